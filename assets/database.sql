@@ -1,0 +1,1 @@
+-- The shipped game database: schema and catalogue.

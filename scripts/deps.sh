@@ -1,0 +1,25 @@
+# Sourced by scripts/play and scripts/test: installs the Debian packages the
+# build needs when any is missing, and stays quiet when all are there.
+tb_packages=(
+  cmake g++ pkg-config            # the build
+  libsqlite3-dev                  # the game database
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev   # window, text, sound
+  libfreetype-dev                 # measuring text headless with the real font
+  zlib1g-dev                      # writing PNG screenshots and generated art
+  libmp3lame-dev                  # encoding the generated sounds as MP3
+  nlohmann-json3-dev              # skeleton files, remote config, dumps
+  libgtest-dev libgmock-dev       # tests
+  libbenchmark-dev libgmp-dev     # benchmarks (GMP is the big-number yardstick)
+  fonts-liberation                # Liberation Sans: metrically compatible with Arial
+)
+tb_missing=()
+for p in "${tb_packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || tb_missing+=("$p")
+done
+if [ ${#tb_missing[@]} -gt 0 ]; then
+  echo "Installing: ${tb_missing[*]}"
+  sudo_cmd=""
+  [ "$(id -u)" -ne 0 ] && sudo_cmd="sudo"
+  $sudo_cmd apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${tb_missing[@]}" >/dev/null
+fi
