@@ -1,0 +1,90 @@
+#pragma once
+// The one way the record classes talk to SQLite: prepare on a connection,
+// bind values from parameter 1 upward, step, read columns by position, and
+// finalize when the object goes away. No SQL text is ever built from data;
+// every value goes through a bind.
+//
+//   Statement st(db, "SELECT * FROM hero WHERE hero_id=?");
+//   st.bind(id);
+//   if (st.step()) { st.read(heroId).read(name).read(kind); }
+//
+// A statement that fails to prepare (no connection, bad SQL) is "dead": binds
+// are ignored, step() yields no row and run() reports failure, so a load gives
+// the caller's not-found defaults and an id query an empty list.
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql);
+    ~Statement();
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    bool prepared() const { return stmt_ != nullptr; }
+
+    // Binds the next parameter (1, 2, 3, ...). Texts are copied by SQLite.
+    Statement& bind(int value);
+    Statement& bind(const std::string& value);
+    Statement& bind(const char* value);
+    // Binds every text of a list in order (the ext1..ext9 columns).
+    template <class Texts>
+    Statement& bindAll(const Texts& texts) {
+        for (const auto& t : texts) bind(t);
+        return *this;
+    }
+
+    // One step. True when it produced a row (SQLITE_ROW); the read cursor
+    // goes back to column 0.
+    bool step();
+    // Steps once for a write; true when SQLite reports the change done.
+    bool run();
+    // The result code of the last step (SQLITE_ROW, SQLITE_DONE, SQLITE_ERROR...).
+    int lastResult() const { return lastResult_; }
+
+    // Column access by position; a NULL text reads as "".
+    int columnInt(int column) const;
+    std::string columnText(int column) const;
+    int columnCount() const;
+
+    // Sequential reads from the current row: column 0, 1, 2, ...
+    Statement& read(int& value);
+    Statement& read(std::string& value);
+    template <class Texts>
+    Statement& readAll(Texts& texts) {
+        for (auto& t : texts) read(t);
+        return *this;
+    }
+    // Jumps the read cursor (for columns a class does not keep).
+    Statement& skip(int columns = 1) {
+        readColumn_ += columns;
+        return *this;
+    }
+
+    // The connection's error message ("" without a connection).
+    std::string errorMessage() const;
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* stmt_ = nullptr;
+    int nextParam_ = 1;
+    int readColumn_ = 0;
+    int lastResult_ = SQLITE_MISUSE;
+};
+
+namespace statement {
+
+// Column 0 of every row of a query, as ints, in the query's order.
+// Bound values (optional) are ints.
+std::vector<int> queryIds(sqlite3* db, const char* sql);
+
+// Runs a prepared-and-bound INSERT once: the new row id, or 0 when the step
+// failed (SQLITE_ERROR or any other failure) or the statement is dead.
+int insertReturningId(Statement& insert, sqlite3* db);
+
+// Runs a statement with no parameters and no wanted rows; true when done.
+bool execute(sqlite3* db, const char* sql);
+
+}  // namespace statement
