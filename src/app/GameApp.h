@@ -1,0 +1,99 @@
+#pragma once
+// The one application object: start-up, lifecycle, the shared values every
+// screen reads (window, safe area, UI scale, the two database connections,
+// the loaded catalogue lists) and the small helpers used everywhere.
+#include <sqlite3.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "engine/Application.h"
+#include "engine/Geometry.h"
+#include "numbers/BigNumber.h"
+
+namespace engine {
+class Node;
+}
+class ZoneNode;
+class ZoneHud;
+class HeroData;
+class SkillData;
+class SkillButton;
+class ArtifactData;
+class AchievementData;
+
+class GameApp : public engine::Application {
+public:
+    GameApp();
+    ~GameApp() override;
+
+    // The one instance; set during launch, not in the constructor.
+    static GameApp* sharedApplication();
+
+    // Lifecycle, called by the engine.
+    void initGLContextAttrs() override;
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // Start-up steps. Each may run more than once in a launch (the intro
+    // screen repeats the load); a repeat leaves the same state as one run.
+    void initVariable();
+    void loadAllData();
+    void initUserDefaults();
+    void addNewUser();
+    void addDefaultObject();
+
+    // The database copies and connections.
+    void createEditableCopyOfDatabaseBinaryIfNeeded();
+    void createEditableCopyOfDatabaseIfNeeded();
+    void updateDBSchema();
+    static int getAppVersion(const std::string& text);
+
+    sqlite3* getCatalogueDatabase();
+    sqlite3* getPlayerDatabase();
+
+    // Helpers.
+    static int getTime();
+    static std::tm getCurrentDateAndTime();
+    static std::string getCurrentDate();
+    static std::string formatDate(const std::tm& local);  // "2024-03-07" from a calendar time as getCurrentDateAndTime gives it
+    static std::vector<std::string> componentSeparatedByString(const std::string& text,
+                                                               const std::string& separator);
+    static std::vector<std::string> componentSeparatedByWord(const std::string& text,
+                                                             const std::string& separator);
+    static std::string convertCharPointerToString(const char* chars);
+    static std::string convertCharPointerToString(const unsigned char* chars);  // sqlite3_column_text
+    static bool isContainObject(engine::Node* parent, engine::Node* node);
+    static void playBackgroundMusic();
+    static void stopBackgroundMusic();
+    static bool isTestMode();
+
+    // The UI scale factor for a portrait window of width x height pixels.
+    static float scaleForWindowSize(float width, float height);
+
+    // Members, in the order the rest of the game knows them.
+    ZoneNode* battleNode = nullptr;
+    ZoneHud* hudLayer = nullptr;
+    engine::Size windowSize;
+    engine::Rect safeArea;
+    float scale = 1.0f;
+    int lastDBUpdateVersion = 0;
+    int appVersion = 0;
+    sqlite3* playerDatabase = nullptr;
+    sqlite3* catalogueDatabase = nullptr;
+    int selectedHeroIndex = 0;
+    int lastUsedSkillIndex = -1;
+    int unlockedHeroCount = 0;
+    bool skillDoubling = false;
+    BigNumber pendingPrestigeReward;
+    std::vector<HeroData*> heroList;
+    std::vector<SkillData*> skillList;
+    std::vector<SkillButton*> skillButtons;
+    std::vector<ArtifactData*> artifactList;
+    std::vector<AchievementData*> achievementList;
+
+private:
+    static GameApp* s_sharedApplication;
+};
