@@ -1,0 +1,31 @@
+#pragma once
+// One row of the player table "my_skill": upgrade steps bought, the firing
+// and cooldown start times (wall-clock seconds, 0 when over), whether the
+// skill is on the battle bar and whether it is unlocked.
+#include <array>
+#include <memory>
+#include <string>
+
+class DBMySKill {
+public:
+    virtual ~DBMySKill() = default;
+    static std::unique_ptr<DBMySKill> create();
+    static std::unique_ptr<DBMySKill> create(int mySkillId);
+    bool init();
+    bool init(int mySkillId);
+    void show() {}
+
+    void insertIntoDatabase();
+    void updateDatabase();
+    static void deleteDatabase(int mySkillId);
+    static void deleteAllDatabase();
+
+    int mySkillId = 0;
+    int skillId = 0;
+    int myLevel = 0;
+    int timeStamp = 0;
+    int cooldownTimeStamp = 0;
+    int isActive = 0;
+    int isEnable = 0;
+    std::array<std::string, 9> ext;
+};

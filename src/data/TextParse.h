@@ -1,0 +1,26 @@
+#pragma once
+// Defensive readers for texts that come from stored rows: ids, digit strings
+// and amounts. Stored data may be damaged; these never throw and say whether
+// the text was sound.
+#include <string>
+#include <vector>
+
+namespace textParse {
+
+// Splits at every occurrence of the separator; "" gives one empty piece.
+std::vector<std::string> split(const std::string& text, const std::string& separator);
+// True for one or more characters, all '0'..'9'.
+bool isDigits(const std::string& text);
+// Reads an optionally signed decimal int that fits 32 bits, surrounding
+// spaces allowed; false (value untouched) otherwise.
+bool toInt(const std::string& text, int& value);
+// "007" -> "7", "000" -> "0".
+std::string trimLeadingZeros(const std::string& text);
+// A stored amount pair read soundly: kept as it is when both texts are digits,
+// otherwise the pair becomes zero, "0" and "0". Returns false when a text had to be replaced.
+bool soundAmount(const std::string& mantissa, const std::string& exponent, std::string& outMantissa,
+                 std::string& outExponent);
+// An amount in text form ("15", "15e3") read soundly; false when replaced by 0.
+bool soundAmountText(const std::string& text, std::string& outMantissa, std::string& outExponent);
+
+}  // namespace textParse
