@@ -1,0 +1,76 @@
+#pragma once
+// Files: the asset search path (relative names are looked up there) and the
+// writable data directory.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A whole file's bytes; null when it could not be read.
+class Data {
+public:
+    Data() = default;
+    explicit Data(std::vector<uint8_t> bytes) : _bytes(std::move(bytes)), _null(false) {}
+    const uint8_t* getBytes() const { return _bytes.data(); }
+    size_t getSize() const { return _bytes.size(); }
+    bool isNull() const { return _null; }
+    const std::vector<uint8_t>& bytes() const { return _bytes; }
+
+private:
+    std::vector<uint8_t> _bytes;
+    bool _null = true;
+};
+
+class FileUtils {
+public:
+    static FileUtils* getInstance();
+    // Back to the defaults (tests).
+    static void destroyInstance();
+
+    // The data directory, ending with '/'. Default $XDG_DATA_HOME/tapbattle,
+    // else ~/.local/share/tapbattle. Created when first asked for.
+    std::string getWritablePath();
+    void setWritablePath(const std::string& dir);
+
+    // Folders searched for relative names, in order. Default: $TB_ASSETS, else
+    // the built assets folder the game names, else "assets" beside the executable.
+    const std::vector<std::string>& getSearchPaths();
+    void setSearchPaths(const std::vector<std::string>& paths);
+    void addSearchPath(const std::string& path, bool front = false);
+    // The game names its build's assets folder (used when $TB_ASSETS is unset).
+    static void setBuiltAssetsPath(const std::string& path);
+
+    // The path of a file: absolute names as they are, relative ones found on
+    // the search path, then relative to the working directory; "" when missing.
+    std::string fullPathForFilename(const std::string& filename);
+    bool isFileExist(const std::string& filename);
+    bool isDirectoryExist(const std::string& dir);
+    bool isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
+    // Makes the folder and its parents.
+    bool createDirectory(const std::string& dir);
+    bool removeFile(const std::string& path);
+    bool renameFile(const std::string& from, const std::string& to);
+    long getFileSize(const std::string& filename);
+
+    Data getDataFromFile(const std::string& filename);
+    std::string getStringFromFile(const std::string& filename);
+    // Atomic: temp file beside the target, fsync, rename, fsync of the folder.
+    bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& path);
+    bool writeStringToFile(const std::string& text, const std::string& path);
+    // Drops cached lookups (after files were added).
+    void purgeCachedEntries();
+
+private:
+    FileUtils() = default;
+    std::string _writablePath;
+    std::vector<std::string> _searchPaths;
+    bool _searchPathsSet = false;
+    struct Cache;
+    Cache* _cache = nullptr;
+};
+
+// Writes a file so that a kill at any instant leaves the old or the new one.
+bool writeFileAtomic(const std::string& path, const void* data, size_t size);
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+// Plays a script headless: each life of the game runs in a forked child fed
+// one command at a time; `restart` kills the child (SIGKILL, as a crash or a
+// swipe-away would) and starts a new one on the same data directory.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+struct ScriptOptions {
+    std::string file;     // the script
+    std::string dataDir;  // empty: the default writable path
+    uint32_t seed = 1;
+    bool seedGiven = false;
+    int width = 720, height = 1280;
+    double startTime = 0;  // virtual wall clock at start; 0: the system time now
+};
+
+// Returns the exit status: 0 ran through, 1 a failed check or crash, 2 a bad script.
+int runScript(const ScriptOptions& options);
+
+// The dump of the current state: {"frame", "time", "scene", and every registered section}.
+nlohmann::json dumpState();
+// The visible scene tree in short form.
+nlohmann::json dumpScene();
+// Looks up "a.b[2].c" or "find(NAME).text" in a dump; null json when absent.
+const nlohmann::json* lookupPath(const nlohmann::json& root, const std::string& path);
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+// A skeleton from a JSON file and a text atlas (the common skeletal-animation
+// export formats, a subset: bones, slots, region attachments, bone rotate/
+// translate/scale and slot colour/attachment timelines, linear or stepped).
+// Animations play on tracks, looping or once; the complete listener is called
+// at each end. A missing file or animation is reported once on stderr and the
+// node keeps running (drawing nothing, or keeping its last pose).
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Node.h"
+
+namespace engine {
+
+struct SkeletonData;
+
+struct TrackEntry {
+    int trackIndex = 0;
+    std::string animationName;
+    bool loop = false;
+    float time = 0;      // seconds into the animation
+    float duration = 0;  // of one play
+    float delay = 0;     // before a queued entry starts
+    int loopsCompleted = 0;
+};
+
+class SkeletonAnimation : public Node {
+public:
+    using Listener = std::function<void(TrackEntry* entry)>;
+    static SkeletonAnimation* create(const std::string& jsonFile, const std::string& atlasFile, float scale = 1);
+    static SkeletonAnimation* createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
+                                                 float scale = 1) {
+        return create(jsonFile, atlasFile, scale);
+    }
+    bool initWithFiles(const std::string& jsonFile, const std::string& atlasFile, float scale);
+    bool isLoaded() const { return _data != nullptr; }
+
+    // Replaces whatever plays on the track. Null when there is no such animation.
+    TrackEntry* setAnimation(int track, const std::string& name, bool loop);
+    // Plays after the current entry of the track ends (or at once on an empty track).
+    TrackEntry* addAnimation(int track, const std::string& name, bool loop, float delay = 0);
+    TrackEntry* getCurrent(int track = 0) const;
+    void clearTracks();
+    void clearTrack(int track = 0);
+    void setToSetupPose();
+    void setTimeScale(float s) { _timeScale = s; }
+    float getTimeScale() const { return _timeScale; }
+    // Mixing between animations is not blended: the new animation starts at once.
+    void setMix(const std::string& from, const std::string& to, float duration) { (void)from; (void)to; (void)duration; }
+    void setStartListener(const Listener& l) { _startListener = l; }
+    void setEndListener(const Listener& l) { _endListener = l; }
+    void setCompleteListener(const Listener& l) { _completeListener = l; }
+    std::vector<std::string> getAnimationNames() const;
+    bool hasAnimation(const std::string& name) const;
+    float getAnimationDuration(const std::string& name) const;
+    // The attachments drawn in the current pose, as world-space boxes (tests, dumps).
+    struct PosedRegion {
+        std::string slot, attachment;
+        AffineTransform toNode;  // region local (0,0)-(w,h) -> node space
+        Size size;
+        Color4B color;
+    };
+    std::vector<PosedRegion> posedRegions() const;
+    // The box of the current pose in node space.
+    Rect getPoseBounds() const;
+
+    void update(float dt) override;
+    void onEnter() override;
+    const char* getKind() const override { return "SkeletonAnimation"; }
+    void draw(Renderer* renderer, const AffineTransform& toWorld, uint8_t opacity,
+              const Color3B& color) override;
+
+protected:
+    SkeletonAnimation();
+    ~SkeletonAnimation() override;
+    struct Track;
+    struct Pose;
+    void applyPose();
+    void reportOnce(const std::string& message);
+    std::shared_ptr<const SkeletonData> _data;
+    std::vector<std::unique_ptr<Track>> _tracks;
+    std::unique_ptr<Pose> _pose;
+    float _timeScale = 1;
+    Listener _startListener, _endListener, _completeListener;
+    std::vector<std::string> _reported;
+    std::string _jsonFile;
+};
+
+}  // namespace engine
