@@ -1,0 +1,230 @@
+#include "numbers/DigitText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+#include <vector>
+
+namespace digits {
+
+bool isDigits(std::string_view s) {
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
+std::string_view stripZeros(std::string_view s) {
+    size_t i = 0;
+    while (i + 1 < s.size() && s[i] == '0') ++i;
+    return s.substr(i);
+}
+
+std::string_view readNumber(std::string_view s) {
+    return isDigits(s) ? stripZeros(s) : std::string_view("0");
+}
+
+int compare(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    int c = a.compare(b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// Digit i (0 = units) of d x 10^z.
+static inline int digitAt(std::string_view d, size_t z, size_t i) {
+    if (i < z) return 0;
+    i -= z;
+    if (i >= d.size()) return 0;
+    return d[d.size() - 1 - i] - '0';
+}
+
+static void trimLeadingZeros(std::string& s) {
+    size_t i = 0;
+    while (i + 1 < s.size() && s[i] == '0') ++i;
+    if (i) s.erase(0, i);
+}
+
+std::string addShifted(std::string_view a, size_t za, std::string_view b, size_t zb) {
+    const size_t n = std::max(a.size() + za, b.size() + zb) + 1;
+    std::string out(n, '0');
+    int carry = 0;
+    // Below both shifts every digit is zero; the cells are already '0'.
+    const size_t start = std::min(za, zb);
+    for (size_t i = start; i < n; ++i) {
+        int s = digitAt(a, za, i) + digitAt(b, zb, i) + carry;
+        carry = s >= 10;
+        out[n - 1 - i] = char('0' + (s - (carry ? 10 : 0)));
+    }
+    trimLeadingZeros(out);
+    return out;
+}
+
+std::string subShifted(std::string_view a, size_t za, std::string_view b, size_t zb) {
+    const size_t n = a.size() + za;
+    std::string out(n, '0');
+    int borrow = 0;
+    for (size_t i = std::min(za, zb); i < n; ++i) {
+        int s = digitAt(a, za, i) - digitAt(b, zb, i) - borrow;
+        borrow = s < 0;
+        out[n - 1 - i] = char('0' + (s + (borrow ? 10 : 0)));
+    }
+    trimLeadingZeros(out);
+    if (out.empty()) out = "0";
+    return out;
+}
+
+bool toU64(std::string_view s, uint64_t& out) {
+    if (s.size() > 19) return false;
+    uint64_t v = 0;
+    for (char c : s) v = v * 10 + uint64_t(c - '0');
+    out = v;
+    return true;
+}
+
+std::string fromU64(uint64_t n) {
+    char buf[24];
+    auto r = std::to_chars(buf, buf + sizeof buf, n);
+    return std::string(buf, r.ptr);
+}
+
+// Little-endian limbs of 10^9 for the product, with room on the stack for
+// the usual sizes (up to 216 digits per operand).
+namespace {
+constexpr uint32_t kBase = 1000000000u;
+
+struct Limbs {
+    uint32_t inl[24];
+    std::unique_ptr<uint32_t[]> heap;
+    uint32_t* p = inl;
+    size_t n = 0;
+
+    explicit Limbs(size_t count) : n(count) {
+        if (count > 24) {
+            heap.reset(new uint32_t[count]);
+            p = heap.get();
+        }
+    }
+};
+
+void toLimbs(std::string_view s, Limbs& out) {
+    size_t end = s.size();
+    for (size_t k = 0; k < out.n; ++k) {
+        size_t begin = end >= 9 ? end - 9 : 0;
+        uint32_t v = 0;
+        for (size_t i = begin; i < end; ++i) v = v * 10 + uint32_t(s[i] - '0');
+        out.p[k] = v;
+        end = begin;
+    }
+}
+}  // namespace
+
+std::string multiply(std::string_view a, std::string_view b) {
+    if (a == "0" || b == "0") return "0";
+    if (a.size() + b.size() <= 19) {
+        uint64_t x = 0, y = 0;
+        toU64(a, x);
+        toU64(b, y);
+        return fromU64(x * y);
+    }
+    Limbs la((a.size() + 8) / 9), lb((b.size() + 8) / 9);
+    toLimbs(a, la);
+    toLimbs(b, lb);
+    const size_t nr = la.n + lb.n;
+    std::vector<uint64_t> r(nr, 0);
+    for (size_t i = 0; i < la.n; ++i) {
+        uint64_t carry = 0, x = la.p[i];
+        if (x == 0) continue;
+        for (size_t j = 0; j < lb.n; ++j) {
+            uint64_t cur = r[i + j] + x * lb.p[j] + carry;
+            r[i + j] = cur % kBase;
+            carry = cur / kBase;
+        }
+        size_t k = i + lb.n;
+        while (carry) {
+            uint64_t cur = r[k] + carry;
+            r[k] = cur % kBase;
+            carry = cur / kBase;
+            ++k;
+        }
+    }
+    size_t top = nr;
+    while (top > 1 && r[top - 1] == 0) --top;
+    std::string out;
+    out.reserve(top * 9);
+    out += fromU64(r[top - 1]);
+    char buf[9];
+    for (size_t k = top - 1; k-- > 0;) {
+        uint64_t v = r[k];
+        for (int i = 8; i >= 0; --i) {
+            buf[i] = char('0' + v % 10);
+            v /= 10;
+        }
+        out.append(buf, 9);
+    }
+    return out;
+}
+
+std::string divideSmall(std::string_view a, uint64_t d) {
+    if (d == 0) return "0";
+    std::string out(a.size(), '0');
+    if (d <= 18000000000ull) {
+        // Nine digits per step: rem < d, so rem x 10^9 + chunk stays in 64 bits.
+        static constexpr uint64_t kPow10[10] = {1,      10,      100,      1000,      10000,
+                                                100000, 1000000, 10000000, 100000000, 1000000000};
+        uint64_t rem = 0;
+        size_t pos = 0;
+        size_t len = a.size() % 9 ? a.size() % 9 : 9;
+        while (pos < a.size()) {
+            uint64_t chunk = 0;
+            for (size_t i = 0; i < len; ++i) chunk = chunk * 10 + uint64_t(a[pos + i] - '0');
+            uint64_t cur = rem * kPow10[len] + chunk;
+            uint64_t q = cur / d;
+            rem = cur % d;
+            for (size_t i = len; i-- > 0;) {
+                out[pos + i] = char('0' + q % 10);
+                q /= 10;
+            }
+            pos += len;
+            len = 9;
+        }
+    } else {
+        unsigned __int128 rem = 0;
+        for (size_t i = 0; i < a.size(); ++i) {
+            rem = rem * 10 + unsigned(a[i] - '0');
+            out[i] = char('0' + unsigned(rem / d));
+            rem %= d;
+        }
+    }
+    trimLeadingZeros(out);
+    return out;
+}
+
+std::string divideBig(std::string_view a, std::string_view d) {
+    // Schoolbook, one quotient digit per dividend digit. The remainder stays
+    // below d, so while it is shorter than d each step is a length check.
+    std::string rem;
+    rem.reserve(d.size() + 1);
+    std::string out;
+    out.reserve(a.size());
+    for (char c : a) {
+        if (rem == "0") rem.clear();
+        rem.push_back(c);
+        if (rem.size() > 1 && rem[0] == '0') rem = std::string(stripZeros(rem));
+        int q = 0;
+        while (compare(rem, d) >= 0) {
+            rem = subShifted(rem, 0, d, 0);
+            ++q;
+        }
+        if (!out.empty() || q) out.push_back(char('0' + q));
+    }
+    if (out.empty()) out = "0";
+    return out;
+}
+
+std::string divide(std::string_view a, std::string_view d) {
+    uint64_t v;
+    if (toU64(d, v)) return divideSmall(a, v);  // every 19-digit text fits 64 bits
+    return divideBig(a, d);
+}
+
+}  // namespace digits
