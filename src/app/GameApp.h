@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/Application.h"
-#include "engine/Geometry.h"
+#include "engine/Types.h"
 #include "numbers/BigNumber.h"
 
 namespace engine {
@@ -22,6 +22,13 @@ class SkillData;
 class SkillButton;
 class ArtifactData;
 class AchievementData;
+
+// The colour, depth and stencil bits the game asks of the drawing context.
+struct GLContextAttrs {
+    int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8;
+    int depthBits = 24, stencilBits = 8;
+    bool multisampling = false;
+};
 
 class GameApp : public engine::Application {
 public:
@@ -72,6 +79,10 @@ public:
 
     // The UI scale factor for a portrait window of width x height pixels.
     static float scaleForWindowSize(float width, float height);
+    // The version text of the running build ("1.0.0").
+    static std::string versionText();
+    // What initGLContextAttrs() asked for; the window reads it when it makes its context.
+    static const GLContextAttrs& glContextAttrs();
 
     // Members, in the order the rest of the game knows them.
     ZoneNode* battleNode = nullptr;
@@ -96,4 +107,8 @@ public:
 
 private:
     static GameApp* s_sharedApplication;
+    // The stored version as this launch found it; the load runs twice a launch
+    // and the second run must not take the first run's write for the old version.
+    std::string versionFoundAtStart_;
+    bool versionRead_ = false;
 };

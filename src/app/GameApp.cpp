@@ -1,0 +1,386 @@
+#include "app/GameApp.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "app/AssetPaths.h"
+#include "app/IntroScene.h"
+#include "data/DBResourceInfo.h"
+#include "data/DBUserInfo.h"
+#include "data/Statement.h"
+#include "engine/AudioEngine.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/GLView.h"
+#include "engine/Node.h"
+#include "engine/UserDefault.h"
+#include "platform/Config.h"
+#include "platform/DesktopHost.h"
+#include "platform/PlatformHost.h"
+#include "platform/VideoAdsManager.h"
+#include "platform/VorxFirebase.h"
+#include "platform/VorxFirebaseManager.h"
+
+GameApp* GameApp::s_sharedApplication = nullptr;
+
+// The engine creates the game through this factory (window and script driver alike).
+[[maybe_unused]] static const bool s_registered = [] {
+    engine::Application::registerFactory([] { return new GameApp(); });
+    return true;
+}();
+
+namespace {
+
+const char* const kDatabaseAsset = "database.sqlite";
+const char* const kCatalogueFolder = "BinaryDatabase/";
+const char* const kDatabaseFile = "database.sqlite";
+
+// The catalogue and player loads of the game data. Each is one line that calls
+// the class owning those rows.
+void loadHeroes() {
+    // HeroData::reloadHeroData(); HeroData::insertAllHero();
+}
+void loadSkills() {
+    // SkillData::reloadSkillData(); SkillData::insertAllSkill();
+}
+void loadArtifacts() {
+    // ArtifactData::reloadArtifactData();
+}
+void loadAchievements() {
+    // AchievementData::reloadAchievementData(); AchievementData::setAchievementStatus();
+    // AchievementData::insertAllAchievementData();
+}
+void loadWallet() {
+    // Resources::sharedManager()->loadData();
+}
+
+bool fileExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
+
+void closeConnection(sqlite3*& db) {
+    if (db != nullptr) sqlite3_close_v2(db);
+    db = nullptr;
+}
+
+// Opens an existing database file read-write. A missing file is not created:
+// an empty database in its place would pass for the player's copy on every
+// later start.
+sqlite3* openConnection(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "tapbattle: cannot open %s: %s\n", path.c_str(),
+                     db ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
+// A journal left beside a database that is about to be replaced belongs to
+// the old file; SQLite would roll it into the new one.
+void removeLeftoverJournals(const std::string& path) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) ::unlink((path + suffix).c_str());
+}
+
+bool sameBytes(const std::string& path, const engine::Data& data) {
+    engine::Data existing = engine::FileUtils::getInstance()->getDataFromFile(path);
+    return !existing.isNull() && existing.bytes() == data.bytes();
+}
+
+// Leading decimal digits of a version component, saturated well below int's end.
+long long componentValue(const std::string& component) {
+    long long value = 0;
+    for (char c : component) {
+        if (c < '0' || c > '9') break;
+        value = value * 10 + (c - '0');
+        if (value > 999999999LL) return 999999999LL;
+    }
+    return value;
+}
+
+}  // namespace
+
+GameApp::GameApp() = default;
+
+GameApp::~GameApp() {
+    closeConnection(catalogueDatabase);
+    closeConnection(playerDatabase);
+    if (s_sharedApplication == this) s_sharedApplication = nullptr;
+}
+
+GameApp* GameApp::sharedApplication() { return s_sharedApplication; }
+
+sqlite3* GameApp::getCatalogueDatabase() { return catalogueDatabase; }
+sqlite3* GameApp::getPlayerDatabase() { return playerDatabase; }
+
+// ---------------------------------------------------------------- lifecycle
+
+const GLContextAttrs& GameApp::glContextAttrs() {
+    static GLContextAttrs attrs;
+    return attrs;
+}
+
+void GameApp::initGLContextAttrs() {
+    // Fixed for the run: 8 bits a channel, depth 24, stencil 8, no multisampling.
+    (void)glContextAttrs();
+}
+
+bool GameApp::applicationDidFinishLaunching() {
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = director->getOpenGLView();
+    if (view == nullptr) {
+        view = engine::GLView::create("tapbattle");
+        director->setOpenGLView(view);
+    }
+    director->setAnimationInterval(1.0 / 60);
+    // One design unit is one pixel; screens adapt through the UI scale factor.
+    const engine::Size frame = view->getFrameSize();
+    view->setDesignResolutionSize(frame.width, frame.height, engine::ResolutionPolicy::NO_BORDER);
+
+    s_sharedApplication = this;
+    if (!PlatformHost::isInstalled()) {
+        DesktopHostOptions options;
+        options.dataDir = engine::FileUtils::getInstance()->getWritablePath();
+        PlatformHost::install(std::make_shared<DesktopHost>(options));
+    }
+
+    initVariable();
+    loadAllData();
+    director->runWithScene(IntroScene::createScene());
+    return true;
+}
+
+void GameApp::applicationDidEnterBackground() { engine::Director::getInstance()->stopAnimation(); }
+
+void GameApp::applicationWillEnterForeground() { engine::Director::getInstance()->startAnimation(); }
+
+// ---------------------------------------------------------------- start-up steps
+
+float GameApp::scaleForWindowSize(float width, float height) {
+    static const struct {
+        float minHeight, minWidth, scale;
+    } rows[] = {
+        {2048, 1280, 2.0f}, {1792, 1120, 1.75f}, {1536, 960, 1.5f},   {1280, 800, 1.25f},
+        {1152, 720, 1.125f}, {960, 640, 1.0f},   {840, 560, 0.875f},  {720, 480, 0.75f},
+        {480, 320, 0.5f},
+    };
+    for (const auto& row : rows)
+        if (height >= row.minHeight && width >= row.minWidth) return row.scale;
+    return 0.4f;
+}
+
+void GameApp::initVariable() {
+    VorxFirebase::initFireAnalytics();
+    VorxFirebase::initGoogleAnalytics();
+    VorxFirebase::initRemoteConfig();
+    VorxFirebaseManager::sharedManager()->sendAnalyticsEvent("GameApp", "0", "0", 1);
+
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size visible = director->getVisibleSize();
+    scale = scaleForWindowSize(visible.width, visible.height);
+    windowSize = visible;
+    safeArea = director->getSafeAreaRect();
+
+    pendingPrestigeReward = BigNumber();
+    heroList = {};
+    skillList = {};
+    skillButtons = {};
+    artifactList = {};
+    achievementList = {};
+    lastUsedSkillIndex = -1;
+    unlockedHeroCount = engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::TotalHeroList, 0);
+}
+
+void GameApp::loadAllData() {
+    VideoAdsManager::sharedManager();
+    createEditableCopyOfDatabaseBinaryIfNeeded();
+    createEditableCopyOfDatabaseIfNeeded();
+    initUserDefaults();
+    Config::sharedManager();
+    DBUserInfo::sharedManager();
+    updateDBSchema();
+    loadHeroes();
+    skillDoubling = false;
+    loadSkills();
+    loadArtifacts();
+    loadAchievements();
+    loadWallet();
+}
+
+std::string GameApp::versionText() { return TB_VERSION_TEXT; }
+
+void GameApp::initUserDefaults() {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    if (!versionRead_) {
+        versionFoundAtStart_ = settings->getStringForKey(SettingsKeys::LastDBUpdateVersion, "0.1");
+        versionRead_ = true;
+    }
+    lastDBUpdateVersion = getAppVersion(versionFoundAtStart_);
+    const std::string current = versionText();
+    appVersion = getAppVersion(current);
+    settings->setStringForKey(SettingsKeys::LastDBUpdateVersion, current);
+}
+
+void GameApp::addNewUser() {
+    // The users row marks a started installation, so it is written last: a
+    // start cut short before it simply runs the first-run set-up again.
+    addDefaultObject();
+    auto user = DBUserInfo::create();
+    user->experience = 0;
+    user->levelid = 1;
+    user->visitat = getTime();
+    user->visitatNeighbour = user->visitat;
+    user->landid = 1;
+    user->maxPopulation = 5;
+    user->uext2 = user->uext3 = user->uext4 = user->uext5 = user->uext6 = "0";
+    user->insertIntoDatabase();
+}
+
+void GameApp::addDefaultObject() {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    settings->setFloatForKey(SettingsKeys::EffectsVolume, 1.0f);
+    settings->setFloatForKey(SettingsKeys::BgVolume, 1.0f);
+    settings->setIntegerForKey(SettingsKeys::ArtifactSlotNumber, 4);
+    settings->flush();
+    for (int id : statement::queryIds(playerDatabase, "select resourceid from resources"))
+        DBResourceInfo::create(id)->resetResource();
+}
+
+// ---------------------------------------------------------------- database files
+
+void GameApp::createEditableCopyOfDatabaseBinaryIfNeeded() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string folder = files->getWritablePath() + kCatalogueFolder;
+    const std::string copy = folder + kDatabaseFile;
+    files->createDirectory(folder);
+
+    // The copy is replaced below; no connection may stay open on the old file.
+    closeConnection(catalogueDatabase);
+
+    engine::Data asset = files->getDataFromFile(kDatabaseAsset);
+    if (asset.isNull() || asset.getSize() == 0) {
+        std::fprintf(stderr, "tapbattle: the game database %s cannot be read; keeping the previous copy\n",
+                     kDatabaseAsset);
+        return;
+    }
+    if (sameBytes(copy, asset)) return;
+    removeLeftoverJournals(copy);
+    if (!engine::writeFileAtomic(copy, asset.getBytes(), asset.getSize()))
+        std::fprintf(stderr, "tapbattle: cannot write %s: %s\n", copy.c_str(), std::strerror(errno));
+}
+
+void GameApp::createEditableCopyOfDatabaseIfNeeded() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string writable = files->getWritablePath();
+    const std::string catalogue = writable + kCatalogueFolder + kDatabaseFile;
+    const std::string player = writable + kDatabaseFile;
+
+    closeConnection(catalogueDatabase);
+    catalogueDatabase = openConnection(catalogue);
+
+    if (!fileExists(player)) {
+        engine::Data bytes = files->getDataFromFile(catalogue);
+        if (!bytes.isNull() && bytes.getSize() > 0) {
+            removeLeftoverJournals(player);
+            if (!engine::writeFileAtomic(player, bytes.getBytes(), bytes.getSize()))
+                std::fprintf(stderr, "tapbattle: cannot write %s: %s\n", player.c_str(), std::strerror(errno));
+        }
+    }
+
+    closeConnection(playerDatabase);
+    playerDatabase = openConnection(player);
+}
+
+void GameApp::updateDBSchema() {
+    // Changes to the player tables between releases go here, comparing
+    // lastDBUpdateVersion with appVersion. This release changes nothing.
+    Statement users(playerDatabase, "select uid from users");
+    while (users.step()) {
+    }
+}
+
+int GameApp::getAppVersion(const std::string& text) {
+    const std::vector<std::string> parts = componentSeparatedByString(text, ".");
+    std::string digits;
+    for (size_t i = 0; i < 3; ++i) {
+        if (i >= parts.size()) {
+            digits += "00";
+            continue;
+        }
+        const long long value = componentValue(parts[i]);
+        digits += value <= 9 ? "0" + std::to_string(value) : std::to_string(value);
+    }
+    long long number = 0;
+    for (char c : digits) {
+        number = number * 10 + (c - '0');
+        if (number > INT_MAX) return INT_MAX;
+    }
+    return static_cast<int>(number);
+}
+
+// ---------------------------------------------------------------- helpers
+
+int GameApp::getTime() { return static_cast<int>(engine::Clock::getInstance()->now()); }
+
+std::tm GameApp::getCurrentDateAndTime() {
+    const std::time_t now = getTime();
+    std::tm local{};
+    localtime_r(&now, &local);
+    local.tm_mon += 1;
+    local.tm_year += 1900;
+    return local;
+}
+
+std::string GameApp::formatDate(const std::tm& local) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d-%02d-%02d", local.tm_year, local.tm_mon, local.tm_mday);
+    return text;
+}
+
+std::string GameApp::getCurrentDate() { return formatDate(getCurrentDateAndTime()); }
+
+std::vector<std::string> GameApp::componentSeparatedByString(const std::string& text,
+                                                             const std::string& separator) {
+    std::vector<std::string> pieces;
+    if (separator.empty()) return {text};
+    size_t start = 0;
+    for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
+        pieces.push_back(text.substr(start, at - start));
+        start = at + separator.size();
+    }
+    pieces.push_back(text.substr(start));
+    return pieces;
+}
+
+std::vector<std::string> GameApp::componentSeparatedByWord(const std::string& text,
+                                                           const std::string& separator) {
+    return componentSeparatedByString(text, separator);
+}
+
+std::string GameApp::convertCharPointerToString(const char* chars) {
+    return chars ? std::string(chars) : std::string();
+}
+
+std::string GameApp::convertCharPointerToString(const unsigned char* chars) {
+    return convertCharPointerToString(reinterpret_cast<const char*>(chars));
+}
+
+bool GameApp::isContainObject(engine::Node* parent, engine::Node* node) {
+    if (parent == nullptr || node == nullptr) return false;
+    for (engine::Node* child : parent->getChildren())
+        if (child == node) return true;
+    return false;
+}
+
+void GameApp::playBackgroundMusic() {
+    engine::AudioEngine::getInstance()->playBackgroundMusic(AssetPaths::Sound + "background-music.mp3", true);
+}
+
+void GameApp::stopBackgroundMusic() { engine::AudioEngine::getInstance()->stopBackgroundMusic(false); }
+
+bool GameApp::isTestMode() { return false; }

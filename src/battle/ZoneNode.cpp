@@ -1,0 +1,789 @@
+#include "battle/ZoneNode.h"
+
+#include "app/AssetPaths.h"
+#include "app/GameApp.h"
+#include "battle/CollectResource.h"
+#include "battle/SpineObject.h"
+#include "battle/ZoneHud.h"
+#include "data/AchievementData.h"
+#include "data/ArtifactData.h"
+#include "data/DBResourceInfo.h"
+#include "data/ResourceIds.h"
+#include "data/Resources.h"
+#include "data/SkillData.h"
+#include "data/WalletHooks.h"
+#include "engine/Actions.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/Menu.h"
+#include "engine/Random.h"
+#include "engine/UserDefault.h"
+#include "numbers/ClickerCalculation.h"
+#include "panels/AdsAnimation.h"
+#include "panels/ClickerMarket.h"
+#include "panels/Goal.h"
+#include "panels/SkillButton.h"
+#include "panels/StorePanel.h"
+
+namespace {
+
+using CC = ClickerCalculation;
+
+const char* const kDpsTick = "dpsTick";
+const char* const kCriticalWindow = "criticalWindow";
+const char* const kAttackRelease = "attackRelease";
+const char* const kBossTime = "updateBossTime";
+const char* const kLastTimePlay = "lastTimePlay";
+
+// The skills whose effect animation replays on every tap while they run.
+constexpr int kFirstTapSkill = 4001, kLastTapSkill = 4004;
+
+bool isZero(const BigNumber& v) { return CC::isNumberZero(v); }
+
+// The stored base DPS (row 103), not the computed value: heroes hired or not.
+bool storedBaseDpsIsZero() {
+    auto* row = Resources::sharedManager()->getResourceInfo(resource::kDps);
+    if (!row) return true;
+    return isZero(CC::getNewVector(row->amount, row->amountExp));
+}
+
+void playEffect(const std::string& file) {
+    engine::AudioEngine::getInstance()->playEffect(AssetPaths::Sound + file);
+}
+
+// Writes a zone change so that a kill between the two settings writes still
+// leaves a position that reads back as the new zone: the index first holds
+// the target zone as a negative number, then the zone is written, then index 0.
+void writeZoneChange(int targetZone) {
+    DBZone::updateOpponentIndex(-targetZone);
+    DBZone::updateZoneData(targetZone);
+    DBZone::updateOpponentIndex(0);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- scene
+
+engine::Scene* ZoneNode::createScene() {
+    auto* scene = engine::Scene::create();
+    GameApp* app = GameApp::sharedApplication();
+
+    ZoneNode* battle = ZoneNode::create();
+    if (battle) {
+        if (app) app->battleNode = battle;
+        scene->addChild(battle);
+    }
+
+    ZoneHud* hud = ZoneHud::sharedManager();
+    if (hud) {
+        if (app) app->hudLayer = hud;
+        // The HUD lives for the whole run; a second game scene takes it over.
+        if (hud->getParent()) hud->removeFromParentAndCleanup(false);
+        scene->addChild(hud, 2);
+        hud->startGoal();
+        hud->loadOfflineEarning(true);
+    }
+    return scene;
+}
+
+ZoneNode* ZoneNode::create() {
+    auto* node = new ZoneNode();
+    if (node->init()) {
+        node->autorelease();
+        return node;
+    }
+    node->release();
+    return nullptr;
+}
+
+ZoneNode::ZoneNode() : zone(DBZone::create()) {}
+
+ZoneNode::~ZoneNode() {
+    GameApp* app = GameApp::sharedApplication();
+    if (app && app->battleNode == this) app->battleNode = nullptr;
+    if (touchListener) touchListener->release();
+}
+
+bool ZoneNode::init() {
+    if (!Node::init()) return false;
+    GameApp* app = GameApp::sharedApplication();
+    engine::Size win = app ? app->windowSize : engine::Director::getInstance()->getWinSize();
+    if (win.width <= 0 || win.height <= 0) win = engine::Director::getInstance()->getWinSize();
+    W = win.width;
+    H = win.height;
+    s = app ? app->scale : 1.0f;
+    engine::Rect safe = app ? app->safeArea : engine::Rect(0, 0, W, H);
+    if (safe.size.width <= 0 || safe.size.height <= 0) safe = engine::Rect(0, 0, W, H);
+    safeTop = safe.origin.y + safe.size.height;
+    safeHeight = safe.size.height;
+    setContentSize(engine::Size(W, H));
+
+    tapReady = damageAllowed = attackInProgress = false;
+    bossMode = true;
+    dpsSoundIndex = 1;
+    tapAnimationIndex = 1;
+    idleLevel = 1;
+    heroState = 0;
+    tapCounter = 0;
+    criticalWindow = 0;
+    stageMoving = false;
+    damageLabelRed = false;
+    stageMoveTime = nextOpponentMoveTime = 0.3f;
+    autoTapperTime = magnetTime = doubleCoinsTime = -1;
+
+    // The wallet reaches the battle through these hooks.
+    walletHooks::pulseCoinPlate = [this] { updateScoreBar(); };
+    walletHooks::setIdleAnimationIndex = [this] { setIdleAnimationIndex(); };
+
+    loadAutoTapper();
+    loadMagnet();
+    loadDoubleCoinsFor5Min();
+
+    DBZone::loadAllData();
+    repairStoredPosition();
+    zone = DBZone::getZoneDataInfo(DBZone::getZoneId());
+    if (!zone) zone = DBZone::create();
+    opponentIndex = DBZone::getOpponentIndex();
+
+    loadBackGround();
+    loadStage();
+    loadTopInfo();
+    loadHero();
+    loadScoreBar();
+
+    GameApp::playBackgroundMusic();
+    return true;
+}
+
+void ZoneNode::repairStoredPosition() {
+    const int zoneId = DBZone::getZoneId();
+    const int index = DBZone::getOpponentIndex();
+    if (index < 0) {
+        // A zone change was being written: the index holds its target.
+        const int target = -index;
+        writeZoneChange(target == zoneId || target == zoneId + 1 ? target : zoneId);
+        return;
+    }
+    auto stored = DBZone::getZoneDataInfo(zoneId);
+    const int count = stored ? int(stored->opponentList->size()) : 0;
+    if (count == 0) return;
+    if (index == count) {
+        // The boss was defeated and the zone change never got written.
+        writeZoneChange(zoneId + 1);
+    } else if (index > count) {
+        DBZone::updateOpponentIndex(0);
+    }
+}
+
+void ZoneNode::removeFromParentAndCleanup(bool cleanup) {
+    engine::RefPtr<ZoneNode> keep(this);
+    if (touchListener) {
+        getEventDispatcher()->removeEventListener(touchListener);
+        touchListener->release();
+        touchListener = nullptr;
+    }
+    GameApp* app = GameApp::sharedApplication();
+    if (app && app->battleNode == this) app->battleNode = nullptr;
+    walletHooks::pulseCoinPlate = nullptr;
+    walletHooks::setIdleAnimationIndex = nullptr;
+    Node::removeFromParentAndCleanup(cleanup);
+}
+
+// ---------------------------------------------------------------- start
+
+void ZoneNode::startGame() {
+    if (gameStarted) return;
+    gameStarted = true;
+
+    AdsAnimation* ads = AdsAnimation::sharedManager();
+    if (ads) {
+        if (ads->getParent()) ads->removeFromParentAndCleanup(false);
+        addChild(ads, 10);
+    }
+
+    opponentIndex = DBZone::getOpponentIndex();
+    loadOpponent();
+    loadNextOpponent();
+    loadOpponentHealth();
+    loadFightLeaveUs();
+
+    if (auto* market = ClickerMarket::sharedManager()) market->loadActiveSkillList();
+
+    // A boss fight in progress at the last exit starts again with a full countdown.
+    if (isBossOpponent()) loadBossTime();
+
+    schedule([this](float dt) { updateDPS(dt); }, 1.0f, kDpsTick);
+
+    touchListener = engine::EventListenerTouchOneByOne::create();
+    touchListener->retain();
+    touchListener->setSwallowTouches(true);
+    touchListener->onTouchBegan = [this](engine::Touch*, engine::Event*) {
+        tapOnBattle();
+        return true;
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener, this);
+
+    tapReady = damageAllowed = true;
+}
+
+// ---------------------------------------------------------------- damage values
+
+bool ZoneNode::isBossOpponent() const {
+    const int n = int(zone->opponentList->size());
+    return n > 0 && opponentIndex == n - 1;
+}
+
+bool ZoneNode::isBossFightRunning() const { return isScheduled(kBossTime); }
+
+BigNumber ZoneNode::getTapDamageValue() {
+    BigNumber damage = Resources::sharedManager()->getTapDamageValue();
+    if (tapCounter == kCriticalTaps) damage = CC::addition(damage, ArtifactData::getArtifactEffect(302));
+    if (isBossOpponent()) damage = CC::addition(damage, ArtifactData::getArtifactEffect(303));
+    if (autoTapperTime > 0) damage = CC::addition(damage, ArtifactData::getArtifactEffect(320));
+    return damage;
+}
+
+BigNumber ZoneNode::getDPSValue() {
+    BigNumber damage = Resources::sharedManager()->getDpsValue();
+    if (tapCounter == kCriticalTaps) damage = CC::addition(damage, ArtifactData::getArtifactEffect(324));
+    if (isBossOpponent()) damage = CC::addition(damage, ArtifactData::getArtifactEffect(323));
+    if (autoTapperTime > 0) damage = CC::addition(damage, ArtifactData::getArtifactEffect(322));
+    return damage;
+}
+
+BigNumber ZoneNode::addTotalReward(const BigNumber& a, const BigNumber& b) { return CC::addition(a, b); }
+
+int ZoneNode::getBossTime() {
+    const BigNumber base = CC::getNewVector("30");
+    const BigNumber total = ArtifactData::getArtifactEffect(319, &base);
+    // Whole seconds; an unreadable result falls back to the plain 30.
+    const std::string text = CC::getStringValueForData(total);
+    int seconds = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return 30;
+        if (seconds > 100000000) return seconds;
+        seconds = seconds * 10 + (c - '0');
+    }
+    return text.empty() ? 30 : seconds;
+}
+
+BigNumber ZoneNode::getEarnResource() {
+    const int n = int(zone->opponentList->size());
+    const int i = opponentIndex;
+    const BigNumber base = DBZone::getZoneReward(zone->zoneId, i, i == n);
+    BigNumber reward = base;
+    auto addShare = [&](const BigNumber& share) {
+        if (!isZero(share)) reward = CC::addition(reward, share);
+    };
+    addShare(SkillData::getSkillEffect(4009, &base));
+    addShare(SkillData::getSkillEffect(4010, &base));
+    if (bossMode) addShare(SkillData::getSkillEffect(4012, &base));
+    addShare(ArtifactData::getArtifactEffect(311, &base));
+    addShare(ArtifactData::getArtifactEffect(314, &base));
+    if (currentOpponentId == DBOpponent::kTreasureMonsterId) addShare(ArtifactData::getArtifactEffect(312, &base));
+
+    const BigNumber two = CC::getNewVector("2");
+    if (magnetTime > 0) reward = CC::multiplication(reward, two);
+    if (doubleCoinsTime > 0) reward = CC::multiplication(reward, two);
+    return reward;
+}
+
+// ---------------------------------------------------------------- hero
+
+void ZoneNode::setIdleAnimationIndex() {
+    const BigNumber dps = getDPSValue();
+    if (CC::isSmaller(dps, CC::getNewVector("1000"))) idleLevel = 1;
+    else if (CC::isSmaller(dps, CC::getNewVector("1000000"))) idleLevel = 2;
+    else if (CC::isSmaller(dps, CC::getNewVector("1000000000"))) idleLevel = 3;
+    else idleLevel = 4;
+}
+
+void ZoneNode::loadHero() {
+    setIdleAnimationIndex();
+    heroContainer = engine::Node::create();
+    addChild(heroContainer, 10);
+    hero = SpineObject::create(AssetPaths::Hero + "p1001a", 0.5f);
+    if (hero) {
+        hero->setName("hero");
+        hero->setPosition(W / 2 - 160 * s, H / 2 - 60 * s);
+        heroContainer->addChild(hero, 2);
+        SpineObject* self = hero;
+        hero->setCompleteListener([this, self](engine::TrackEntry*) { animationComplete(self); });
+    }
+    startHeroAnimation();
+}
+
+void ZoneNode::startHeroAnimation() {
+    if (heroState == kHeroRunning) return;
+    heroState = kHeroIdle;
+    if (!hero) return;
+    if (storedBaseDpsIsZero()) hero->startAnimation(SpineObject::getAnimationName(17), false);
+    else hero->startAnimation("idle" + std::to_string(idleLevel), false);
+}
+
+void ZoneNode::animationComplete(SpineObject* skeleton) {
+    if (skeleton == nullptr) return;
+    if (skeleton == hero) {
+        switch (heroState) {
+            case kHeroIdle:
+                startHeroAnimation();
+                break;
+            case kHeroRunning:
+                heroState = kHeroIdle;
+                startHeroAnimation();
+                break;
+            case kHeroAttacking:
+                // The hero is idle again before the hit lands, so a kill's run is not undone.
+                heroState = kHeroIdle;
+                attackInProgress = false;
+                setMinusHealth(DamageKind::Tap);
+                startHeroAnimation();
+                break;
+            default:
+                break;
+        }
+        return;
+    }
+    if (skeleton == opponent) {
+        if (opponentState == kOpponentDying) {
+            updateZoneFinal();
+        } else if (opponentState == kOpponentAlive) {
+            opponent->startAnimation(storedBaseDpsIsZero() ? "idle" : "hit", false);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- opponents
+
+void ZoneNode::loadOpponent() {
+    if (opponentContainer) {
+        if (opponent) opponent->getSkeleton() ? opponent->getSkeleton()->stopAllActions() : void();
+        opponentState = 0;
+        opponentContainer->removeFromParentAndCleanup(true);
+        opponentContainer = nullptr;
+        opponent = nullptr;
+    }
+    if (!stageContainer) return;
+    opponentContainer = engine::Node::create();
+    opponentContainer->setContentSize(engine::Size(W, H));
+    stageContainer->addChild(opponentContainer);
+
+    const auto& list = *zone->opponentList;
+    const int n = int(list.size());
+    int slot = opponentIndex;
+    if (n > 0 && opponentIndex == n - 2 && !bossMode) {
+        slot = int(engine::Random::getInstance()->next() % uint32_t(n));
+    }
+    currentOpponentId = (slot >= 0 && slot < n && list[slot]) ? list[slot]->opponentId : 0;
+
+    opponent = SpineObject::create(AssetPaths::Opponent + "p" + std::to_string(currentOpponentId) + "a", 0.3f);
+    if (opponent) {
+        opponent->setName("opponent");
+        // A touch target for scripts: the opponent's box around its feet.
+        opponent->setContentSize(engine::Size(200 * s, 300 * s));
+        opponent->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
+        opponentContainer->addChild(opponent, 2);
+        SpineObject* self = opponent;
+        opponent->setCompleteListener([this, self](engine::TrackEntry*) { animationComplete(self); });
+        opponentState = kOpponentAlive;
+        opponent->startAnimation(SpineObject::getAnimationName(13), false);
+    }
+    const engine::Size size = opponentContainer->getContentSize();
+    opponentContainer->setPosition(size.width / 2 - 20 * s, size.height / 2 + 30 * s);
+}
+
+void ZoneNode::loadNextOpponent() {
+    if (nextOpponentContainer) {
+        nextOpponentContainer->removeFromParentAndCleanup(true);
+        nextOpponentContainer = nullptr;
+        nextOpponent = nullptr;
+    }
+    if (isBossOpponent() || !stageContainer) {
+        tapReady = damageAllowed = true;
+        return;
+    }
+    const auto& list = *zone->opponentList;
+    const int next = opponentIndex + 1;
+    const int id = (next >= 0 && next < int(list.size()) && list[next]) ? list[next]->opponentId : 0;
+
+    nextOpponentContainer = engine::Node::create();
+    nextOpponentContainer->setContentSize(engine::Size(W, H));
+    stageContainer->addChild(nextOpponentContainer);
+    nextOpponent = SpineObject::create(AssetPaths::Opponent + "p" + std::to_string(id) + "a", 0.3f);
+    if (nextOpponent) {
+        nextOpponentContainer->addChild(nextOpponent, 2);
+        nextOpponent->startAnimation(SpineObject::getAnimationName(1), true);
+    }
+    const engine::Vec2 place(W / 2 + 360 * s, H / 2 + 300 * s);
+    nextOpponentContainer->setPosition(place);
+    nextOpponentContainer->runAction(engine::Sequence::create(
+        engine::MoveTo::create(nextOpponentMoveTime, place),
+        engine::CallFunc::create([this] { tapReady = damageAllowed = true; }), nullptr));
+}
+
+void ZoneNode::nextFighterAnimation(bool run) {
+    heroState = kHeroRunning;
+    if (hero) hero->startAnimation(SpineObject::getAnimationName(18), false);
+
+    if (!run || !nextOpponentContainer) {
+        loadOpponent();
+        loadNextOpponent();
+        return;
+    }
+    if (opponentContainer) opponentContainer->setVisible(false);
+    const engine::Vec2 target = opponentContainer ? opponentContainer->getPosition() : engine::Vec2();
+    engine::Node* waiting = nextOpponentContainer;
+    waiting->runAction(engine::Sequence::create(
+        engine::MoveTo::create(nextOpponentMoveTime, target), engine::CallFunc::create([this, waiting] {
+            if (waiting != nextOpponentContainer) return;
+            engine::RefPtr<engine::Node> keep(waiting);
+            waiting->removeFromParentAndCleanup(true);
+            nextOpponentContainer = nullptr;
+            nextOpponent = nullptr;
+            loadOpponent();
+            loadNextOpponent();
+        }),
+        nullptr));
+}
+
+// ---------------------------------------------------------------- taps and damage
+
+void ZoneNode::tapOnBattle() {
+    if (!tapReady) return;
+
+    if (criticalWindow > 0) {
+        tapCounter = tapCounter == kCriticalTaps ? 0 : tapCounter + 1;
+    } else {
+        tapCounter = 0;
+        criticalWindow = kCriticalWindowSeconds;
+        schedule([this](float dt) { updateCriticalWindow(dt); }, 1.0f, kCriticalWindow);
+    }
+
+    if (isZero(hitPoints) || attackInProgress) return;
+
+    tapReady = false;
+    attackInProgress = true;
+
+    GameApp* app = GameApp::sharedApplication();
+    if (app) {
+        for (SkillButton* button : app->skillButtons) {
+            if (!button) continue;
+            const int id = button->getSkillId();
+            if (id < kFirstTapSkill || id > kLastTapSkill) continue;
+            if (!button->isSkillRunning() || button->isSkillAnimationOnBattle()) continue;
+            button->loadSkillAnimation();
+        }
+    }
+
+    if (hero) {
+        hero->stopAllActions();
+        heroState = kHeroAttacking;
+        hero->startAnimation("attack" + std::to_string(tapAnimationIndex), false);
+    }
+    auto* audio = engine::AudioEngine::getInstance();
+    audio->stopAllEffects();
+    playEffect("hit-" + std::to_string(tapAnimationIndex) + ".mp3");
+    if (opponent) opponent->startAnimation("hit2", false);
+
+    AchievementData::checkGoalCompletion(5, "0", "1");
+
+    tapAnimationIndex = tapAnimationIndex >= 10 ? 1 : tapAnimationIndex + 1;
+
+    // A hero whose animation never ends is released after 5 seconds.
+    scheduleOnce(
+        [this](float) {
+            attackInProgress = false;
+            tapAnimationIndex = 1;
+            // The tap that started this attack is over; a stuck hero must not block the next.
+            if (!tapReady && opponentState == kOpponentAlive && !isZero(hitPoints)) tapReady = true;
+        },
+        5.0f, kAttackRelease);
+}
+
+void ZoneNode::updateCriticalWindow(float) {
+    if (criticalWindow > 0) --criticalWindow;
+    if (criticalWindow <= 0) {
+        criticalWindow = 0;
+        unschedule(kCriticalWindow);
+    }
+}
+
+void ZoneNode::updateDPS(float) {
+    setMinusHealth(DamageKind::DPS);
+    if (!storedBaseDpsIsZero()) {
+        playEffect("dps-" + std::to_string(dpsSoundIndex) + ".mp3");
+        dpsSoundIndex = dpsSoundIndex == 1 ? 2 : 1;
+        setMinusHealth(DamageKind::DPS);
+    }
+}
+
+void ZoneNode::setMinusHealth(DamageKind kind) {
+    if (!damageAllowed) return;
+    const BigNumber damage = kind == DamageKind::DPS ? getDPSValue() : getTapDamageValue();
+    if (isZero(damage)) return;
+
+    if (CC::isSmaller(hitPoints, damage)) hitPoints = CC::getNewVector("0");
+    else hitPoints = CC::subtraction(hitPoints, damage);
+
+    showFloatingNumber(CC::getAbbreviationForValue(damage),
+                       damageLabelRed ? engine::Color3B::RED : engine::Color3B::WHITE);
+    damageLabelRed = !damageLabelRed;
+
+    updateOpponentHealth();
+    damageAllowed = false;
+
+    if (isZero(hitPoints)) {
+        if (kind == DamageKind::Tap && zone->zoneId == 1 && opponentIndex == 0) {
+            if (Goal* goal = Goal::sharedManager()) goal->checkGoalCompletion(1, 1);
+        }
+        // A defeated boss is won: its countdown must not run out during the death animation.
+        if (isBossOpponent()) {
+            unschedule(kBossTime);
+            if (leaveButton) leaveButton->setVisible(false);
+        }
+        tapAnimationIndex = 1;
+        opponentIndex += 1;
+        DBZone::updateOpponentIndex(opponentIndex);
+        updateZone();
+    } else {
+        tapReady = damageAllowed = true;
+    }
+}
+
+void ZoneNode::showFloatingNumber(const std::string& text, const engine::Color3B& color) {
+    engine::Label* label = nullptr;
+    for (engine::Label* idle : floatingLabels) {
+        if (!idle->isVisible()) {
+            label = idle;
+            break;
+        }
+    }
+    if (!label) {
+        label = StorePanel::createLabel(text, 60 * s);
+        label->setDimensions(W, 100 * s);
+        label->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+        addChild(label, 5);
+        floatingLabels.push_back(label);
+    } else if (label->getString() != text) {
+        label->setString(text);
+    }
+    label->setColor(color);
+    label->setPosition(W / 2, H / 2 + 80 * s);
+    label->setVisible(true);
+    label->runAction(engine::Sequence::create(engine::MoveTo::create(0.8f, engine::Vec2(W / 2, H - 200 * s)),
+                                              engine::Hide::create(), nullptr));
+}
+
+// ---------------------------------------------------------------- rewards and zone flow
+
+void ZoneNode::updateZone() {
+    const BigNumber reward = getEarnResource();
+    Resources::sharedManager()->addResource(resource::kCoins, reward);
+
+    if (auto* burst = CollectResource::create(engine::Vec2(W / 2 - 20 * s, H / 2 + 80 * s))) addChild(burst, 100);
+    playEffect("coin.mp3");
+
+    const BigNumber coins = Resources::sharedManager()->amountOfResource(resource::kCoins);
+    AchievementData::checkGoalCompletion(1, "0", CC::getTextForValue(coins));
+
+    const int n = int(zone->opponentList->size());
+    if (bossMode) {
+        AchievementData::checkGoalCompletion(8, "0", "1");
+        if (opponentIndex == n - 1) AchievementData::checkGoalCompletion(10, "0", "1");
+    }
+
+    opponentState = kOpponentDying;
+    if (opponent) opponent->startAnimation(SpineObject::getAnimationName(14), false);
+    else updateZoneFinal();
+}
+
+void ZoneNode::updateZoneFinal() {
+    const int n = int(zone->opponentList->size());
+    const int b = n - 1;
+    const int i = opponentIndex;
+    opponentState = 0;
+
+    if (i < b) {
+        loadOpponentHealth();
+    } else if (i == b) {
+        if (!bossMode) {
+            opponentIndex = b - 1;
+            DBZone::updateOpponentIndex(opponentIndex);
+            stageMoving = false;
+            updateTopInfo();
+            nextFighterAnimation(false);
+            loadOpponentHealth();
+            tapReady = damageAllowed = true;
+            return;
+        }
+        loadOpponentHealth();
+        loadBossTime();
+    } else {
+        bossTimeReset();
+        updateZoneData(DBZone::getZoneId() + 1);
+        reloadStage();
+        return;
+    }
+    updateStageLocation();
+    updateTopInfo();
+    nextFighterAnimation(true);
+}
+
+void ZoneNode::updateZoneData(int zoneId) {
+    writeZoneChange(zoneId);
+    opponentIndex = 0;
+    zone = DBZone::getZoneDataInfo(zoneId);
+    if (!zone) zone = DBZone::create();
+    AchievementData::checkGoalCompletion(4, "0", std::to_string(zoneId - 1));
+}
+
+void ZoneNode::reloadStage() {
+    opponentIndex = 0;
+    DBZone::updateOpponentIndex(0);
+    if (zone->zoneStage == stageImage) {
+        completeReloadStage();
+        return;
+    }
+    // No taps land on a stage that is being replaced.
+    tapReady = damageAllowed = false;
+    runAction(engine::Sequence::create(engine::FadeIn::create(0.5f),
+                                       engine::CallFunc::create([this] { completeReloadStage(); }),
+                                       engine::FadeOut::create(0.5f), engine::FadeIn::create(0.0f), nullptr));
+}
+
+void ZoneNode::completeReloadStage() {
+    loadBackGround();
+    loadStage();
+    nextFighterAnimation(false);
+    loadOpponentHealth();
+    updateTopInfo();
+    tapReady = damageAllowed = true;
+    GameApp* app = GameApp::sharedApplication();
+    if (app && !app->pendingPrestigeReward.empty()) loadHeroSoulAlert();
+}
+
+void ZoneNode::resetZoneData() {
+    updateZoneData(1);
+    bossTimeReset();
+    startHeroAnimation();
+}
+
+// ---------------------------------------------------------------- boss fight
+
+void ZoneNode::loadFightLeaveUs() {
+    if (fightMenu) fightMenu->removeFromParentAndCleanup(true);
+    if (leaveMenu) leaveMenu->removeFromParentAndCleanup(true);
+
+    fightButton = StorePanel::createButton(AssetPaths::TopBar + "btn-boss-fight.png");
+    fightButton->setScale(s);
+    fightButton->setCallback([this](engine::Ref* sender) { fightCallBack(sender); });
+    fightButton->setName("fightBoss");
+    fightMenu = engine::Menu::create(fightButton, nullptr);
+    fightMenu->setPosition(W - fightButton->getContentSize().width * s / 2 - 2.5f * s, safeTop - 50 * s);
+    fightButton->setPosition(0, 0);
+    addChild(fightMenu, 100);
+
+    leaveButton = StorePanel::createButton(AssetPaths::TopBar + "btn-boss-leave-us.png");
+    leaveButton->setScale(s);
+    leaveButton->setCallback([this](engine::Ref* sender) { leaveUsCallBack(sender); });
+    leaveButton->setName("leaveBoss");
+    leaveMenu = engine::Menu::create(leaveButton, nullptr);
+    leaveMenu->setPosition(W - leaveButton->getContentSize().width * s / 2 - 2.5f * s, safeTop - 50 * s);
+    leaveButton->setPosition(0, 0);
+    addChild(leaveMenu, 2);
+
+    fightButton->setVisible(false);
+    leaveButton->setVisible(false);
+}
+
+void ZoneNode::loadBossTime() {
+    bossTime = getBossTime();
+    if (bossTimerNode) bossTimerNode->removeFromParentAndCleanup(true);
+    bossTimerNode = engine::Node::create();
+    bossTimerNode->setPosition(W / 2, H / 2);
+    addChild(bossTimerNode, 2);
+    bossTimeLabel = StorePanel::createLabel(StorePanel::convertTimeToString(bossTime), 40 * s);
+    bossTimeLabel->setColor(engine::Color3B::WHITE);
+    bossTimeLabel->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+    bossTimeLabel->setPosition(0, safeHeight / 2 - 80 * s);
+    bossTimeLabel->setName("bossTime");
+    bossTimerNode->addChild(bossTimeLabel);
+    if (fightButton) fightButton->setVisible(false);
+    if (leaveButton) leaveButton->setVisible(true);
+    schedule([this](float dt) { updateBossTime(dt); }, 1.0f, kBossTime);
+}
+
+void ZoneNode::updateBossTime(float) {
+    const int r = bossTime;
+    bossTime = r - 1;
+    if (r <= 0) {
+        loadBossLoose();
+        return;
+    }
+    if (bossTimeLabel) bossTimeLabel->setString(StorePanel::convertTimeToString(r - 1));
+}
+
+void ZoneNode::loadBossLoose() {
+    unschedule(kBossTime);
+    if (bossTimerNode) {
+        bossTimerNode->removeFromParentAndCleanup(true);
+        bossTimerNode = nullptr;
+        bossTimeLabel = nullptr;
+    }
+    if (fightButton) fightButton->setVisible(true);
+    if (leaveButton) leaveButton->setVisible(false);
+    bossMode = false;
+    opponentIndex -= 1;
+    DBZone::updateOpponentIndex(opponentIndex);
+    updateZoneFinal();
+}
+
+void ZoneNode::fightCallBack(engine::Ref*) {
+    // Only from the farmed opponent, alive: a press while it dies would step
+    // past the boss without fighting it.
+    const int n = int(zone->opponentList->size());
+    if (bossMode || opponentIndex != n - 2 || opponentState != kOpponentAlive || isZero(hitPoints)) return;
+    if (fightButton) fightButton->setVisible(false);
+    if (leaveButton) leaveButton->setVisible(true);
+    bossMode = true;
+    opponentIndex += 1;
+    DBZone::updateOpponentIndex(opponentIndex);
+    updateZoneFinal();
+}
+
+void ZoneNode::leaveUsCallBack(engine::Ref*) {
+    // A boss already defeated (dying) is won; leaving then would undo the win.
+    if (!isBossFightRunning() || !isBossOpponent() || opponentState != kOpponentAlive) return;
+    loadBossLoose();
+}
+
+void ZoneNode::bossTimeReset() {
+    unschedule(kBossTime);
+    if (bossTimerNode) {
+        bossTimerNode->removeFromParentAndCleanup(true);
+        bossTimerNode = nullptr;
+        bossTimeLabel = nullptr;
+    }
+    if (fightButton) fightButton->setVisible(false);
+    if (leaveButton) leaveButton->setVisible(false);
+}
+
+// ---------------------------------------------------------------- clock and state
+
+void ZoneNode::startLastTimePlay() {
+    auto write = [](float) {
+        engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::LastTimePlay, GameApp::getTime());
+    };
+    write(0);
+    schedule(write, 20.0f, kLastTimePlay);
+}
+
+std::string ZoneNode::getStateName() const {
+    if (!gameStarted) return "idle";
+    if (opponentState == kOpponentDying) return "dying";
+    if (isBossFightRunning()) return "boss";
+    if (!bossMode) return "farming";
+    return "fighting";
+}
