@@ -31,7 +31,11 @@ GameApp* GameApp::s_sharedApplication = nullptr;
 
 // The engine creates the game through this factory (window and script driver alike).
 [[maybe_unused]] static const bool s_registered = [] {
-    engine::Application::registerFactory([] { return new GameApp(); });
+    engine::Application::registerFactory([] {
+        // Without $TB_ASSETS the game reads the assets of the build it came from.
+        engine::FileUtils::setBuiltAssetsPath(TB_BUILD_ASSETS);
+        return new GameApp();
+    });
     return true;
 }();
 
