@@ -1,0 +1,153 @@
+#include "data/ArtifactData.h"
+
+#include <algorithm>
+
+#include "app/AssetPaths.h"
+#include "app/GameApp.h"
+#include "data/AchievementData.h"
+#include "data/Record.h"
+#include "data/Resources.h"
+#include "data/TextParse.h"
+#include "engine/UserDefault.h"
+#include "numbers/ClickerCalculation.h"
+
+namespace {
+
+using CC = ClickerCalculation;
+
+BigNumber zero() { return CC::getNewVector("0", "0"); }
+
+// The wallet's current tap damage or DPS times T / 100.
+BigNumber shareOf(int resourceId, const BigNumber& total) {
+    return CC::division(CC::multiplication(Resources::sharedManager()->amountOfResource(resourceId), total), 100);
+}
+
+}  // namespace
+
+ArtifactData* ArtifactData::create(int myArtifactId) { return create(DBMyArtifact::create(myArtifactId)); }
+
+ArtifactData* ArtifactData::create(std::unique_ptr<DBMyArtifact> row) {
+    auto* data = new ArtifactData();
+    data->artifact = DBArtifact::getArtifactInfo(row->artifactId);
+    data->myArtifact = std::move(row);
+    return data;
+}
+
+void ArtifactData::reloadArtifactData() {
+    GameApp* app = GameApp::sharedApplication();
+    if (app == nullptr) return;
+    for (ArtifactData* data : app->artifactList) delete data;
+    app->artifactList.clear();
+    for (int id : statement::queryIds(record::player(), "SELECT my_artifact_id FROM my_artifact")) addArtifactData(id);
+}
+
+void ArtifactData::addArtifactData(int myArtifactId) {
+    GameApp* app = GameApp::sharedApplication();
+    if (app != nullptr) app->artifactList.push_back(create(myArtifactId));
+}
+
+ArtifactData* ArtifactData::createArtifactInDatabase(int artifactId) {
+    auto row = DBMyArtifact::create();
+    row->artifactId = artifactId;
+    row->myArtifactLevel = 1;
+    record::setTexts(row->ext, "0");
+    row->insertIntoDatabase();
+    ArtifactData* data = create(std::move(row));
+    GameApp* app = GameApp::sharedApplication();
+    if (app != nullptr) app->artifactList.push_back(data);
+    return data;
+}
+
+const DBArtifactSingle* ArtifactData::currentLevelRow() const {
+    const std::vector<DBArtifactSingle>& levels = *artifact->levels;
+    if (levels.empty()) return nullptr;
+    const int last = static_cast<int>(levels.size()) - 1;
+    return &levels[static_cast<std::size_t>(std::clamp(myArtifact->myArtifactLevel, 0, last))];
+}
+
+BigNumber ArtifactData::getPercentage(int effectId, const BigNumber*) const {
+    const DBArtifactSingle* row = currentLevelRow();
+    if (row == nullptr) return zero();
+    for (const std::string& pair : textParse::split(row->effects, ";")) {
+        const std::vector<std::string> parts = textParse::split(pair, ",");
+        int id = 0;
+        // A damaged pair (no number on either side) is skipped like a pair of
+        // the wrong shape.
+        if (parts.size() != 2 || !textParse::toInt(parts[0], id) || !textParse::isDigits(parts[1])) continue;
+        if (id == effectId) return CC::getNewVector(parts[1], "0");
+    }
+    return zero();
+}
+
+BigNumber ArtifactData::getTotalPercentage(int effectId, const BigNumber*) {
+    BigNumber total = zero();
+    GameApp* app = GameApp::sharedApplication();
+    if (app == nullptr) return total;
+    for (const ArtifactData* data : app->artifactList) total = CC::addition(total, data->getPercentage(effectId));
+    return total;
+}
+
+BigNumber ArtifactData::getArtifactEffect(int effectId, const BigNumber* given) {
+    const BigNumber value = given ? *given : zero();
+    if (effectId < 301 || effectId > 325) return value;
+    const BigNumber t = getTotalPercentage(effectId);
+    switch (effectId) {
+        case 301: case 302: case 303: case 304: case 305: case 309: case 310: case 320:
+            return shareOf(102, t);
+        case 321: case 322: case 323: case 324:
+            return shareOf(103, t);
+        case 306: case 307: case 308:
+            return CC::subtraction(value, CC::division(CC::multiplication(value, t), 100));
+        case 311: case 312: case 314:
+            return CC::division(CC::multiplication(value, t), 100);
+        case 315:
+            return CC::addition(value, CC::division(CC::multiplication(value, t), 100));
+        case 316:
+            return CC::isSmaller(value, t) ? CC::getNewVector("1", "0") : CC::subtraction(value, t);
+        case 317: case 318: case 319:
+            return CC::addition(value, t);
+        default:  // 313, 325: read by nobody
+            return value;
+    }
+}
+
+BigNumber ArtifactData::getUpdatePrice() const {
+    const std::vector<DBArtifactSingle>& levels = *artifact->levels;
+    const int level = myArtifact->myArtifactLevel;
+    if (level >= 0 && level < static_cast<int>(levels.size())) {
+        const std::vector<std::string> fields = textParse::split(levels[static_cast<std::size_t>(level)].price, ",");
+        // A price without a sound second field cannot be paid: the artifact
+        // reads as being at its top level.
+        if (fields.size() >= 2 && textParse::isDigits(fields[1])) {
+            const BigNumber price = CC::getNewVector(fields[1], "0");
+            return getArtifactEffect(308, &price);
+        }
+    }
+    return CC::getNewVector("-1", "0");
+}
+
+void ArtifactData::updateLevel() {
+    AchievementData::checkGoalCompletion(9, "0", "1");
+    myArtifact->myArtifactLevel += 1;
+    myArtifact->updateDatabase();
+}
+
+BigNumber ArtifactData::getArtifactPrice() {
+    GameApp* app = GameApp::sharedApplication();
+    const long long owned = app ? static_cast<long long>(app->artifactList.size()) : 0;
+    return CC::getNewVector(std::to_string(200 + 50 * owned), "0");
+}
+
+BigNumber ArtifactData::getSlotBuyPrice() {
+    const long long price = 20 + 10 * (static_cast<long long>(getArtifactSlotNumber()) - kStartingSlots);
+    return CC::getNewVector(std::to_string(std::max(price, 20LL)), "0");
+}
+
+int ArtifactData::getArtifactSlotNumber() {
+    return engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::ArtifactSlotNumber, kStartingSlots);
+}
+
+void ArtifactData::updateArtifactSlotNumber() {
+    engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::ArtifactSlotNumber,
+                                                         getArtifactSlotNumber() + 1);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// An artifact the player owns: its catalogue record and the player's row.
+// Every bonus artifacts can change is asked for through getArtifactEffect:
+// the owned artifacts' numbers for an effect id (301 to 325) are summed into a
+// total percentage and applied to the value or to the wallet's damage values.
+#include <memory>
+
+#include "data/DBArtifact.h"
+#include "data/DBMyArtifact.h"
+#include "numbers/BigNumber.h"
+
+class ArtifactData {
+public:
+    static constexpr int kStartingSlots = 4;
+
+    virtual ~ArtifactData() = default;
+    // The pair for a my_artifact_id.
+    static ArtifactData* create(int myArtifactId);
+    // The pair for a player row already in memory.
+    static ArtifactData* create(std::unique_ptr<DBMyArtifact> row);
+
+    // Rebuilds GameApp's owned-artifact list from "my_artifact".
+    static void reloadArtifactData();
+    static void addArtifactData(int myArtifactId);
+    // Inserts a row for the catalogue artifact at level 1 and appends it.
+    static ArtifactData* createArtifactInDatabase(int artifactId);
+
+    // This artifact's number for an effect id at its level ([0, 0] when none).
+    // The value argument is accepted and not read.
+    BigNumber getPercentage(int effectId, const BigNumber* value = nullptr) const;
+    static BigNumber getTotalPercentage(int effectId, const BigNumber* value = nullptr);
+    // The effect of an id applied to a value (null: zero). Always a new value.
+    static BigNumber getArtifactEffect(int effectId, const BigNumber* value = nullptr);
+
+    // Prestige points for the next level, or [-1, 0] at the top level.
+    BigNumber getUpdatePrice() const;
+    // Reports the upgrade to the achievements, raises the level and saves it.
+    void updateLevel();
+    // 200 + 50 x owned artifacts, in prestige points.
+    static BigNumber getArtifactPrice();
+    // 20 + 10 x (slots - 4), in bucks.
+    static BigNumber getSlotBuyPrice();
+    static int getArtifactSlotNumber();
+    static void updateArtifactSlotNumber();
+
+    // The level row this artifact reads its effects from (the last row past
+    // the top); null when the catalogue gives it no rows.
+    const DBArtifactSingle* currentLevelRow() const;
+
+    std::unique_ptr<DBArtifact> artifact;
+    std::unique_ptr<DBMyArtifact> myArtifact;
+};

@@ -1,0 +1,185 @@
+#include "data/HeroData.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+#include "app/GameApp.h"
+#include "data/ArtifactData.h"
+#include "data/Record.h"
+#include "data/ResourceIds.h"
+#include "data/Resources.h"
+#include "data/TextParse.h"
+#include "numbers/ClickerCalculation.h"
+
+namespace {
+
+using CC = ClickerCalculation;
+
+std::vector<HeroData*>* heroList() {
+    GameApp* app = GameApp::sharedApplication();
+    return app ? &app->heroList : nullptr;
+}
+
+std::string fixed6(double x) {
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%.6f", x);
+    return buffer;
+}
+
+// The ids of a stored upgrade list, skipping pieces that are not numbers and
+// the "0" of an empty list.
+std::vector<int> upgradeIds(const std::string& list) {
+    std::vector<int> ids;
+    for (const std::string& piece : textParse::split(list, ",")) {
+        int id = 0;
+        if (textParse::toInt(piece, id) && id != 0) ids.push_back(id);
+    }
+    return ids;
+}
+
+}  // namespace
+
+HeroData* HeroData::create(int myHeroId) { return create(DBMyHero::create(myHeroId)); }
+
+HeroData* HeroData::create(std::unique_ptr<DBMyHero> row) {
+    auto* data = new HeroData();
+    data->hero = DBHero::getHeroInfo(row->heroId);
+    data->myHero = std::move(row);
+    return data;
+}
+
+BigNumber HeroData::getDPS() const {
+    std::string mantissa, exponent;
+    textParse::soundAmount(myHero->myHeroDps, myHero->myHeroDpsExp, mantissa, exponent);
+    return CC::getNewVector(mantissa, exponent);
+}
+
+BigNumber HeroData::priceForLevel(const std::string& basePrice, int currentLevel, int k) {
+    std::string mantissa, exponent;
+    textParse::soundAmountText(basePrice, mantissa, exponent);
+    const BigNumber base = CC::getNewVector(mantissa, exponent);
+    long long n = static_cast<long long>(k) + currentLevel - 1;
+    BigNumber total = CC::getNewVector("0");
+    do {
+        const long long p = std::clamp<long long>(n, 0, 500);
+        // The factor keeps the six fraction digits of its printed form as its
+        // exponent text, so the product keeps as many digits as the base.
+        const std::vector<std::string> printed =
+            textParse::split(fixed6(std::floor(std::pow(1.07, static_cast<double>(p)) * 100)), ".");
+        const BigNumber factor = CC::getNewVector(printed[0], printed.size() > 1 ? printed[1] : "0");
+        total = CC::addition(total, CC::division(CC::multiplication(base, factor), 100));
+        n -= std::max<long long>(p, 1);
+    } while (n > 0);
+    return total;
+}
+
+BigNumber HeroData::getBuyPriceForLevel(int k) const {
+    const BigNumber total = priceForLevel(hero->heroPrice, myHero->myHeroLevel, k);
+    BigNumber price = ArtifactData::getArtifactEffect(306, &total);
+    if (CC::isNumberZero(price)) price = CC::getNewVector("100");
+    return price;
+}
+
+BigNumber HeroData::contributionFactor(int level) {
+    const int e = level - 1;
+    if (level <= 250) {
+        // Single-precision rounding of the factor, as the game always priced it.
+        const float f = static_cast<float>(std::pow(1.07, std::max(e, -1))) * 100.0f + 0.5f;
+        return CC::getNewVector(std::to_string(static_cast<int>(std::floor(f))));
+    }
+    // From level 251 on the factor no longer fits 32 bits (and from about
+    // level 10500 no longer fits a double): keep its 16 leading digits and
+    // carry the rest as a power of ten.
+    const double log10Factor = e * std::log10(1.07) + 2.0;
+    const long long shift = std::max<long long>(static_cast<long long>(std::floor(log10Factor)) - 15, 0);
+    const double leading = std::floor(std::pow(10.0, log10Factor - static_cast<double>(shift)) + 0.5);
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.0f", leading);
+    return CC::getNewVector(digits, std::to_string(shift));
+}
+
+BigNumber HeroData::contributionAtLevel(const std::string& baseDps, const std::string& baseDpsExp, bool tappingHero,
+                                        int level) {
+    if (tappingHero && level <= 10) return CC::getNewVector(std::to_string(std::max(level, 0)), "0");
+    std::string mantissa, exponent;
+    textParse::soundAmount(baseDps, baseDpsExp, mantissa, exponent);
+    const BigNumber factor = contributionFactor(level);
+    return CC::division(CC::multiplication(CC::getNewVector(mantissa, exponent), factor), 100);
+}
+
+BigNumber HeroData::getDPSForSelectedLevel(int level) const {
+    return contributionAtLevel(hero->heroDps, hero->heroDpsExp, hero->isTappingHero(), level);
+}
+
+bool HeroData::isUpgradeBuy(const DBUpgrade& upgrade) const {
+    const std::vector<int> ids = upgradeIds(myHero->upgradeList);
+    return std::find(ids.begin(), ids.end(), upgrade.upgradeId) != ids.end();
+}
+
+void HeroData::setUpgradeInfo(const DBUpgrade& upgrade) {
+    std::string list;
+    for (int id : upgradeIds(myHero->upgradeList)) list += std::to_string(id) + ",";
+    myHero->upgradeList = list + std::to_string(upgrade.upgradeId);
+    myHero->updateDatabase();
+}
+
+void HeroData::reloadHeroData() {
+    std::vector<HeroData*>* list = heroList();
+    if (!list) return;
+    for (HeroData* hero : *list) delete hero;
+    list->clear();
+    for (int id : statement::queryIds(record::player(), "SELECT my_hero_id FROM my_hero")) addHeroData(id);
+}
+
+void HeroData::addHeroData(int myHeroId) {
+    if (std::vector<HeroData*>* list = heroList()) list->push_back(create(myHeroId));
+}
+
+HeroData* HeroData::createHeroInDatabase(int heroId) {
+    const std::unique_ptr<DBHero> info = DBHero::getHeroInfo(heroId);
+    auto row = DBMyHero::create();
+    row->heroId = heroId;
+    row->myHeroName = info->heroName;
+    row->myHeroLevel = info->isTappingHero() ? 1 : 0;
+    row->myHeroDps = info->isTappingHero() ? "1" : "0";
+    row->myHeroDpsExp = "0";
+    row->upgradeList = "0";
+    record::setTexts(row->ext, "0");
+    row->insertIntoDatabase();
+    HeroData* data = create(std::move(row));
+    if (std::vector<HeroData*>* list = heroList()) list->push_back(data);
+    return data;
+}
+
+void HeroData::insertAllHero() {
+    for (const DBHero* hero : DBHero::getAllHeroInfo())
+        if (isNewHero(hero->heroId)) createHeroInDatabase(hero->heroId);
+}
+
+bool HeroData::isNewHero(int heroId) {
+    std::vector<HeroData*>* list = heroList();
+    if (!list) return true;
+    return std::none_of(list->begin(), list->end(), [heroId](const HeroData* h) { return h->myHero->heroId == heroId; });
+}
+
+void HeroData::heroDataReset() {
+    std::vector<HeroData*>* list = heroList();
+    if (!list) return;
+    for (HeroData* hero : *list) {
+        DBMyHero& row = *hero->myHero;
+        row.myHeroLevel = 0;
+        row.myHeroDps = row.myHeroDpsExp = row.upgradeList = "0";
+        row.updateDatabase();
+    }
+}
+
+bool HeroData::isSingleBuyPosible() {
+    std::vector<HeroData*>* list = heroList();
+    if (!list) return false;
+    for (const HeroData* hero : *list)
+        if (Resources::sharedManager()->checkResourceAvailable(resource::kCoins, hero->getBuyPriceForLevel(1), false))
+            return true;
+    return false;
+}

@@ -1,0 +1,163 @@
+#include "data/Resources.h"
+
+#include "data/AchievementData.h"
+#include "data/ArtifactData.h"
+#include "data/Record.h"
+#include "data/ResourceIds.h"
+#include "data/SkillData.h"
+#include "data/TextParse.h"
+#include "data/WalletHooks.h"
+#include "numbers/ClickerCalculation.h"
+#include "panels/AlertView.h"
+
+namespace {
+using CC = ClickerCalculation;
+constexpr int kCantPurchaseTag = 1;
+constexpr int kStorePanelId = 207;
+
+// Both base values are scaled by a tenth of the lifetime prestige points;
+// fewer than ten points leave them as they are (a factor of 0 would wipe
+// out all damage).
+BigNumber applyLifetimeMultiplier(const BigNumber& base, const BigNumber& lifetime) {
+    if (CC::isNumberZero(lifetime)) return base;
+    const BigNumber factor = CC::division(lifetime, 10);
+    if (CC::isNumberZero(factor)) return base;
+    return CC::multiplication(base, factor);
+}
+}  // namespace
+
+Resources* Resources::sharedManager() {
+    static Resources* wallet = create();
+    return wallet;
+}
+
+Resources* Resources::create() {
+    auto* wallet = new Resources();
+    wallet->init();
+    return wallet;
+}
+
+bool Resources::init() {
+    dps = CC::getNewVector("0", "0");
+    tapDamage = CC::getNewVector("1", "0");
+    return true;
+}
+
+void Resources::loadData() {
+    // Set first: the damage chain below asks for amounts, and an empty table
+    // must not send it back here.
+    loaded_ = true;
+    rows.clear();
+    for (int id : statement::queryIds(record::player(), "select resourceid from resources"))
+        rows.push_back(DBResourceInfo::create(id));
+    setDpsValue(false);
+    setTapDamageValue();
+}
+
+DBResourceInfo* Resources::loadedRow(int id) {
+    for (auto& row : rows)
+        if (row->resourceId == id) return row.get();
+    return nullptr;
+}
+
+DBResourceInfo* Resources::getResourceInfo(int id) {
+    if (DBResourceInfo* row = loadedRow(id)) return row;
+    looseRows_.push_back(DBResourceInfo::create(id));
+    return looseRows_.back().get();
+}
+
+BigNumber Resources::storedAmount(int id) {
+    const DBResourceInfo* row = loadedRow(id);
+    if (row == nullptr) return BigNumber();
+    std::string mantissa, exponent;
+    if (!textParse::soundAmount(row->amount, row->amountExp, mantissa, exponent))
+        return CC::getNewVector(DBResourceInfo::getDefaultAmount(id), "0");
+    return CC::getNewVector(mantissa, exponent);
+}
+
+BigNumber Resources::amountOfResource(int id) {
+    if (!loaded_) loadData();
+    if (id == resource::kTapDamage) return tapDamage;
+    if (id == resource::kDps) return dps;
+    return storedAmount(id);
+}
+
+void Resources::store(DBResourceInfo& row, const BigNumber& amount) {
+    row.amount = amount.empty() ? "0" : amount[0];
+    row.amountExp = amount.size() > 1 ? amount[1] : "0";
+    row.updateDatabase();
+}
+
+void Resources::addResource(int id, const BigNumber& value) {
+    if (DBResourceInfo* row = loadedRow(id)) store(*row, CC::addition(storedAmount(id), value));
+    if (id == resource::kTapDamage) setTapDamageValue();
+    if (id == resource::kDps) setDpsValue(true);
+    walletHooks::call(walletHooks::pulseCoinPlate);
+}
+
+void Resources::subResource(int id, const BigNumber& value) {
+    if (DBResourceInfo* row = loadedRow(id)) {
+        // The stored amount, not the computed damage values of 102 and 103.
+        const BigNumber current = storedAmount(id);
+        if (!CC::isSmaller(current, value)) store(*row, CC::subtraction(current, value));
+    }
+    if (id == resource::kTapDamage) setTapDamageValue();
+    if (id == resource::kDps) setDpsValue(true);
+    walletHooks::call(walletHooks::pulseCoinPlate);
+}
+
+void Resources::addResourcePercentage(int id, const std::string& percent) {
+    DBResourceInfo* row = getResourceInfo(id);
+    const BigNumber v = loadedRow(id) ? storedAmount(id) : CC::getNewVector(row->amount, row->amountExp);
+    std::string sane = "0";
+    if (textParse::isDigits(percent)) sane = percent;
+    const std::string text = CC::getTextForValue(v);
+    const BigNumber raised = CC::addition(v, CC::division(CC::multiplication(text, sane), 100));
+    store(*row, raised);
+    if (id == resource::kTapDamage) setTapDamageValue();
+    if (id == resource::kDps) setDpsValue(true);
+}
+
+bool Resources::checkResourceAvailable(int id, const BigNumber& value, bool showAlert) {
+    const bool enough = !CC::isSmaller(amountOfResource(id), value);
+    if (enough || !showAlert) return enough;
+    AlertView* alert = AlertView::create("Can't Purchase!", "You do not have enough resource to buy this item.", this);
+    if (alert != nullptr) {
+        alert->addButtonWithTitle("BUY");
+        alert->addButtonWithTitle("LATER");
+        alert->setTag(kCantPurchaseTag);
+        alert->show();
+    }
+    return false;
+}
+
+void Resources::alertViewCallBack(int tag, int buttonIndex) {
+    if (tag == kCantPurchaseTag && buttonIndex == 0 && walletHooks::loadStorePanel)
+        walletHooks::loadStorePanel(kStorePanelId);
+}
+
+void Resources::resetResources() {
+    for (auto& row : rows)
+        if (row->resourceId != resource::kPrestige) row->resetResource();
+}
+
+void Resources::setDpsValue(bool refreshIdle) {
+    dps = applyLifetimeMultiplier(storedAmount(resource::kDps), storedAmount(resource::kLifetimePrestige));
+    if (const DBResourceInfo* base = loadedRow(resource::kDps))
+        AchievementData::checkGoalCompletion(3, "0", base->amount + "e" + base->amountExp);
+    dps = CC::addition(dps, SkillData::getSkillEffect(4005, nullptr));
+    dps = CC::addition(dps, SkillData::getSkillEffect(4007, nullptr));
+    dps = CC::addition(dps, ArtifactData::getArtifactEffect(321, nullptr));
+    if (refreshIdle) walletHooks::call(walletHooks::setIdleAnimationIndex);
+}
+
+void Resources::setTapDamageValue() {
+    tapDamage = applyLifetimeMultiplier(storedAmount(resource::kTapDamage), storedAmount(resource::kLifetimePrestige));
+    tapDamage = CC::addition(tapDamage, SkillData::getSkillEffect(4001, nullptr));
+    const BigNumber replacement = SkillData::getSkillEffect(4002, nullptr);
+    // The running skill 4002 replaces everything computed so far.
+    if (!replacement.empty() && replacement[0] != "0") tapDamage = replacement;
+    for (int skill : {4003, 4004, 4008}) tapDamage = CC::addition(tapDamage, SkillData::getSkillEffect(skill, nullptr));
+    for (int artifact : {301, 305, 309})
+        tapDamage = CC::addition(tapDamage, ArtifactData::getArtifactEffect(artifact, nullptr));
+}
