@@ -1,5 +1,6 @@
 #pragma once
 // Steps every running action once per frame. Actions of paused targets wait.
+#include <cstddef>
 #include <unordered_map>
 #include <vector>
 

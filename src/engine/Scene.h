@@ -26,6 +26,8 @@ public:
                const Color3B& parentColor) override;
     void update(float dt) override;
     bool isFinished() const { return _finished; }
+    // What shows now: the old scene during the first half, then the new one.
+    Scene* getShownScene() const { return _swapped ? _inScene : _outScene; }
 
 protected:
     TransitionFade() = default;
