@@ -216,7 +216,7 @@ BigNumber divide(const Val& a, const Val& b) {
     if (q == "0" && e != "0") {
         // The mantissas alone give nothing: take digits back from the
         // exponent, enough for a quotient of up to 99 digits.
-        const uint64_t room = kExactDigits - 1 + b.m.size() - a.m.size();  // a.m < b.m here
+        const uint64_t room = kExactDigits + b.m.size() - a.m.size();  // a.m < b.m here
         const uint64_t take = (diff.huge || diff.size > room) ? room : diff.size;
         std::string shifted(a.m);
         shifted.append(size_t(take), '0');
