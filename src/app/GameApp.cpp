@@ -10,7 +10,12 @@
 
 #include "app/AssetPaths.h"
 #include "app/IntroScene.h"
+#include "data/AchievementData.h"
+#include "data/ArtifactData.h"
 #include "data/DBResourceInfo.h"
+#include "data/HeroData.h"
+#include "data/Resources.h"
+#include "data/SkillData.h"
 #include "data/DBUserInfo.h"
 #include "data/Statement.h"
 #include "engine/AudioEngine.h"
@@ -48,20 +53,23 @@ const char* const kDatabaseFile = "database.sqlite";
 // The catalogue and player loads of the game data. Each is one line that calls
 // the class owning those rows.
 void loadHeroes() {
-    // HeroData::reloadHeroData(); HeroData::insertAllHero();
+    HeroData::reloadHeroData();
+    HeroData::insertAllHero();
 }
 void loadSkills() {
-    // SkillData::reloadSkillData(); SkillData::insertAllSkill();
+    SkillData::reloadSkillData();
+    SkillData::insertAllSkill();
 }
 void loadArtifacts() {
-    // ArtifactData::reloadArtifactData();
+    ArtifactData::reloadArtifactData();
 }
 void loadAchievements() {
-    // AchievementData::reloadAchievementData(); AchievementData::setAchievementStatus();
-    // AchievementData::insertAllAchievementData();
+    AchievementData::reloadAchievementData();
+    AchievementData::setAchievementStatus();
+    AchievementData::insertAllAchievementData();
 }
 void loadWallet() {
-    // Resources::sharedManager()->loadData();
+    Resources::sharedManager()->loadData();
 }
 
 bool fileExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
