@@ -1,0 +1,152 @@
+// tapbattle calc OP A [B]: the game's own big-number operations from the
+// command line, for designers and for checking the numbers from outside.
+#include <charconv>
+#include <cstdint>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Commands.h"
+#include "numbers/ClickerCalculation.h"
+
+namespace {
+
+const char* const kHelp =
+    "usage: tapbattle calc OP A [B]\n"
+    "\n"
+    "Runs one big-number operation of the game and prints its result on one line.\n"
+    "\n"
+    "  add A B      ClickerCalculation::addition            value\n"
+    "  sub A B      ClickerCalculation::subtraction         value (size of the difference)\n"
+    "  mul A B      ClickerCalculation::multiplication      value\n"
+    "  div A B      ClickerCalculation::division(a, b)      value\n"
+    "  divint A N   ClickerCalculation::division(a, N)      value; N a signed 64-bit integer\n"
+    "  lt A B       ClickerCalculation::isSmaller           true or false\n"
+    "  pct A B      ClickerCalculation::getPercentage       a whole number, 0 to 100\n"
+    "  zero A       ClickerCalculation::isNumberZero        true or false\n"
+    "  expand A     ClickerCalculation::getStringValueForData  the full decimal text\n"
+    "  abbr A       ClickerCalculation::getAbbreviationForValue  the short label\n"
+    "  abbr M E     getAbbreviationForValue(mantissa, exponent) on the two texts as given\n"
+    "\n"
+    "Operands are values in text form (15e3, 42, 500e000001) or JSON arrays of\n"
+    "their element texts ('[\"5\",\"200\"]', '[]'). A value prints as the JSON array\n"
+    "of the texts the operation returns, e.g. [\"1000\",\"0\"].\n"
+    "\n"
+    "Exit status: 0 done, 2 bad usage or a bad operand (message on stderr).\n";
+
+bool isDigitText(const std::string& s) {
+    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// A value operand: a text form of one or two digit pieces, or a JSON array of
+// digit texts (any number of them, so malformed values can be tried too).
+bool parseValue(const std::string& arg, BigNumber& out, std::string& error) {
+    if (!arg.empty() && arg[0] == '[') {
+        nlohmann::json j = nlohmann::json::parse(arg, nullptr, false);
+        if (j.is_discarded() || !j.is_array()) {
+            error = "'" + arg + "' is not a JSON array of texts";
+            return false;
+        }
+        out.clear();
+        for (const auto& element : j) {
+            if (!element.is_string() || !isDigitText(element.get<std::string>())) {
+                error = "'" + arg + "': every element must be a text of the digits 0-9";
+                return false;
+            }
+            out.push_back(element.get<std::string>());
+        }
+        return true;
+    }
+    out = ClickerCalculation::getValueForText(arg);
+    if (out.size() > 2) {
+        error = "'" + arg + "' has more than one 'e'";
+        return false;
+    }
+    for (const auto& piece : out) {
+        if (!isDigitText(piece)) {
+            error = "'" + arg + "' is not a value (digits, optionally 'e' and exponent digits)";
+            return false;
+        }
+    }
+    return true;
+}
+
+bool parseInt64(const std::string& arg, int64_t& out) {
+    const char* end = arg.data() + arg.size();
+    auto r = std::from_chars(arg.data(), end, out);
+    return r.ec == std::errc() && r.ptr == end;
+}
+
+std::string valueJson(const BigNumber& v) { return nlohmann::json(v).dump(); }
+
+int runCalc(const std::vector<std::string>& args) {
+    for (const auto& a : args) {
+        if (a == "--help" || a == "-h") {
+            std::cout << kHelp;
+            return 0;
+        }
+    }
+    if (args.empty()) return tb::cli::usageError("calc", "missing OP");
+    const std::string& op = args[0];
+    const std::vector<std::string> operands(args.begin() + 1, args.end());
+
+    struct Shape {
+        const char* op;
+        size_t minOperands, maxOperands;
+    };
+    static const Shape kShapes[] = {{"add", 2, 2}, {"sub", 2, 2},  {"mul", 2, 2},    {"div", 2, 2},
+                                    {"divint", 2, 2}, {"lt", 2, 2}, {"pct", 2, 2},    {"zero", 1, 1},
+                                    {"expand", 1, 1}, {"abbr", 1, 2}};
+    const Shape* shape = nullptr;
+    for (const auto& s : kShapes)
+        if (op == s.op) shape = &s;
+    if (!shape) return tb::cli::usageError("calc", "unknown OP '" + op + "'");
+    if (operands.size() < shape->minOperands || operands.size() > shape->maxOperands) {
+        std::ostringstream msg;
+        msg << op << " takes " << shape->minOperands;
+        if (shape->maxOperands != shape->minOperands) msg << " or " << shape->maxOperands;
+        msg << (shape->maxOperands == 1 ? " operand" : " operands");
+        return tb::cli::usageError("calc", msg.str());
+    }
+
+    std::string error;
+    if (op == "abbr" && operands.size() == 2) {
+        // The two-text form: the mantissa may itself be a text form ("5e3").
+        BigNumber m;
+        if (!parseValue(operands[0], m, error)) return tb::cli::usageError("calc", error);
+        if (!isDigitText(operands[1]))
+            return tb::cli::usageError("calc", "exponent '" + operands[1] + "' is not a text of the digits 0-9");
+        std::cout << ClickerCalculation::getAbbreviationForValue(operands[0], operands[1]) << "\n";
+        return 0;
+    }
+
+    BigNumber a, b;
+    if (!parseValue(operands[0], a, error)) return tb::cli::usageError("calc", error);
+    if (op == "divint") {
+        int64_t d = 0;
+        if (!parseInt64(operands[1], d))
+            return tb::cli::usageError("calc", "'" + operands[1] + "' is not a signed 64-bit integer");
+        std::cout << valueJson(ClickerCalculation::division(a, d)) << "\n";
+        return 0;
+    }
+    if (operands.size() == 2 && !parseValue(operands[1], b, error)) return tb::cli::usageError("calc", error);
+
+    if (op == "add") std::cout << valueJson(ClickerCalculation::addition(a, b));
+    else if (op == "sub") std::cout << valueJson(ClickerCalculation::subtraction(a, b));
+    else if (op == "mul") std::cout << valueJson(ClickerCalculation::multiplication(a, b));
+    else if (op == "div") std::cout << valueJson(ClickerCalculation::division(a, b));
+    else if (op == "lt") std::cout << (ClickerCalculation::isSmaller(a, b) ? "true" : "false");
+    else if (op == "pct") std::cout << ClickerCalculation::getPercentage(a, b);
+    else if (op == "zero") std::cout << (ClickerCalculation::isNumberZero(a) ? "true" : "false");
+    else if (op == "expand") std::cout << ClickerCalculation::getStringValueForData(a);
+    else if (op == "abbr") std::cout << ClickerCalculation::getAbbreviationForValue(a);
+    std::cout << "\n";
+    return 0;
+}
+
+}  // namespace
+
+TB_COMMAND("calc", "big-number arithmetic on the game's own classes (calc --help)", runCalc);
