@@ -43,11 +43,7 @@ constexpr int kFirstTapSkill = 4001, kLastTapSkill = 4004;
 bool isZero(const BigNumber& v) { return CC::isNumberZero(v); }
 
 // The stored base DPS (row 103), not the computed value: heroes hired or not.
-bool storedBaseDpsIsZero() {
-    auto* row = Resources::sharedManager()->getResourceInfo(resource::kDps);
-    if (!row) return true;
-    return isZero(CC::getNewVector(row->amount, row->amountExp));
-}
+bool storedBaseDpsIsZero() { return isZero(Resources::sharedManager()->storedAmount(resource::kDps)); }
 
 void playEffect(const std::string& file) {
     engine::AudioEngine::getInstance()->playEffect(AssetPaths::Sound + file);
@@ -76,14 +72,16 @@ engine::Scene* ZoneNode::createScene() {
         scene->addChild(battle);
     }
 
+    // Building the HUD shows the offline earnings, whose going starts the fight.
+    const bool hudExisted = ZoneHud::hasInstance();
     ZoneHud* hud = ZoneHud::sharedManager();
     if (hud) {
         if (app) app->hudLayer = hud;
-        // The HUD lives for the whole run; a second game scene takes it over.
-        if (hud->getParent()) hud->removeFromParentAndCleanup(false);
+        // The HUD lives for the whole run; a later game scene takes it over.
+        if (hud->getParent()) hud->removeFromParent();
         scene->addChild(hud, 2);
+        if (hudExisted) hud->loadOfflineEarning(true);
         hud->startGoal();
-        hud->loadOfflineEarning(true);
     }
     return scene;
 }
@@ -469,10 +467,11 @@ void ZoneNode::tapOnBattle() {
     GameApp* app = GameApp::sharedApplication();
     if (app) {
         for (SkillButton* button : app->skillButtons) {
-            if (!button) continue;
-            const int id = button->getSkillId();
+            SkillData* skill = button ? button->getSkill() : nullptr;
+            if (!skill || !skill->mySkill) continue;
+            const int id = skill->mySkill->skillId;
             if (id < kFirstTapSkill || id > kLastTapSkill) continue;
-            if (!button->isSkillRunning() || button->isSkillAnimationOnBattle()) continue;
+            if (skill->mySkill->timeStamp <= 0 || button->isAnimationOn()) continue;
             button->loadSkillAnimation();
         }
     }

@@ -1,0 +1,143 @@
+#include "battle/ZoneHud.h"
+
+#include "app/AssetPaths.h"
+#include "app/GameApp.h"
+#include "data/WalletHooks.h"
+#include "engine/AudioEngine.h"
+#include "engine/Menu.h"
+#include "engine/Sprite.h"
+#include "engine/UserDefault.h"
+#include "numbers/ClickerCalculation.h"
+#include "panels/ClickerMarket.h"
+#include "panels/Goal.h"
+#if __has_include("panels/HeroList.h")
+#include "panels/HeroList.h"
+#define TB_HAS_HERO_LIST 1
+#endif
+#if __has_include("panels/HeroUpgradeList.h")
+#include "panels/HeroUpgradeList.h"
+#define TB_HAS_HERO_UPGRADE_LIST 1
+#endif
+#include "panels/OfflineEarning.h"
+#include "panels/StorePanel.h"
+#include "panels/VorxScoreBar.h"
+
+namespace {
+ZoneHud* s_hud = nullptr;  // retained for the whole run
+
+const char* const kSoundOn = "btn-music-on.png";
+const char* const kSoundOff = "btn-music-off.png";
+}  // namespace
+
+ZoneHud* ZoneHud::sharedManager() {
+    if (!s_hud) {
+        auto* hud = new ZoneHud();
+        s_hud = hud;  // set first: panels built during init may ask for the HUD
+        if (!hud->init()) {
+            s_hud = nullptr;
+            hud->release();
+            return nullptr;
+        }
+    }
+    return s_hud;
+}
+
+bool ZoneHud::hasInstance() { return s_hud != nullptr; }
+
+bool ZoneHud::init() {
+    if (!Node::init()) return false;
+    GameApp* app = GameApp::sharedApplication();
+    if (app) {
+        setContentSize(app->windowSize);
+        app->hudLayer = this;
+    }
+
+    walletHooks::loadStorePanel = [](int id) {
+        if (s_hud) s_hud->loadStorePanel(id);
+    };
+    walletHooks::updateScoreBar = [] { VorxScoreBar::sharedManager()->updateScoreBar(); };
+    addChild(VorxScoreBar::sharedManager());
+
+    if (auto* market = ClickerMarket::sharedManager()) addChild(market, 1);
+    loadOfflineEarning(true);
+    loadSound();
+    return true;
+}
+
+void ZoneHud::loadOfflineEarning(bool startGame) {
+    OfflineEarning* earning = OfflineEarning::sharedManager();
+    if (!earning) return;
+    earning->setStartGame(startGame);
+    if (earning->getParent() == this) {
+        earning->updateOffineEarning();
+        return;
+    }
+    if (earning->getParent()) earning->removeFromParent();
+    addChild(earning, 1);
+    // Nothing to collect: the panel goes at once, and its going starts the fight.
+    if (ClickerCalculation::isNumberZero(earning->getTotal())) earning->removeFromParentAndCleanup(true);
+}
+
+void ZoneHud::loadSound() {
+    GameApp* app = GameApp::sharedApplication();
+    const float s = app ? app->scale : 1.0f;
+    engine::Rect safe = app ? app->safeArea : engine::Rect(0, 0, getContentSize().width, getContentSize().height);
+    const float safeTop = safe.origin.y + safe.size.height;
+
+    soundButton = StorePanel::createButton(AssetPaths::ClickerButton + kSoundOn);
+    soundButton->setScale(s);
+    soundButton->setTag(0);
+    soundButton->setName("soundButton");
+    soundButton->setCallback([this](engine::Ref* sender) { soundCallBack(sender); });
+    auto* menu = engine::Menu::create(soundButton, nullptr);
+    menu->alignItemsHorizontallyWithPadding(0);
+    const engine::Size size = soundButton->getContentSize() * s;
+    menu->setPosition(2.5f * s + size.width / 2, safeTop - size.height / 2 - 2.5f * s);
+    addChild(menu, 0);
+    setSoundButton();
+}
+
+void ZoneHud::soundCallBack(engine::Ref*) {
+    auto* settings = engine::UserDefault::getInstance();
+    settings->setBoolForKey(SettingsKeys::SoundVaule, !settings->getBoolForKey(SettingsKeys::SoundVaule, false));
+    setSoundButton();
+}
+
+void ZoneHud::setSoundButton() {
+    const bool muted = engine::UserDefault::getInstance()->getBoolForKey(SettingsKeys::SoundVaule, false);
+    const std::string image = AssetPaths::ClickerButton + (muted ? kSoundOff : kSoundOn);
+    if (soundButton) {
+        soundButton->setNormalImage(engine::Sprite::create(image));
+        auto* selected = engine::Sprite::create(image);
+        selected->setColor(engine::Color3B::GRAY);
+        soundButton->setSelectedImage(selected);
+    }
+    // Music and effects keep playing, silenced; the audio engine's volumes run 0 to 1.
+    auto* audio = engine::AudioEngine::getInstance();
+    audio->setBackgroundMusicVolume(muted ? 0.0f : 1.0f);
+    audio->setEffectsVolume(muted ? 0.001f : 1.0f);
+}
+
+void ZoneHud::loadStorePanel(int id) {
+    engine::Node* panel = nullptr;
+    switch (id) {
+#ifdef TB_HAS_HERO_LIST
+        case kHeroListPanel:
+            panel = HeroList::create();
+            break;
+#endif
+#ifdef TB_HAS_HERO_UPGRADE_LIST
+        case kHeroUpgradePanel:
+            panel = HeroUpgradeList::create();
+            break;
+#endif
+        default:
+            break;
+    }
+    if (panel) addChild(panel, 1);
+}
+
+void ZoneHud::startGoal() {
+    if (Goal::sharedManager() && Goal::sharedManager()->getParent() == this) return;
+    if (auto* goal = Goal::create()) addChild(goal);
+}

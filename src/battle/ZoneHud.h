@@ -1,0 +1,37 @@
+#pragma once
+// The layer above the battle: the market with its tabs, the offline earnings
+// panel shown at start, the sound toggle, the goal pointer, the panels other
+// screens open by id, and every alert. Lying above the battle node, its
+// buttons receive touches before the battle's tap listener.
+#include "engine/MenuItem.h"
+#include "engine/Node.h"
+
+class ZoneHud : public engine::Node {
+public:
+    // Panel ids of loadStorePanel.
+    static constexpr int kHeroListPanel = 202;
+    static constexpr int kHeroUpgradePanel = 203;
+    static constexpr int kStorePanel = 207;
+    static constexpr int kAchievementPanel = 209;
+
+    // The one HUD, created on first use and kept for the whole run.
+    static ZoneHud* sharedManager();
+    static bool hasInstance();
+    bool init() override;
+
+    // Shows the offline earnings panel, or starts the fight when there is nothing to collect.
+    void loadOfflineEarning(bool startGame);
+    void loadSound();
+    // Toggles "SoundVaule" (true: muted).
+    void soundCallBack(engine::Ref* sender);
+    void setSoundButton();
+    // Opens a panel by id; an id without a panel does nothing.
+    void loadStorePanel(int id);
+    void startGoal();
+
+    engine::MenuItemSprite* getSoundButton() const { return soundButton; }
+
+protected:
+    ZoneHud() = default;
+    engine::MenuItemSprite* soundButton = nullptr;
+};
