@@ -80,6 +80,7 @@ protected:
     std::vector<TableViewCell*> _cellsFreed;  // retained
     TableViewCell* _touchedCell = nullptr;
     bool _refreshing = false;
+    bool _offsetInitialised = false;
 };
 
 }  // namespace engine

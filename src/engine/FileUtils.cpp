@@ -1,0 +1,259 @@
+#include "engine/FileUtils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+namespace engine {
+
+struct FileUtils::Cache {
+    std::unordered_map<std::string, std::string> fullPaths;  // relative name -> found path ("" missing)
+};
+
+static FileUtils* g_fileUtils = nullptr;
+
+static std::string& builtAssets() {
+    static std::string path;
+    return path;
+}
+
+FileUtils* FileUtils::getInstance() {
+    if (!g_fileUtils) {
+        g_fileUtils = new FileUtils();
+        g_fileUtils->_cache = new Cache();
+    }
+    return g_fileUtils;
+}
+
+void FileUtils::destroyInstance() {
+    if (!g_fileUtils) return;
+    delete g_fileUtils->_cache;
+    delete g_fileUtils;
+    g_fileUtils = nullptr;
+}
+
+static std::string withSlash(std::string p) {
+    if (!p.empty() && p.back() != '/') p += '/';
+    return p;
+}
+
+std::string FileUtils::getWritablePath() {
+    if (_writablePath.empty()) {
+        std::string base;
+        const char* xdg = std::getenv("XDG_DATA_HOME");
+        if (xdg && *xdg == '/') {
+            base = withSlash(xdg) + "tapbattle";
+        } else {
+            const char* home = std::getenv("HOME");
+            base = std::string(home && *home ? home : "/tmp") + "/.local/share/tapbattle";
+        }
+        _writablePath = withSlash(base);
+    }
+    if (!isDirectoryExist(_writablePath)) createDirectory(_writablePath);
+    return _writablePath;
+}
+
+void FileUtils::setWritablePath(const std::string& dir) {
+    if (dir.empty()) {
+        _writablePath.clear();
+        return;
+    }
+    std::string d = dir;
+    if (d[0] != '/') {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd)) d = std::string(cwd) + "/" + d;
+    }
+    _writablePath = withSlash(d);
+    createDirectory(_writablePath);
+}
+
+void FileUtils::setBuiltAssetsPath(const std::string& path) {
+    builtAssets() = path;
+    if (g_fileUtils && !g_fileUtils->_searchPathsSet) {
+        g_fileUtils->_searchPaths.clear();
+        g_fileUtils->_cache->fullPaths.clear();
+    }
+}
+
+const std::vector<std::string>& FileUtils::getSearchPaths() {
+    if (!_searchPathsSet && _searchPaths.empty()) {
+        const char* env = std::getenv("TB_ASSETS");
+        if (env && *env) {
+            _searchPaths.push_back(withSlash(env));
+        } else if (!builtAssets().empty()) {
+            _searchPaths.push_back(withSlash(builtAssets()));
+        } else {
+            char exe[4096];
+            ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+            if (n > 0) {
+                std::string p(exe, size_t(n));
+                p = p.substr(0, p.rfind('/'));
+                _searchPaths.push_back(p + "/assets/");
+            }
+        }
+    }
+    return _searchPaths;
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    _searchPaths.clear();
+    for (auto& p : paths) _searchPaths.push_back(withSlash(p));
+    _searchPathsSet = true;
+    _cache->fullPaths.clear();
+}
+
+void FileUtils::addSearchPath(const std::string& path, bool front) {
+    getSearchPaths();
+    if (front) _searchPaths.insert(_searchPaths.begin(), withSlash(path));
+    else _searchPaths.push_back(withSlash(path));
+    _searchPathsSet = true;
+    _cache->fullPaths.clear();
+}
+
+void FileUtils::purgeCachedEntries() { _cache->fullPaths.clear(); }
+
+static bool exists(const std::string& p) {
+    struct stat st;
+    return !p.empty() && ::stat(p.c_str(), &st) == 0;
+}
+
+static bool isRegular(const std::string& p) {
+    struct stat st;
+    return !p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) {
+    if (filename.empty()) return "";
+    if (isAbsolutePath(filename)) return exists(filename) ? filename : "";
+    auto it = _cache->fullPaths.find(filename);
+    if (it != _cache->fullPaths.end()) return it->second;
+    std::string found;
+    for (const auto& dir : getSearchPaths()) {
+        if (exists(dir + filename)) {
+            found = dir + filename;
+            break;
+        }
+    }
+    if (found.empty() && exists(filename)) found = filename;
+    _cache->fullPaths.emplace(filename, found);
+    return found;
+}
+
+bool FileUtils::isFileExist(const std::string& filename) { return isRegular(fullPathForFilename(filename)); }
+
+bool FileUtils::isDirectoryExist(const std::string& dir) {
+    struct stat st;
+    std::string p = isAbsolutePath(dir) ? dir : fullPathForFilename(dir);
+    return !p.empty() && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FileUtils::createDirectory(const std::string& dir) {
+    if (dir.empty()) return false;
+    std::string path;
+    size_t pos = 0;
+    while (pos != std::string::npos) {
+        pos = dir.find('/', pos + 1);
+        path = dir.substr(0, pos);
+        if (path.empty()) continue;
+        if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st;
+    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool FileUtils::removeFile(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+bool FileUtils::renameFile(const std::string& from, const std::string& to) {
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+long FileUtils::getFileSize(const std::string& filename) {
+    struct stat st;
+    std::string p = fullPathForFilename(filename);
+    if (p.empty() || ::stat(p.c_str(), &st) != 0) return -1;
+    return long(st.st_size);
+}
+
+Data FileUtils::getDataFromFile(const std::string& filename) {
+    std::string p = fullPathForFilename(filename);
+    if (p.empty()) return Data();
+    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Data();
+    std::vector<uint8_t> bytes;
+    uint8_t buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return Data();
+        }
+        if (n == 0) break;
+        bytes.insert(bytes.end(), buf, buf + n);
+    }
+    ::close(fd);
+    return Data(std::move(bytes));
+}
+
+std::string FileUtils::getStringFromFile(const std::string& filename) {
+    Data d = getDataFromFile(filename);
+    return std::string(reinterpret_cast<const char*>(d.getBytes()), d.getSize());
+}
+
+bool writeFileAtomic(const std::string& path, const void* data, size_t size) {
+    static std::atomic<unsigned> counter{0};
+    std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const char* p = static_cast<const char*>(data);
+    size_t left = size;
+    bool ok = true;
+    while (left > 0) {
+        ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ok = false;
+            break;
+        }
+        p += n;
+        left -= size_t(n);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // The rename itself must reach the disk too.
+    std::string dir = path.substr(0, path.rfind('/'));
+    if (dir.empty()) dir = "/";
+    if (path.find('/') == std::string::npos) dir = ".";
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) {
+    bool ok = writeFileAtomic(path, data.data(), data.size());
+    if (ok) _cache->fullPaths.clear();
+    return ok;
+}
+
+bool FileUtils::writeStringToFile(const std::string& text, const std::string& path) {
+    bool ok = writeFileAtomic(path, text.data(), text.size());
+    if (ok) _cache->fullPaths.clear();
+    return ok;
+}
+
+}  // namespace engine
