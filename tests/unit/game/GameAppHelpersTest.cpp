@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
+#include <ctime>
 
 #include "app/GameApp.h"
+#include "engine/Clock.h"
 #include "engine/Node.h"
 
 namespace {
@@ -83,6 +86,27 @@ TEST(GameAppDate, YearMonthDayWithLeadingZeros) {
         local.tm_mday = c.day;
         EXPECT_EQ(GameApp::formatDate(local), c.expected);
     }
+}
+
+TEST(GameAppDate, TodayComesFromTheGameClockInLocalTime) {
+    const char* savedTz = std::getenv("TZ");
+    const std::string saved = savedTz ? savedTz : "";
+    ::setenv("TZ", "UTC", 1);
+    ::tzset();
+    engine::Clock* clock = engine::Clock::getInstance();
+    clock->useVirtualTime(1709769600.0 + 12 * 3600 + 0.75);  // 7 March 2024, 12:00:00.75 UTC
+    EXPECT_EQ(GameApp::getTime(), 1709812800);              // whole seconds
+    EXPECT_EQ(GameApp::getCurrentDate(), "2024-03-07");
+    const std::tm now = GameApp::getCurrentDateAndTime();
+    EXPECT_EQ(now.tm_year, 2024);
+    EXPECT_EQ(now.tm_mon, 3);
+    EXPECT_EQ(now.tm_mday, 7);
+    EXPECT_EQ(now.tm_hour, 12);
+    clock->set(1735084800.0);  // 25 December 2024
+    EXPECT_EQ(GameApp::getCurrentDate(), "2024-12-25");
+    clock->useSystemTime();
+    if (savedTz) ::setenv("TZ", saved.c_str(), 1); else ::unsetenv("TZ");
+    ::tzset();
 }
 
 TEST(GameAppText, NoPointerGivesTheEmptyText) {

@@ -1,0 +1,140 @@
+#pragma once
+// A launched headless game for integration tests.
+//
+//   class WalletTest : public GameFixture {};
+//   TEST_F(WalletTest, StartsEmpty) {
+//       advance(1.0);                         // 60 frames of 1/60 s
+//       EXPECT_EQ(queryInt("select count(*) from users"), 1);
+//   }
+//
+// Each test gets a fresh temporary data directory, the built assets
+// ($TB_ASSETS), a FakeHost (host->calls(), host->fireOnHostThread(...)), the
+// virtual wall clock standing at kStartTime (wall(+3600) moves it without
+// frames), seeded randomness and a 720 x 1280 view. SetUp() launches the game
+// exactly as the engine does: the application from the registered factory,
+// then applicationDidFinishLaunching(). Override beforeLaunch() to prepare the
+// data directory or the host first; relaunch() ends the game as a kill would
+// and starts it again on the same data directory.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/GameApp.h"
+#include "data/DBUserInfo.h"
+#include "engine/Application.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/GLView.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/UserDefault.h"
+#include "platform/FakeHost.h"
+#include "platform/PlatformHost.h"
+
+namespace gamefixture {
+
+inline constexpr double kStartTime = 1767225600;  // 2026-01-01 00:00:00 UTC
+
+// Forgets every process-wide state a real kill would take with it, so that the
+// next launch starts like a new process. Singletons that cache rows or
+// settings belong here.
+inline void forgetProcessState() {
+    engine::Director::reset();
+    engine::UserDefault::destroyInstance();
+    DBUserInfo::resetSharedManager();
+}
+
+// Launches the registered application on dataDir (ending in '/'), headless;
+// assetsDir, when given, is the only asset folder. The caller owns the result.
+inline engine::Application* launch(const std::string& dataDir, const std::string& assetsDir = "",
+                                   int width = 720, int height = 1280) {
+    engine::FileUtils::destroyInstance();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!assetsDir.empty()) files->setSearchPaths({assetsDir});
+    files->setWritablePath(dataDir);
+    engine::GLView* view = engine::GLView::create("tapbattle");
+    view->setFrameSize(static_cast<float>(width), static_cast<float>(height));
+    engine::Director::getInstance()->setOpenGLView(view);
+    engine::Application* app = engine::Application::createRegistered();
+    if (app) {
+        app->initGLContextAttrs();
+        app->applicationDidFinishLaunching();
+    }
+    return app;
+}
+
+}  // namespace gamefixture
+
+class GameFixture : public ::testing::Test {
+protected:
+    static constexpr double kStartTime = gamefixture::kStartTime;
+
+    void SetUp() override {
+        char pattern[] = "/tmp/tapbattle-test-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dataDir = std::string(pattern) + "/";
+        host = std::make_shared<FakeHost>();
+        PlatformHost::install(host);
+        engine::Clock::getInstance()->useVirtualTime(kStartTime);
+        engine::Random::getInstance()->seed(1);
+        beforeLaunch();
+        start();
+    }
+
+    void TearDown() override {
+        stop();
+        PlatformHost::install(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDir, ignored);
+    }
+
+    // Runs before the first launch of each test.
+    virtual void beforeLaunch() {}
+
+    // Ends the game as a kill would (nothing is saved on the way out) and
+    // launches it again on the same data directory.
+    void relaunch() {
+        stop();
+        start();
+    }
+
+    // Frames of 1/60 s for this many seconds.
+    void advance(double seconds) {
+        for (int frames = static_cast<int>(seconds * 60 + 0.5); frames > 0; --frames)
+            engine::Director::getInstance()->mainLoop(1.0f / 60);
+    }
+    // Moves the wall clock without running frames.
+    void wall(double seconds) { engine::Clock::getInstance()->advance(seconds); }
+
+    GameApp* game() const { return GameApp::sharedApplication(); }
+    engine::Scene* runningScene() const { return engine::Director::getInstance()->getRunningScene(); }
+
+    // One integer from the player database (-1 when the query gives no row).
+    int queryInt(const char* sql) const { return queryIntOn(game()->getPlayerDatabase(), sql); }
+    static int queryIntOn(sqlite3* db, const char* sql) {
+        sqlite3_stmt* st = nullptr;
+        int value = -1;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            value = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+        return value;
+    }
+
+    std::string dataDir;
+    std::string assetsDir;  // "" = the built assets; else the only asset folder (set before a launch)
+    std::shared_ptr<FakeHost> host;
+
+private:
+    void start() { app_.reset(gamefixture::launch(dataDir, assetsDir)); }
+    void stop() {
+        gamefixture::forgetProcessState();
+        app_.reset();
+    }
+
+    std::unique_ptr<engine::Application> app_;
+};

@@ -1,0 +1,285 @@
+// The host bridge: the desktop host's simulated ad network, remote values,
+// analytics file and messages; the native entry points' hand-over to the
+// main thread; the analytics routing.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
+
+#include "engine/Director.h"
+#include "engine/Scheduler.h"
+#include "platform/DesktopHost.h"
+#include "platform/FakeHost.h"
+#include "platform/HostCallbacks.h"
+#include "platform/PlatformHost.h"
+#include "platform/VorxFirebaseManager.h"
+
+namespace {
+
+// Records what a host sends and on which thread.
+class Recorder final : public HostCallbacks {
+public:
+    struct Call {
+        std::string name, text;
+        std::thread::id thread;
+    };
+    std::vector<Call> calls() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return calls_;
+    }
+    std::vector<std::string> names() {
+        std::vector<std::string> out;
+        for (const auto& c : calls()) out.push_back(c.name);
+        return out;
+    }
+
+    void onRemoteFetchComplete(bool ok) override { add("fetched", ok ? "true" : "false"); }
+    void onFireAdmobRewardedVideoAdLoaded(const std::string& s) override { add("loaded", s); }
+    void onFireAdmobRewardedVideoAdFailedToLoad(const std::string& s) override { add("failed", s); }
+    void onFireAdmobRewardedVideoAdClosed(const std::string& s) override { add("closed", s); }
+    void onFireAdMobRewarded(const std::string& t, const std::string&, double) override { add("rewarded", t); }
+    void onFireAdmobRewardedVideoStarted(const std::string& s) override { add("started", s); }
+    void onFireAdmobRewardedVideoCompleted(const std::string& s) override { add("completed", s); }
+    void onFireAdmobRewardedVideoAdLeftApplication(const std::string& s) override { add("left", s); }
+    void onFireAdmobRewardedVideoAdOpened() override { add("opened", ""); }
+    void onFirebaseInAppMessagingParamsReceived(const std::string& s) override { add("inApp", s); }
+    void onFirebaseMessagingParamsReceived(const std::string& s) override { add("push", s); }
+
+private:
+    void add(const char* name, const std::string& text) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        calls_.push_back({name, text, std::this_thread::get_id()});
+    }
+    std::mutex mutex_;
+    std::vector<Call> calls_;
+};
+
+class DesktopHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tapbattle-host-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::unique_ptr<DesktopHost> makeHost(double fillRate) {
+        DesktopHostOptions options;
+        options.dataDir = dir;
+        options.fillRate = fillRate;
+        options.loadDelayMs = 20;
+        options.fetchDelayMs = 5;
+        options.videoLengthMs = 10;
+        options.seed = 7;
+        return std::make_unique<DesktopHost>(options, &recorder);
+    }
+    std::string readFile(const char* name) {
+        std::ifstream in(dir + "/" + name);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    std::string dir;
+    Recorder recorder;
+};
+
+TEST_F(DesktopHostTest, LoadAnswersLaterFromTheHostThread) {
+    auto host = makeHost(1.0);
+    host->loadRewardedVideoAd("ca-app-pub-0000000000000000/0000000201");
+    EXPECT_FALSE(host->isAdsAvailable());  // the answer takes its delay
+    host->waitIdle();
+    auto calls = recorder.calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].name, "loaded");
+    EXPECT_EQ(calls[0].text, "ca-app-pub-0000000000000000/0000000201");
+    EXPECT_NE(calls[0].thread, std::this_thread::get_id());
+    EXPECT_TRUE(host->isAdsAvailable());
+}
+
+TEST_F(DesktopHostTest, UnfilledAndUnknownUnitsFail) {
+    auto empty = makeHost(0.0);
+    empty->loadRewardedVideoAd("unit");
+    empty->waitIdle();
+    auto full = makeHost(1.0);
+    full->loadRewardedVideoAd("0");
+    full->loadRewardedVideoAd("");
+    full->waitIdle();
+    EXPECT_EQ(recorder.names(), (std::vector<std::string>{"failed", "failed", "failed"}));
+    EXPECT_FALSE(empty->isAdsAvailable());
+    EXPECT_FALSE(full->isAdsAvailable());
+}
+
+TEST_F(DesktopHostTest, FillRateIsAShareOfTheLoads) {
+    auto host = makeHost(0.5);
+    for (int i = 0; i < 200; ++i) host->loadRewardedVideoAd("unit");
+    host->waitIdle();
+    int loaded = 0;
+    for (const auto& name : recorder.names()) loaded += name == "loaded";
+    EXPECT_GT(loaded, 60);
+    EXPECT_LT(loaded, 140);
+}
+
+TEST_F(DesktopHostTest, AVideoIsShownOnceAndClosesWithItsReward) {
+    auto host = makeHost(1.0);
+    host->showRewardedAd();  // nothing loaded: nothing shows
+    host->waitIdle();
+    EXPECT_TRUE(recorder.calls().empty());
+
+    host->loadRewardedVideoAd("unit");
+    host->waitIdle();
+    host->showRewardedAd();
+    EXPECT_FALSE(host->isAdsAvailable());  // showing
+    host->showRewardedAd();                // a second show of the same video does nothing
+    host->waitIdle();
+    EXPECT_EQ(recorder.names(), (std::vector<std::string>{"loaded", "opened", "started", "completed",
+                                                          "rewarded", "closed"}));
+    EXPECT_FALSE(host->isAdsAvailable());  // used up
+}
+
+TEST_F(DesktopHostTest, APresenterDecidesWhenTheVideoCloses) {
+    auto host = makeHost(1.0);
+    std::function<void()> close;
+    std::thread::id presenterThread;
+    host->setVideoPresenter([&](std::function<void()> closer) {
+        presenterThread = std::this_thread::get_id();
+        close = std::move(closer);
+    });
+    host->loadRewardedVideoAd("unit");
+    host->waitIdle();
+    host->showRewardedAd();
+    host->waitIdle();
+    EXPECT_EQ(presenterThread, std::this_thread::get_id());
+    EXPECT_EQ(recorder.names().back(), "started");  // still playing
+    ASSERT_TRUE(close);
+    close();
+    close();  // a second close changes nothing
+    host->waitIdle();
+    EXPECT_EQ(recorder.names().back(), "closed");
+    EXPECT_EQ(recorder.names().size(), 6u);
+}
+
+TEST_F(DesktopHostTest, RemoteValuesComeFromTheDataDirectoryAfterTheFetch) {
+    std::ofstream(dir + "/remote_config.json")
+        << R"({"adSearchOrder": "150,201", "AnalyticsService": 2, "flag": true})";
+    auto host = makeHost(1.0);
+    EXPECT_EQ(host->getRemoteConfigValue("adSearchOrder"), "");  // not fetched yet
+    host->initRemoteConfig();
+    host->waitIdle();
+    EXPECT_EQ(recorder.names(), std::vector<std::string>{"fetched"});
+    EXPECT_EQ(host->getRemoteConfigValue("adSearchOrder"), "150,201");
+    EXPECT_EQ(host->getRemoteConfigValue("AnalyticsService"), "2");
+    EXPECT_EQ(host->getRemoteConfigValue("flag"), "true");
+    EXPECT_EQ(host->getRemoteConfigValue("missing"), "");
+}
+
+TEST_F(DesktopHostTest, ABrokenOrMissingConfigLeavesEveryValueUnset) {
+    const char* const contents[] = {"{\"adSearchOrder\": ", "[1, 2]", nullptr};
+    for (const char* content : contents) {
+        std::filesystem::remove(dir + "/remote_config.json");
+        if (content) std::ofstream(dir + "/remote_config.json") << content;
+        auto host = makeHost(1.0);
+        host->initRemoteConfig();
+        host->waitIdle();
+        EXPECT_EQ(host->getRemoteConfigValue("adSearchOrder"), "");
+    }
+    EXPECT_EQ(recorder.names(), (std::vector<std::string>{"fetched", "fetched", "fetched"}));
+    EXPECT_EQ(recorder.calls()[0].text, "false");
+}
+
+TEST_F(DesktopHostTest, AnalyticsAreAppendedAsJsonLines) {
+    auto host = makeHost(1.0);
+    host->logAnalyticEvent("GameApp", "0", "0", 1);
+    host->sendGoogleAnalyticsEvent("Say \"hi\"\n", "b", "c", 7);
+    auto again = makeHost(1.0);  // a later run appends
+    again->logAnalyticEvent("GameApp", "0", "0", 1);
+
+    std::istringstream lines(readFile("analytics.jsonl"));
+    std::vector<nlohmann::json> events;
+    for (std::string line; std::getline(lines, line);) events.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0]["service"], "firebase");
+    EXPECT_EQ(events[0]["event"], "GameApp");
+    EXPECT_EQ(events[0]["value"], 1);
+    EXPECT_EQ(events[1]["service"], "google");
+    EXPECT_EQ(events[1]["event"], "Say \"hi\"\n");
+    EXPECT_EQ(events[1]["p1"], "b");
+    EXPECT_EQ(events[1]["value"], 7);
+    EXPECT_TRUE(events[2]["time"].is_number_integer());
+}
+
+TEST_F(DesktopHostTest, InjectedMessagesArriveFromTheHostThread) {
+    auto host = makeHost(1.0);
+    {
+        std::string params = "type=rewardgems&rewardamount=5";
+        host->injectInAppMessage(params);
+        params.assign("overwritten");  // the host keeps its own copy
+    }
+    host->injectPushMessage("firebase=reward");
+    host->waitIdle();
+    auto calls = recorder.calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].name, "inApp");
+    EXPECT_EQ(calls[0].text, "type=rewardgems&rewardamount=5");
+    EXPECT_EQ(calls[1].name, "push");
+    EXPECT_NE(calls[1].thread, std::this_thread::get_id());
+}
+
+TEST_F(DesktopHostTest, DestroyingTheHostWithAnswersPendingIsClean) {
+    auto host = makeHost(1.0);
+    for (int i = 0; i < 10; ++i) host->loadRewardedVideoAd("unit");
+    host.reset();  // joins its thread; pending answers are dropped
+    EXPECT_LT(recorder.calls().size(), 10u);
+}
+
+// The game's own entry points only queue work for the main thread.
+TEST(NativeEntryPoints, QueueTheirWorkForTheMainThread) {
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    scheduler->drainMainThreadQueue();
+    auto host = std::make_shared<FakeHost>();
+    PlatformHost::install(host);
+    host->fireOnHostThread([](HostCallbacks& cb) {
+        std::string info = "unit";
+        cb.onFireAdmobRewardedVideoAdLoaded(info);
+        info.assign("gone");
+        cb.onRemoteFetchComplete(true);
+        cb.onFirebaseInAppMessagingParamsReceived("type=other");
+        cb.onFireAdmobRewardedVideoStarted("");  // changes nothing, queues nothing
+    });
+    EXPECT_EQ(scheduler->pendingMainThreadCount(), 3u);
+    scheduler->drainMainThreadQueue();
+    EXPECT_EQ(scheduler->pendingMainThreadCount(), 0u);
+    PlatformHost::install(nullptr);
+}
+
+TEST(AnalyticsRouting, TheRemoteServiceValuePicksTheReceivers) {
+    const struct {
+        const char* service;
+        std::vector<std::string> sent;
+    } cases[] = {
+        {"", {"logAnalyticEvent(GameApp,0,0,1)", "sendGoogleAnalyticsEvent(GameApp,0,0,1)"}},
+        {"0", {"logAnalyticEvent(GameApp,0,0,1)", "sendGoogleAnalyticsEvent(GameApp,0,0,1)"}},
+        {"1", {"logAnalyticEvent(GameApp,0,0,1)"}},
+        {"2", {"sendGoogleAnalyticsEvent(GameApp,0,0,1)"}},
+        {"3", {}},
+    };
+    for (const auto& c : cases) {
+        auto host = std::make_shared<FakeHost>();
+        host->setRemoteConfigValue("AnalyticsService", c.service);
+        PlatformHost::install(host);
+        VorxFirebaseManager::sharedManager()->sendAnalyticsEvent("GameApp", "0", "0", 1);
+        std::vector<std::string> sent;
+        for (const auto& call : host->calls())
+            if (call.rfind("getRemoteConfigValue", 0) != 0) sent.push_back(call);
+        EXPECT_EQ(sent, c.sent) << "service '" << c.service << "'";
+    }
+    PlatformHost::install(nullptr);
+}
+
+}  // namespace
