@@ -44,6 +44,17 @@ ZoneHud* ZoneHud::sharedManager() {
 
 bool ZoneHud::hasInstance() { return s_hud != nullptr; }
 
+void ZoneHud::destroyInstance() {
+    if (!s_hud) return;
+    ZoneHud* hud = s_hud;
+    s_hud = nullptr;
+    walletHooks::loadStorePanel = nullptr;
+    GameApp* app = GameApp::sharedApplication();
+    if (app && app->hudLayer == hud) app->hudLayer = nullptr;
+    if (hud->getParent()) hud->removeFromParent();
+    hud->release();
+}
+
 bool ZoneHud::init() {
     if (!Node::init()) return false;
     GameApp* app = GameApp::sharedApplication();

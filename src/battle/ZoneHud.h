@@ -17,6 +17,8 @@ public:
     // The one HUD, created on first use and kept for the whole run.
     static ZoneHud* sharedManager();
     static bool hasInstance();
+    // Drops the HUD (a new game in the same process, tests).
+    static void destroyInstance();
     bool init() override;
 
     // Shows the offline earnings panel, or starts the fight when there is nothing to collect.

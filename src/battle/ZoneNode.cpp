@@ -52,6 +52,9 @@ void playEffect(const std::string& file) {
 // Writes a zone change so that a kill between the two settings writes still
 // leaves a position that reads back as the new zone: the index first holds
 // the target zone as a negative number, then the zone is written, then index 0.
+// The battle the wallet's hooks reach; cleared when that node goes.
+ZoneNode* s_battle = nullptr;
+
 void writeZoneChange(int targetZone) {
     DBZone::updateOpponentIndex(-targetZone);
     DBZone::updateZoneData(targetZone);
@@ -101,6 +104,7 @@ ZoneNode::ZoneNode() : zone(DBZone::create()) {}
 ZoneNode::~ZoneNode() {
     GameApp* app = GameApp::sharedApplication();
     if (app && app->battleNode == this) app->battleNode = nullptr;
+    if (s_battle == this) s_battle = nullptr;
     if (touchListener) touchListener->release();
 }
 
@@ -132,8 +136,13 @@ bool ZoneNode::init() {
     autoTapperTime = magnetTime = doubleCoinsTime = -1;
 
     // The wallet reaches the battle through these hooks.
-    walletHooks::pulseCoinPlate = [this] { updateScoreBar(); };
-    walletHooks::setIdleAnimationIndex = [this] { setIdleAnimationIndex(); };
+    s_battle = this;
+    walletHooks::pulseCoinPlate = [] {
+        if (s_battle) s_battle->updateScoreBar();
+    };
+    walletHooks::setIdleAnimationIndex = [] {
+        if (s_battle) s_battle->setIdleAnimationIndex();
+    };
 
     loadAutoTapper();
     loadMagnet();
@@ -184,8 +193,7 @@ void ZoneNode::removeFromParentAndCleanup(bool cleanup) {
     }
     GameApp* app = GameApp::sharedApplication();
     if (app && app->battleNode == this) app->battleNode = nullptr;
-    walletHooks::pulseCoinPlate = nullptr;
-    walletHooks::setIdleAnimationIndex = nullptr;
+    if (s_battle == this) s_battle = nullptr;
     Node::removeFromParentAndCleanup(cleanup);
 }
 

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "battle/ZoneHud.h"
 #include "data/DBUserInfo.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
@@ -44,6 +45,7 @@ inline constexpr double kStartTime = 1767225600;  // 2026-01-01 00:00:00 UTC
 // next launch starts like a new process. Singletons that cache rows or
 // settings belong here.
 inline void forgetProcessState() {
+    ZoneHud::destroyInstance();
     engine::Director::reset();
     engine::UserDefault::destroyInstance();
     DBUserInfo::resetSharedManager();
