@@ -23,9 +23,13 @@ struct Val {
     bool big = false;        // exponent of more than 18 digits: kept as text
 };
 
-Val readVal(std::string_view m, std::string_view e) {
+inline Val readVal(std::string_view m, std::string_view e) {
     Val v;
     v.m = digits::readNumber(m);
+    if (e.size() == 1 && e[0] == '0') {  // the usual exponent
+        v.eText = v.e = e;
+        return v;
+    }
     v.eText = digits::isDigits(e) ? e : std::string_view("0");
     v.e = digits::stripZeros(v.eText);
     v.big = v.e.size() > 18;
@@ -35,13 +39,12 @@ Val readVal(std::string_view m, std::string_view e) {
 
 // For comparisons, sums and differences a zero mantissa is the value zero,
 // whatever exponent stands beside it.
-Val zeroNormalized(Val v) {
-    if (v.m == "0") {
+inline void normalizeZero(Val& v) {
+    if (v.m.size() == 1 && v.m[0] == '0') {
         v.eText = v.e = "0";
         v.ev = 0;
         v.big = false;
     }
-    return v;
 }
 
 const Val kZero = readVal("0", "0");
@@ -146,11 +149,32 @@ Shifted inUnitsOf(const Val& s, const Val& l) {
     return {s.m.substr(0, s.m.size() - size_t(diff.size)), 0};
 }
 
-BigNumber make(std::string m, std::string_view e) { return BigNumber{std::move(m), std::string(e)}; }
+// Moves the texts in (an initializer list would copy them).
+BigNumber make(std::string m, std::string e) {
+    BigNumber v;
+    v.reserve(2);
+    v.emplace_back(std::move(m));
+    v.emplace_back(std::move(e));
+    return v;
+}
+BigNumber make(std::string m, std::string_view e) { return make(std::move(m), std::string(e)); }
+BigNumber make(std::string m, const char* e) { return make(std::move(m), std::string(e)); }
+
+// Values of up to 18 digits written out fit 64 bits, and so do their sums.
+constexpr uint64_t kMachineDigits = 18;
+
+uint64_t machineValue(const Val& v) {
+    uint64_t x = 0;
+    digits::toU64(v.m, x);
+    for (uint64_t i = 0; i < v.ev; ++i) x *= 10;
+    return x;
+}
 
 BigNumber add(Val a, Val b) {
-    a = zeroNormalized(a);
-    b = zeroNormalized(b);
+    normalizeZero(a);
+    normalizeZero(b);
+    if (countAtMost(a, kMachineDigits) && countAtMost(b, kMachineDigits))
+        return make(digits::fromU64(machineValue(a) + machineValue(b)), "0");
     const bool aExact = countAtMost(a, kExactDigits), bExact = countAtMost(b, kExactDigits);
     if (aExact && bExact) return make(digits::addShifted(a.m, a.ev, b.m, b.ev), "0");
     if (bExact && !countAtMost(a, kApproxFrom - 1)) return make(std::string(a.m), a.eText);
@@ -169,12 +193,14 @@ BigNumber add(Val a, Val b) {
 }
 
 BigNumber subtract(Val a, Val b) {
-    a = zeroNormalized(a);
-    b = zeroNormalized(b);
+    normalizeZero(a);
+    normalizeZero(b);
     if (compareVals(a, b) < 0) std::swap(a, b);
     const Val& l = a;
     const Val& s = b;
     BigNumber r;
+    if (countAtMost(l, kMachineDigits))  // then s is no longer
+        return make(digits::fromU64(machineValue(l) - machineValue(s)), "0");
     if (countAtMost(l, kExactDigits) && countAtMost(s, kExactDigits))
         r = make(digits::subShifted(l.m, l.ev, s.m, s.ev), "0");
     else if (countAtMost(s, kExactDigits) && !countAtMost(l, kApproxFrom - 1))
@@ -199,7 +225,7 @@ BigNumber multiply(const Val& a, const Val& b) {
         p.resize(k);
         e = CustomMath::addition(e, digits::fromU64(cut));
     }
-    return BigNumber{std::move(p), std::move(e)};
+    return make(std::move(p), std::move(e));
 }
 
 BigNumber divide(const Val& a, const Val& b) {
@@ -224,12 +250,12 @@ BigNumber divide(const Val& a, const Val& b) {
         e = (!diff.huge && take == diff.size) ? std::string("0")
                                                : digits::subShifted(e, 0, digits::fromU64(take), 0);
     }
-    return BigNumber{std::move(q), std::move(e)};
+    return make(std::move(q), std::move(e));
 }
 
 float percentage(Val a, Val b) {
-    a = zeroNormalized(a);
-    b = zeroNormalized(b);
+    normalizeZero(a);
+    normalizeZero(b);
     if (compareVals(a, b) >= 0) return 100.0f;
     // a < b, so b is not zero. When b has three more digits than a, 100 a is
     // below b.
@@ -327,13 +353,17 @@ std::vector<std::string> ClickerCalculation::getDataSet(const BigNumber& a, cons
 bool ClickerCalculation::isSmaller(const BigNumber& a, const BigNumber& b) {
     Val x, y;
     readPair(a, b, x, y);
-    return compareVals(zeroNormalized(x), zeroNormalized(y)) < 0;
+    normalizeZero(x);
+    normalizeZero(y);
+    return compareVals(x, y) < 0;
 }
 
 bool ClickerCalculation::isSmaller(std::string_view a, std::string_view b) {
     Val x, y;
     readTextPair(a, b, x, y);
-    return compareVals(zeroNormalized(x), zeroNormalized(y)) < 0;
+    normalizeZero(x);
+    normalizeZero(y);
+    return compareVals(x, y) < 0;
 }
 
 BigNumber ClickerCalculation::addition(const BigNumber& a, const BigNumber& b) {

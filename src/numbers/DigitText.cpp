@@ -30,14 +30,6 @@ int compare(std::string_view a, std::string_view b) {
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
-// Digit i (0 = units) of d x 10^z.
-static inline int digitAt(std::string_view d, size_t z, size_t i) {
-    if (i < z) return 0;
-    i -= z;
-    if (i >= d.size()) return 0;
-    return d[d.size() - 1 - i] - '0';
-}
-
 static void trimLeadingZeros(std::string& s) {
     size_t i = 0;
     while (i + 1 < s.size() && s[i] == '0') ++i;
@@ -45,31 +37,49 @@ static void trimLeadingZeros(std::string& s) {
 }
 
 std::string addShifted(std::string_view a, size_t za, std::string_view b, size_t zb) {
-    const size_t n = std::max(a.size() + za, b.size() + zb) + 1;
+    // Write the longer operand out, then add the other one into it.
+    if (b.size() + zb > a.size() + za) {
+        std::swap(a, b);
+        std::swap(za, zb);
+    }
+    const size_t n = a.size() + za + 1;
     std::string out(n, '0');
+    std::copy(a.begin(), a.end(), out.begin() + 1);
     int carry = 0;
-    // Below both shifts every digit is zero; the cells are already '0'.
-    const size_t start = std::min(za, zb);
-    for (size_t i = start; i < n; ++i) {
-        int s = digitAt(a, za, i) + digitAt(b, zb, i) + carry;
-        carry = s >= 10;
-        out[n - 1 - i] = char('0' + (s - (carry ? 10 : 0)));
+    size_t pos = n - 1 - zb;  // the cell of b's last digit
+    for (size_t j = b.size(); j-- > 0; --pos) {
+        int sum = (out[pos] - '0') + (b[j] - '0') + carry;
+        carry = sum >= 10;
+        out[pos] = char('0' + (carry ? sum - 10 : sum));
+    }
+    for (; carry; --pos) {  // the leading '0' cell stops it
+        int sum = (out[pos] - '0') + 1;
+        carry = sum >= 10;
+        out[pos] = char('0' + (carry ? 0 : sum));
     }
     trimLeadingZeros(out);
     return out;
 }
 
 std::string subShifted(std::string_view a, size_t za, std::string_view b, size_t zb) {
+    // a x 10^za >= b x 10^zb: write a out, take b away from it.
     const size_t n = a.size() + za;
+    if (b.size() + zb > n) return "0";  // never asked for; keeps every write inside out
     std::string out(n, '0');
+    std::copy(a.begin(), a.end(), out.begin());
     int borrow = 0;
-    for (size_t i = std::min(za, zb); i < n; ++i) {
-        int s = digitAt(a, za, i) - digitAt(b, zb, i) - borrow;
-        borrow = s < 0;
-        out[n - 1 - i] = char('0' + (s + (borrow ? 10 : 0)));
+    size_t pos = n - 1 - zb;
+    for (size_t j = b.size(); j-- > 0; --pos) {
+        int d = (out[pos] - '0') - (b[j] - '0') - borrow;
+        borrow = d < 0;
+        out[pos] = char('0' + (borrow ? d + 10 : d));
+    }
+    for (; borrow; --pos) {  // a is not smaller, so a non-zero digit stops it
+        int d = (out[pos] - '0') - 1;
+        borrow = d < 0;
+        out[pos] = char('0' + (borrow ? 9 : d));
     }
     trimLeadingZeros(out);
-    if (out.empty()) out = "0";
     return out;
 }
 
@@ -92,19 +102,21 @@ std::string fromU64(uint64_t n) {
 namespace {
 constexpr uint32_t kBase = 1000000000u;
 
-struct Limbs {
-    uint32_t inl[24];
-    std::unique_ptr<uint32_t[]> heap;
-    uint32_t* p = inl;
+template <typename T, size_t Inline>
+struct LimbBuffer {
+    T inl[Inline];
+    std::unique_ptr<T[]> heap;
+    T* p = inl;
     size_t n = 0;
 
-    explicit Limbs(size_t count) : n(count) {
-        if (count > 24) {
-            heap.reset(new uint32_t[count]);
+    explicit LimbBuffer(size_t count) : n(count) {
+        if (count > Inline) {
+            heap.reset(new T[count]);
             p = heap.get();
         }
     }
 };
+using Limbs = LimbBuffer<uint32_t, 24>;
 
 void toLimbs(std::string_view s, Limbs& out) {
     size_t end = s.size();
@@ -130,7 +142,9 @@ std::string multiply(std::string_view a, std::string_view b) {
     toLimbs(a, la);
     toLimbs(b, lb);
     const size_t nr = la.n + lb.n;
-    std::vector<uint64_t> r(nr, 0);
+    LimbBuffer<uint64_t, 48> product(nr);
+    uint64_t* r = product.p;
+    std::fill(r, r + nr, 0);
     for (size_t i = 0; i < la.n; ++i) {
         uint64_t carry = 0, x = la.p[i];
         if (x == 0) continue;
@@ -209,7 +223,6 @@ std::string divideBig(std::string_view a, std::string_view d) {
     for (char c : a) {
         if (rem == "0") rem.clear();
         rem.push_back(c);
-        if (rem.size() > 1 && rem[0] == '0') rem = std::string(stripZeros(rem));
         int q = 0;
         while (compare(rem, d) >= 0) {
             rem = subShifted(rem, 0, d, 0);
@@ -217,7 +230,7 @@ std::string divideBig(std::string_view a, std::string_view d) {
         }
         if (!out.empty() || q) out.push_back(char('0' + q));
     }
-    if (out.empty()) out = "0";
+    if (out.empty()) out.push_back('0');
     return out;
 }
 
