@@ -1,0 +1,492 @@
+#include "panels/ClickerMarket.h"
+
+#include <algorithm>
+
+#include "app/AssetPaths.h"
+#include "app/GameApp.h"
+#include "data/AchievementData.h"
+#include "data/HeroData.h"
+#include "data/ResourceIds.h"
+#include "data/Resources.h"
+#include "data/SkillData.h"
+#include "data/TextParse.h"
+#include "engine/Actions.h"
+#include "engine/AudioEngine.h"
+#include "engine/Menu.h"
+#include "engine/ScriptHooks.h"
+#include "engine/UserDefault.h"
+#include "panels/Goal.h"
+#include "panels/HeroList.h"
+#include "panels/SkillButton.h"
+#include "panels/StorePanel.h"
+
+// The other tabs' panels join the market as they are built.
+#if __has_include("panels/HeroSoulPanel.h")
+#include "panels/HeroSoulPanel.h"
+#define TB_HAS_HERO_SOUL_PANEL 1
+#endif
+#if __has_include("panels/SkillList.h")
+#include "panels/SkillList.h"
+#define TB_HAS_SKILL_LIST 1
+#endif
+#if __has_include("panels/ArtifactList.h")
+#include "panels/ArtifactList.h"
+#define TB_HAS_ARTIFACT_LIST 1
+#endif
+#if __has_include("panels/InAppPurchase.h")
+#include "panels/InAppPurchase.h"
+#define TB_HAS_IN_APP_PURCHASE 1
+#endif
+
+using namespace engine;
+
+namespace {
+
+ClickerMarket* s_market = nullptr;
+constexpr int kSlideActionTag = 0x5d1de;
+
+struct Tab {
+    const char* image;
+    int panelId;
+    const char* caption;
+};
+// Left to right.
+constexpr Tab kTabs[] = {
+    {"btn-quest", ClickerMarket::kHeroSoulPanel, "Prestige"},
+    {"btn-skill", ClickerMarket::kSkillList, "Skills"},
+    {"btn-hero", ClickerMarket::kHeroList, "Heroes"},
+    {"btn-souls", ClickerMarket::kArtifactList, "Artifacts"},
+    {"btn-ruby-skill", ClickerMarket::kInAppPurchase, "Store"},
+};
+
+// The active tutorial goal, -1 when none.
+int currentGoal() {
+    Goal* goal = Goal::sharedManager();
+    return goal ? goal->getCurrentGoal() : -1;
+}
+
+void playClick() { AudioEngine::getInstance()->playEffect(AssetPaths::Sound + "click.mp3"); }
+
+// Reads a stored mana text. Damaged texts read as 0; a number too long for an
+// int is far above the capacity anyway.
+int readMana(const std::string& text) {
+    if (!textParse::isDigits(text)) return 0;
+    const std::string digits = textParse::trimLeadingZeros(text);
+    if (digits.size() > 6) return 1000000;
+    return std::stoi(digits);
+}
+
+const bool s_marketDump = [] {
+    ScriptHooks::addDumpSection("market", [] {
+        nlohmann::json j;
+        j["open_panel"] = s_market ? s_market->getOpenPanel() : -2;
+        j["selected_tab"] = s_market ? s_market->getSelectedTab() : -2;
+        return j;
+    });
+    return true;
+}();
+
+}  // namespace
+
+ClickerMarket* ClickerMarket::sharedManager() {
+    if (!s_market) {
+        s_market = create();
+        // The market lives for the whole run, whatever its parent does.
+        if (s_market) s_market->retain();
+    }
+    return s_market;
+}
+
+void ClickerMarket::destroyInstance() {
+    if (!s_market) return;
+    ClickerMarket* market = s_market;
+    s_market = nullptr;
+    if (GameApp* app = GameApp::sharedApplication()) app->skillButtons.clear();
+    market->removeFromParentAndCleanup(true);
+    market->release();
+}
+
+ClickerMarket* ClickerMarket::create() {
+    auto* market = new ClickerMarket();
+    if (market->init()) {
+        market->autorelease();
+        return market;
+    }
+    market->release();
+    return nullptr;
+}
+
+ClickerMarket::~ClickerMarket() {
+    if (s_market == this) s_market = nullptr;
+}
+
+bool ClickerMarket::init() {
+    if (!Node::init()) return false;
+    tabsEnabled = false;
+    selectedTab = -2;
+    openPanel = -2;
+    if (GameApp* app = GameApp::sharedApplication()) setContentSize(app->windowSize);
+
+    for (const Tab& tab : kTabs) {
+        normalImages.push_back(AssetPaths::ScoreBarButton + tab.image + ".png");
+        selectedImages.push_back(AssetPaths::ScoreBarButton + tab.image + "-selected.png");
+        panelIds.push_back(tab.panelId);
+    }
+
+    loadNodePanel();
+    loadButtons();
+    loadHeroBuyAlert();
+    loadSeeAllAlert();
+
+    scheduleOnce([this](float dt) { loadScoreBar(dt); }, 0.1f, "loadScoreBar");
+    schedule([this](float dt) { alertIconSchedule(dt); }, 1.0f, "alertIconSchedule");
+    return true;
+}
+
+void ClickerMarket::loadNodePanel() {
+    GameApp* app = GameApp::sharedApplication();
+    const float s = app->scale;
+    const float W = app->windowSize.width;
+    const float panelHeight = 1015 * s;
+
+    panelNode = Node::create();
+    panelNode->setName("marketPanel");
+    addChild(panelNode, 2);
+
+    panelBackground = Sprite::create(AssetPaths::ClickerStore + "bg-store.png");
+    const Size img = panelBackground->getContentSize();
+    if (img.width > 0 && img.height > 0) panelBackground->setScale(W / img.width, panelHeight / img.height);
+    panelBackground->setPosition(Vec2::ZERO);
+    panelNode->addChild(panelBackground);
+    panelNode->setPosition(W / 2, -panelHeight / 2 - 50 * s);
+
+    loadCrossButton();
+}
+
+void ClickerMarket::loadCrossButton() {
+    GameApp* app = GameApp::sharedApplication();
+    const float s = app->scale;
+    const float W = app->windowSize.width;
+    MenuItemSprite* cross = StorePanel::createButton(AssetPaths::ScoreBarButton + "btn-clicker-cross.png");
+    cross->setScale(s);
+    cross->setTag(0);
+    cross->setName("btnMarketClose");
+    cross->setCallback([this](Ref* sender) { crossCallBack(sender); });
+    Menu* menu = Menu::create(cross, nullptr);
+    menu->setName("menuMarketClose");
+    menu->setPosition(W / 2 - cross->getContentSize().width * s / 2 - 5 * s, 1015 * s / 2 + 25 * s);
+    panelNode->addChild(menu, 10);
+}
+
+void ClickerMarket::loadButtons() {
+    GameApp* app = GameApp::sharedApplication();
+    const float s = app->scale;
+    const float W = app->windowSize.width;
+
+    std::vector<MenuItem*> items;
+    tabBarSize = Size::ZERO;
+    for (size_t i = 0; i < panelIds.size(); ++i) {
+        MenuItemSprite* tab = StorePanel::createButton(normalImages[i], selectedImages[i]);
+        tab->setScale(s);
+        tab->setTag(panelIds[i]);
+        tab->setName("tab" + std::to_string(panelIds[i]));
+        tab->setCallback([this](Ref* sender) { bttonCallBack(sender); });
+        const Size size = tab->getContentSize();
+        if (i == 0) tabSize = Size(size.width * s, size.height * s);
+        tabBarSize.width += size.width * s;
+        tabBarSize.height = size.height * s;
+
+        // The caption, so the tab reads (and can be found) by its name.
+        Label* caption = StorePanel::createLabelWithBold(getTabCaption(panelIds[i]), 20);
+        caption->setName("lblTab");
+        caption->setTextColor(Color4B::WHITE);
+        caption->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
+        caption->setPosition(size.width / 2, 16);
+        tab->addChild(caption, 5);
+
+        tabButtons.push_back(tab);
+        items.push_back(tab);
+    }
+    Menu* menu = Menu::createWithArray(items);
+    menu->setName("menuTabs");
+    menu->alignItemsHorizontallyWithPadding(0.5f * s);
+    menu->setPosition(W / 2, app->safeArea.origin.y + tabBarSize.height / 2);
+    addChild(menu, 2);
+
+    setButton(-1);
+    tabsEnabled = true;
+}
+
+void ClickerMarket::loadHeroBuyAlert() {
+    GameApp* app = GameApp::sharedApplication();
+    const float s = app->scale;
+    const float W = app->windowSize.width;
+    heroMarker = Sprite::create(AssetPaths::ClickerStore + "alart-icon.png");
+    heroMarker->setScale(s);
+    heroMarker->setName("heroMarker");
+    const float markerWidth = heroMarker->getContentSize().width * s;
+    heroMarker->setPosition(W / 2 + tabSize.height / 2 - markerWidth / 2,
+                            app->safeArea.origin.y + tabSize.height - markerWidth / 2);
+    heroMarker->setVisible(false);
+    addChild(heroMarker, 2);
+}
+
+void ClickerMarket::loadSeeAllAlert() {
+    GameApp* app = GameApp::sharedApplication();
+    const float s = app->scale;
+    const float W = app->windowSize.width;
+    rewardMarker = Sprite::create(AssetPaths::ClickerStore + "alart-icon.png");
+    rewardMarker->setScale(s);
+    rewardMarker->setName("rewardMarker");
+    const float markerWidth = rewardMarker->getContentSize().width * s;
+    rewardMarker->setPosition(W / 2 - 2 * (tabSize.width + 0.5f * s) + tabBarSize.height / 2 - markerWidth / 2,
+                              app->safeArea.origin.y + tabBarSize.height - markerWidth / 2);
+    rewardMarker->setVisible(false);
+    addChild(rewardMarker, 2);
+}
+
+std::string ClickerMarket::getTabCaption(int id) {
+    for (const Tab& tab : kTabs)
+        if (tab.panelId == id) return tab.caption;
+    return "";
+}
+
+StorePanel* ClickerMarket::createTabPanel(int id) {
+    switch (id) {
+        case kHeroList: return HeroList::create();
+#ifdef TB_HAS_HERO_SOUL_PANEL
+        case kHeroSoulPanel: return HeroSoulPanel::create();
+#endif
+#ifdef TB_HAS_SKILL_LIST
+        case kSkillList: return SkillList::create();
+#endif
+#ifdef TB_HAS_ARTIFACT_LIST
+        case kArtifactList: return ArtifactList::create();
+#endif
+#ifdef TB_HAS_IN_APP_PURCHASE
+        case kInAppPurchase: return InAppPurchase::create();
+#endif
+        default: return nullptr;
+    }
+}
+
+// --- tabs and the sliding panel
+
+void ClickerMarket::bttonCallBack(Ref* sender) {
+    auto* node = dynamic_cast<Node*>(sender);
+    if (!node) return;
+    const int id = node->getTag();
+    const int goal = currentGoal();
+    // The tutorial lets only the hero tab through, and only while it asks for the hero page.
+    if ((goal == -1 || (id == kHeroList && goal == 2)) && tabsEnabled) setButton(id);
+}
+
+void ClickerMarket::showTab(size_t i, bool pressed) {
+    MenuItemSprite* tab = tabButtons[i];
+    const std::string& normal = pressed ? selectedImages[i] : normalImages[i];
+    const std::string& selected = pressed ? normalImages[i] : selectedImages[i];
+    auto* shown = dynamic_cast<Sprite*>(tab->getNormalImage());
+    if (shown && shown->getTextureFile() == normal) return;
+    tab->setNormalImage(Sprite::create(normal));
+    tab->setSelectedImage(Sprite::create(selected));
+}
+
+void ClickerMarket::setButton(int id) {
+    if (id == selectedTab) {
+        for (size_t i = 0; i < tabButtons.size(); ++i) showTab(i, false);
+        // Nothing is selected: the panel is down or on its way down already.
+        if (id == -1) return;
+        crossCallBack(nullptr);
+        return;
+    }
+    selectedTab = id;
+    for (size_t i = 0; i < tabButtons.size(); ++i) showTab(i, panelIds[i] == id);
+    if (openPanel == -2) {
+        openPanel = id;
+    } else {
+        loadSelectedPanel();
+    }
+}
+
+void ClickerMarket::slidePanelTo(const Vec2& position, bool closingSlide) {
+    // A new slide replaces one still running (a close during the rise).
+    panelNode->stopActionByTag(kSlideActionTag);
+    auto* done = CallFunc::create([this, closingSlide] {
+        if (closingSlide) {
+            closing = false;
+            removeCurrentPanel();
+            setButton(-1);
+        }
+        tabsEnabled = true;
+    });
+    Action* slide = Sequence::create(MoveTo::create(0.2f, position), done, nullptr);
+    slide->setTag(kSlideActionTag);
+    panelNode->runAction(slide);
+}
+
+void ClickerMarket::removeCurrentPanel() {
+    if (currentPanel && GameApp::isContainObject(panelNode, currentPanel.get()))
+        currentPanel->removeFromParentAndCleanup(true);
+    currentPanel.reset();
+}
+
+void ClickerMarket::loadSelectedPanel() {
+    GameApp* app = GameApp::sharedApplication();
+    const float s = app->scale;
+    if (openPanel == -1) {
+        tabsEnabled = false;
+        slidePanelTo(Vec2(app->windowSize.width / 2, app->safeArea.origin.y + 1015 * s / 2), false);
+    } else {
+        removeCurrentPanel();
+    }
+    playClick();
+    openPanel = selectedTab;
+    StorePanel* panel = createTabPanel(selectedTab);
+    if (!panel) return;
+    currentPanel = panel;
+    panelNode->addChild(panel, 1);
+}
+
+void ClickerMarket::crossCallBack(Ref*) {
+    // One close at a time; and with nothing open there is nothing to close.
+    if (closing) return;
+    if (openPanel == -1 && selectedTab == -1) return;
+    GameApp* app = GameApp::sharedApplication();
+    const float s = app->scale;
+    closing = true;
+    tabsEnabled = false;
+    slidePanelTo(Vec2(app->windowSize.width / 2, -1015 * s / 2 - 50 * s), true);
+    playClick();
+}
+
+// --- battle bar
+
+void ClickerMarket::loadActiveSkillList() {
+    GameApp* app = GameApp::sharedApplication();
+    const float s = app->scale;
+    for (SkillButton* button : app->skillButtons)
+        if (button) button->removeFromParentAndCleanup(true);
+    if (battleBar && GameApp::isContainObject(this, battleBar)) battleBar->removeFromParentAndCleanup(true);
+    battleBar = Node::create();
+    battleBar->setName("battleBar");
+    addChild(battleBar, 0);
+    app->skillButtons.clear();
+
+    const std::vector<int> active = SkillData::getActiveSkillList();
+    for (size_t i = 0; i < active.size(); ++i) {
+        SkillButton* button = SkillButton::create(active[i]);
+        if (!button) continue;
+        button->setPosition(130 * float(i) * s, 0);
+        battleBar->addChild(button);
+        app->skillButtons.push_back(button);
+    }
+    battleBar->setPosition(app->windowSize.width / 2 - 650 * s / 2 + 128 * s / 2, app->safeArea.origin.y + 260 * s);
+}
+
+// --- mana
+
+int ClickerMarket::getManaAmount() {
+    return readMana(Resources::sharedManager()->getResourceInfo(resource::kMana)->amount);
+}
+
+void ClickerMarket::storeMana(int amount) {
+    DBResourceInfo* row = Resources::sharedManager()->getResourceInfo(resource::kMana);
+    const std::string text = std::to_string(amount);
+    // Also mends a damaged text; an unchanged amount writes nothing.
+    if (row->amount == text) return;
+    row->amount = text;
+    row->updateDatabase();
+    updateScoreBar();
+}
+
+void ClickerMarket::loadScoreBar(float) {
+    GameApp* app = GameApp::sharedApplication();
+    const float s = app->scale;
+    const float W = app->windowSize.width;
+    DBResourceInfo* row = Resources::sharedManager()->getResourceInfo(resource::kMana);
+    const int amount = readMana(row->amount);
+    const std::string base = AssetPaths::ResourceBar + "r-" + std::to_string(row->resourceId);
+
+    if (manaBackground) manaBackground->removeFromParentAndCleanup(true);
+    if (manaLabel) manaLabel->removeFromParentAndCleanup(true);
+    manaBackground = Sprite::create(base + "-progress-bar-bg.png");
+    manaBackground->setName("manaBar");
+    manaBackground->setScale(s);
+    manaBackground->setPosition(W / 2, app->safeArea.origin.y + 160 * s);
+    addChild(manaBackground, 0);
+    const Size bg = manaBackground->getContentSize();
+
+    manaFill = ProgressTimer::create(Sprite::create(base + "-progress-bar.png"));
+    manaFill->setType(ProgressTimer::Type::BAR);
+    manaFill->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    manaFill->setPosition(bg.width / 2, bg.height / 2);
+    manaFill->setMidpoint(Vec2(0, 0));
+    manaFill->setBarChangeRate(Vec2(1, 0));
+    manaBackground->addChild(manaFill, 0);
+    manaFill->setPercentage(float(amount) / kManaCapacity * 100.0f);
+
+    Sprite* icon = Sprite::create(base + ".png");
+    icon->setPosition(bg.width / 2 - 275, bg.height / 2);
+    manaBackground->addChild(icon);
+
+    manaLabel = StorePanel::createLabel(row->amount + "/" + std::to_string(kManaCapacity), 20 * s);
+    manaLabel->setName("lblMana");
+    manaLabel->setDimensions(W, 30 * s);
+    manaLabel->setTextColor(Color4B::WHITE);
+    manaLabel->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
+    manaLabel->setPosition(manaBackground->getPosition());
+    addChild(manaLabel);
+    shownMana = -1;
+
+    // Mana for the time the game was not running. A "ManaTime" ahead of the
+    // clock (the device clock was set back) counts as no time at all.
+    UserDefault* settings = UserDefault::getInstance();
+    const long long last = settings->getIntegerForKey(SettingsKeys::ManaTime, 0);
+    const long long now = GameApp::getTime();
+    if (last != 0) {
+        const long long elapsed = std::max(0LL, now - last);
+        const long long refilled = std::min<long long>(amount + elapsed / kManaPeriodSeconds, kManaCapacity);
+        storeMana(int(refilled));
+    }
+    settings->setIntegerForKey(SettingsKeys::ManaTime, int(now));
+    schedule([this](float dt) { updateManaValue(dt); }, float(kManaPeriodSeconds), "updateManaValue");
+}
+
+void ClickerMarket::updateManaValue(float) {
+    const int amount = getManaAmount();
+    storeMana(std::min(amount + 1, kManaCapacity));
+    UserDefault::getInstance()->setIntegerForKey(SettingsKeys::ManaTime, GameApp::getTime());
+}
+
+void ClickerMarket::updateScoreBar() {
+    if (!manaLabel || !manaFill) return;
+    DBResourceInfo* row = Resources::sharedManager()->getResourceInfo(resource::kMana);
+    const std::string text = row->amount + "/" + std::to_string(kManaCapacity);
+    if (manaLabel->getString() != text) manaLabel->setString(text);
+    const int amount = readMana(row->amount);
+    if (amount != shownMana) {
+        shownMana = amount;
+        manaFill->setPercentage(float(amount) / kManaCapacity * 100.0f);
+    }
+}
+
+// --- markers
+
+void ClickerMarket::alertIconSchedule(float) {
+    setHeroBuyAlert();
+    setSeeAllAlert();
+}
+
+void ClickerMarket::setHeroBuyAlert() {
+    if (currentGoal() != -1 || !heroMarker) return;
+    const bool show = HeroData::isSingleBuyPosible();
+    if (heroMarker->isVisible() != show) heroMarker->setVisible(show);
+}
+
+void ClickerMarket::setSeeAllAlert() {
+    if (currentGoal() != -1 || !rewardMarker) return;
+    const bool show = AchievementData::isAchievementBucksOk();
+    if (rewardMarker->isVisible() != show) rewardMarker->setVisible(show);
+}
+
+void ClickerMarket::alertViewCallBack(int, int) {}

@@ -1,0 +1,104 @@
+#pragma once
+// The permanent lower part of the battle screen: the tab bar that opens the
+// main panels (prestige, skills, heroes, artifacts, store), the sliding panel
+// that carries the chosen one, the battle bar of skill buttons and the mana
+// bar with its refill of 1 mana every 30 seconds (also for the time the game
+// was not running). Two markers on the tabs tell the player that a hero level
+// is affordable or an achievement reward is waiting.
+#include <string>
+#include <vector>
+
+#include "engine/Label.h"
+#include "engine/MenuItem.h"
+#include "engine/Node.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Sprite.h"
+#include "panels/AlertViewDelegate.h"
+
+class StorePanel;
+
+class ClickerMarket : public engine::Node, public AlertViewDelegate {
+public:
+    static constexpr int kManaCapacity = 150;
+    static constexpr int kManaPeriodSeconds = 30;
+    // Tab ids (also the panel ids of ZoneHud::loadStorePanel).
+    static constexpr int kHeroSoulPanel = 205, kSkillList = 204, kHeroList = 202, kArtifactList = 206,
+                         kInAppPurchase = 207;
+
+    // The single market, created on first use and kept for the run.
+    static ClickerMarket* sharedManager();
+    // Drops the instance (a new game in the same process, tests).
+    static void destroyInstance();
+    static ClickerMarket* create();
+    bool init() override;
+
+    void bttonCallBack(engine::Ref* sender);
+    void setButton(int id);
+    void loadSelectedPanel();
+    void crossCallBack(engine::Ref* sender);
+    void loadActiveSkillList();
+    void updateScoreBar();
+    void updateManaValue(float dt);
+    void loadScoreBar(float dt);
+    void alertIconSchedule(float dt);
+    void setHeroBuyAlert();
+    void setSeeAllAlert();
+    void alertViewCallBack(int tag, int buttonIndex) override;
+
+    // --- what the market shows, for the HUD, tools and tests
+    int getSelectedTab() const { return selectedTab; }
+    int getOpenPanel() const { return openPanel; }
+    bool areTabsEnabled() const { return tabsEnabled; }
+    // True from a close until its descent has ended.
+    bool isClosing() const { return closing; }
+    StorePanel* getCurrentPanel() const { return currentPanel; }
+    engine::Node* getPanelNode() const { return panelNode; }
+    engine::Node* getBattleBar() const { return battleBar; }
+    engine::Sprite* getHeroMarker() const { return heroMarker; }
+    engine::Sprite* getRewardMarker() const { return rewardMarker; }
+    engine::Label* getManaLabel() const { return manaLabel; }
+    engine::ProgressTimer* getManaFill() const { return manaFill; }
+    const std::vector<engine::MenuItemSprite*>& getTabButtons() const { return tabButtons; }
+    // The tab's panel for an id of the tab table; null for any other id.
+    static StorePanel* createTabPanel(int id);
+    // The caption a tab carries ("Heroes" for 202...).
+    static std::string getTabCaption(int id);
+    // The stored mana as a plain integer (a damaged text reads as 0).
+    static int getManaAmount();
+
+protected:
+    ClickerMarket() = default;
+    ~ClickerMarket() override;
+
+private:
+    void loadNodePanel();
+    void loadButtons();
+    void loadCrossButton();
+    void loadHeroBuyAlert();
+    void loadSeeAllAlert();
+    void showTab(size_t i, bool pressed);
+    void storeMana(int amount);
+    void slidePanelTo(const engine::Vec2& position, bool closingSlide);
+    void removeCurrentPanel();
+
+    engine::Node* panelNode = nullptr;
+    engine::RefPtr<StorePanel> currentPanel;
+    engine::Sprite* panelBackground = nullptr;
+    bool tabsEnabled = false;
+    bool closing = false;
+    engine::Size tabBarSize;
+    engine::Size tabSize;
+    std::vector<std::string> normalImages;
+    std::vector<std::string> selectedImages;
+    std::vector<int> panelIds;
+    std::vector<engine::MenuItemSprite*> tabButtons;
+    int selectedTab = -2;
+    int openPanel = -2;
+    engine::Node* battleBar = nullptr;
+    engine::Sprite* heroMarker = nullptr;
+    engine::Sprite* rewardMarker = nullptr;
+    engine::Label* manaLabel = nullptr;
+    engine::ProgressTimer* manaFill = nullptr;
+    engine::Sprite* manaBackground = nullptr;
+    int shownMana = -1;
+};

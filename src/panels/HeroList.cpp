@@ -1,0 +1,524 @@
+#include "panels/HeroList.h"
+
+#include <algorithm>
+
+#include "app/AssetPaths.h"
+#include "app/GameApp.h"
+#include "battle/SpineObject.h"
+#include "data/AchievementData.h"
+#include "data/HeroData.h"
+#include "data/ResourceIds.h"
+#include "data/Resources.h"
+#include "data/SkillData.h"
+#include "data/WalletHooks.h"
+#include "engine/AudioEngine.h"
+#include "engine/Menu.h"
+#include "engine/ScriptHooks.h"
+#include "engine/UserDefault.h"
+#include "numbers/ClickerCalculation.h"
+#include "panels/ClickerMarket.h"
+#include "panels/Goal.h"
+#include "panels/PlayerTransaction.h"
+#include "panels/ScrollableButton.h"
+
+using namespace engine;
+using CC = ClickerCalculation;
+
+namespace {
+
+HeroList* s_heroList = nullptr;
+
+int currentGoal() {
+    Goal* goal = Goal::sharedManager();
+    return goal ? goal->getCurrentGoal() : -1;
+}
+
+std::string abbreviation(const BigNumber& value) { return CC::getAbbreviationForValue(value); }
+
+nlohmann::json valueJson(const BigNumber& value) {
+    nlohmann::json array = nlohmann::json::array();
+    for (const std::string& element : value) array.push_back(element);
+    return array;
+}
+
+const bool s_heroesDump = [] {
+    ScriptHooks::addDumpSection("heroes", [] {
+        nlohmann::json list = nlohmann::json::array();
+        GameApp* app = GameApp::sharedApplication();
+        if (!app) return list;
+        for (const HeroData* hero : app->heroList) {
+            if (!hero || !hero->myHero) continue;
+            list.push_back({{"hero_id", hero->myHero->heroId},
+                            {"level", hero->myHero->myHeroLevel},
+                            {"dps", valueJson(hero->getDPS())}});
+        }
+        return list;
+    });
+    return true;
+}();
+
+const std::string kLevelUpImage = "btn-level-up.png";
+const std::string kLevelUpSelectedImage = "btn-level-up-selected.png";
+
+}  // namespace
+
+HeroList* HeroList::create() {
+    auto* panel = new HeroList();
+    if (panel->init()) {
+        panel->autorelease();
+        return panel;
+    }
+    panel->release();
+    return nullptr;
+}
+
+HeroList* HeroList::getInstance() { return s_heroList; }
+
+HeroList::~HeroList() {
+    if (s_heroList == this) s_heroList = nullptr;
+}
+
+bool HeroList::init() {
+    if (!StorePanel::init()) return false;
+    loadBackGroundClicker();
+    colorBackground->setOpacity(0);
+
+    loadData();
+    touchState = 0;
+    amount = 1;
+    visibleRows = std::min<int>(1, int(heroRows.size()));
+
+    const float s = application->scale;
+    loadTopBar(AssetPaths::HeroList + "bg-header-hero.png");
+    const float barHeight = topBar->getContentSize().height * topBar->getScaleY();
+    topBar->setPosition(0, panelSize.height / 2 - 2 * s - barHeight / 2);
+
+    Sprite* cell = Sprite::create(AssetPaths::ClickerStore + "bg-tableview-cell.png");
+    const float cellWidth = cell->getContentSize().width;
+    cellScale = cellWidth > 0 ? (panelSize.width - 20 * s) / cellWidth : 1.0f;
+
+    loadCoinDisplay();
+    loadAmountSelector();
+    loadTableView();
+
+    s_heroList = this;
+    return true;
+}
+
+void HeroList::loadData() {
+    heroRows = application->heroList;
+    priceCache.assign(heroRows.size(), PriceCache());
+    schedule([this](float) { updateData(); }, 0.2f, "updateData");
+}
+
+void HeroList::loadCoinDisplay() {
+    const float cs = cellScale;
+    scoreBar = Sprite::create(AssetPaths::ClickerStore + "bg-resource-cell.png");
+    scoreBar->setName("heroListScoreBar");
+    scoreBar->setScale(cs);
+    const float plateWidth = scoreBar->getContentSize().width * cs;
+    scoreBar->setPosition(panelSize.width / 2 - 10 * cs - plateWidth / 2, topBar->getPositionY());
+    addChild(scoreBar, 2);
+
+    coinIcon = Sprite::create(AssetPaths::ResourceBar + "r-" + std::to_string(resource::kCoins) + ".png");
+    coinIcon->setScale(0.5f);
+    scoreBar->addChild(coinIcon, 1);
+    coinsLabel = createLabel(abbreviation(Resources::sharedManager()->amountOfResource(resource::kCoins)), 24);
+    coinsLabel->setName("lblCoins");
+    coinsLabel->setTextColor(Color4B::YELLOW);
+    coinsLabel->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
+    coinsLabel->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
+    scoreBar->addChild(coinsLabel, 1);
+    setScorePosition();
+}
+
+void HeroList::loadAmountSelector() {
+    const float cs = cellScale;
+    amountNode = Node::create();
+    amountNode->setName("nodeLevelAmount");
+    addChild(amountNode, 16);
+
+    MenuItemSprite* button = createButton(AssetPaths::ClickerButton + "btn-level-amount.png");
+    button->setName("btnLevelAmount");
+    button->setScale(cs);
+    button->setTag(0);
+    button->setCallback([this](Ref* sender) { amountCallBack(sender); });
+    const Size size(button->getContentSize().width * cs, button->getContentSize().height * cs);
+    const Vec2 position(panelSize.width / 2 - size.width / 2 - 10 * cs, panelSize.height / 2 - size.height - 40 * cs);
+    button->setPosition(position);
+    Menu* menu = Menu::create(button, nullptr);
+    menu->setPosition(Vec2::ZERO);
+    amountNode->addChild(menu);
+
+    amountLabel = createLabel("x" + std::to_string(amount), 30 * cs);
+    amountLabel->setName("lblLevelAmount");
+    amountLabel->setTextColor(Color4B::WHITE);
+    amountLabel->setDimensions(size);
+    amountLabel->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
+    amountLabel->setPosition(position.x, position.y + 5 * cs);
+    amountNode->addChild(amountLabel, 1);
+}
+
+void HeroList::loadTableView() {
+    const float cs = cellScale;
+    const Size size(panelSize.width, panelSize.height - 320 * cs);
+    table = TableView::create(this, size);
+    table->setName("heroTable");
+    table->setDirection(ScrollView::Direction::VERTICAL);
+    table->setVerticalFillOrder(TableView::VerticalFillOrder::TOP_DOWN);
+    table->setDelegate(this);
+    table->setPosition(-panelSize.width / 2, 175 * cs - panelSize.height / 2);
+    addChild(table, 15);
+    table->reloadData();
+}
+
+// --- rows
+
+long HeroList::rowForDataIndex(int dataIndex) const { return dataIndex == 0 ? 0 : visibleRows - dataIndex; }
+
+int HeroList::dataIndexForRow(long row) const { return row == 0 ? 0 : int(visibleRows - row); }
+
+TableViewCell* HeroList::cellForDataIndex(int dataIndex) const {
+    if (!table || dataIndex < 0 || dataIndex >= visibleRows) return nullptr;
+    return table->cellAtIndex(rowForDataIndex(dataIndex));
+}
+
+Size HeroList::tableCellSizeForIndex(TableView*, long) { return Size(panelSize.width, 165 * cellScale); }
+
+long HeroList::numberOfCellsInTableView(TableView*) { return visibleRows; }
+
+std::string HeroList::contributionText(const HeroData* hero) {
+    const bool tapping = hero->hero && hero->hero->isTappingHero();
+    return abbreviation(hero->getDPS()) + (tapping ? " Tap Damage" : " DPS");
+}
+
+std::string HeroList::getSelectedAmountString() const {
+    return amount == 1 ? "LVL UP" : "x" + std::to_string(amount);
+}
+
+TableViewCell* HeroList::tableCellAtIndex(TableView* tableView, long idx) {
+    TableViewCell* cell = tableView->dequeueCell();
+    if (!cell) cell = TableViewCell::create();
+    cell->removeAllChildrenWithCleanup(true);
+
+    const int d = dataIndexForRow(idx);
+    if (d < 0 || d >= int(heroRows.size())) return cell;
+    HeroData* hero = heroRows[size_t(d)];
+    cell->setName("heroRow" + std::to_string(hero->myHero->heroId));
+
+    const float cs = cellScale;
+    const float rowWidth = panelSize.width, rowHeight = 165 * cs;
+    const float mid = rowHeight / 2;
+
+    Sprite* bg = Sprite::create(AssetPaths::ClickerStore + "bg-tableview-cell.png");
+    bg->setScale(cs);
+    bg->setPosition(rowWidth / 2, mid);
+    cell->addChild(bg);
+    const Size bgSize(bg->getContentSize().width * cs, bg->getContentSize().height * cs);
+    const float left = rowWidth / 2 - bgSize.width / 2;
+    const float right = rowWidth / 2 + bgSize.width / 2;
+
+    Sprite* box = Sprite::create(AssetPaths::HeroList + "bg-hero-icon-box.png");
+    box->setScale(cs);
+    box->setPosition(left + 20 * cs + box->getContentSize().width * cs / 2, mid);
+    cell->addChild(box, 1);
+    Sprite* portrait = Sprite::create(AssetPaths::Hero + "hero-" + std::to_string(hero->myHero->heroId) + ".png");
+    portrait->setScale(0.62f * cs);
+    portrait->setPosition(box->getPosition());
+    cell->addChild(portrait, 2);
+
+    // Name and contribution share the row's box; their text starts 140 x cs in.
+    const float textX = left + 140 * cs + bgSize.width / 2;
+    Label* name = createLabel(hero->hero ? hero->hero->heroName : "", 30 * cs);
+    name->setName("lblName");
+    name->setTextColor(Color4B::BLACK);
+    name->setDimensions(bgSize);
+    name->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
+    name->setPosition(textX, mid + 35 * cs);
+    cell->addChild(name, 2);
+
+    Label* dps = createLabel(contributionText(hero), 20 * cs);
+    dps->setName("lblDPS");
+    dps->setTextColor(Color4B::BLACK);
+    dps->setDimensions(bgSize);
+    dps->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
+    dps->setPosition(textX, mid - 5 * cs);
+    cell->addChild(dps, 2);
+
+    ScrollableButton* button = createScrollableButton(AssetPaths::ClickerButton + kLevelUpImage);
+    button->setSameImage(false);
+    button->setName("btnLevelUp");
+    button->setScale(cs);
+    const Size buttonSize(button->getContentSize().width * cs, button->getContentSize().height * cs);
+    const Vec2 buttonPos(right - 30 * cs - buttonSize.width / 2, mid);
+    button->setPosition(buttonPos);
+    button->setTag(d);
+    button->setCallback([this](Ref* sender) { levelUpCallBack(sender); });
+    cell->addChild(button, 3);
+
+    Label* caption = createLabel(getSelectedAmountString(), 25 * cs);
+    caption->setName("lblLevelUp");
+    caption->setTextColor(Color4B::BLACK);
+    caption->setDimensions(buttonSize);
+    caption->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
+    caption->setPosition(buttonPos.x, buttonPos.y + 25 * cs);
+    cell->addChild(caption, 4);
+
+    Node* price = loadResourceNodeForScore(resource::kCoins, abbreviation(cachedUpdatePrice(d)));
+    price->setName("nodeScore");
+    price->setPosition(buttonPos);
+    if (auto* amountText = price->getChildByName<Label*>("lblAmountResource")) amountText->setTextColor(Color4B::WHITE);
+    cell->addChild(price, 4);
+
+    Label* lvl = createLabel("Lvl: ", 20 * cs);
+    lvl->setName("lblLvl");
+    lvl->setTextColor(Color4B::BLACK);
+    lvl->setDimensions(bgSize);
+    lvl->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
+    lvl->setPosition(buttonPos.x + 180 * cs, mid - 30 * cs);
+    cell->addChild(lvl, 2);
+
+    Label* level = createLabel(std::to_string(hero->myHero->myHeroLevel), 28 * cs);
+    level->setName("lblLevel");
+    level->setTextColor(Color4B::BLUE);
+    level->setDimensions(bgSize);
+    level->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
+    level->setPosition(lvl->getPositionX() + 40 * cs, lvl->getPositionY() + 2.5f * cs);
+    cell->addChild(level, 2);
+
+    const bool affordable =
+        !CC::isSmaller(Resources::sharedManager()->amountOfResource(resource::kCoins), cachedUpdatePrice(d));
+    refreshRowButton(cell, affordable);
+
+    if (d == 0 && currentGoal() == 2) {
+        SpineObject* hand = SpineObject::create(AssetPaths::Goal + "tap", 0.2f);
+        if (hand) {
+            hand->setName("animTutorial");
+            hand->setScale(0.75f);
+            hand->setPosition(buttonPos.x + 70 * cs, buttonPos.y - 60 * cs);
+            hand->startAnimation("tutorial", true);
+            cell->addChild(hand, 10);
+        }
+    }
+    return cell;
+}
+
+void HeroList::refreshRowButton(TableViewCell* cell, bool affordable) {
+    auto* button = cell->getChildByName<ScrollableButton*>("btnLevelUp");
+    if (!button) return;
+    const std::string normal = AssetPaths::ClickerButton + (affordable ? kLevelUpImage : kLevelUpSelectedImage);
+    const std::string pressed = AssetPaths::ClickerButton + kLevelUpSelectedImage;
+    if (button->getNormalPath() != normal) button->setImage(normal, 0);
+    if (button->getPressedPath() != pressed) button->setImage(pressed, 1);
+}
+
+void HeroList::setLabelText(Node* parent, const std::string& name, const std::string& text) {
+    if (!parent) return;
+    auto* label = parent->getChildByName<Label*>(name);
+    if (label && label->getString() != text) label->setString(text);
+}
+
+void HeroList::setRowPrice(TableViewCell* cell, const std::string& text) {
+    setLabelText(cell->getChildByName("nodeScore"), "lblAmountResource", text);
+}
+
+// --- prices
+
+BigNumber HeroList::priceForLevels(const HeroData* hero, int levels) {
+    BigNumber total = CC::getNewVector("0", "0");
+    if (!hero) return total;
+    for (int i = 0; i < levels; ++i) total = CC::addition(total, hero->getBuyPriceForLevel(i + 1));
+    return total;
+}
+
+BigNumber HeroList::getUpdatePrice(HeroData* hero) { return priceForLevels(hero, amount); }
+
+const BigNumber& HeroList::cachedUpdatePrice(int dataIndex) {
+    PriceCache& cache = priceCache[size_t(dataIndex)];
+    const HeroData* hero = heroRows[size_t(dataIndex)];
+    if (cache.level != hero->myHero->myHeroLevel || cache.amount != amount) {
+        cache.level = hero->myHero->myHeroLevel;
+        cache.amount = amount;
+        cache.price = priceForLevels(hero, amount);
+    }
+    return cache.price;
+}
+
+// --- refresh
+
+int HeroList::rowCountTarget() const {
+    return std::min<int>(application->unlockedHeroCount, int(heroRows.size()));
+}
+
+void HeroList::updateData() {
+    const BigNumber coins = Resources::sharedManager()->amountOfResource(resource::kCoins);
+
+    // Rows are revealed up to the first hero whose next levels are out of reach.
+    int affordable = 0;
+    while (affordable < int(heroRows.size()) && !CC::isSmaller(coins, cachedUpdatePrice(affordable))) ++affordable;
+    const int reach = std::max(affordable, 1);
+    if (application->unlockedHeroCount < reach) {
+        application->unlockedHeroCount = reach;
+        UserDefault::getInstance()->setIntegerForKey(SettingsKeys::TotalHeroList, reach);
+        visibleRows = rowCountTarget();
+        table->reloadData();
+    } else if (visibleRows != rowCountTarget()) {
+        visibleRows = rowCountTarget();
+        table->reloadData();
+    }
+
+    for (int d = 0; d < visibleRows; ++d) {
+        TableViewCell* cell = cellForDataIndex(d);
+        if (!cell) continue;
+        refreshRowButton(cell, d < affordable || !CC::isSmaller(coins, cachedUpdatePrice(d)));
+    }
+    updateScoreBar();
+}
+
+void HeroList::updateScoreBar() {
+    if (!coinsLabel) return;
+    const std::string text = abbreviation(Resources::sharedManager()->amountOfResource(resource::kCoins));
+    if (coinsLabel->getString() == text) return;
+    coinsLabel->setString(text);
+    setScorePosition();
+}
+
+void HeroList::setScorePosition() {
+    if (!scoreBar || !coinIcon || !coinsLabel) return;
+    const Size plate = scoreBar->getContentSize();
+    const float iconWidth = coinIcon->getContentSize().width * coinIcon->getScaleX();
+    const float gap = 5;
+    const float labelWidth = coinsLabel->getContentSize().width;
+    const float start = (plate.width - (iconWidth + gap + labelWidth)) / 2;
+    coinIcon->setPosition(start + iconWidth / 2, plate.height / 2);
+    coinsLabel->setPosition(start + iconWidth + gap, plate.height / 2);
+}
+
+void HeroList::updateCellData(int index) {
+    TableViewCell* cell = cellForDataIndex(index);
+    if (!cell || index < 0 || index >= int(heroRows.size())) return;
+    const HeroData* hero = heroRows[size_t(index)];
+    setLabelText(cell, "lblLevel", std::to_string(hero->myHero->myHeroLevel));
+    setLabelText(cell, "lblLevelUp", getSelectedAmountString());
+    setLabelText(cell, "lblDPS", contributionText(hero));
+    setRowPrice(cell, abbreviation(cachedUpdatePrice(index)));
+}
+
+// --- purchases
+
+bool HeroList::buyHeroLevels(int heroIndex, int levels) {
+    GameApp* app = GameApp::sharedApplication();
+    if (!app || levels <= 0 || heroIndex < 0 || heroIndex >= int(app->heroList.size())) return false;
+    HeroData* hero = app->heroList[size_t(heroIndex)];
+    if (!hero || !hero->myHero) return false;
+    Resources* wallet = Resources::sharedManager();
+    const BigNumber price = priceForLevels(hero, levels);
+    if (!wallet->checkResourceAvailable(resource::kCoins, price, false)) return false;
+
+    PlayerTransaction transaction;
+    DBMyHero& row = *hero->myHero;
+    if (row.myHeroLevel == 0) {
+        // A hero's first level unlocks the skills it brings.
+        for (SkillData* skill : app->skillList) {
+            if (!skill || !skill->skillInfo || !skill->mySkill) continue;
+            if (skill->skillInfo->unlockHeroId != row.heroId || skill->mySkill->isEnable == 1) continue;
+            skill->mySkill->isEnable = 1;
+            skill->mySkill->updateDatabase();
+        }
+    }
+    wallet->subResource(resource::kCoins, price);
+    AudioEngine::getInstance()->playEffect(AssetPaths::Sound + "buy.mp3");
+
+    const int newLevel = row.myHeroLevel + levels;
+    const BigNumber contribution = hero->getDPSForSelectedLevel(newLevel);
+    row.myHeroLevel = newLevel;
+    row.myHeroDps = contribution.empty() ? "0" : contribution[0];
+    row.myHeroDpsExp = contribution.size() > 1 ? contribution[1] : "0";
+    row.updateDatabase();
+
+    AchievementData::checkGoalCompletion(AchievementData::kHeroLevel, std::to_string(row.heroId),
+                                         std::to_string(newLevel));
+
+    const BigNumber increase = levels == newLevel
+                                   ? contribution
+                                   : CC::subtraction(contribution, hero->getDPSForSelectedLevel(newLevel - levels));
+    const bool tapping = hero->hero && hero->hero->isTappingHero();
+    wallet->addResource(tapping ? resource::kTapDamage : resource::kDps, increase);
+    return true;
+}
+
+void HeroList::levelUpCallBack(Ref* sender) {
+    auto* node = dynamic_cast<Node*>(sender);
+    if (node) levelUpdate(node->getTag());
+}
+
+void HeroList::levelUpdate(int index) {
+    if (index < 0 || index >= int(heroRows.size())) return;
+    const int goal = currentGoal();
+    if (goal != -1) {
+        // The tutorial asks for the tap-damage hero's first level-up, and nothing else.
+        if (goal != 2 || index != 0) return;
+        if (Goal* g = Goal::sharedManager()) g->checkGoalCompletion(2, 1);
+        ClickerMarket::sharedManager()->crossCallBack(nullptr);
+    }
+    touchState = 1;
+
+    // The hero's position in the game's list: the panel keeps its own copy.
+    GameApp* app = application;
+    const HeroData* hero = heroRows[size_t(index)];
+    const auto it = std::find(app->heroList.begin(), app->heroList.end(), hero);
+    if (it == app->heroList.end()) return;
+    if (!buyHeroLevels(int(it - app->heroList.begin()), amount)) return;
+
+    updateCellData(index);
+    touchState = 2;
+    updateScoreBar();
+}
+
+void HeroList::amountCallBack(Ref*) {
+    if (currentGoal() != -1) return;
+    updateAmount();
+}
+
+void HeroList::setAmount(int levels) {
+    if (std::find(std::begin(kAmounts), std::end(kAmounts), levels) == std::end(kAmounts)) return;
+    while (amount != levels) updateAmount();
+}
+
+void HeroList::updateAmount() {
+    const auto it = std::find(std::begin(kAmounts), std::end(kAmounts), amount);
+    amount = (it == std::end(kAmounts) || it + 1 == std::end(kAmounts)) ? kAmounts[0] : *(it + 1);
+    if (amountLabel) amountLabel->setString("x" + std::to_string(amount));
+    for (int d = 0; d < visibleRows; ++d) {
+        TableViewCell* cell = cellForDataIndex(d);
+        if (!cell) continue;
+        setRowPrice(cell, abbreviation(cachedUpdatePrice(d)));
+        // The caption names the amount the button buys.
+        setLabelText(cell, "lblLevelUp", getSelectedAmountString());
+    }
+    updateData();
+}
+
+// --- row touch
+
+void HeroList::tableCellTouched(TableView*, TableViewCell* cell) {
+    // A press on the row's level-up button set the state before this report.
+    if (touchState == 0 && cell) loadHeroUpgradeList(dataIndexForRow(cell->getIdx()));
+    touchState = 0;
+}
+
+void HeroList::loadHeroUpgradeList(int index) {
+    if (currentGoal() != -1) return;
+    if (index < 0 || index >= int(heroRows.size())) return;
+    const int heroId = heroRows[size_t(index)]->myHero->heroId;
+    const std::vector<HeroData*>& list = application->heroList;
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (list[i] && list[i]->myHero && list[i]->myHero->heroId == heroId) {
+            application->selectedHeroIndex = int(i);
+            if (walletHooks::loadStorePanel) walletHooks::loadStorePanel(203);
+            return;
+        }
+    }
+}
+
+void HeroList::removeFromParentAndCleanup(bool cleanup) { Node::removeFromParentAndCleanup(cleanup); }

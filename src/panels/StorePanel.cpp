@@ -1,0 +1,321 @@
+#include "panels/StorePanel.h"
+
+#include <climits>
+#include <cstdlib>
+
+#include "app/AssetPaths.h"
+#include "app/GameApp.h"
+#include "data/DBResourceInfo.h"
+#include "data/Resources.h"
+#include "data/TextParse.h"
+#include "engine/EventDispatcher.h"
+#include "engine/EventListenerTouchOneByOne.h"
+#include "engine/Menu.h"
+#include "engine/Touch.h"
+#include "panels/ScrollableButton.h"
+
+using namespace engine;
+
+namespace {
+
+float uiScale() {
+    GameApp* app = GameApp::sharedApplication();
+    return app ? app->scale : 1.0f;
+}
+
+Size windowSize() {
+    GameApp* app = GameApp::sharedApplication();
+    return app ? app->windowSize : Size(720, 1280);
+}
+
+Rect safeArea() {
+    GameApp* app = GameApp::sharedApplication();
+    return app ? app->safeArea : Rect(Vec2::ZERO, windowSize());
+}
+
+}  // namespace
+
+StorePanel* StorePanel::create() {
+    auto* panel = new StorePanel();
+    if (panel->init()) {
+        panel->autorelease();
+        return panel;
+    }
+    panel->release();
+    return nullptr;
+}
+
+StorePanel::~StorePanel() = default;
+
+bool StorePanel::init() {
+    if (!Node::init()) return false;
+    application = GameApp::sharedApplication();
+    const Size win = windowSize();
+    setContentSize(win);
+    panelSize = Size(win.width, 1015 * uiScale());
+    loadBackGroundColor();
+    setTouchEnable();
+    return true;
+}
+
+bool StorePanel::initWithSmallWindow() {
+    if (!Node::init()) return false;
+    application = GameApp::sharedApplication();
+    smallWindow = true;
+    setContentSize(windowSize());
+    loadBackGroundColor();
+
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    listener->onTouchEnded = [this](Touch* touch, Event*) {
+        const Vec2 p = convertToNodeSpace(touch->getLocation());
+        if (!windowRect().containsPoint(p)) removeFromParentAndCleanup(true);
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    return true;
+}
+
+Rect StorePanel::windowRect() const {
+    if (background) {
+        const Size size(background->getContentSize().width * background->getScaleX(),
+                        background->getContentSize().height * background->getScaleY());
+        const Vec2 c = background->getPosition();
+        return Rect(c.x - size.width / 2, c.y - size.height / 2, size.width, size.height);
+    }
+    return Rect(Vec2::ZERO, getContentSize());
+}
+
+void StorePanel::loadBackGroundColor() {
+    colorBackground = LayerColor::create(Color4B(0, 0, 0, 127), getContentSize().width, getContentSize().height);
+    addChild(colorBackground, -1, std::string("colorBackground"));
+}
+
+void StorePanel::setTouchEnable() {
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    // The panel covers the screen: every touch that reaches it stops here.
+    listener->onTouchBegan = [](Touch*, Event*) { return true; };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+}
+
+void StorePanel::loadBackGround(const std::string& path) {
+    background = Sprite::create(path);
+    const Size win = windowSize();
+    const Size img = background->getContentSize();
+    if (img.width > 0 && img.height > 0) background->setScale(win.width / img.width, win.height / img.height);
+    background->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+    addChild(background);
+}
+
+void StorePanel::loadSmallBackground(const std::string& path) {
+    background = Sprite::create(path);
+    background->setScale(uiScale());
+    const Size win = windowSize();
+    background->setPosition(win.width / 2, win.height / 2);
+    addChild(background);
+}
+
+void StorePanel::loadSmallBackgroundClicker(const std::string& path) {
+    background = Sprite::create(path);
+    const Size win = windowSize();
+    const Size img = background->getContentSize();
+    if (img.width > 0 && img.height > 0)
+        background->setScale(win.width / img.width, 1015 * uiScale() / img.height);
+    background->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+    background->setPosition(Vec2::ZERO);
+    addChild(background);
+}
+
+void StorePanel::loadBackGroundClicker() {}
+
+void StorePanel::loadTopBar(const std::string& path) {
+    topBar = Sprite::create(path);
+    const Size img = topBar->getContentSize();
+    const float s = img.width > 0 ? windowSize().width / img.width : 1.0f;
+    topBar->setScale(s);
+    topBar->setPosition(getContentSize().width / 2, getContentSize().height - img.height * s / 2);
+    addChild(topBar, 1);
+}
+
+void StorePanel::loadCrossButton() {
+    const float s = uiScale();
+    crossButton = createButton(AssetPaths::Store + "btn-cross.png");
+    crossButton->setScale(s);
+    crossButton->setCallback([this](Ref* sender) { crossCallBack(sender); });
+    const Size item = crossButton->getContentSize();
+    crossButton->setPosition(safeArea().size.width / 2 - item.width * s / 2 - 5 * s,
+                             getContentSize().height / 2 - item.height * s / 2 - 5 * s);
+    Menu* menu = Menu::create(crossButton, nullptr);
+    menu->setName("menuCross");
+    addChild(menu, 15);
+}
+
+void StorePanel::crossCallBack(Ref*) { removeFromParentAndCleanup(true); }
+
+void StorePanel::loadTitle(const std::string& text) {
+    if (!title || title->getParent() != this) {
+        const float s = uiScale();
+        title = createLabel(text, 28 * s);
+        const float width = background ? background->getContentSize().width * background->getScaleX() - 200 * s
+                                       : getContentSize().width - 200 * s;
+        const Size box(width, 74 * s);
+        title->setDimensions(box);
+        title->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
+        title->setPosition(getContentSize().width / 2, getContentSize().height - box.height / 2);
+        addChild(title, 1);
+    }
+    title->setString(text);
+}
+
+// --- factories
+
+Label* StorePanel::createLabel(const std::string& text, float size) {
+    return Label::createWithTTF(text, AssetPaths::Fonts + "arial.ttf", size);
+}
+
+Label* StorePanel::createLabelWithBold(const std::string& text, float size) {
+    Label* label = createLabel(text, size);
+    label->enableBold();
+    return label;
+}
+
+MenuItemSprite* StorePanel::createButton(const std::string& path) {
+    Sprite* normal = Sprite::create(path);
+    Sprite* selected = Sprite::create(path);
+    selected->setColor(Color3B::GRAY);
+    return MenuItemSprite::create(normal, selected);
+}
+
+MenuItemSprite* StorePanel::createButton(const std::string& path, const std::string& selectedPath) {
+    return MenuItemSprite::create(Sprite::create(path), Sprite::create(selectedPath));
+}
+
+ScrollableButton* StorePanel::createScrollableButton(const std::string& path) {
+    return ScrollableButton::create(path, path);
+}
+
+static Label* buttonText(ScrollableButton* button, const std::string& text) {
+    const float s = uiScale();
+    Label* label = StorePanel::createLabel(text, 25 * s);
+    label->setName("lbl");
+    const Size size = button->getContentSize();
+    label->setDimensions(size.width * button->getScaleX(), size.height * button->getScaleY());
+    label->setTextColor(Color4B::WHITE);
+    label->enableBold();
+    label->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
+    button->addChild(label);
+    return label;
+}
+
+Label* StorePanel::createClickerButtonLowerText(ScrollableButton* button, const std::string& text) {
+    Label* label = buttonText(button, text);
+    const float h = button->getContentSize().height * button->getScaleY();
+    label->setPosition(0, 45 * uiScale() - h / 2);
+    return label;
+}
+
+Label* StorePanel::createClickerButtonUpperText(ScrollableButton* button, const std::string& text) {
+    Label* label = buttonText(button, text);
+    const float h = button->getContentSize().height * button->getScaleY();
+    label->setPosition(0, h / 2 - 25 * uiScale());
+    return label;
+}
+
+bool StorePanel::checkSpriteTouch(Sprite* sprite, const Vec2& worldPoint) {
+    if (!sprite) return false;
+    const Vec2 p = sprite->convertToNodeSpace(worldPoint);
+    const Size size = sprite->getContentSize();
+    return p.x > 0 && p.y > 0 && p.x < size.width && p.y < size.height;
+}
+
+Node* StorePanel::loadResourceNodeForScore(int resourceId, const std::string& text) {
+    const float s = uiScale();
+    Node* node = Node::create();
+    node->setTag(resourceId);
+
+    const int rowId = Resources::sharedManager()->getResourceInfo(resourceId)->resourceId;
+    const float w = createLabel(text, 24 * s)->getContentSize().width;
+    Sprite* icon = Sprite::create(AssetPaths::ResourcesBar + "r-" + std::to_string(rowId) + ".png");
+    icon->setScale(s);
+    icon->setPosition(-w / 2, 0);
+    node->addChild(icon, 1);
+
+    const Size iconSize(icon->getContentSize().width * icon->getScaleX(),
+                        icon->getContentSize().height * icon->getScaleY());
+    Label* amount = createLabel(text, 24 * s);
+    amount->setName("lblAmountResource");
+    amount->setDimensions(100 * s, iconSize.height);
+    amount->setTextColor(Color4B::BLACK);
+    amount->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
+    amount->setPosition(icon->getPositionX() + iconSize.width + 10 * s, icon->getPositionY());
+    node->addChild(amount, 1);
+
+    node->setContentSize(Size(iconSize.width + w + 5 * s, iconSize.height + 10 * s));
+    return node;
+}
+
+// --- duration texts
+
+int StorePanel::getStringTimeInSecond(const std::string& text) {
+    long long total = 0;
+    for (const std::string& token : textParse::split(text, " ")) {
+        if (token.size() < 2) continue;
+        const std::string number = token.substr(0, token.size() - 1);
+        if (!textParse::isDigits(number) || number.size() > 9) continue;
+        long long unit = 0;
+        switch (token.back()) {
+            case 'd': unit = 86400; break;
+            case 'h': unit = 3600; break;
+            case 'm': unit = 60; break;
+            case 's': unit = 1; break;
+            default: continue;
+        }
+        total += std::atoll(number.c_str()) * unit;
+        if (total > INT_MAX) return INT_MAX;
+    }
+    return int(total);
+}
+
+std::string StorePanel::convertTimeToString(int seconds) {
+    std::string text;
+    auto append = [&text](long long value, char unit) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(value);
+        text += unit;
+    };
+    long long rest = seconds;
+    if (rest > 86400) {
+        append(rest / 86400, 'd');
+        rest %= 86400;
+    }
+    if (rest > 3600) {
+        append(rest / 3600, 'h');
+        rest %= 3600;
+    }
+    if (rest > 60) {
+        append(rest / 60, 'm');
+        rest %= 60;
+    } else if (rest < 0) {
+        return text;
+    }
+    append(rest, 's');
+    return text;
+}
+
+std::string StorePanel::convertTimeToClockStringSmall(int seconds) {
+    std::string text;
+    long long rest = seconds;
+    if (rest < 61) {
+        text = "00:";
+        if (rest < 0) return text + "00";
+    } else {
+        const long long minutes = rest / 60;
+        if (rest < 600) text += "0";
+        text += std::to_string(minutes) + ":";
+        rest %= 60;
+    }
+    if (rest < 10) text += "0";
+    text += std::to_string(rest);
+    return text;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The base of every panel that opens over the battle: the dimmed modal
+// backdrop, background and bar images, the close button, the title, and the
+// label, button and resource-widget factories and duration texts that every
+// screen shares.
+//
+// A subclass calls the set-up operations from its own init(). A full-screen
+// panel (init) swallows every touch; a small-window panel (initWithSmallWindow)
+// closes itself when a touch ends outside its window.
+#include <string>
+
+#include "engine/Label.h"
+#include "engine/LayerColor.h"
+#include "engine/MenuItem.h"
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+
+class GameApp;
+class ScrollableButton;
+
+class StorePanel : public engine::Node {
+public:
+    static StorePanel* create();
+    bool init() override;
+    bool initWithSmallWindow();
+
+    // --- set-up
+    void loadBackGroundColor();
+    void setTouchEnable();
+    void loadBackGround(const std::string& path);
+    void loadSmallBackground(const std::string& path);
+    void loadSmallBackgroundClicker(const std::string& path);
+    void loadBackGroundClicker();
+    void loadTopBar(const std::string& path);
+    void loadCrossButton();
+    virtual void crossCallBack(engine::Ref* sender);
+    void loadTitle(const std::string& text);
+
+    // --- factories
+    static engine::Label* createLabel(const std::string& text, float size);
+    static engine::Label* createLabelWithBold(const std::string& text, float size);
+    // The selected image is the same file tinted grey.
+    static engine::MenuItemSprite* createButton(const std::string& path);
+    static engine::MenuItemSprite* createButton(const std::string& path, const std::string& selectedPath);
+    static ScrollableButton* createScrollableButton(const std::string& path);
+    // A white bold label named "lbl" on the button, 45 x scale above its bottom edge.
+    static engine::Label* createClickerButtonLowerText(ScrollableButton* button, const std::string& text);
+    // The same, 25 x scale below its top edge.
+    static engine::Label* createClickerButtonUpperText(ScrollableButton* button, const std::string& text);
+    // The world point lies strictly inside the sprite's own rectangle.
+    static bool checkSpriteTouch(engine::Sprite* sprite, const engine::Vec2& worldPoint);
+    // Icon "r-<id>.png" and the amount label "lblAmountResource"; tagged with the resource id.
+    static engine::Node* loadResourceNodeForScore(int resourceId, const std::string& text);
+
+    // --- duration texts
+    // "1d 2h 3m 4s" -> 93784; tokens with another unit letter add nothing.
+    static int getStringTimeInSecond(const std::string& text);
+    // 90061 -> "1d 1h 1m 1s", 3600 -> "60m 0s"; a negative value gives "".
+    static std::string convertTimeToString(int seconds);
+    // 61 -> "01:01", 9 -> "00:09", 3600 -> "60:00"; a negative value gives "00:00".
+    static std::string convertTimeToClockStringSmall(int seconds);
+
+    const engine::Size& getPanelSize() const { return panelSize; }
+    engine::LayerColor* getColorBackground() const { return colorBackground; }
+    engine::Sprite* getBackground() const { return background; }
+    engine::Sprite* getTopBar() const { return topBar; }
+    engine::MenuItem* getCrossButton() const { return crossButton; }
+    engine::Label* getTitle() const { return title; }
+    bool isSmallWindow() const { return smallWindow; }
+
+protected:
+    StorePanel() = default;
+    ~StorePanel() override;
+    // The rectangle a small-window panel counts as its window, in its own space.
+    engine::Rect windowRect() const;
+
+    engine::Size panelSize;
+    GameApp* application = nullptr;
+    engine::LayerColor* colorBackground = nullptr;
+    engine::Sprite* background = nullptr;
+    engine::Sprite* topBar = nullptr;
+    engine::MenuItem* crossButton = nullptr;
+    engine::Label* title = nullptr;
+    bool smallWindow = false;
+};
