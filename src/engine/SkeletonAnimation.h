@@ -57,7 +57,7 @@ public:
     float getAnimationDuration(const std::string& name) const;
     // The attachments drawn in the current pose, as world-space boxes (tests, dumps).
     struct PosedRegion {
-        std::string slot, attachment;
+        std::string slot, attachment, region;
         AffineTransform toNode;  // region local (0,0)-(w,h) -> node space
         Size size;
         Color4B color;
