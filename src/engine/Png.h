@@ -1,0 +1,23 @@
+#pragma once
+// PNG files: the size from the header (sprites know their size without
+// decoding, also headless) and an 8-bit RGBA writer used by the asset
+// generator and by screenshots.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Reads width and height from the IHDR chunk. False when the file is missing,
+// short, or not a PNG; w and h are left unchanged then.
+bool readPngSize(const std::string& path, int& w, int& h);
+
+// Writes w x h pixels of 8-bit RGBA (row-major, top row first, 4 bytes per
+// pixel) as a PNG. The file appears whole or not at all: it is written to a
+// temporary file beside the target, synced, then renamed over it.
+bool writePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba);
+
+// The same encoding into memory (for callers that hash or embed the bytes).
+bool encodePng(int w, int h, const std::vector<uint8_t>& rgba, std::vector<uint8_t>& out);
+
+}  // namespace engine
