@@ -3,6 +3,9 @@
 // (parse both operands, compute, print the result); a third column shows
 // GMP's arithmetic alone, operands already parsed.
 //
+// Also division by 100 (the common divisor of the game) and the percentage
+// of the hit-point bar.
+//
 // Regions: "small" values of up to 18 digits (the early game), "exact" values
 // of 30 to 99 digits with exponents inside the exact region, and "beyond"
 // values of 15- to 25-digit mantissas with exponents of 150 to 400, which
@@ -69,8 +72,8 @@ const std::vector<Pair>& pairs(int region) {
 }
 
 const char* const kRegions[] = {"small", "exact", "beyond"};
-enum Op { kAdd, kSub, kMul, kLess, kAbbr };
-const char* const kOps[] = {"add", "sub", "mul", "isSmaller", "abbreviation"};
+enum Op { kAdd, kSub, kMul, kLess, kAbbr, kDiv100, kPct };
+const char* const kOps[] = {"add", "sub", "mul", "isSmaller", "abbreviation", "div100", "percentage"};
 
 void ours(benchmark::State& state, Op op, int region) {
     const auto& set = pairs(region);
@@ -83,6 +86,8 @@ void ours(benchmark::State& state, Op op, int region) {
             case kMul: benchmark::DoNotOptimize(ClickerCalculation::multiplication(p.a, p.b)); break;
             case kLess: benchmark::DoNotOptimize(ClickerCalculation::isSmaller(p.a, p.b)); break;
             case kAbbr: benchmark::DoNotOptimize(ClickerCalculation::getAbbreviationForValue(p.a)); break;
+            case kDiv100: benchmark::DoNotOptimize(ClickerCalculation::division(p.a, int64_t(100))); break;
+            case kPct: benchmark::DoNotOptimize(ClickerCalculation::getPercentage(p.a, p.b)); break;
         }
     }
 }
@@ -112,7 +117,7 @@ void gmpWithText(benchmark::State& state, Op op, int region) {
     for (auto _ : state) {
         const Pair& p = set[i++ & 63];
         mpz_set_str(a, p.fullA.c_str(), 10);
-        if (op != kAbbr) mpz_set_str(b, p.fullB.c_str(), 10);
+        if (op != kAbbr && op != kDiv100) mpz_set_str(b, p.fullB.c_str(), 10);
         switch (op) {
             case kAdd: mpz_add(r, a, b); break;
             case kSub: mpz_sub(r, a, b); mpz_abs(r, r); break;
@@ -123,6 +128,16 @@ void gmpWithText(benchmark::State& state, Op op, int region) {
                 benchmark::DoNotOptimize(labelOf(buf.data(), strlen(buf.data())));
                 continue;
             }
+            case kDiv100: mpz_tdiv_q_ui(r, a, 100); break;
+            case kPct:
+                if (mpz_cmp(a, b) >= 0) {
+                    benchmark::DoNotOptimize(100.0f);
+                } else {
+                    mpz_mul_ui(r, a, 100);
+                    mpz_tdiv_q(r, r, b);
+                    benchmark::DoNotOptimize(float(mpz_get_ui(r)));
+                }
+                continue;
         }
         mpz_get_str(buf.data(), 10, r);
         benchmark::DoNotOptimize(buf.data());
@@ -154,6 +169,13 @@ void gmpArithmeticOnly(benchmark::State& state, Op op, int region) {
                 benchmark::DoNotOptimize(labelOf(buf.data(), strlen(buf.data())));
                 break;
             }
+            case kDiv100: mpz_tdiv_q_ui(r, as[k], 100); break;
+            case kPct:
+                if (mpz_cmp(as[k], bs[k]) < 0) {
+                    mpz_mul_ui(r, as[k], 100);
+                    mpz_tdiv_q(r, r, bs[k]);
+                }
+                break;
         }
         benchmark::ClobberMemory();
     }
@@ -179,7 +201,7 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int op = kAdd; op <= kAbbr; ++op) {
+    for (int op = kAdd; op <= kPct; ++op) {
         for (int region = 0; region < 3; ++region) {
             std::string name = std::string(kOps[op]) + "/" + kRegions[region];
             benchmark::RegisterBenchmark(("ours/" + name).c_str(), ours, Op(op), region)
@@ -200,7 +222,7 @@ int main(int argc, char** argv) {
 
     std::printf("\n%-22s %10s %12s %12s %14s\n", "operation/region", "ours ns", "gmp+text ns", "gmp-only ns",
                 "ours/gmp+text");
-    for (int op = kAdd; op <= kAbbr; ++op) {
+    for (int op = kAdd; op <= kPct; ++op) {
         for (int region = 0; region < 3; ++region) {
             std::string name = std::string(kOps[op]) + "/" + kRegions[region];
             auto get = [&](const std::string& side) {

@@ -1,6 +1,7 @@
 #include "numbers/ClickerCalculation.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "numbers/CustomMath.h"
 #include "numbers/DigitText.h"
@@ -238,7 +239,7 @@ BigNumber divide(const Val& a, const Val& b) {
         return make(digits::divide(a.m.substr(0, a.m.size() - size_t(diff.size)), b.m), "0");
     }
     std::string q = digits::divide(a.m, b.m);
-    std::string e = CustomMath::subtraction(a.eText, b.eText);
+    std::string e = (!a.big && !b.big) ? digits::fromU64(diff.size) : digits::subShifted(a.e, 0, b.e, 0);
     if (q == "0" && e != "0") {
         // The mantissas alone give nothing: take digits back from the
         // exponent, enough for a quotient of up to 99 digits.
@@ -416,20 +417,20 @@ BigNumber ClickerCalculation::division(std::string_view a, std::string_view b) {
 
 static BigNumber divideByInteger(const Val& x, int64_t d) {
     if (d <= 0) return make("0", "0");
-    std::string text = digits::fromU64(uint64_t(d));
-    return divide(x, readVal(text, "0"));
+    char text[24];
+    auto end = std::to_chars(text, text + sizeof text, d).ptr;
+    return divide(x, readVal(std::string_view(text, size_t(end - text)), "0"));
 }
 
 BigNumber ClickerCalculation::division(const BigNumber& a, int64_t d) {
-    Val x, y;
-    readPair(a, BigNumber{"0"}, x, y);
-    return divideByInteger(x, d);
+    if (a.empty() || a.size() > 2) return make("0", "0");
+    return divideByInteger(readVal(a[0], a.size() > 1 ? std::string_view(a[1]) : std::string_view("0")), d);
 }
 
 BigNumber ClickerCalculation::division(std::string_view a, int64_t d) {
-    Val x, y;
-    readTextPair(a, "0", x, y);
-    return divideByInteger(x, d);
+    std::string_view m, e;
+    if (splitText(a, m, e) > 2) return make("0", "0");
+    return divideByInteger(readVal(m, e), d);
 }
 
 float ClickerCalculation::getPercentage(const BigNumber& a, const BigNumber& b) {
