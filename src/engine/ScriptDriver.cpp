@@ -1,0 +1,666 @@
+#include "engine/ScriptDriver.h"
+
+#include <signal.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+
+#include "engine/Application.h"
+#include "engine/AudioEngine.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/FileUtils.h"
+#include "engine/GLView.h"
+#include "engine/Label.h"
+#include "engine/MenuItem.h"
+#include "engine/ProgressTimer.h"
+#include "engine/Random.h"
+#include "engine/Scene.h"
+#include "engine/ScriptHooks.h"
+#include "engine/SkeletonAnimation.h"
+#include "engine/Sprite.h"
+#include "engine/UserDefault.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+static constexpr double kFrame = 1.0 / 60.0;
+
+// ---------------------------------------------------------------- the dump
+
+static double round2(double v) { return std::round(v * 100.0) / 100.0; }
+
+static void dumpNode(Node* node, json& out) {
+    out["kind"] = node->getKind();
+    if (!node->getName().empty()) out["name"] = node->getName();
+    if (node->getTag() != Node::INVALID_TAG) out["tag"] = node->getTag();
+    Vec2 world = node->getParent() ? node->getParent()->convertToWorldSpace(node->getPosition()) : node->getPosition();
+    out["x"] = round2(world.x);
+    out["y"] = round2(world.y);
+    Rect box = node->getWorldBoundingBox();
+    if (auto* skel = dynamic_cast<SkeletonAnimation*>(node)) {
+        box = node->getNodeToWorldTransform().applyToRect(skel->getPoseBounds());
+        if (TrackEntry* e = skel->getCurrent(0)) out["animation"] = e->animationName;
+    }
+    out["w"] = round2(box.size.width);
+    out["h"] = round2(box.size.height);
+    if (auto* label = dynamic_cast<Label*>(node)) out["text"] = label->getString();
+    if (auto* sprite = dynamic_cast<Sprite*>(node)) out["image"] = sprite->getTextureFile();
+    if (auto* item = dynamic_cast<MenuItem*>(node)) out["enabled"] = item->isEnabled();
+    if (auto* bar = dynamic_cast<ProgressTimer*>(node)) out["percentage"] = round2(bar->getPercentage());
+    if (node->getOpacity() != 255) out["opacity"] = node->getOpacity();
+    json kids = json::array();
+    for (Node* c : node->getChildren()) {
+        if (!c->isVisible()) continue;
+        json k;
+        dumpNode(c, k);
+        kids.push_back(std::move(k));
+    }
+    if (!kids.empty()) out["children"] = std::move(kids);
+}
+
+static Scene* shownScene() {
+    Scene* s = Director::getInstance()->getRunningScene();
+    if (auto* fade = dynamic_cast<TransitionFade*>(s)) return fade->getShownScene();
+    return s;
+}
+
+json dumpScene() {
+    Scene* s = shownScene();
+    if (!s) return nullptr;
+    json out;
+    dumpNode(s, out);
+    return out;
+}
+
+static json dumpSettings() {
+    json out = json::object();
+    for (const auto& e : UserDefault::getInstance()->entries()) {
+        switch (e.type) {
+            case UserDefault::Type::Integer: out[e.key] = e.integer; break;
+            case UserDefault::Type::Boolean: out[e.key] = e.boolean; break;
+            case UserDefault::Type::Float: out[e.key] = std::isfinite(e.number) ? json(e.number) : json(nullptr); break;
+            case UserDefault::Type::Text: out[e.key] = e.text; break;
+        }
+    }
+    return out;
+}
+
+static json dumpAudio() {
+    json out = json::object();
+    AudioEngine* a = AudioEngine::getInstance();
+    out["musicPlaying"] = a->isBackgroundMusicPlaying();
+    out["musicVolume"] = round2(a->getBackgroundMusicVolume());
+    out["effectsVolume"] = round2(a->getEffectsVolume());
+    if (auto* rec = dynamic_cast<AudioRecorder*>(a)) {
+        out["music"] = rec->currentMusic();
+        json effects = json::array();
+        const auto& ev = rec->events();
+        for (size_t i = ev.size() > 200 ? ev.size() - 200 : 0; i < ev.size(); ++i)
+            if (ev[i].op == "playEffect") effects.push_back(ev[i].file);
+        out["effects"] = effects;
+        out["looping"] = rec->loopingEffects();
+    }
+    return out;
+}
+
+json dumpState() {
+    json out = json::object();
+    out["frame"] = Director::getInstance()->getTotalFrames();
+    out["time"] = round2(Clock::getInstance()->now());
+    out["animating"] = Director::getInstance()->isAnimating();
+    out["scene"] = dumpScene();
+    out["settings"] = dumpSettings();
+    out["audio"] = dumpAudio();
+    for (auto& [name, fn] : ScriptHooks::dumpSections())
+        if (fn) out[name] = fn();
+    return out;
+}
+
+static const json* findNamed(const json& node, const std::string& name) {
+    if (!node.is_object()) return nullptr;
+    auto it = node.find("name");
+    if (it != node.end() && it->is_string() && it->get<std::string>() == name) return &node;
+    auto kids = node.find("children");
+    if (kids != node.end() && kids->is_array())
+        for (const auto& k : *kids)
+            if (const json* f = findNamed(k, name)) return f;
+    return nullptr;
+}
+
+const json* lookupPath(const json& root, const std::string& path) {
+    const json* cur = &root;
+    size_t i = 0;
+    if (path.rfind("find(", 0) == 0) {
+        size_t close = path.find(')');
+        if (close == std::string::npos) return nullptr;
+        auto scene = root.find("scene");
+        if (scene == root.end()) return nullptr;
+        cur = findNamed(*scene, path.substr(5, close - 5));
+        if (!cur) return nullptr;
+        i = close + 1;
+        if (i < path.size() && path[i] == '.') ++i;
+    }
+    while (i < path.size() && cur) {
+        if (path[i] == '[') {
+            size_t close = path.find(']', i);
+            if (close == std::string::npos || !cur->is_array()) return nullptr;
+            std::string num = path.substr(i + 1, close - i - 1);
+            char* end = nullptr;
+            long idx = std::strtol(num.c_str(), &end, 10);
+            if (num.empty() || *end || idx < 0 || size_t(idx) >= cur->size()) return nullptr;
+            cur = &(*cur)[size_t(idx)];
+            i = close + 1;
+        } else {
+            size_t stop = path.find_first_of(".[", i);
+            std::string key = path.substr(i, stop == std::string::npos ? std::string::npos : stop - i);
+            if (!cur->is_object()) return nullptr;
+            auto it = cur->find(key);
+            if (it == cur->end()) return nullptr;
+            cur = &*it;
+            i = stop == std::string::npos ? path.size() : stop;
+        }
+        if (i < path.size() && path[i] == '.') ++i;
+    }
+    return cur;
+}
+
+// ---------------------------------------------------------------- parsing
+
+namespace {
+
+struct Line {
+    int number = 0;
+    std::string command;
+    std::vector<std::string> args;  // words; for tap-text and expect see rest
+    std::string rest;               // the text after the command (trimmed)
+};
+
+std::string trim(const std::string& s) {
+    size_t a = s.find_first_not_of(" \t\r\n"), b = s.find_last_not_of(" \t\r\n");
+    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+bool parseNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+
+std::string unquote(const std::string& s) {
+    if (s.size() >= 2 && s.front() == '"' && s.back() == '"') {
+        json j = json::parse(s, nullptr, false);
+        if (j.is_string()) return j.get<std::string>();
+        return s.substr(1, s.size() - 2);
+    }
+    return s;
+}
+
+// Checks the arguments of a built-in command; "" when fine.
+std::string checkLine(const Line& l) {
+    auto needNumbers = [&](size_t count, const char* usage) -> std::string {
+        if (l.args.size() != count) return std::string("usage: ") + usage;
+        for (const auto& a : l.args) {
+            double v;
+            std::string s = a;
+            if (!s.empty() && s[0] == '+') s = s.substr(1);
+            if (!parseNumber(s, v)) return "'" + a + "' is not a number (usage: " + usage + ")";
+        }
+        return "";
+    };
+    const std::string& c = l.command;
+    if (c == "advance" || c == "background") {
+        std::string e = needNumbers(1, c == "advance" ? "advance SECONDS" : "background SECONDS");
+        if (!e.empty()) return e;
+        double v;
+        parseNumber(l.args[0], v);
+        if (v < 0 || v > 1e7) return "SECONDS must be between 0 and 10000000";
+        return "";
+    }
+    if (c == "wall") {
+        std::string e = needNumbers(1, "wall +SECONDS | wall -SECONDS | wall EPOCH");
+        if (!e.empty()) return e;
+        double v;
+        std::string s = l.args[0][0] == '+' ? l.args[0].substr(1) : l.args[0];
+        parseNumber(s, v);
+        if (l.args[0][0] != '+' && l.args[0][0] != '-' && v < 0) return "EPOCH must not be negative";
+        return "";
+    }
+    if (c == "restart" || c == "quit" || c == "dump")
+        return l.args.empty() ? "" : c + " takes no arguments";
+    if (c == "tap") return needNumbers(2, "tap X Y");
+    if (c == "drag") {
+        std::string e = needNumbers(5, "drag X1 Y1 X2 Y2 SECONDS");
+        if (!e.empty()) return e;
+        double v;
+        parseNumber(l.args[4], v);
+        if (v < 0 || v > 3600) return "SECONDS must be between 0 and 3600";
+        return "";
+    }
+    if (c == "tap-node") return l.args.size() == 1 ? "" : "usage: tap-node NAME";
+    if (c == "tap-text") return l.rest.empty() ? "usage: tap-text TEXT" : "";
+    if (c == "expect") return l.args.size() >= 2 ? "" : "usage: expect JSON-PATH VALUE";
+    if (ScriptHooks::findCommand(c)) return "";
+    return "unknown command '" + c + "'";
+}
+
+bool readScript(const std::string& file, std::vector<Line>& lines, std::string& error) {
+    std::ifstream in(file);
+    if (!in) {
+        error = "cannot read " + file;
+        return false;
+    }
+    std::string raw;
+    int n = 0;
+    while (std::getline(in, raw)) {
+        ++n;
+        std::string t = trim(raw);
+        if (t.empty() || t[0] == '#') continue;
+        Line l;
+        l.number = n;
+        size_t sp = t.find_first_of(" \t");
+        l.command = t.substr(0, sp);
+        l.rest = sp == std::string::npos ? "" : trim(t.substr(sp));
+        std::stringstream words(l.rest);
+        std::string w;
+        while (words >> w) l.args.push_back(w);
+        lines.push_back(std::move(l));
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- one life (the child)
+
+class EmptyApp : public Application {
+public:
+    bool applicationDidFinishLaunching() override {
+        Director::getInstance()->runWithScene(Scene::create());
+        return true;
+    }
+    void applicationDidEnterBackground() override { Director::getInstance()->stopAnimation(); }
+    void applicationWillEnterForeground() override { Director::getInstance()->startAnimation(); }
+};
+
+struct Life {
+    Application* app = nullptr;
+    int nextTouchId = 1;
+
+    void frame() {
+        Director::getInstance()->mainLoop(float(kFrame));
+        Clock::getInstance()->advance(kFrame);
+    }
+
+    void frames(double seconds) {
+        long long n = std::llround(seconds / kFrame);
+        for (long long i = 0; i < n; ++i) frame();
+    }
+
+    void tap(const Vec2& p) {
+        EventDispatcher* d = Director::getInstance()->getEventDispatcher();
+        int id = nextTouchId++;
+        d->dispatchTouchBegan(id, p);
+        d->dispatchTouchEnded(id, p);
+    }
+
+    void drag(const Vec2& a, const Vec2& b, double seconds) {
+        EventDispatcher* d = Director::getInstance()->getEventDispatcher();
+        int id = nextTouchId++;
+        d->dispatchTouchBegan(id, a);
+        long long n = std::max(1LL, std::llround(seconds / kFrame));
+        for (long long i = 1; i <= n; ++i) {
+            float k = float(i) / float(n);
+            d->dispatchTouchMoved(id, a + (b - a) * k);
+            frame();
+        }
+        d->dispatchTouchEnded(id, b);
+    }
+};
+
+// Walks visible nodes in drawing order.
+void walkVisible(Node* n, const std::function<void(Node*)>& fn) {
+    if (!n->isVisible()) return;
+    const auto& kids = n->getChildren();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) walkVisible(kids[i], fn);
+    fn(n);
+    for (; i < kids.size(); ++i) walkVisible(kids[i], fn);
+}
+
+Vec2 centreOf(Node* n) {
+    Rect box = n->getWorldBoundingBox();
+    if (auto* skel = dynamic_cast<SkeletonAnimation*>(n))
+        box = n->getNodeToWorldTransform().applyToRect(skel->getPoseBounds());
+    if (box.size.width <= 0 && box.size.height <= 0)
+        return n->getParent() ? n->getParent()->convertToWorldSpace(n->getPosition()) : n->getPosition();
+    return Vec2(box.getMidX(), box.getMidY());
+}
+
+std::string collapse(const std::string& s) {
+    std::string out;
+    bool space = false;
+    for (char c : s) {
+        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+            space = true;
+            continue;
+        }
+        if (space && !out.empty()) out += ' ';
+        space = false;
+        out += c;
+    }
+    return out;
+}
+
+Label* visibleLabelShowing(Node* root, const std::string& text) {
+    Label* found = nullptr;
+    walkVisible(root, [&](Node* n) {
+        if (auto* l = dynamic_cast<Label*>(n))
+            if (l->getString() == text || collapse(l->getString()) == collapse(text)) found = l;
+    });
+    return found;
+}
+
+bool sameValue(const json& got, const json& want, const std::string& wantText) {
+    if (got.is_number() && want.is_number()) {
+        double a = got.get<double>(), b = want.get<double>();
+        return std::fabs(a - b) <= 1e-6 * std::max(1.0, std::fabs(b));
+    }
+    if (got == want) return true;
+    // a dumped text compared with a bare word or number
+    if (got.is_string()) return got.get<std::string>() == wantText;
+    return false;
+}
+
+ScriptCommandResult runCommand(Life& life, const std::string& command, const std::vector<std::string>& args,
+                               const std::string& rest) {
+    Clock* clock = Clock::getInstance();
+    auto num = [](const std::string& s) {
+        double v = 0;
+        parseNumber(!s.empty() && s[0] == '+' ? s.substr(1) : s, v);
+        return v;
+    };
+    if (command == "advance") {
+        life.frames(num(args[0]));
+    } else if (command == "wall") {
+        const std::string& a = args[0];
+        if (a[0] == '+' || a[0] == '-') clock->advance(num(a));
+        else clock->set(num(a));
+    } else if (command == "background") {
+        Director::getInstance()->getEventDispatcher()->cancelAllTouches();
+        life.app->applicationDidEnterBackground();
+        clock->advance(num(args[0]));
+        life.app->applicationWillEnterForeground();
+    } else if (command == "dump") {
+        std::cout << dumpState().dump(-1, ' ', false, json::error_handler_t::replace) << "\n";
+    } else if (command == "tap") {
+        life.tap(Vec2(float(num(args[0])), float(num(args[1]))));
+    } else if (command == "drag") {
+        life.drag(Vec2(float(num(args[0])), float(num(args[1]))), Vec2(float(num(args[2])), float(num(args[3]))),
+                  num(args[4]));
+    } else if (command == "tap-node") {
+        Scene* s = shownScene();
+        Node* found = nullptr;
+        if (s) walkVisible(s, [&](Node* n) { if (n->getName() == args[0]) found = n; });
+        if (!found) return {1, "no visible node named '" + args[0] + "'"};
+        life.tap(centreOf(found));
+    } else if (command == "tap-text") {
+        std::string text = unquote(rest);
+        Scene* s = shownScene();
+        if (!s) return {1, "no scene is running"};
+        EventDispatcher* d = Director::getInstance()->getEventDispatcher();
+        Node* button = nullptr;
+        walkVisible(s, [&](Node* n) {
+            bool tappable = dynamic_cast<MenuItem*>(n) || (d->hasListenersForNode(n) && n->getContentSize().width > 0);
+            if (tappable && visibleLabelShowing(n, text)) button = n;
+        });
+        if (!button) {
+            if (Label* l = visibleLabelShowing(s, text)) button = l;
+        }
+        if (!button) return {1, "no visible button shows \"" + text + "\""};
+        life.tap(centreOf(button));
+    } else if (command == "expect") {
+        json state = dumpState();
+        std::string path = args[0];
+        std::string wantText = trim(rest.substr(rest.find(path) + path.size()));
+        json want = json::parse(wantText, nullptr, false);
+        if (want.is_discarded()) want = wantText;
+        const json* got = lookupPath(state, path);
+        if (!got || !sameValue(*got, want, unquote(wantText)))
+            return {1, "expected " + path + " = " + wantText + ", got " +
+                           (got ? got->dump(-1, ' ', false, json::error_handler_t::replace) : std::string("nothing"))};
+    } else if (const ScriptHooks::CommandFn* fn = ScriptHooks::findCommand(command)) {
+        return (*fn)(args);
+    } else {
+        return {2, "unknown command '" + command + "'"};
+    }
+    return {0, ""};
+}
+
+std::string escapeLine(const std::string& s) {
+    std::string out;
+    for (char c : s) out += (c == '\n' || c == '\r') ? ' ' : c;
+    return out;
+}
+
+[[noreturn]] void childMain(const ScriptOptions& opt, int life, double clockStart, int cmdFd, int replyFd) {
+    FILE* in = fdopen(cmdFd, "r");
+    FILE* out = fdopen(replyFd, "w");
+    if (!opt.dataDir.empty()) FileUtils::getInstance()->setWritablePath(opt.dataDir);
+    Clock::getInstance()->useVirtualTime(clockStart);
+    Random::getInstance()->seed(opt.seed + uint32_t(life));
+    GLView* view = GLView::create("tapbattle");
+    view->setFrameSize(float(opt.width), float(opt.height));
+    view->setDesignResolutionSize(float(opt.width), float(opt.height), ResolutionPolicy::NO_BORDER);
+    Director::getInstance()->setOpenGLView(view);
+    Life state;
+    state.app = Application::createRegistered();
+    if (!state.app) state.app = new EmptyApp();
+    state.app->initGLContextAttrs();
+    if (!state.app->applicationDidFinishLaunching()) {
+        std::fprintf(out, "fail 1 the game did not launch\n");
+        std::fflush(out);
+        std::cout.flush();
+        _exit(1);
+    }
+    // Let the first scene settle (a scene replaced during launch takes over here).
+    std::fprintf(out, "ok %.6f\n", Clock::getInstance()->now());
+    std::fflush(out);
+    char* buf = nullptr;
+    size_t cap = 0;
+    while (getline(&buf, &cap, in) > 0) {
+        json msg = json::parse(buf, nullptr, false);
+        if (msg.is_discarded() || !msg.is_object()) break;
+        std::string command = msg.value("command", "");
+        if (command == "quit") break;
+        std::vector<std::string> args = msg.value("args", std::vector<std::string>{});
+        std::string rest = msg.value("rest", "");
+        ScriptCommandResult r = runCommand(state, command, args, rest);
+        std::cout.flush();
+        std::fflush(stdout);
+        if (r.status == 0) std::fprintf(out, "ok %.6f\n", Clock::getInstance()->now());
+        else std::fprintf(out, "fail %d %s\n", r.status, escapeLine(r.message).c_str());
+        std::fflush(out);
+    }
+    std::cout.flush();
+    std::fflush(stdout);
+    // As on a phone, there is no shutdown step: whatever matters is on disk already.
+    _exit(0);
+}
+
+struct Child {
+    pid_t pid = -1;
+    FILE* cmd = nullptr;
+    FILE* reply = nullptr;
+};
+
+bool startChild(const ScriptOptions& opt, int life, double clock, Child& c) {
+    int toChild[2], fromChild[2];
+    if (pipe(toChild) != 0) return false;
+    if (pipe(fromChild) != 0) {
+        close(toChild[0]);
+        close(toChild[1]);
+        return false;
+    }
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        close(toChild[1]);
+        close(fromChild[0]);
+        childMain(opt, life, clock, toChild[0], fromChild[1]);
+    }
+    close(toChild[0]);
+    close(fromChild[1]);
+    c.pid = pid;
+    c.cmd = fdopen(toChild[1], "w");
+    c.reply = fdopen(fromChild[0], "r");
+    return true;
+}
+
+void killChild(Child& c) {
+    if (c.pid > 0) {
+        kill(c.pid, SIGKILL);
+        waitpid(c.pid, nullptr, 0);
+    }
+    if (c.cmd) fclose(c.cmd);
+    if (c.reply) fclose(c.reply);
+    c = Child();
+}
+
+// Waits for the child's "ok CLOCK" / "fail STATUS MESSAGE" line.
+// Returns false when the child died; `why` then says how.
+bool readReply(Child& c, int& status, std::string& message, double& clock, std::string& why) {
+    char* buf = nullptr;
+    size_t cap = 0;
+    ssize_t n = getline(&buf, &cap, c.reply);
+    if (n <= 0) {
+        free(buf);
+        int ws = 0;
+        if (c.pid > 0 && waitpid(c.pid, &ws, 0) == c.pid) {
+            if (WIFSIGNALED(ws)) why = std::string("the game crashed (") + strsignal(WTERMSIG(ws)) + ")";
+            else why = "the game exited with status " + std::to_string(WEXITSTATUS(ws));
+            c.pid = -1;
+        } else {
+            why = "the game stopped answering";
+        }
+        return false;
+    }
+    std::string line(buf, size_t(n));
+    free(buf);
+    line = trim(line);
+    if (line.rfind("ok ", 0) == 0) {
+        status = 0;
+        clock = std::strtod(line.c_str() + 3, nullptr);
+        return true;
+    }
+    if (line.rfind("fail ", 0) == 0) {
+        char* end = nullptr;
+        status = int(std::strtol(line.c_str() + 5, &end, 10));
+        message = trim(end ? end : "");
+        return true;
+    }
+    why = "the game answered nonsense: " + line;
+    return false;
+}
+
+}  // namespace
+
+int runScript(const ScriptOptions& opt) {
+    std::vector<Line> lines;
+    std::string error;
+    if (!readScript(opt.file, lines, error)) {
+        std::cerr << "tapbattle script: " << error << "\n";
+        return 2;
+    }
+    // Check the whole script first: a typo on line 90 should not cost a long run.
+    for (const auto& l : lines) {
+        std::string e = checkLine(l);
+        if (!e.empty()) {
+            std::cerr << opt.file << ":" << l.number << ": " << e << "\n";
+            return 2;
+        }
+    }
+    double clock = opt.startTime > 0 ? opt.startTime : std::floor(Clock::systemNow());
+    int life = 0;
+    Child child;
+    int status = 0;
+    std::string message, why;
+    auto launch = [&](int lineNo) -> int {
+        if (!startChild(opt, life, clock, child)) {
+            std::cerr << "tapbattle script: could not start the game: " << std::strerror(errno) << "\n";
+            return 1;
+        }
+        if (!readReply(child, status, message, clock, why)) {
+            std::cerr << "line " << lineNo << ": " << why << " while launching\n";
+            killChild(child);
+            return 1;
+        }
+        if (status != 0) {
+            std::cerr << "line " << lineNo << ": " << message << "\n";
+            killChild(child);
+            return 1;
+        }
+        return 0;
+    };
+    // A child that dies mid-command must not take the driver with it.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction oldPipe {};
+    sigaction(SIGPIPE, &ignore, &oldPipe);
+    int result = launch(lines.empty() ? 0 : lines.front().number);
+    for (size_t i = 0; result == 0 && i < lines.size(); ++i) {
+        const Line& l = lines[i];
+        if (l.command == "quit") break;
+        if (l.command == "restart") {
+            killChild(child);  // SIGKILL: nothing unsaved survives
+            ++life;
+            result = launch(l.number);
+            continue;
+        }
+        json msg = {{"command", l.command}, {"args", l.args}, {"rest", l.rest}};
+        std::string text = msg.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
+        if (std::fputs(text.c_str(), child.cmd) < 0 || std::fflush(child.cmd) != 0) {
+            readReply(child, status, message, clock, why);
+            std::cerr << "line " << l.number << ": " << (why.empty() ? "the game stopped" : why) << "\n";
+            result = 1;
+            break;
+        }
+        if (!readReply(child, status, message, clock, why)) {
+            std::cerr << "line " << l.number << ": " << why << "\n";
+            result = 1;
+            break;
+        }
+        if (status == 2) {
+            std::cerr << opt.file << ":" << l.number << ": " << message << "\n";
+            result = 2;
+        } else if (status != 0) {
+            std::cerr << "line " << l.number << ": " << message << "\n";
+            result = 1;
+        }
+    }
+    if (child.pid > 0 && result == 0) {
+        // Ask the child to stop on its own, so its output is complete.
+        std::fputs("{\"command\":\"quit\"}\n", child.cmd);
+        std::fflush(child.cmd);
+        int ws = 0;
+        waitpid(child.pid, &ws, 0);
+        child.pid = -1;
+    }
+    killChild(child);
+    sigaction(SIGPIPE, &oldPipe, nullptr);
+    return result;
+}
+
+}  // namespace engine
