@@ -1,0 +1,270 @@
+#!/usr/bin/env python3
+"""The catalogue content of the shipped game database.
+
+Prints the catalogue INSERTs that assets/database.sql carries after its
+schema (python3 assets/catalogue.py --sql), or the hero economy as JSON for
+balance experiments (--json). database.sql is the source the build reads; this
+script is how its catalogue part was written, so that a designer can retune a
+curve and paste the result back between the two catalogue markers.
+
+The economy: hero k costs 75 x 3^(k-1) coins at first (x6 per hero from the
+21st on) and its first level brings 2 x 3^(k-1) DPS (the same ratios), so every
+newly affordable hero is the best buy for its price and levelling the older
+ones fills the gaps in between. Upgrades at levels 10, 25, 50, 100, 150 and 200
+raise the whole DPS (103) or tap damage (102) row by a percentage.
+"""
+import json
+import sys
+
+HEROES = [
+    # (name, title)
+    ("Captain Pip", "The Plucky Tapper"),
+    ("Moss the Squire", "Carries Everything"),
+    ("Brenna Quickbow", "Never Misses Twice"),
+    ("Old Tomas", "Alchemist of Questionable Brews"),
+    ("Sister Valka", "Hammer of the Dawn"),
+    ("Grub the Ogre Cook", "Stew Slinger"),
+    ("Kestrel Nightwing", "Sky Scout"),
+    ("Baron Cogsworth", "Inventor at Large"),
+    ("Fenna Frostweaver", "Ice Mage"),
+    ("Rook Ironjaw", "Pit Fighter"),
+    ("Lady Saffron", "Duelist of the Spice Coast"),
+    ("Zeph the Storm Monk", "Calls the Thunder"),
+    ("Dorrin Deepdelve", "Dwarven Miner"),
+    ("Mirelle of the Mists", "Illusionist"),
+    ("Horace Hammerfall", "Siege Engineer"),
+    ("Tilly Two-Blades", "Halfling Rogue"),
+    ("Orun the Starwatcher", "Astromancer"),
+    ("Nyx Shadowstep", "Assassin"),
+    ("Gideon Goldmane", "Lion Knight"),
+    ("Umbra", "The Lantern Witch"),
+    ("Brakka Bonecrusher", "Troll Chieftain"),
+    ("Ysolde Sunspear", "Paladin of the Sun"),
+    ("Professor Quill", "Battle Scholar"),
+    ("Thorne Wildheart", "Druid of the Deep Wood"),
+    ("Marrow", "The Grave Knight"),
+    ("Celestine Dawnsinger", "Bard of Legends"),
+    ("Vex", "The Clockwork Dragon"),
+    ("Ragna Stormborn", "Sea Queen"),
+    ("Ignatius Pyre", "Fire Lord"),
+    ("Seraphine", "The Winged Blade"),
+    ("Grimwald the Gray", "Archmage"),
+    ("Kaida Moonfang", "Werewolf Huntress"),
+    ("Aurelio", "The Last King"),
+    ("Old Man Mountain", "A Walking Peak"),
+    ("Astra Voidcaller", "Breaker of Stars"),
+    ("Titanus", "Giant of the First Age"),
+    ("Lumen", "Spirit of the World Tree"),
+    ("Chronos Jr.", "Keeper of Borrowed Time"),
+    ("The Nameless Hero", "Whose Story Is Yours"),
+]
+
+UPGRADE_LEVELS = [10, 25, 50, 100, 150, 200]
+UPGRADE_PERCENT = [50, 25, 50, 50, 100, 100]
+UPGRADE_NAMES = ["Sharpened Steel", "Lucky Charm", "Veteran Training", "Heroic Resolve", "Ancient Relic",
+                 "Legendary Might"]
+
+
+def hero_economy():
+    heroes = []
+    price, dps = 75, 2
+    for k, (name, title) in enumerate(HEROES):
+        if k == 0:
+            hero = {"id": 1001, "name": name, "title": title, "kind": 1, "price": 5, "dps": 6}
+        else:
+            hero = {"id": 1001 + k, "name": name, "title": title, "kind": 2, "price": price, "dps": dps}
+            ratio = 3 if k < 20 else 6
+            price, dps = price * ratio, dps * ratio
+        ups = []
+        for j, level in enumerate(UPGRADE_LEVELS):
+            res = 102 if (k == 0 or j in (1, 4)) else 103
+            # A few times the level price at that level: worth saving for.
+            raw = hero["price"] * 1.07 ** (2 * level) * (3 + 2 * j)
+            digits = len(str(int(raw)))
+            keep = 4
+            up_price = int(round(raw / 10 ** max(digits - keep, 0))) * 10 ** max(digits - keep, 0)
+            ups.append({"id": 5000 + k * 10 + j, "name": UPGRADE_NAMES[j], "level": level, "res": res,
+                        "pct": UPGRADE_PERCENT[j], "price": up_price})
+        hero["upgrades"] = ups
+        heroes.append(hero)
+    return heroes
+
+
+def q(text):
+    return "'" + str(text).replace("'", "''") + "'"
+
+
+def zeros(n):
+    return ",".join(["'0'"] * n)
+
+
+ZONES = [
+    ("Mossy Meadow", "bg-meadow.png", "stage-meadow.png"),
+    ("Whispering Woods", "bg-woods.png", "stage-woods.png"),
+    ("Sunken Crypt", "bg-crypt.png", "stage-crypt.png"),
+    ("Ember Canyon", "bg-canyon.png", "stage-canyon.png"),
+    ("Frostfang Peaks", "bg-peaks.png", "stage-peaks.png"),
+    ("Clockwork Foundry", "bg-foundry.png", "stage-foundry.png"),
+    ("Starfall Ruins", "bg-ruins.png", "stage-ruins.png"),
+    ("Shadow Citadel", "bg-citadel.png", "stage-citadel.png"),
+]
+
+OPPONENTS = [
+    (2001, "Goldbelly", "Treasure Monster"),
+    (2002, "Blibble", "Meadow Slime"), (2003, "Snagtooth", "Goblin Scout"), (2004, "Pokey", "Angry Hedgehog"),
+    (2005, "Bramblebear", "Thorn Bear"), (2006, "Queen Buzzara", "Hive Mother"),
+    (2007, "Wisp", "Lost Lantern"), (2008, "Gnarlbark", "Walking Stump"), (2009, "Fangrel", "Shadow Wolf"),
+    (2010, "Old Hollowroot", "Elder Treant"),
+    (2011, "Rattlebones", "Skeleton Guard"), (2012, "Moaning Mabel", "Crypt Ghost"), (2013, "Dustwrap", "Mummy"),
+    (2014, "Lord Vesper", "Vampire Count"),
+    (2015, "Cinderpup", "Fire Imp"), (2016, "Magmaw", "Lava Toad"), (2017, "Scorchwing", "Flame Bat"),
+    (2018, "Pyroclast", "Volcano Golem"),
+    (2019, "Snowpuff", "Yeti Cub"), (2020, "Icicle Jack", "Frost Sprite"), (2021, "Glacius", "Ice Troll"),
+    (2022, "Frostfang", "White Dragon"),
+    (2023, "Sprocket", "Rusty Automaton"), (2024, "Steamjaw", "Boiler Beast"), (2025, "Gearling", "Clockwork Spider"),
+    (2026, "Foreman Klank", "Iron Colossus"),
+    (2027, "Starmite", "Cosmic Beetle"), (2028, "Echo", "Ruin Phantom"), (2029, "Obelith", "Living Monolith"),
+    (2030, "Nova", "Fallen Star"),
+    (2031, "Dread", "Shadow Knight"), (2032, "Murk", "Void Eel"), (2033, "Veilwraith", "Dusk Specter"),
+    (2034, "Malgrim", "The Shadow King"),
+    (2035, "Patches", "Scarecrow Bandit"), (2036, "Gloop", "Bog Blob"),
+]
+
+# Ten per set: nine regulars (the treasure monster 2001 among them now and
+# then) and the boss last.
+SETS = [
+    [2002, 2003, 2004, 2035, 2002, 2003, 2036, 2004, 2035, 2006],
+    [2007, 2008, 2009, 2001, 2007, 2008, 2009, 2036, 2005, 2010],
+    [2011, 2012, 2013, 2011, 2012, 2001, 2013, 2011, 2012, 2014],
+    [2015, 2016, 2017, 2015, 2016, 2017, 2001, 2015, 2016, 2018],
+    [2019, 2020, 2021, 2019, 2020, 2001, 2021, 2019, 2020, 2022],
+    [2023, 2024, 2025, 2023, 2024, 2025, 2023, 2001, 2024, 2026],
+    [2027, 2028, 2029, 2027, 2028, 2029, 2001, 2027, 2028, 2030],
+    [2031, 2032, 2033, 2031, 2032, 2033, 2031, 2001, 2032, 2034],
+]
+
+# (id, name, description, cooldown, duration, unlocking hero index, mana, [(cost, effect)...])
+SKILLS = [
+    (4001, "Thunder Fist", "Every tap adds%dtimes your base tap damage.", "5m", "30s", 2, 30,
+     [(5, 2), (10, 3), (20, 4), (40, 5), (80, 6), (160, 8)]),
+    (4002, "Berserker Rage", "Your taps strike for%dtimes your base tap damage.", "10m", "20s", 4, 60,
+     [(10, 5), (20, 8), (40, 12), (80, 16), (160, 20), (320, 25)]),
+    (4003, "Sharpened Blade", "Tap damage rises by%dper cent.", "3m", "45s", 6, 20,
+     [(5, 50), (10, 75), (20, 100), (40, 150), (80, 200), (160, 300)]),
+    (4004, "Guardian Spirit", "A guardian spirit watches over your hero (rank%d).", "8m", "1m", 8, 15,
+     [(5, 1), (10, 2), (20, 3), (40, 4), (80, 5)]),
+    (4005, "War Drums", "Your heroes deal%dper cent more damage per second.", "5m", "30s", 10, 40,
+     [(5, 50), (10, 100), (20, 150), (40, 200), (80, 300), (160, 400)]),
+    (4006, "Twin Moons", "Doubles the power of every other running skill.", "15m", "30s", 12, 80,
+     [(20, 2), (40, 2), (80, 2), (160, 2), (320, 2)]),
+    (4007, "Battle Hymn", "Your heroes deal%dper cent more damage per second.", "8m", "1m", 14, 50,
+     [(10, 25), (20, 50), (40, 75), (80, 100), (160, 150), (320, 200)]),
+    (4008, "Rallying Cry", "Every tap adds%dper cent of your heroes' damage per second.", "6m", "30s", 16, 40,
+     [(10, 10), (20, 20), (40, 30), (80, 50), (160, 75), (320, 100)]),
+    (4009, "Golden Touch", "While Thunder Fist runs, foes drop%dper cent more coins.", "10m", "1m", 18, 30,
+     [(10, 50), (20, 75), (40, 100), (80, 150), (160, 200)]),
+    (4010, "Midas Hour", "Defeated foes drop%dper cent more coins.", "20m", "1m", 20, 50,
+     [(10, 25), (20, 50), (40, 75), (80, 100), (160, 150), (320, 200)]),
+    (4011, "Time Warp", "Cuts the cooldown of the last skill used by%dseconds.", "3s", "0s", 22, 20,
+     [(10, 30), (20, 60), (40, 90), (80, 120), (160, 180)]),
+    (4012, "Bounty Hunter", "Bosses drop%dper cent more coins.", "10m", "1m", 24, 40,
+     [(10, 50), (20, 100), (40, 150), (80, 200), (160, 300)]),
+]
+
+# (name, [(effect id, number at level 1, growth per level)...])
+ARTIFACTS = [
+    ("Gauntlet of Giants", [(301, 10, 10)]),
+    ("Eagle Eye Monocle", [(302, 5, 5)]),
+    ("Dragonslayer Medal", [(303, 10, 10)]),
+    ("Runed Grimoire", [(304, 1, 1)]),
+    ("Blade of the Tide", [(305, 10, 10), (301, 5, 5)]),
+    ("Merchant's Ledger", [(306, 2, 2)]),
+    ("Scholar's Quill", [(307, 3, 3)]),
+    ("Alchemist's Stone", [(308, 2, 2)]),
+    ("Crown of Valor", [(309, 5, 5)]),
+    ("Sigil of Mastery", [(310, 1, 1)]),
+    ("Golden Goblet", [(311, 10, 10)]),
+    ("Treasure Map", [(312, 25, 25)]),
+    ("Dreamcatcher", [(313, 10, 10)]),
+    ("Loaded Dice", [(314, 2, 2)]),
+    ("Phoenix Feather", [(315, 5, 5)]),
+    ("Hourglass of Haste", [(316, 5, 5)]),
+    ("Everburning Candle", [(317, 2, 2)]),
+    ("Clockwork Hand", [(318, 3, 3)]),
+    ("Sundial of Patience", [(319, 1, 1)]),
+    ("Tempest Bracers", [(320, 15, 15)]),
+    ("Banner of Legions", [(321, 10, 10)]),
+    ("Drum of the Horde", [(322, 15, 15)]),
+    ("Bane Horn", [(323, 15, 15), (303, 5, 5)]),
+    ("Lightning Rod", [(324, 10, 10), (302, 2, 2)]),
+    ("Star Compass", [(325, 10, 10)]),
+    ("Heart of the Mountain", [(321, 5, 5), (305, 5, 5), (311, 5, 5)]),
+]
+ARTIFACT_LEVELS = 12  # rows 0..11: level L reads row L
+
+# (title, text, kind, key, steps, rewards)
+ACHIEVEMENTS = [
+    ("Pocket Money", "Own coins", 1, "0", "1000;1e6;1e9;1e12;1e15", "5;10;20;40;80"),
+    ("Captain's Training", "Level up Captain Pip", 2, "1001", "10;50;100;200", "5;10;20;40"),
+    ("Squire's Oath", "Level up Moss the Squire", 2, "1002", "10;25;50;100", "5;10;20;40"),
+    ("Army of One", "Reach a damage per second", 3, "0", "100;1e4;1e6;1e9;1e12", "5;10;20;40;80"),
+    ("Explorer", "Complete zones", 4, "0", "10;25;50;100;200", "5;10;25;50;100"),
+    ("Tap Happy", "Tap the opponents", 5, "0", "100;1000;10000;100000", "5;10;20;50"),
+    ("Born Again", "Reset for prestige", 6, "0", "1;5;10;25", "20;40;80;160"),
+    ("Collector", "Buy artifacts", 7, "0", "1;3;5;10", "10;20;40;80"),
+    ("Monster Hunter", "Defeat opponents", 8, "0", "100;1000;10000;100000;1000000", "5;10;20;40;80"),
+    ("Tinkerer", "Upgrade artifacts", 9, "0", "5;25;100", "10;30;90"),
+    ("Boss Slayer", "Reach boss fights", 10, "0", "10;50;200;1000", "5;15;40;100"),
+]
+
+
+def sql():
+    out = ["-- >>> catalogue (written by assets/catalogue.py)"]
+    heroes = hero_economy()
+    for order, h in enumerate(heroes, 1):
+        out.append("INSERT INTO hero VALUES (%d,%s,%d,%s,%s,%s,'0',%d,%s,%s);" % (
+            h["id"], q(h["name"]), h["kind"], q(h["price"]), q(h["title"]), q(h["dps"]), order,
+            q(h["name"] + ", " + h["title"]), zeros(9)))
+        for u in h["upgrades"]:
+            what = "tap damage" if u["res"] == 102 else "damage per second"
+            out.append("INSERT INTO upgrade VALUES (%d,%d,%s,%s,%d,%d,%s,%s,%s,%s);" % (
+                u["id"], h["id"], q(u["name"]), q("upgrade-%d.png" % u["id"]), u["level"], u["level"],
+                q(u["price"]), q("%d,%d" % (u["res"], u["pct"])),
+                q("+%d%% %s" % (u["pct"], what)), zeros(9)))
+    for k, (name, bg, stage) in enumerate(ZONES, 1):
+        out.append("INSERT INTO zone VALUES (%d,%s,%s,%s,%d,%s);" % (k, q(name), q(bg), q(stage), k, zeros(9)))
+    for k, ids in enumerate(SETS, 1):
+        out.append("INSERT INTO opponent_set VALUES (%d,%s,%s);" % (k, ",".join(map(str, ids)), zeros(9)))
+    for oid, name, title in OPPONENTS:
+        out.append("INSERT INTO opponent VALUES (%d,%s,%s,%s);" % (oid, q(name), q(title), zeros(8)))
+    level_id = 1
+    for order, (sid, name, desc, cooldown, duration, hero_index, mana, levels) in enumerate(SKILLS, 1):
+        out.append("INSERT INTO skill_info VALUES (%d,%s,%s,%s,%s,%d,%d,%s,%s);" % (
+            sid, q(name), q(desc), q(cooldown), q(duration), heroes[hero_index]["id"], order, q(mana), zeros(9)))
+        for cost, effect in levels:
+            out.append("INSERT INTO skill_level VALUES (%d,%d,%s,'0',%s,%s);" % (
+                level_id, sid, q(cost), q(effect), zeros(9)))
+            level_id += 1
+    single_id = 1
+    for order, (name, effects) in enumerate(ARTIFACTS, 1):
+        aid = 6000 + order
+        out.append("INSERT INTO artifact VALUES (%d,%s,%d,%d,%s);" % (aid, q(name), order, 1 + order % 3, zeros(9)))
+        for level in range(ARTIFACT_LEVELS):
+            text = ";".join("%d,%d" % (eid, first + growth * (level - 1)) for eid, first, growth in effects) \
+                if level > 0 else ";".join("%d,0" % eid for eid, _, _ in effects)
+            price = 50 + 50 * level
+            out.append("INSERT INTO artifact_single VALUES (%d,%d,%d,%s,%s,%s);" % (
+                single_id, aid, level, q("1,%d" % price), q(text), zeros(9)))
+            single_id += 1
+    for order, (title, text, kind, key, steps, rewards) in enumerate(ACHIEVEMENTS, 1):
+        out.append("INSERT INTO achievement_info VALUES (%d,%s,%s,%d,%s,%s,%s,%d,%d,%s);" % (
+            7000 + order, q(title), q(text), kind, q(key), q(steps), q(rewards), order, order, zeros(9)))
+    out.append("-- <<< catalogue")
+    return "\n".join(out) + "\n"
+
+
+if __name__ == "__main__":
+    if "--json" in sys.argv:
+        print(json.dumps({"heroes": hero_economy()}))
+    else:
+        sys.stdout.write(sql())
