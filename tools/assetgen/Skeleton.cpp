@@ -278,7 +278,7 @@ bool buildSkeleton(const json& rig, const std::string& pageName, DrawContext& ct
       ctx.error = "slot \"" + name + "\" needs bone \"" + bone + "\" and part \"" + part + "\"";
       return false;
     }
-    slots.push_back({{"name", name}, {"bone", bone}, {"color", "ffffffff"}, {"attachment", part}});
+    slots.push_back({{"name", name}, {"bone", bone}, {"color", s.value("color", "ffffffff")}, {"attachment", part}});
     auto region = [&](const std::string& p) {
       const json& pj = rig["parts"][p];
       return ordered{{"x", s.value("x", 0.0f)}, {"y", s.value("y", 0.0f)}, {"rotation", s.value("rotation", 0.0f)},

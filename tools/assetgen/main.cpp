@@ -143,14 +143,18 @@ void colourVars(Vars& v, int index) {
                   int(std::lround(c.b * 255)));
     return std::string(buf);
   };
-  v["c1"] = hex(hsv(hue, 0.62f, 0.88f));
-  v["c2"] = hex(hsv(hue + 0.5f, 0.55f, 0.92f));
-  v["c3"] = hex(hsv(hue + 0.08f, 0.7f, 0.55f));
-  v["c4"] = hex(hsv(hue + 0.25f, 0.45f, 0.95f));
-  v["index"] = std::to_string(index);
-  v["v3"] = std::to_string(index % 3);
-  v["v4"] = std::to_string((index / 3) % 4);
-  v["v5"] = std::to_string((index * 7 / 5) % 5);
+  // A recipe's own vars win over the picked ones.
+  auto set = [&](const char* k, const std::string& value) { v.emplace(k, value); };
+  set("c1", hex(hsv(hue, 0.62f, 0.88f)));
+  set("c2", hex(hsv(hue + 0.5f, 0.55f, 0.92f)));
+  set("c3", hex(hsv(hue + 0.08f, 0.7f, 0.55f)));
+  set("c4", hex(hsv(hue + 0.25f, 0.45f, 0.95f)));
+  set("index", std::to_string(index));
+  // Variant numbers that change together differently, so neighbouring ids
+  // differ in more than one feature.
+  set("v3", std::to_string(index % 3));
+  set("v4", std::to_string((index + index / 4) % 4));
+  set("v5", std::to_string((index * 3 + index / 5) % 5));
 }
 
 // Expands one recipe entry over its source rows.
@@ -169,12 +173,20 @@ bool expand(const json& e, Catalogue& cat, const std::set<int>& bosses, std::vec
   if (src.contains("table")) {
     std::string table = src["table"].get<std::string>();
     int nameCol = src.value("name", -1), fileCol = src.value("file", -1);
+    const json cols = src.value("cols", json::object());
     std::set<std::string> files;
     int index = 0;
     for (const Row& row : cat.rows(table)) {
       Vars v = base;
       v["id"] = row.cols.empty() ? "" : row.cols[0];
       if (nameCol >= 0 && size_t(nameCol) < row.cols.size()) v["name"] = row.cols[size_t(nameCol)];
+      // "cols": {"effect": 7} gives {effect} and {effect_head}, the text before the first ",".
+      for (auto& [var, col] : cols.items()) {
+        size_t c = col.is_number_unsigned() ? col.get<size_t>() : size_t(-1);
+        std::string text = c < row.cols.size() ? row.cols[c] : "";
+        v[var] = text;
+        v[var + "_head"] = text.substr(0, text.find(','));
+      }
       if (fileCol >= 0) {
         std::string f = size_t(fileCol) < row.cols.size() ? row.cols[size_t(fileCol)] : "";
         if (!safeRelative(f)) {
@@ -202,7 +214,11 @@ bool expand(const json& e, Catalogue& cat, const std::set<int>& bosses, std::vec
       for (int n = from; n <= to; ++n) {
         Vars w = v;
         w["n"] = std::to_string(n);
-        if (!src.contains("table")) colourVars(w, n);
+        if (!src.contains("table")) {
+          for (const char* k : {"c1", "c2", "c3", "c4", "index", "v3", "v4", "v5"})
+            if (!base.count(k)) w.erase(k);
+          colourVars(w, n);
+        }
         more.push_back(w);
       }
     items.swap(more);
