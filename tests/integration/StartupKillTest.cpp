@@ -69,7 +69,9 @@ struct PlayerState {
 PlayerState readPlayer(const std::string& file) {
     PlayerState state;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    // Read-write, as the game opens it: a statement cut short by the kill left
+    // its journal, which only a writer rolls back.
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return state;
     }
