@@ -50,13 +50,16 @@ struct Tab {
     int panelId;
     const char* caption;
 };
+const Color4B kCaptionColor = Color4B::WHITE;
+const Color4B kSelectedCaptionColor(255, 246, 160, 255);
+
 // Left to right.
 constexpr Tab kTabs[] = {
-    {"btn-quest", ClickerMarket::kHeroSoulPanel, "Prestige"},
-    {"btn-skill", ClickerMarket::kSkillList, "Skills"},
-    {"btn-hero", ClickerMarket::kHeroList, "Heroes"},
-    {"btn-souls", ClickerMarket::kArtifactList, "Artifacts"},
-    {"btn-ruby-skill", ClickerMarket::kInAppPurchase, "Store"},
+    {"btn-quest", ClickerMarket::kHeroSoulPanel, "SOULS"},
+    {"btn-skill", ClickerMarket::kSkillList, "SKILLS"},
+    {"btn-hero", ClickerMarket::kHeroList, "HEROES"},
+    {"btn-souls", ClickerMarket::kArtifactList, "ARTIFACTS"},
+    {"btn-ruby-skill", ClickerMarket::kInAppPurchase, "STORE"},
 };
 
 // The active tutorial goal, -1 when none.
@@ -196,12 +199,14 @@ void ClickerMarket::loadButtons() {
         tabBarSize.width += size.width * s;
         tabBarSize.height = size.height * s;
 
-        // The caption, so the tab reads (and can be found) by its name.
-        Label* caption = StorePanel::createLabelWithBold(getTabCaption(panelIds[i]), 20);
+        // The caption, over the lower part of the tab, so the tab reads (and
+        // can be found) by its name.
+        Label* caption = StorePanel::createLabelWithBold(getTabCaption(panelIds[i]), 22);
         caption->setName("lblTab");
-        caption->setTextColor(Color4B::WHITE);
+        caption->setTextColor(kCaptionColor);
+        caption->enableOutline(Color4B(26, 18, 10, 255), 2);
         caption->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
-        caption->setPosition(size.width / 2, 16);
+        caption->setPosition(size.width / 2, size.height * 0.27f);
         tab->addChild(caption, 5);
 
         tabButtons.push_back(tab);
@@ -289,6 +294,8 @@ void ClickerMarket::showTab(size_t i, bool pressed) {
     if (shown && shown->getTextureFile() == normal) return;
     tab->setNormalImage(Sprite::create(normal));
     tab->setSelectedImage(Sprite::create(selected));
+    if (auto* caption = tab->getChildByName<Label*>("lblTab"))
+        caption->setTextColor(pressed ? kSelectedCaptionColor : kCaptionColor);
 }
 
 void ClickerMarket::setButton(int id) {

@@ -256,13 +256,15 @@ TableViewCell* HeroList::tableCellAtIndex(TableView* tableView, long idx) {
     button->setCallback([this](Ref* sender) { levelUpCallBack(sender); });
     cell->addChild(button, 3);
 
-    Label* caption = createLabel(getSelectedAmountString(), 25 * cs);
+    // The caption rides on the button (scaled with it), so the button reads as what it buys.
+    const Size buttonBox = button->getContentSize();
+    Label* caption = createLabel(getSelectedAmountString(), 25);
     caption->setName("lblLevelUp");
     caption->setTextColor(Color4B::BLACK);
-    caption->setDimensions(buttonSize);
+    caption->setDimensions(buttonBox);
     caption->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
-    caption->setPosition(buttonPos.x, buttonPos.y + 25 * cs);
-    cell->addChild(caption, 4);
+    caption->setPosition(buttonBox.width / 2, buttonBox.height / 2 + 25);
+    button->addChild(caption, 4);
 
     Node* price = loadResourceNodeForScore(resource::kCoins, abbreviation(cachedUpdatePrice(d)));
     price->setName("nodeScore");
@@ -399,7 +401,7 @@ void HeroList::updateCellData(int index) {
     if (!cell || index < 0 || index >= int(heroRows.size())) return;
     const HeroData* hero = heroRows[size_t(index)];
     setLabelText(cell, "lblLevel", std::to_string(hero->myHero->myHeroLevel));
-    setLabelText(cell, "lblLevelUp", getSelectedAmountString());
+    setLabelText(cell->getChildByName("btnLevelUp"), "lblLevelUp", getSelectedAmountString());
     setLabelText(cell, "lblDPS", contributionText(hero));
     setRowPrice(cell, abbreviation(cachedUpdatePrice(index)));
 }
@@ -494,7 +496,7 @@ void HeroList::updateAmount() {
         if (!cell) continue;
         setRowPrice(cell, abbreviation(cachedUpdatePrice(d)));
         // The caption names the amount the button buys.
-        setLabelText(cell, "lblLevelUp", getSelectedAmountString());
+        setLabelText(cell->getChildByName("btnLevelUp"), "lblLevelUp", getSelectedAmountString());
     }
     updateData();
 }

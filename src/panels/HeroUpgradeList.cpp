@@ -215,13 +215,14 @@ TableViewCell* HeroUpgradeList::tableCellAtIndex(TableView* tableView, long idx)
             button->setCallback([this](Ref* sender) { buyCallBack(sender); });
             buy->addChild(button);
 
+            // The caption rides on the button, so the button reads as "BUY".
             Label* caption = createLabel("BUY", 25 * s);
             caption->setName("lblBuy");
             caption->setTextColor(Color4B::WHITE);
             caption->setDimensions(buttonSize);
             caption->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
-            caption->setPosition(buttonPos.x, buttonPos.y + 25 * s);
-            buy->addChild(caption, 1);
+            caption->setPosition(buttonSize.width / 2, buttonSize.height / 2 + 25 * s);
+            button->addChild(caption, 1);
 
             Sprite* coin = Sprite::create(AssetPaths::ResourceBar + "r-" + std::to_string(resource::kCoins) + ".png");
             coin->setName("btnScoreBarBack");

@@ -40,11 +40,15 @@ bool ScrollableButton::init(const std::string& normalPath, const std::string& pr
     _sprite = Sprite::create(normalPath);
     if (!_sprite) return false;
     _sprite->setScale(s);
-    _sprite->setPosition(Vec2::ZERO);
     addChild(_sprite);
     _normalColor = _sprite->getColor();
     _pressedColor = Color3B::GRAY;
-    setContentSize(Size(_sprite->getContentSize().width * s, _sprite->getContentSize().height * s));
+    // The button's box is the scaled sprite and its position is the sprite's
+    // centre, so the button is placed, measured and found where it shows.
+    const Size size(_sprite->getContentSize().width * s, _sprite->getContentSize().height * s);
+    setContentSize(size);
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    _sprite->setPosition(size.width / 2, size.height / 2);
 
     _listener = EventListenerTouchOneByOne::create();
     _listener->setSwallowTouches(false);

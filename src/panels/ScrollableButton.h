@@ -3,6 +3,9 @@
 // not swallow, so the list behind it keeps scrolling under the finger; a press
 // is abandoned as soon as the finger drags. At most one scrollable button is
 // held at a time.
+//
+// The button stands with its centre on its position; children added to it are
+// laid out in its box, whose centre is (width / 2, height / 2).
 #include <functional>
 #include <string>
 

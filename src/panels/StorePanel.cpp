@@ -208,17 +208,20 @@ static Label* buttonText(ScrollableButton* button, const std::string& text) {
     return label;
 }
 
+// The label's place is given from the button's centre, which is the middle of its box.
 Label* StorePanel::createClickerButtonLowerText(ScrollableButton* button, const std::string& text) {
     Label* label = buttonText(button, text);
-    const float h = button->getContentSize().height * button->getScaleY();
-    label->setPosition(0, 45 * uiScale() - h / 2);
+    const Size box = button->getContentSize();
+    const float h = box.height * button->getScaleY();
+    label->setPosition(box.width / 2, box.height / 2 + 45 * uiScale() - h / 2);
     return label;
 }
 
 Label* StorePanel::createClickerButtonUpperText(ScrollableButton* button, const std::string& text) {
     Label* label = buttonText(button, text);
-    const float h = button->getContentSize().height * button->getScaleY();
-    label->setPosition(0, h / 2 - 25 * uiScale());
+    const Size box = button->getContentSize();
+    const float h = box.height * button->getScaleY();
+    label->setPosition(box.width / 2, box.height / 2 + h / 2 - 25 * uiScale());
     return label;
 }
 

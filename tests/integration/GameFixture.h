@@ -34,6 +34,8 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
+#include "panels/ClickerMarket.h"
+#include "panels/VorxScoreBar.h"
 #include "platform/FakeHost.h"
 #include "platform/PlatformHost.h"
 
@@ -46,6 +48,8 @@ inline constexpr double kStartTime = 1767225600;  // 2026-01-01 00:00:00 UTC
 // settings belong here.
 inline void forgetProcessState() {
     ZoneHud::destroyInstance();
+    ClickerMarket::destroyInstance();
+    VorxScoreBar::destroyInstance();
     engine::Director::reset();
     engine::UserDefault::destroyInstance();
     DBUserInfo::resetSharedManager();
