@@ -52,6 +52,7 @@ std::string IntroScene::getStrIntroImage() {
 void IntroScene::loadIntroScene() {
     introImage = engine::Sprite::create(getStrIntroImage());
     if (introImage == nullptr) return;
+    introImage->setName("IntroImage");
     // Stretched to the whole window, whatever the picture's proportions.
     const engine::Size picture = introImage->getContentSize();
     if (picture.width > 0 && picture.height > 0)

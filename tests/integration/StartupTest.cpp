@@ -214,6 +214,37 @@ TEST_F(Startup, AMissingGameDatabaseLeavesNoEmptyCopyBehind) {
     std::filesystem::remove_all(pattern);
 }
 
+TEST(IntroScreen, ThePictureFillsWindowsOfEveryShape) {
+    const struct {
+        int width, height;
+        float scale;
+    } windows[] = {{720, 1280, 1.125f}, {1080, 1920, 1.5f}, {1440, 2960, 2.0f}, {1280, 720, 0.75f}, {320, 470, 0.4f}};
+    for (const auto& w : windows) {
+        char pattern[] = "/tmp/tapbattle-intro-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        PlatformHost::install(std::make_shared<FakeHost>());
+        gamefixture::forgetProcessState();
+        std::unique_ptr<engine::Application> app(gamefixture::launch(std::string(pattern) + "/", "", w.width, w.height));
+        ASSERT_NE(GameApp::sharedApplication(), nullptr);
+        EXPECT_FLOAT_EQ(GameApp::sharedApplication()->scale, w.scale) << w.width << "x" << w.height;
+
+        engine::Node* intro = engine::Director::getInstance()->getRunningScene()->getChildByName("IntroScene");
+        ASSERT_NE(intro, nullptr);
+        engine::Node* picture = intro->getChildByName("IntroImage");
+        ASSERT_NE(picture, nullptr);
+        const engine::Rect box = picture->getWorldBoundingBox();
+        EXPECT_NEAR(box.getMinX(), 0, 0.5) << w.width << "x" << w.height;
+        EXPECT_NEAR(box.getMinY(), 0, 0.5);
+        EXPECT_NEAR(box.size.width, w.width, 0.5);
+        EXPECT_NEAR(box.size.height, w.height, 0.5);
+
+        gamefixture::forgetProcessState();
+        app.reset();
+        PlatformHost::install(nullptr);
+        std::filesystem::remove_all(pattern);
+    }
+}
+
 TEST_F(Startup, BackgroundStopsFramesAndForegroundResumes) {
     game()->applicationDidEnterBackground();
     EXPECT_FALSE(engine::Director::getInstance()->isAnimating());
