@@ -7,10 +7,11 @@ balance experiments (--json). database.sql is the source the build reads; this
 script is how its catalogue part was written, so that a designer can retune a
 curve and paste the result back between the two catalogue markers.
 
-The economy: hero k costs 75 x 3^(k-1) coins at first (x6 per hero from the
-21st on) and its first level brings 2 x 3^(k-1) DPS (the same ratios), so every
-newly affordable hero is the best buy for its price and levelling the older
-ones fills the gaps in between. Upgrades at levels 10, 25, 50, 100, 150 and 200
+The economy: a level costs 1.07 times the one before and brings 1.07 times
+the contribution, so each hero keeps its damage per coin at every level. The
+tapping hero (base price 60) carries the first zones; DPS hero k costs
+400 x 4^(k-1) and brings 5 x 4.2^(k-1) DPS, so each hero in order gives a
+little more damage per coin than the one before and takes over from it. Upgrades at levels 10, 25, 50, 100, 150 and 200
 raise the whole DPS (103) or tap damage (102) row by a percentage.
 """
 import json
@@ -67,24 +68,20 @@ UPGRADE_NAMES = ["Sharpened Steel", "Lucky Charm", "Veteran Training", "Heroic R
 
 def hero_economy():
     heroes = []
-    price, dps = 75, 2
     for k, (name, title) in enumerate(HEROES):
         if k == 0:
-            hero = {"id": 1001, "name": name, "title": title, "kind": 1, "price": 5, "dps": 6}
+            hero = {"id": 1001, "name": name, "title": title, "kind": 1, "price": 60, "dps": 6}
         else:
-            hero = {"id": 1001 + k, "name": name, "title": title, "kind": 2, "price": price, "dps": dps}
-            ratio = 3 if k < 20 else 6
-            price, dps = price * ratio, dps * ratio
+            hero = {"id": 1001 + k, "name": name, "title": title, "kind": 2, "price": 400 * 4 ** (k - 1),
+                    "dps": int(round(5 * 4.2 ** (k - 1)))}
         ups = []
         for j, level in enumerate(UPGRADE_LEVELS):
             res = 102 if (k == 0 or j in (1, 4)) else 103
-            # A few times the level price at that level: worth saving for.
-            raw = hero["price"] * 1.07 ** (2 * level) * (3 + 2 * j)
-            digits = len(str(int(raw)))
-            keep = 4
-            up_price = int(round(raw / 10 ** max(digits - keep, 0))) * 10 ** max(digits - keep, 0)
+            # A few times the price of the level that unlocks it: worth saving for.
+            raw = hero["price"] * 1.07 ** level * (3 + 2 * j)
+            cut = 10 ** max(len(str(int(raw))) - 4, 0)
             ups.append({"id": 5000 + k * 10 + j, "name": UPGRADE_NAMES[j], "level": level, "res": res,
-                        "pct": UPGRADE_PERCENT[j], "price": up_price})
+                        "pct": UPGRADE_PERCENT[j], "price": int(round(raw / cut)) * cut})
         hero["upgrades"] = ups
         heroes.append(hero)
     return heroes

@@ -16,6 +16,14 @@ record::Cache<DBZone> s_designs;
 std::vector<std::unique_ptr<DBZone>> s_playableOwned;
 std::vector<DBZone*> s_playable;
 
+[[maybe_unused]] const bool s_forgetRegistered = [] {
+    record::onForgetCaches([] {
+        s_playable.clear();
+        s_playableOwned.clear();
+    });
+    return true;
+}();
+
 using CC = ClickerCalculation;
 
 // The digits before the decimal point of x printed in fixed notation with six

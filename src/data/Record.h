@@ -16,6 +16,16 @@ namespace record {
 sqlite3* catalogue();  // GameApp's catalogue connection (may be null)
 sqlite3* player();     // GameApp's player connection (may be null)
 
+// Tools that read the catalogue without a running game name their own
+// connections here; null hands the choice back to GameApp.
+void useConnections(sqlite3* catalogue, sqlite3* player);
+
+// Empties every class-level catalogue cache and the playable zones, so the
+// next call reads the tables again (a new process would; tests on their own
+// catalogue need it).
+void forgetCaches();
+void onForgetCaches(void (*forget)());
+
 template <std::size_t N>
 void setTexts(std::array<std::string, N>& texts, const char* value) {
     texts.fill(value);
@@ -27,6 +37,16 @@ void setTexts(std::array<std::string, N>& texts, const char* value) {
 template <class T>
 class Cache {
 public:
+    Cache() {
+        onForgetCaches(&Cache::forgetAll);
+        instances().push_back(this);
+    }
+    void reset() {
+        built_ = false;
+        owned_.clear();
+        view_.clear();
+    }
+
     bool built() const { return built_; }
     const std::vector<T*>& all() const { return view_; }
 
@@ -50,6 +70,13 @@ public:
     }
 
 private:
+    static std::vector<Cache*>& instances() {
+        static std::vector<Cache*> list;
+        return list;
+    }
+    static void forgetAll() {
+        for (Cache* cache : instances()) cache->reset();
+    }
     bool built_ = false;
     std::vector<std::unique_ptr<T>> owned_;
     std::vector<T*> view_;
