@@ -10,14 +10,8 @@
 #include "numbers/ClickerCalculation.h"
 #include "panels/ClickerMarket.h"
 #include "panels/Goal.h"
-#if __has_include("panels/HeroList.h")
 #include "panels/HeroList.h"
-#define TB_HAS_HERO_LIST 1
-#endif
-#if __has_include("panels/HeroUpgradeList.h")
 #include "panels/HeroUpgradeList.h"
-#define TB_HAS_HERO_UPGRADE_LIST 1
-#endif
 #include "panels/OfflineEarning.h"
 #include "panels/StorePanel.h"
 #include "panels/VorxScoreBar.h"
@@ -67,9 +61,14 @@ bool ZoneHud::init() {
         if (s_hud) s_hud->loadStorePanel(id);
     };
     walletHooks::updateScoreBar = [] { VorxScoreBar::sharedManager()->updateScoreBar(); };
-    addChild(VorxScoreBar::sharedManager());
+    VorxScoreBar* scoreBar = VorxScoreBar::sharedManager();
+    if (scoreBar->getParent()) scoreBar->removeFromParent();
+    addChild(scoreBar);
 
-    if (auto* market = ClickerMarket::sharedManager()) addChild(market, 1);
+    if (ClickerMarket* market = ClickerMarket::sharedManager()) {
+        if (market->getParent()) market->removeFromParent();
+        addChild(market, 1);
+    }
     loadOfflineEarning(true);
     loadSound();
     return true;
@@ -132,16 +131,12 @@ void ZoneHud::setSoundButton() {
 void ZoneHud::loadStorePanel(int id) {
     engine::Node* panel = nullptr;
     switch (id) {
-#ifdef TB_HAS_HERO_LIST
         case kHeroListPanel:
             panel = HeroList::create();
             break;
-#endif
-#ifdef TB_HAS_HERO_UPGRADE_LIST
         case kHeroUpgradePanel:
             panel = HeroUpgradeList::create();
             break;
-#endif
         default:
             break;
     }

@@ -49,14 +49,17 @@ void playEffect(const std::string& file) {
     engine::AudioEngine::getInstance()->playEffect(AssetPaths::Sound + file);
 }
 
-// Writes a zone change so that a kill between the two settings writes still
-// leaves a position that reads back as the new zone: the index first holds
-// the target zone as a negative number, then the zone is written, then index 0.
 // The battle the wallet's hooks reach; cleared when that node goes.
 ZoneNode* s_battle = nullptr;
 
+// An opponent index from this value on holds the zone a change is moving to.
+constexpr int kZoneChangeMarker = 1000000;
+
+// Writes a zone change so that a kill between the two settings writes still
+// leaves a position that reads back as the new zone: the index first holds
+// the target zone (past every zone's end), then the zone is written, then index 0.
 void writeZoneChange(int targetZone) {
-    DBZone::updateOpponentIndex(-targetZone);
+    DBZone::updateOpponentIndex(kZoneChangeMarker + targetZone);
     DBZone::updateZoneData(targetZone);
     DBZone::updateOpponentIndex(0);
 }
@@ -167,9 +170,9 @@ bool ZoneNode::init() {
 void ZoneNode::repairStoredPosition() {
     const int zoneId = DBZone::getZoneId();
     const int index = DBZone::getOpponentIndex();
-    if (index < 0) {
+    if (index >= kZoneChangeMarker) {
         // A zone change was being written: the index holds its target.
-        const int target = -index;
+        const int target = index - kZoneChangeMarker;
         writeZoneChange(target == zoneId || target == zoneId + 1 ? target : zoneId);
         return;
     }
@@ -365,7 +368,7 @@ void ZoneNode::animationComplete(SpineObject* skeleton) {
 
 void ZoneNode::loadOpponent() {
     if (opponentContainer) {
-        if (opponent) opponent->getSkeleton() ? opponent->getSkeleton()->stopAllActions() : void();
+        if (opponent && opponent->getSkeleton()) opponent->getSkeleton()->stopAllActions();
         opponentState = 0;
         opponentContainer->removeFromParentAndCleanup(true);
         opponentContainer = nullptr;
@@ -653,11 +656,11 @@ void ZoneNode::reloadStage() {
         completeReloadStage();
         return;
     }
-    // No taps land on a stage that is being replaced.
-    tapReady = damageAllowed = false;
-    runAction(engine::Sequence::create(engine::FadeIn::create(0.5f),
+    // The old stage fades out, the new one is built unseen and fades in. (Opacity
+    // cascades to every child here, so a fade must end opaque.)
+    runAction(engine::Sequence::create(engine::FadeOut::create(0.5f),
                                        engine::CallFunc::create([this] { completeReloadStage(); }),
-                                       engine::FadeOut::create(0.5f), engine::FadeIn::create(0.0f), nullptr));
+                                       engine::FadeIn::create(0.5f), nullptr));
 }
 
 void ZoneNode::completeReloadStage() {

@@ -46,7 +46,12 @@ protected:
 
     // The intro has handed over to the game scene and the fight is on.
     void startBattle() {
-        ASSERT_TRUE(runUntil([&] { return battle() && battle()->isGameStarted() && battle()->isTapReady(); }, 3.0))
+        ASSERT_TRUE(runUntil(
+            [&] {
+                return battle() && battle()->getScene() == runningScene() && battle()->isGameStarted() &&
+                       battle()->isTapReady();
+            },
+            3.0))
             << "the fight did not start";
     }
 
@@ -105,17 +110,17 @@ TEST_F(BattleTest, FirstOpponentOfZoneOneFallsToFiveTapsAndPaysFiveCoins) {
     EXPECT_EQ(battle()->getHitPointLabel()->getString(), "5 HP");
 }
 
-TEST_F(BattleTest, TapsDuringAnAttackOnlyCountTowardsTheCriticalWindow) {
+TEST_F(BattleTest, TapsDuringAnAttackAreIgnored) {
     startBattle();
-    touchBattle();
-    for (int i = 0; i < 3; ++i) touchBattle();
-    EXPECT_EQ(battle()->getTapCounter(), 3);
+    for (int i = 0; i < 4; ++i) touchBattle();
+    EXPECT_EQ(battle()->getTapCounter(), 0);
     ASSERT_TRUE(runUntil([&] { return !battle()->isAttackInProgress(); }, 6.0));
     EXPECT_EQ(text(battle()->getHitPoints()), "4") << "four touches, one attack, one hit";
 }
 
 TEST_F(BattleTest, ElevenTapsInOneCriticalWindowMakeTheHitsCritical) {
     // Own an artifact whose critical bonus (302) is not zero, or a critical hit would look like any other.
+    raiseTapDamage("99");  // tap damage 100
     int critical = 0;
     for (const DBArtifact* artifact : DBArtifact::getAllArtifactInfo()) {
         ArtifactData* owned = ArtifactData::createArtifactInDatabase(artifact->artifactId);
@@ -125,19 +130,24 @@ TEST_F(BattleTest, ElevenTapsInOneCriticalWindowMakeTheHitsCritical) {
         }
     }
     ASSERT_NE(critical, 0) << "no artifact gives a critical-hit bonus";
-    raiseTapDamage("99");  // tap damage 100
-    restartAt(3, 0);       // 44 hit points: a normal hit would kill
+    restartAt(20, 0);  // 41524 hit points: the opponent outlives the taps
 
     const BigNumber normal = battle()->getTapDamageValue();
-    for (int i = 0; i < 11; ++i) touchBattle();
+    for (int i = 0; i < 10; ++i) tapAndLand();
+    EXPECT_EQ(battle()->getTapCounter(), 9);
+    EXPECT_EQ(text(battle()->getTapDamageValue()), text(normal));
+
+    const BigNumber before = battle()->getHitPoints();
+    tapAndLand();  // the eleventh
     EXPECT_EQ(battle()->getTapCounter(), 10);
-    const BigNumber criticalHit = battle()->getTapDamageValue();
-    EXPECT_EQ(text(criticalHit), text(CC::addition(normal, ArtifactData::getArtifactEffect(302))));
+    const BigNumber criticalHit = CC::addition(normal, ArtifactData::getArtifactEffect(302));
     EXPECT_TRUE(CC::isSmaller(normal, criticalHit));
+    EXPECT_EQ(text(battle()->getTapDamageValue()), text(criticalHit));
+    EXPECT_EQ(text(CC::subtraction(before, battle()->getHitPoints())), text(criticalHit)) << "the hit dealt";
     EXPECT_EQ(text(battle()->getDPSValue()),
               text(CC::addition(wallet()->getDpsValue(), ArtifactData::getArtifactEffect(324))));
 
-    touchBattle();  // the twelfth tap starts counting again
+    tapAndLand();  // the twelfth starts counting again
     EXPECT_EQ(battle()->getTapCounter(), 0);
     EXPECT_EQ(text(battle()->getTapDamageValue()), text(normal));
 }
@@ -307,10 +317,11 @@ TEST_F(BattleTest, APositionLeftHalfWrittenByAKillReadsAsTheLastCompletedChange)
     };
     const Case cases[] = {
         {1, 10, 2, 0, "boss defeated, zone change not begun"},
-        {1, -2, 2, 0, "zone change begun, zone not yet written"},
-        {2, -2, 2, 0, "zone written, index not yet reset"},
+        {1, 1000002, 2, 0, "zone change begun, zone not yet written"},
+        {2, 1000002, 2, 0, "zone written, index not yet reset"},
         {4, 99, 4, 0, "index beyond the zone"},
-        {4, -9, 4, 0, "a change to an unrelated zone"},
+        {4, 1000009, 4, 0, "a change to an unrelated zone"},
+        {4, -3, 4, 0, "a negative index"},
         {3, 9, 3, 9, "a boss fight"},
     };
     for (const Case& c : cases) {
@@ -482,6 +493,7 @@ TEST_F(BattleTest, ThePlayTimeIsWrittenAtStartAndEveryTwentySeconds) {
     startBattle();
     const int first = settings()->getIntegerForKey("LastTimePlay", 0);
     EXPECT_GE(first, int(kStartTime));
+    wall(20);
     advance(20.5);
     EXPECT_EQ(settings()->getIntegerForKey("LastTimePlay", 0), first + 20);
 }
