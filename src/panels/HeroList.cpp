@@ -150,13 +150,15 @@ void HeroList::loadAmountSelector() {
     menu->setPosition(Vec2::ZERO);
     amountNode->addChild(menu);
 
-    amountLabel = createLabel("x" + std::to_string(amount), 30 * cs);
+    // On the button, which is scaled with the cell: sizes in the button's own units.
+    const Size box = button->getContentSize();
+    amountLabel = createLabel("x" + std::to_string(amount), 30);
     amountLabel->setName("lblLevelAmount");
     amountLabel->setTextColor(Color4B::WHITE);
-    amountLabel->setDimensions(size);
+    amountLabel->setDimensions(box);
     amountLabel->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
-    amountLabel->setPosition(position.x, position.y + 5 * cs);
-    amountNode->addChild(amountLabel, 1);
+    amountLabel->setPosition(box.width / 2, box.height / 2 + 5);
+    button->addChild(amountLabel, 1);
 }
 
 void HeroList::loadTableView() {
@@ -209,6 +211,7 @@ TableViewCell* HeroList::tableCellAtIndex(TableView* tableView, long idx) {
     const float cs = cellScale;
     const float rowWidth = panelSize.width, rowHeight = 165 * cs;
     const float mid = rowHeight / 2;
+    cell->setContentSize(Size(rowWidth, rowHeight));  // what a row touch must hit
 
     Sprite* bg = Sprite::create(AssetPaths::ClickerStore + "bg-tableview-cell.png");
     bg->setScale(cs);
@@ -348,6 +351,14 @@ const BigNumber& HeroList::cachedUpdatePrice(int dataIndex) {
 
 // --- refresh
 
+void HeroList::reloadRows() {
+    // New rows join below the first hero: the list keeps its distance from the
+    // top rather than jumping to its far end.
+    const float fromTop = table->getContentOffset().y - table->minContainerOffset().y;
+    table->reloadData();
+    table->setContentOffset(Vec2(0, table->minContainerOffset().y + fromTop));
+}
+
 int HeroList::rowCountTarget() const {
     return std::min<int>(application->unlockedHeroCount, int(heroRows.size()));
 }
@@ -363,10 +374,10 @@ void HeroList::updateData() {
         application->unlockedHeroCount = reach;
         UserDefault::getInstance()->setIntegerForKey(SettingsKeys::TotalHeroList, reach);
         visibleRows = rowCountTarget();
-        table->reloadData();
+        reloadRows();
     } else if (visibleRows != rowCountTarget()) {
         visibleRows = rowCountTarget();
-        table->reloadData();
+        reloadRows();
     }
 
     for (int d = 0; d < visibleRows; ++d) {

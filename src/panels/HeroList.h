@@ -92,6 +92,7 @@ private:
     void setRowPrice(engine::TableViewCell* cell, const std::string& text);
     static void setLabelText(engine::Node* parent, const std::string& name, const std::string& text);
     int rowCountTarget() const;
+    void reloadRows();
 
     std::vector<HeroData*> heroRows;
     float cellScale = 1;

@@ -160,6 +160,7 @@ TableViewCell* HeroUpgradeList::tableCellAtIndex(TableView* tableView, long idx)
     const float s = application->scale;
     const Size row = tableCellSizeForIndex(tableView, idx);
     const float mid = row.height / 2;
+    cell->setContentSize(row);
 
     Sprite* bg = Sprite::create(AssetPaths::HeroUpgradeList + "bg-hero-upgrade-tableview-cell.png");
     const float bgWidth = bg->getContentSize().width;
