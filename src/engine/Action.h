@@ -47,12 +47,12 @@ public:
     void startWithTarget(Node* target) override;
     void step(float dt) override;
     bool isDone() const override { return _elapsed >= _duration && _started; }
-    float getElapsed() const { return _elapsed; }
+    float getElapsed() const { return float(_elapsed); }
     ActionInterval* clone() const override = 0;
 
 protected:
     bool initWithDuration(float d);
-    float _elapsed = 0;
+    double _elapsed = 0;  // double: sums of 1/60 s frames must land on their marks
     bool _firstTick = true;
     bool _started = false;
 };

@@ -9,6 +9,12 @@ namespace engine {
 
 ActionManager::~ActionManager() { removeAllActions(); compact(); }
 
+// A removed action stops at once, so a sequence cut short runs no further step.
+void ActionManager::retire(Action* action) {
+    action->stop();
+    action->release();
+}
+
 ActionManager::Element* ActionManager::find(const Node* target) const {
     auto it = _byTarget.find(target);
     return it == _byTarget.end() ? nullptr : it->second;
@@ -44,7 +50,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
         if (!a) continue;
         Action* old = a;
         a = nullptr;
-        old->release();
+        retire(old);
     }
     e->dead = true;
     _needsCompact = true;
@@ -58,7 +64,7 @@ void ActionManager::removeAction(Action* action) {
     for (Action*& a : e->actions) {
         if (a == action) {
             a = nullptr;
-            action->release();
+            retire(action);
             _needsCompact = true;
             break;
         }
@@ -73,7 +79,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
         if (a && a->getTag() == tag) {
             Action* old = a;
             a = nullptr;
-            old->release();
+            retire(old);
             _needsCompact = true;
             break;
         }
@@ -88,7 +94,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
         if (a && a->getTag() == tag) {
             Action* old = a;
             a = nullptr;
-            old->release();
+            retire(old);
             _needsCompact = true;
         }
     }

@@ -38,6 +38,7 @@ private:
     };
     Element* find(const Node* target) const;
     void compact();
+    static void retire(Action* action);
     std::vector<Element*> _elements;
     std::unordered_map<const Node*, Element*> _byTarget;
     bool _updating = false;

@@ -36,7 +36,7 @@ void ActionInterval::step(float dt) {
         _elapsed += dt;
     }
     if (!_target) return;
-    float t = _duration <= 0 ? 1.0f : std::min(1.0f, _elapsed / _duration);
+    float t = _duration <= 0 ? 1.0f : float(std::min(1.0, _elapsed / _duration));
     // Close enough to the end counts as the end (sums of 1/60 s frames).
     if (_duration > 0 && _duration - _elapsed < 1e-5f) {
         _elapsed = _duration;

@@ -455,6 +455,9 @@ std::string escapeLine(const std::string& s) {
 [[noreturn]] void childMain(const ScriptOptions& opt, int life, double clockStart, int cmdFd, int replyFd) {
     FILE* in = fdopen(cmdFd, "r");
     FILE* out = fdopen(replyFd, "w");
+    // A clean engine, whatever the parent process held.
+    Director::reset();
+    UserDefault::destroyInstance();
     if (!opt.dataDir.empty()) FileUtils::getInstance()->setWritablePath(opt.dataDir);
     Clock::getInstance()->useVirtualTime(clockStart);
     Random::getInstance()->seed(opt.seed + uint32_t(life));

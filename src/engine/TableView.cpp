@@ -173,8 +173,9 @@ void TableView::refreshVisibleCells() {
     float sy = _container->getScaleY() ? _container->getScaleY() : 1;
     Vec2 lo(-off.x / sx, -off.y / sy);
     Vec2 hi(lo.x + _viewSize.width / sx, lo.y + _viewSize.height / sy);
-    long a = indexFromOffset(lo), b = indexFromOffset(hi - Vec2(0.001f, 0.001f));
-    // the far edge: an offset exactly on a boundary belongs to the cell before
+    // Edges are exclusive: a cell that only touches the view's border is out of it.
+    const Vec2 eps(0.001f, 0.001f);
+    long a = indexFromOffset(lo + eps), b = indexFromOffset(hi - eps);
     long first = std::min(a, b), last = std::max(a, b);
     auto used = _cellsUsed;
     for (auto* c : used)

@@ -1,6 +1,8 @@
 #include "engine/UserDefault.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
@@ -65,9 +67,22 @@ static void setAside(const std::string& path, const std::string& why) {
                      path.c_str(), why.c_str(), std::strerror(errno));
 }
 
+// Temp files of writes cut short by a kill: never the real file, safe to drop.
+static void removeStaleTemps(const std::string& dir) {
+    DIR* d = opendir(dir.c_str());
+    if (!d) return;
+    while (dirent* e = readdir(d)) {
+        std::string name = e->d_name;
+        if (name.rfind("settings.json.tmp-", 0) == 0) ::unlink((dir + name).c_str());
+    }
+    closedir(d);
+}
+
 void UserDefault::load() {
     _values.clear();
-    _path = FileUtils::getInstance()->getWritablePath() + "settings.json";
+    std::string dir = FileUtils::getInstance()->getWritablePath();
+    _path = dir + "settings.json";
+    removeStaleTemps(dir);
     FILE* f = std::fopen(_path.c_str(), "rb");
     if (!f) {
         if (errno != ENOENT) setAside(_path, std::string("unreadable (") + std::strerror(errno) + ")");
