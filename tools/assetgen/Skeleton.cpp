@@ -130,14 +130,17 @@ ordered motion(const std::string& kind, float T, int v, float amp, const std::se
       a.slotsJ[slot]["attachment"] = ordered::array({ordered{{"time", r2(T * 0.1f)}, {"name", alt}}});
   } else if (kind == "tap") {
     // A finger presses v times within the animation, the ring spreads each time.
+    // The press moves the hand bone by (-10, -30): rigs rest the fingertip that
+    // far up and right of the point it shows.
     int n = std::max(1, v);
     std::vector<std::array<float, 3>> tk, rk;
-    std::vector<std::pair<float, std::string>> ck;
+    std::vector<std::pair<float, std::string>> ck = {{0.0f, "ffffff00"}};
+    rk.push_back({0.0f, 0.3f, 0.3f});
     for (int i = 0; i < n; ++i) {
       float t0 = T * float(i) / float(n), dt = T / float(n);
       tk.push_back({r2(t0), 0, 0});
-      tk.push_back({r2(t0 + dt * 0.4f), -8, -40});
-      tk.push_back({r2(t0 + dt * 0.55f), -8, -40});
+      tk.push_back({r2(t0 + dt * 0.4f), -10, -30});
+      tk.push_back({r2(t0 + dt * 0.55f), -10, -30});
       rk.push_back({r2(t0 + dt * 0.45f), 0.3f, 0.3f});
       rk.push_back({r2(t0 + dt * 0.95f), 1.3f, 1.3f});
       ck.push_back({r2(t0 + dt * 0.45f), "ffffffff"});
@@ -191,10 +194,14 @@ bool buildSkeleton(const json& rig, const std::string& pageName, DrawContext& ct
     ctx.error = "a rig needs bones, slots and parts";
     return false;
   }
+  // "scale" enlarges the whole rig (parts are drawn at the larger size, so
+  // the art stays sharp where the game shows the skeleton small).
+  const float k = std::clamp(rig.value("scale", 1.0f), 0.1f, 8.0f);
+  auto px = [k](const json& v) { return int(std::lround(v.get<float>() * k)); };
   // Parts: each drawn on its own canvas, then packed in shelves.
   std::vector<Region> regions;
   for (auto& [name, part] : rig["parts"].items()) {
-    int w = part["size"][0].get<int>(), h = part["size"][1].get<int>();
+    int w = px(part["size"][0]), h = px(part["size"][1]);
     Region r{name, Canvas(w, h)};
     Vars saved = ctx.vars;
     if (part.contains("vars"))
@@ -245,7 +252,7 @@ bool buildSkeleton(const json& rig, const std::string& pageName, DrawContext& ct
 
   // Skeleton data.
   ordered doc = ordered::object();
-  float width = rig.value("width", 200.0f), height = rig.value("height", 200.0f);
+  float width = rig.value("width", 200.0f) * k, height = rig.value("height", 200.0f) * k;
   doc["skeleton"] = {{"hash", pageName}, {"spine", "3.8.99"}, {"x", -width / 2}, {"y", 0.0f}, {"width", width},
                      {"height", height}, {"images", "./"}};
   std::set<std::string> boneNames;
@@ -261,8 +268,10 @@ bool buildSkeleton(const json& rig, const std::string& pageName, DrawContext& ct
       }
       bj["parent"] = parent;
     }
-    for (const char* k : {"x", "y", "rotation", "scaleX", "scaleY"})
-      if (b.contains(k)) bj[k] = b[k];
+    for (const char* key : {"x", "y"})
+      if (b.contains(key)) bj[key] = b[key].get<float>() * k;
+    for (const char* key : {"rotation", "scaleX", "scaleY"})
+      if (b.contains(key)) bj[key] = b[key];
     bones.push_back(bj);
     boneNames.insert(name);
   }
@@ -281,8 +290,8 @@ bool buildSkeleton(const json& rig, const std::string& pageName, DrawContext& ct
     slots.push_back({{"name", name}, {"bone", bone}, {"color", s.value("color", "ffffffff")}, {"attachment", part}});
     auto region = [&](const std::string& p) {
       const json& pj = rig["parts"][p];
-      return ordered{{"x", s.value("x", 0.0f)}, {"y", s.value("y", 0.0f)}, {"rotation", s.value("rotation", 0.0f)},
-                     {"width", pj["size"][0]}, {"height", pj["size"][1]}};
+      return ordered{{"x", s.value("x", 0.0f) * k}, {"y", s.value("y", 0.0f) * k}, {"rotation", s.value("rotation", 0.0f)},
+                     {"width", px(pj["size"][0])}, {"height", px(pj["size"][1])}};
     };
     skin[name][part] = region(part);
     if (s.contains("dead")) {
@@ -304,8 +313,16 @@ bool buildSkeleton(const json& rig, const std::string& pageName, DrawContext& ct
   ordered anims = ordered::object();
   const json& list = rig.value("animations", json::object());
   auto add = [&](const std::string& name, const json& m) {
-    anims[name] = motion(m.value("motion", "still"), m.value("t", 1.0f), m.value("v", 0), m.value("amp", 1.0f),
-                         boneNames, slotNames, alts);
+    ordered a = motion(m.value("motion", "still"), m.value("t", 1.0f), m.value("v", 0), m.value("amp", 1.0f),
+                       boneNames, slotNames, alts);
+    if (a.contains("bones"))
+      for (auto& [bone, tl] : a["bones"].items())
+        if (tl.contains("translate"))
+          for (auto& key : tl["translate"]) {
+            key["x"] = r2(key["x"].get<float>() * k);
+            key["y"] = r2(key["y"].get<float>() * k);
+          }
+    anims[name] = a;
     out.animations.push_back(name);
   };
   for (auto& [name, m] : list.items()) add(name, m);

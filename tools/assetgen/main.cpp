@@ -39,7 +39,7 @@ using namespace assetgen;
 
 namespace {
 
-// Raise when the drawing code changes in a way the recipes do not show.
+// Raise when the output layout changes (the manifest format, file naming).
 constexpr const char* kGeneratorVersion = "assetgen-3";
 
 uint64_t fnv(const std::string& s, uint64_t h = 1469598103934665603ull) {
@@ -365,11 +365,18 @@ int main(int argc, char** argv) {
   std::vector<int> bossList = cat.bossIds();
   std::set<int> bosses(bossList.begin(), bossList.end());
   std::vector<Job> jobs;
-  for (const json& e : R.entries)
-    if (!expand(e, cat, bosses, jobs, error)) {
+  for (const json& e : R.entries) {
+    bool ok = false;
+    try {
+      ok = expand(e, cat, bosses, jobs, error);
+    } catch (const std::exception& ex) {
+      error = e.value("_file", "") + ": bad recipe for " + e.value("path", "?") + ": " + ex.what();
+    }
+    if (!ok) {
       std::cerr << "tb_assetgen: " << error << "\n";
       return 1;
     }
+  }
 
   // Every path the game can ask for needs a recipe: check before drawing.
   std::set<std::string> planned;
@@ -393,7 +400,12 @@ int main(int argc, char** argv) {
 
   // Incremental: a job is skipped when its key matches the manifest and its
   // outputs exist.
-  std::string templHash = std::to_string(fnv(R.templates.dump())) + std::to_string(fnv(R.rigs.dump()));
+  // The generator's own bytes are part of every key: a rebuilt generator
+  // redraws everything, so drawing-code changes never leave stale files.
+  std::string self;
+  readFile("/proc/self/exe", self);
+  std::string templHash = std::to_string(fnv(R.templates.dump())) + std::to_string(fnv(R.rigs.dump())) +
+                          std::to_string(fnv(self));
   for (Job& j : jobs) {
     json vars(j.vars);
     json rec = j.recipe;
@@ -423,7 +435,14 @@ int main(int argc, char** argv) {
   auto worker = [&]() {
     for (size_t i; (i = next++) < todo.size();) {
       std::string err;
-      if (!runJob(*todo[i], R, outDir, err)) {
+      bool ok = false;
+      try {
+        ok = runJob(*todo[i], R, outDir, err);
+      } catch (const std::exception& ex) {
+        // A recipe field of the wrong type: name the asset, not just the JSON error.
+        err = todo[i]->path + " (" + todo[i]->recipe.value("_file", "") + "): bad recipe: " + ex.what();
+      }
+      if (!ok) {
         std::lock_guard<std::mutex> lock(mu);
         errors.push_back(err);
       }
