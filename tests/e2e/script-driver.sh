@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# tapbattle script: exit statuses, messages naming the line, the dump on its
+# own line, and a restart that keeps the wall clock and the data directory.
+set -uo pipefail
+exe=${TAPBATTLE:?TAPBATTLE must name the tapbattle executable}
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+failed=0
+fail() { echo "FAIL: $*"; failed=$((failed + 1)); }
+
+# run NAME SCRIPT-TEXT [FLAGS...]: writes the script, runs it, sets rc/out/err
+run() {
+  local name=$1 text=$2
+  shift 2
+  printf '%b' "$text" >"$dir/$name.tbs"
+  out=$("$exe" script "$dir/$name.tbs" --data-dir "$dir/data-$name" --start-time 1700000000 "$@" 2>"$dir/$name.err")
+  rc=$?
+  err=$(cat "$dir/$name.err")
+}
+
+run ok 'advance 1\nwall +100\nexpect frame 60\nexpect time 1700000101\ndump\n'
+[ $rc -eq 0 ] || fail "a passing script exits $rc: $err"
+[ "$(printf '%s\n' "$out" | wc -l)" -eq 1 ] || fail "dump is not one line: $out"
+case "$out" in '{"'*'"scene":'*) ;; *) fail "dump is not a JSON object with the scene: ${out:0:200}" ;; esac
+
+run restart 'advance 2\nrestart\nexpect frame 0\nexpect time 1700000002\n'
+[ $rc -eq 0 ] || fail "restart: exit $rc: $err"
+[ -f "$dir/data-restart/settings.json" ] || [ -d "$dir/data-restart" ] || fail "restart: no data directory"
+
+run window 'expect scene.w 480\nexpect scene.h 800\n' --window 480x800
+[ $rc -eq 0 ] || fail "--window: exit $rc: $err"
+
+run expect 'advance 1\nexpect frame 61\n'
+[ $rc -eq 1 ] || fail "a failed expect exits $rc, want 1"
+[[ "$err" == *"line 2: expected frame = 61, got 60"* ]] || fail "expect message: $err"
+
+run typo '# comment\n\nadvnce 1\n'
+[ $rc -eq 2 ] || fail "an unknown command exits $rc, want 2"
+[[ "$err" == *"typo.tbs:3: unknown command 'advnce'"* ]] || fail "unknown command message: $err"
+
+run badarg 'tap 10\n'
+[ $rc -eq 2 ] || fail "bad arguments exit $rc, want 2"
+
+for flags in "--seed" "--seed -1" "--window 10" "--window 0x100" "--frobnicate"; do
+  # shellcheck disable=SC2086
+  "$exe" script "$dir/ok.tbs" $flags >/dev/null 2>"$dir/flag.err"
+  rc=$?
+  [ $rc -eq 2 ] || fail "flags '$flags' exit $rc, want 2"
+done
+"$exe" script >/dev/null 2>&1
+[ $? -eq 2 ] || fail "no script file: want exit 2"
+"$exe" script "$dir/none.tbs" >/dev/null 2>"$dir/none.err"
+[ $? -eq 2 ] || fail "a missing script file: want exit 2"
+"$exe" script --help | grep -q "tap-text TEXT" || fail "--help does not list the commands"
+
+if [ $failed -eq 0 ]; then echo "script-driver: all checks passed"; fi
+exit $((failed > 0))
