@@ -13,7 +13,11 @@
 #include "GameFixture.h"
 #include "app/GameApp.h"
 #include "engine/FileUtils.h"
+#include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
+#include "platform/DesktopHost.h"
+#include "platform/VorxFirebase.h"
+#include "platform/VorxFirebaseManager.h"
 
 namespace {
 
@@ -212,6 +216,49 @@ TEST_F(Startup, AMissingGameDatabaseLeavesNoEmptyCopyBehind) {
     EXPECT_EQ(queryInt("select count(*) from users"), 1);
     EXPECT_EQ(queryInt("select count(*) from resources"), 7);
     std::filesystem::remove_all(pattern);
+}
+
+// The desktop host in a running game: its answers come from its own thread
+// and are picked up by the next frame.
+class DesktopHostGame : public GameFixture {
+protected:
+    void beforeLaunch() override {
+        std::ofstream(dataDir + "remote_config.json") << R"({"AnalyticsService": "1"})";
+        DesktopHostOptions options;
+        options.dataDir = dataDir;
+        options.fillRate = 1.0;
+        options.loadDelayMs = 1;
+        options.fetchDelayMs = 1;
+        desktop = std::make_shared<DesktopHost>(options);
+        PlatformHost::install(desktop);
+    }
+    std::shared_ptr<DesktopHost> desktop;
+};
+
+TEST_F(DesktopHostGame, AnswersReachTheGameThroughTheMainThreadQueue) {
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    advance(0.1);
+    desktop->waitIdle();
+    advance(0.1);
+    EXPECT_EQ(scheduler->pendingMainThreadCount(), 0u);
+
+    VorxFirebase::loadRewardedVideoAd("ca-app-pub-0000000000000000/0000000201");
+    desktop->waitIdle();
+    EXPECT_TRUE(VorxFirebase::isAdsAvailable());
+    EXPECT_EQ(scheduler->pendingMainThreadCount(), 1u);  // the loaded answer waits for a frame
+    advance(1.0 / 60);
+    EXPECT_EQ(scheduler->pendingMainThreadCount(), 0u);
+
+    // The fetched remote value now routes analytics to one service only.
+    VorxFirebaseManager::sharedManager()->sendAnalyticsEvent("check", "0", "0", 2);
+    std::istringstream lines(readBytes(dataDir + "analytics.jsonl"));
+    int checks = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("\"check\"") != std::string::npos) {
+            ++checks;
+            EXPECT_NE(line.find("firebase"), std::string::npos) << line;
+        }
+    EXPECT_EQ(checks, 1);
 }
 
 TEST(IntroScreen, ThePictureFillsWindowsOfEveryShape) {
