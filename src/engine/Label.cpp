@@ -76,6 +76,7 @@ void Label::relayout() {
         else embolden = true;
     }
     _fontPath = path;
+    _embolden = embolden;
     TextLayout layout = layoutText(path, _fontSize, _text, _dimensions.width, embolden);
     _fontOk = layout.fontOk;
     _lines = int(layout.lines.size());
@@ -91,7 +92,7 @@ void Label::draw(Renderer* renderer, const AffineTransform& toWorld, uint8_t opa
     t.text = _text;
     t.fontFile = _fontPath;
     t.fontSize = _fontSize;
-    t.bold = _bold && _fontPath == FileUtils::getInstance()->fullPathForFilename(_fontFile);
+    t.bold = _embolden;
     t.box = _contentSize;
     t.hAlign = _hAlign;
     t.vAlign = _vAlign;

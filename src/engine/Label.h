@@ -63,6 +63,7 @@ protected:
     std::string _text, _fontFile, _fontPath;
     float _fontSize = 12;
     bool _bold = false, _fontOk = false, _shadow = false;
+    bool _embolden = false;  // bold asked for and no bold font file found
     Size _dimensions;
     TextHAlignment _hAlign = TextHAlignment::LEFT;
     TextVAlignment _vAlign = TextVAlignment::TOP;
