@@ -226,6 +226,7 @@ TableViewCell* HeroList::tableCellAtIndex(TableView* tableView, long idx) {
     box->setPosition(left + 20 * cs + box->getContentSize().width * cs / 2, mid);
     cell->addChild(box, 1);
     Sprite* portrait = Sprite::create(AssetPaths::Hero + "hero-" + std::to_string(hero->myHero->heroId) + ".png");
+    portrait->setName("heroPortrait");
     portrait->setScale(0.62f * cs);
     portrait->setPosition(box->getPosition());
     cell->addChild(portrait, 2);
