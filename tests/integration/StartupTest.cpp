@@ -12,6 +12,7 @@
 
 #include "GameFixture.h"
 #include "app/GameApp.h"
+#include "data/DBUserInfo.h"
 #include "engine/FileUtils.h"
 #include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
@@ -152,6 +153,36 @@ TEST_F(Startup, AnotherLoadInTheSameLaunchChangesNothing) {
     EXPECT_EQ(readBytes(dataDir + "BinaryDatabase/database.sqlite"), readBytes(builtAsset()));
 }
 
+TEST_F(Startup, TheUserRecordIsLoadedOnceAndReadByPosition) {
+    DBUserInfo* user = DBUserInfo::sharedManager();
+    ASSERT_NE(user, nullptr);
+    EXPECT_EQ(DBUserInfo::sharedManager(), user);
+    EXPECT_EQ(user->levelid, 1);
+    EXPECT_EQ(user->maxPopulation, 5);
+    EXPECT_EQ(user->visitat, static_cast<int>(kStartTime));
+    EXPECT_EQ(user->uext6, "0");
+
+    // Writing back by position, then reading a NULL text as the empty text.
+    auto copy = DBUserInfo::create(user->uid);
+    copy->experience = 42;
+    copy->uext4 = "x";
+    copy->updateUserDatabase(0);
+    ASSERT_EQ(sqlite3_exec(game()->getPlayerDatabase(), "update users set uext3=NULL", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    auto reread = DBUserInfo::create(user->uid);
+    EXPECT_EQ(reread->experience, 42);
+    EXPECT_EQ(reread->uext4, "x");
+    EXPECT_EQ(reread->uext3, "");
+    EXPECT_EQ(reread->landid, 1);
+    EXPECT_EQ(queryInt("select count(*) from users"), 1);
+
+    auto missing = DBUserInfo::create(user->uid + 100);
+    EXPECT_EQ(missing->uid, 0);
+    EXPECT_EQ(missing->levelid, 0);
+    EXPECT_EQ(missing->uext2, "0");
+    EXPECT_EQ(missing->uext6, "0");
+}
+
 TEST_F(Startup, TheIntroHandsOverToTheGameScene) {
     ASSERT_NE(runningScene(), nullptr);
     EXPECT_NE(runningScene()->getChildByName("IntroScene"), nullptr);
@@ -202,7 +233,10 @@ TEST_F(Startup, AMissingGameDatabaseLeavesNoEmptyCopyBehind) {
     assetsDir = std::string(pattern) + "/";
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
+    testing::internal::CaptureStdout();
     relaunch();
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("Error: failed to prepare statement with message '"), std::string::npos) << printed;
 
     // Start-up went on without tables; nothing passes for a player copy.
     EXPECT_EQ(game()->getPlayerDatabase(), nullptr);
