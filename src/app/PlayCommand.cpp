@@ -1,0 +1,239 @@
+// tapbattle play: the desktop game in a window, the mouse as the finger.
+// With --screenshot it plays a few seconds of game time without showing a
+// window (SDL's offscreen driver and software renderer), writes a PNG of the
+// frame the window shows, and exits.
+#include <SDL.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/Commands.h"
+#include "app/LaunchOptions.h"
+#include "engine/Application.h"
+#include "engine/AudioEngine.h"
+#include "engine/Director.h"
+#include "engine/Png.h"
+#include "engine/Scene.h"
+#include "engine/sdl/SdlAudioEngine.h"
+#include "engine/sdl/SdlGLView.h"
+#include "engine/sdl/SdlRenderer.h"
+
+namespace {
+
+constexpr const char* kName = "play";
+
+struct PlayOptions {
+    LaunchOptions launch;
+    int width = 720, height = 1280;
+    std::string screenshot;
+    double after = 2.0;
+    bool afterGiven = false;
+};
+
+void printHelp() {
+    std::cout << "usage: tapbattle [play] [--window WxH] [--data-dir DIR] [--assets DIR]\n"
+                 "       tapbattle [play] --screenshot FILE [--after SECONDS] [...]\n\n"
+                 "Plays the game in a window; the mouse is the finger. Closing the window quits,\n"
+                 "minimising it sends the game to the background.\n\n"
+                 "  --window WxH        the game's frame in pixels (default 720x1280, portrait);\n"
+                 "                      a smaller screen shows it scaled down, same layout\n"
+              << LaunchOptions::usage()
+              << "  --screenshot FILE   play without showing a window, write a PNG of what the\n"
+                 "                      window shows after --after seconds of game time, exit\n"
+                 "  --after SECONDS     game time before the screenshot (default 2)\n"
+                 "  --help              this text\n";
+}
+
+// "720x1280" -> 720, 1280. Sizes from a tiny phone to a large tablet.
+bool parseWindowSize(const std::string& text, int& w, int& h) {
+    size_t x = text.find_first_of("xX");
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    auto number = [](const std::string& s, int& out) {
+        if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+        out = std::stoi(s);
+        return out >= 64 && out <= 8192;
+    };
+    return number(text.substr(0, x), w) && number(text.substr(x + 1), h);
+}
+
+bool parseSeconds(const std::string& text, double& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out) && out >= 0 && out <= 24 * 3600;
+}
+
+// 0 when the options are good, else the exit status (help printed: -1).
+int parse(std::vector<std::string> args, PlayOptions& o) {
+    std::string error;
+    for (const std::string& a : args)
+        if (a == "--help" || a == "-h") {
+            printHelp();
+            return -1;
+        }
+    if (!o.launch.parse(args, error)) return tb::cli::usageError(kName, error);
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--window") {
+            if (!hasValue || !parseWindowSize(args[i + 1], o.width, o.height))
+                return tb::cli::usageError(kName, "--window needs WIDTHxHEIGHT, each 64 to 8192 (like 720x1280)");
+            ++i;
+        } else if (a == "--screenshot") {
+            if (!hasValue || args[i + 1].empty()) return tb::cli::usageError(kName, "--screenshot needs a FILE");
+            o.screenshot = args[++i];
+        } else if (a == "--after") {
+            if (!hasValue || !parseSeconds(args[i + 1], o.after))
+                return tb::cli::usageError(kName, "--after needs SECONDS of game time (0 to 86400)");
+            o.afterGiven = true;
+            ++i;
+        } else {
+            return tb::cli::usageError(kName, "unknown argument '" + a + "'");
+        }
+    }
+    if (o.afterGiven && o.screenshot.empty()) return tb::cli::usageError(kName, "--after goes with --screenshot");
+    return 0;
+}
+
+// The game from the registered factory, or an empty scene when the build has none.
+std::unique_ptr<engine::Application> launch() {
+    std::unique_ptr<engine::Application> app(engine::Application::createRegistered());
+    if (app) {
+        app->initGLContextAttrs();
+        if (!app->applicationDidFinishLaunching()) return nullptr;
+        return app;
+    }
+    engine::Director::getInstance()->runWithScene(engine::Scene::create());
+    return nullptr;
+}
+
+int playScreenshot(const PlayOptions& o) {
+    // No display needed: the offscreen driver unless the caller chose one.
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            std::cerr << "tapbattle play: cannot start SDL video: " << SDL_GetError() << "\n";
+            return 1;
+        }
+    }
+    engine::SdlWindowOptions wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    wo.software = true;
+    wo.fitToScreen = false;
+    wo.hidden = true;
+    std::string error;
+    engine::RefPtr<engine::SdlGLView> view = engine::SdlGLView::create(wo, &error);
+    if (!view) {
+        std::cerr << "tapbattle play: " << error << "\n";
+        return 1;
+    }
+    engine::Director* director = engine::Director::getInstance();
+    director->setOpenGLView(view);
+    auto app = launch();
+    if (engine::Application::hasFactory() && !app) {
+        std::cerr << "tapbattle play: the game did not start\n";
+        return 1;
+    }
+    // Fixed 1/60 s frames as fast as they run; only the last one is drawn.
+    const double step = 1.0 / 60;
+    const long frames = std::max(1L, long(std::ceil(o.after / step - 1e-9)));
+    for (long i = 0; i + 1 < frames && !director->isEndRequested(); ++i) {
+        view->pollEvents();
+        director->mainLoop(float(step));
+    }
+    director->setRenderer(view->getRenderer());
+    view->pollEvents();
+    director->mainLoop(float(step));
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    if (!view->getRenderer()->readPixels(w, h, rgba)) {
+        std::cerr << "tapbattle play: cannot read the window's pixels: " << SDL_GetError() << "\n";
+        return 1;
+    }
+    if (!engine::writePng(o.screenshot, w, h, rgba)) {
+        std::cerr << "tapbattle play: cannot write " << o.screenshot << "\n";
+        return 1;
+    }
+    std::cout << "wrote " << o.screenshot << " (" << w << "x" << h << ", after " << o.after << " s)\n";
+    director->setRenderer(nullptr);
+    (void)app.release();  // the game has no shutdown step: it ends with the process
+    return 0;
+}
+
+int playWindow(const PlayOptions& o) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::cerr << "tapbattle play: cannot open a window (" << SDL_GetError()
+                  << "). Is there a display? Try 'tapbattle sim' to watch the game headless.\n";
+        return 1;
+    }
+    engine::SdlWindowOptions wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    std::string error;
+    engine::RefPtr<engine::SdlGLView> view = engine::SdlGLView::create(wo, &error);
+    if (!view) {
+        std::cerr << "tapbattle play: " << error << "\n";
+        return 1;
+    }
+    std::string audioError;
+    if (auto audio = engine::SdlAudioEngine::create(&audioError))
+        engine::AudioEngine::setInstance(std::move(audio));
+    else
+        std::cerr << "tapbattle play: playing without sound (" << audioError << ")\n";
+
+    engine::Director* director = engine::Director::getInstance();
+    director->setOpenGLView(view);
+    director->setRenderer(view->getRenderer());
+    auto app = launch();
+    if (engine::Application::hasFactory() && !app) {
+        std::cerr << "tapbattle play: the game did not start\n";
+        return 1;
+    }
+
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    auto nextFrame = last;
+    while (!view->windowShouldClose() && !director->isEndRequested()) {
+        view->pollEvents();
+        if (view->windowShouldClose()) break;
+        const auto now = clock::now();
+        // A stall (a dragged window, a debugger) is not replayed as one huge step.
+        const float dt = std::min(0.25f, std::chrono::duration<float>(now - last).count());
+        last = now;
+        const bool drawing = director->isAnimating() && !view->isInBackground();
+        director->mainLoop(dt);
+        if (drawing) view->swapBuffers();
+        const auto interval = std::chrono::duration_cast<clock::duration>(
+            std::chrono::duration<double>(drawing ? director->getAnimationInterval() : 0.05));
+        nextFrame += interval;
+        const auto after = clock::now();
+        if (nextFrame > after) std::this_thread::sleep_for(nextFrame - after);
+        else nextFrame = after;  // late: start the next frame now, do not try to catch up
+    }
+    director->setRenderer(nullptr);
+    (void)app.release();  // the game has no shutdown step: it ends with the process
+    return 0;
+}
+
+int runPlay(const std::vector<std::string>& args) {
+    PlayOptions o;
+    if (int status = parse(args, o); status != 0) return status < 0 ? 0 : status;
+    std::string error;
+    if (!o.launch.apply(error)) {
+        std::cerr << "tapbattle play: " << error << "\n";
+        return 1;
+    }
+    // The script driver and tests make their own view; the window sets the frame here.
+    return o.screenshot.empty() ? playWindow(o) : playScreenshot(o);
+}
+
+}  // namespace
+
+TB_COMMAND("play", "play in a window (the default); --screenshot FILE writes a PNG headless", runPlay);

@@ -1,0 +1,155 @@
+#include "engine/sdl/SdlGLView.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "engine/sdl/SdlRenderer.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kTouchId = 0;
+
+// Room the window manager takes for the title bar and borders.
+constexpr int kDecorationAllowance = 48;
+
+}  // namespace
+
+SdlGLView* SdlGLView::create(const SdlWindowOptions& options, std::string* error) {
+    auto fail = [error](const std::string& what) -> SdlGLView* {
+        if (error) *error = what + ": " + SDL_GetError();
+        return nullptr;
+    };
+    if (options.width <= 0 || options.height <= 0) {
+        if (error) *error = "bad window size";
+        return nullptr;
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        return fail("cannot start SDL video");
+
+    // The window on screen: the frame, shrunk to fit the usable display area.
+    int winW = options.width, winH = options.height;
+    if (options.fitToScreen) {
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            const double fit = std::min({1.0, double(usable.w) / options.width,
+                                         double(std::max(1, usable.h - kDecorationAllowance)) / options.height});
+            winW = std::max(1, int(std::floor(options.width * fit)));
+            winH = std::max(1, int(std::floor(options.height * fit)));
+        }
+    }
+    Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    if (options.fitToScreen) flags |= SDL_WINDOW_RESIZABLE;
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          winW, winH, flags);
+    if (!window) return fail("cannot open the window");
+
+    SDL_Renderer* sdl = nullptr;
+    if (!options.software) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl) {
+        SdlGLView* none = fail("cannot make a renderer for the window");
+        SDL_DestroyWindow(window);
+        return none;
+    }
+    // Draw at the frame size; SDL scales to the window and maps mouse
+    // positions back into frame pixels.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    SDL_RenderSetLogicalSize(sdl, options.width, options.height);
+
+    auto* view = new SdlGLView();
+    view->autorelease();
+    view->_name = options.title;
+    view->_window = window;
+    view->_sdl = sdl;
+    view->_renderer = std::make_unique<SdlRenderer>(sdl);
+    view->setFrameSize(float(options.width), float(options.height));
+    return view;
+}
+
+SdlGLView::~SdlGLView() {
+    _renderer.reset();
+    if (_sdl) SDL_DestroyRenderer(_sdl);
+    if (_window) SDL_DestroyWindow(_window);
+}
+
+void SdlGLView::getWindowSize(int& w, int& h) const { SDL_GetWindowSize(_window, &w, &h); }
+
+void SdlGLView::mouseToFrame(int x, int y, float& fx, float& fy) const {
+    // Event positions are already in frame pixels (the renderer's logical
+    // size); outside the picture (letterbox bars) they are held at its edge.
+    fx = std::clamp(float(x), 0.f, _frameSize.width);
+    fy = std::clamp(float(y), 0.f, _frameSize.height);
+}
+
+void SdlGLView::enterBackground() {
+    if (_background) return;
+    _background = true;
+    if (_fingerDown) {
+        _fingerDown = false;
+        Director::getInstance()->getEventDispatcher()->cancelAllTouches();
+    }
+    if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
+}
+
+void SdlGLView::enterForeground() {
+    if (!_background) return;
+    _background = false;
+    if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
+}
+
+void SdlGLView::pollEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        float fx = 0, fy = 0;
+        switch (e.type) {
+        case SDL_QUIT:
+            _shouldClose = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.windowID != SDL_GetWindowID(_window)) break;
+            if (e.window.event == SDL_WINDOWEVENT_CLOSE) _shouldClose = true;
+            else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                enterBackground();
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                     e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                enterForeground();
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && _fingerDown) {
+                // The button may be released elsewhere; the game must not wait for it.
+                _fingerDown = false;
+                mouseToFrame(0, 0, fx, fy);
+                handleTouchCancelled(kTouchId, fx, fy);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button != SDL_BUTTON_LEFT || _background || _fingerDown) break;
+            _fingerDown = true;
+            mouseToFrame(e.button.x, e.button.y, fx, fy);
+            handleTouchBegan(kTouchId, fx, fy);
+            break;
+        case SDL_MOUSEMOTION:
+            if (!_fingerDown) break;
+            mouseToFrame(e.motion.x, e.motion.y, fx, fy);
+            handleTouchMoved(kTouchId, fx, fy);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button != SDL_BUTTON_LEFT || !_fingerDown) break;
+            _fingerDown = false;
+            mouseToFrame(e.button.x, e.button.y, fx, fy);
+            handleTouchEnded(kTouchId, fx, fy);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void SdlGLView::swapBuffers() { SDL_RenderPresent(_sdl); }
+
+}  // namespace engine

@@ -1,0 +1,383 @@
+#include "engine/sdl/SdlRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace engine {
+
+bool ensureSdlTextAndImages() {
+    static const bool ok = [] {
+        bool good = true;
+        if (TTF_WasInit() == 0 && TTF_Init() != 0) {
+            std::fprintf(stderr, "tapbattle: cannot start SDL_ttf: %s\n", TTF_GetError());
+            good = false;
+        }
+        if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
+            std::fprintf(stderr, "tapbattle: cannot start SDL_image for PNG: %s\n", IMG_GetError());
+            good = false;
+        }
+        return good;
+    }();
+    return ok;
+}
+
+namespace {
+
+constexpr float kEps = 1e-4f;
+
+SDL_Color sdlColor(const Color4B& c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+
+float dot(const Vec2& a, const Vec2& b) { return a.x * b.x + a.y * b.y; }
+
+// Splits text into the lines it is drawn as: at every newline, and where a
+// line would grow wider than wrapWidth, at the last space before that (a word
+// wider than the box alone is broken between characters).
+std::vector<std::string> wrapLines(TTF_Font* font, std::string_view text, float wrapWidth) {
+    std::vector<std::string> lines;
+    auto width = [font](const std::string& s) {
+        int w = 0, h = 0;
+        if (s.empty() || TTF_SizeUTF8(font, s.c_str(), &w, &h) != 0) return 0;
+        return w;
+    };
+    size_t start = 0;
+    while (true) {
+        size_t nl = text.find('\n', start);
+        std::string paragraph(text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start));
+        if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
+        if (wrapWidth <= 0 || width(paragraph) <= wrapWidth) {
+            lines.push_back(paragraph);
+        } else {
+            std::string line;
+            size_t i = 0;
+            while (i < paragraph.size()) {
+                size_t sp = paragraph.find(' ', i);
+                std::string word = paragraph.substr(i, sp == std::string::npos ? std::string::npos : sp - i);
+                std::string candidate = line.empty() ? word : line + " " + word;
+                if (width(candidate) <= wrapWidth) {
+                    line = candidate;
+                } else {
+                    if (!line.empty()) lines.push_back(line);
+                    line.clear();
+                    // The word alone may still be too wide: cut it at UTF-8 character starts.
+                    while (width(word) > wrapWidth && word.size() > 1) {
+                        size_t cut = 0, next = 0;
+                        while (next < word.size()) {
+                            size_t n = next + 1;
+                            while (n < word.size() && (static_cast<unsigned char>(word[n]) & 0xC0) == 0x80) ++n;
+                            if (cut > 0 && width(word.substr(0, n)) > wrapWidth) break;
+                            cut = n;
+                            next = n;
+                        }
+                        if (cut == 0 || cut >= word.size()) break;
+                        lines.push_back(word.substr(0, cut));
+                        word.erase(0, cut);
+                    }
+                    line = word;
+                }
+                if (sp == std::string::npos) break;
+                i = sp + 1;
+            }
+            lines.push_back(line);
+        }
+        if (nl == std::string_view::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) { ensureSdlTextAndImages(); }
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [key, img] : _images)
+        if (img.texture) SDL_DestroyTexture(img.texture);
+    for (auto& [key, t] : _texts)
+        if (t.texture) SDL_DestroyTexture(t.texture);
+    for (auto& [key, f] : _fonts)
+        if (f) TTF_CloseFont(f);
+}
+
+void SdlRenderer::beginFrame(const FrameInfo& frame) {
+    _frame = frame;
+    ++_frameNumber;
+    _sx = frame.designSize.width > 0 ? frame.frameSize.width / frame.designSize.width : 1;
+    _sy = frame.designSize.height > 0 ? frame.frameSize.height / frame.designSize.height : 1;
+    _clips.clear();
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(_renderer, frame.clearColor.r, frame.clearColor.g, frame.clearColor.b,
+                           frame.clearColor.a);
+    SDL_RenderClear(_renderer);
+}
+
+void SdlRenderer::endFrame() {
+    SDL_RenderSetClipRect(_renderer, nullptr);
+    _clips.clear();
+    if (_frameNumber % 30 == 0) dropStaleText();
+}
+
+void SdlRenderer::dropStaleText() {
+    for (auto it = _texts.begin(); it != _texts.end();) {
+        if (_frameNumber - it->second.lastFrame > kTextKeepFrames) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = _texts.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+Vec2 SdlRenderer::toTarget(const Vec2& world) const {
+    return {world.x * _sx, (_frame.designSize.height - world.y) * _sy};
+}
+
+const SdlRenderer::Image& SdlRenderer::image(std::string_view path) {
+    std::string key(path);
+    auto it = _images.find(key);
+    if (it != _images.end()) return it->second;
+    Image img;
+    SDL_Surface* loaded = key.empty() ? nullptr : IMG_Load(key.c_str());
+    if (loaded) {
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+        if (rgba) {
+            img.width = rgba->w;
+            img.height = rgba->h;
+            img.opaque = true;
+            SDL_LockSurface(rgba);
+            for (int y = 0; y < rgba->h && img.opaque; ++y) {
+                const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) +
+                                                                        y * rgba->pitch);
+                for (int x = 0; x < rgba->w; ++x)
+                    if ((row[x] >> 24) != 0xFF) { img.opaque = false; break; }
+            }
+            SDL_UnlockSurface(rgba);
+            img.texture = SDL_CreateTextureFromSurface(_renderer, rgba);
+            SDL_FreeSurface(rgba);
+        }
+    }
+    if (!img.texture && std::find(_reported.begin(), _reported.end(), key) == _reported.end()) {
+        _reported.push_back(key);
+        std::fprintf(stderr, "tapbattle: cannot draw image '%s': %s\n", key.c_str(),
+                     key.empty() ? "no file" : IMG_GetError());
+    }
+    return _images.emplace(std::move(key), img).first->second;
+}
+
+TTF_Font* SdlRenderer::font(std::string_view path, int pixelSize, bool bold) {
+    std::string key = std::string(path) + '|' + std::to_string(pixelSize) + (bold ? "|b" : "");
+    auto it = _fonts.find(key);
+    if (it != _fonts.end()) return it->second;
+    TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(std::string(path).c_str(), pixelSize);
+    if (f && bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    if (!f && std::find(_reported.begin(), _reported.end(), key) == _reported.end()) {
+        _reported.push_back(key);
+        std::fprintf(stderr, "tapbattle: cannot open font '%s': %s\n", std::string(path).c_str(),
+                     path.empty() ? "no file" : TTF_GetError());
+    }
+    _fonts.emplace(std::move(key), f);
+    return f;
+}
+
+SdlRenderer::TextLine* SdlRenderer::textLine(TTF_Font* f, const std::string& key, const std::string& line) {
+    auto it = _texts.find(key);
+    if (it == _texts.end()) {
+        TextLine t;
+        // White glyphs; the colour is applied as a tint when drawing.
+        SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+        if (s) {
+            t.width = s->w;
+            t.height = s->h;
+            t.texture = SDL_CreateTextureFromSurface(_renderer, s);
+            SDL_FreeSurface(s);
+        }
+        it = _texts.emplace(key, t).first;
+    }
+    it->second.lastFrame = _frameNumber;
+    return it->second.texture ? &it->second : nullptr;
+}
+
+void SdlRenderer::drawTexture(SDL_Texture* texture, int texW, int texH, const Rect& source, const Size& size,
+                              const AffineTransform& toWorld, Color4B tint, bool opaque, bool flipX,
+                              bool flipY) {
+    if (!texture || tint.a == 0 || size.width <= 0 || size.height <= 0) return;
+    if (!_clips.empty() && (_clips.back().size.width <= 0 || _clips.back().size.height <= 0)) return;
+
+    // Source rectangle in texture pixels, clamped to the image.
+    float sx0 = source.size.width > 0 ? source.origin.x : 0;
+    float sy0 = source.size.height > 0 ? source.origin.y : 0;
+    float sx1 = source.size.width > 0 ? source.getMaxX() : texW;
+    float sy1 = source.size.height > 0 ? source.getMaxY() : texH;
+    sx0 = std::clamp(sx0, 0.f, float(texW));
+    sx1 = std::clamp(sx1, 0.f, float(texW));
+    sy0 = std::clamp(sy0, 0.f, float(texH));
+    sy1 = std::clamp(sy1, 0.f, float(texH));
+    if (sx1 - sx0 <= 0 || sy1 - sy0 <= 0) return;
+
+    // Corners in target pixels: p0 = local origin (image bottom-left), u along
+    // local x, v along local y (towards the image's top row).
+    const Vec2 p0 = toTarget(toWorld.apply({0, 0}));
+    const Vec2 u = toTarget(toWorld.apply({size.width, 0})) - p0;
+    const Vec2 v = toTarget(toWorld.apply({0, size.height})) - p0;
+    const float lu = u.length(), lv = v.length();
+    if (lu < kEps || lv < kEps) return;
+
+    const SDL_BlendMode blend = (opaque && tint.a == 255) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    SDL_SetTextureBlendMode(texture, blend);
+
+    if (std::fabs(dot(u, v)) <= 1e-3f * lu * lv) {
+        // A rectangle, maybe rotated or mirrored: the renderer's own copy.
+        const float angle = std::atan2(u.y, u.x);
+        const Vec2 down(-std::sin(angle), std::cos(angle));  // the image's down axis after rotation
+        const bool mirroredV = dot(-v, down) < 0;
+        const bool fx = flipX;
+        const bool fy = flipY != mirroredV;
+        SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(texture, tint.a);
+        const Vec2 c = p0 + (u + v) * 0.5f;
+        const SDL_FRect dst{c.x - lu / 2, c.y - lv / 2, lu, lv};
+        const int ix0 = int(std::lround(sx0)), iy0 = int(std::lround(sy0));
+        const SDL_Rect src{ix0, iy0, std::max(1, int(std::lround(sx1)) - ix0), std::max(1, int(std::lround(sy1)) - iy0)};
+        const double degrees = angle * 180.0 / M_PI;
+        if (std::fabs(degrees) < 0.01 && !fx && !fy) {
+            SDL_RenderCopyF(_renderer, texture, &src, &dst);
+        } else {
+            const int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
+            SDL_RenderCopyExF(_renderer, texture, &src, &dst, degrees, nullptr, SDL_RendererFlip(flip));
+        }
+        return;
+    }
+
+    // Skewed (a rotated child of a node scaled unevenly): two textured triangles.
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    float u0 = sx0 / texW, u1 = sx1 / texW, vTop = sy0 / texH, vBottom = sy1 / texH;
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(vTop, vBottom);
+    const SDL_Color col = sdlColor(tint);
+    const SDL_Vertex verts[4] = {
+        {{p0.x, p0.y}, col, {u0, vBottom}},
+        {{p0.x + u.x, p0.y + u.y}, col, {u1, vBottom}},
+        {{p0.x + v.x, p0.y + v.y}, col, {u0, vTop}},
+        {{p0.x + u.x + v.x, p0.y + u.y + v.y}, col, {u1, vTop}},
+    };
+    const int indices[6] = {0, 1, 2, 1, 3, 2};
+    SDL_RenderGeometry(_renderer, texture, verts, 4, indices, 6);
+}
+
+void SdlRenderer::drawQuad(const QuadCommand& q) {
+    const Image& img = image(q.texture);
+    if (!img.texture) return;
+    drawTexture(img.texture, img.width, img.height, q.source, q.size, q.transform,
+                Color4B(q.color, q.opacity), img.opaque, q.flipX, q.flipY);
+}
+
+void SdlRenderer::drawText(const TextCommand& t) {
+    if (t.text.empty() || t.color.a == 0) return;
+    const int px = std::max(1, int(std::lround(t.fontSize)));
+    TTF_Font* f = font(t.fontFile, px, t.bold);
+    if (!f) return;
+    const std::vector<std::string> lines = wrapLines(f, t.text, t.wrapWidth);
+    const float lineSkip = float(TTF_FontLineSkip(f));
+    const float total = lineSkip * float(lines.size());
+    // The top of the first line, in the label's local space (y up).
+    float top = t.box.height;
+    if (t.vAlign == TextVAlignment::CENTER) top = (t.box.height + total) / 2;
+    else if (t.vAlign == TextVAlignment::BOTTOM) top = total;
+
+    const std::string prefix = std::string(t.fontFile) + '|' + std::to_string(px) + (t.bold ? "|b|" : "||");
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        const float lineTop = top - float(i) * lineSkip;
+        if (line.empty()) continue;
+        TextLine* tl = textLine(f, prefix + line, line);
+        if (!tl) continue;
+        float x = 0;
+        if (t.hAlign == TextHAlignment::CENTER) x = (t.box.width - tl->width) / 2;
+        else if (t.hAlign == TextHAlignment::RIGHT) x = t.box.width - tl->width;
+        // The line's texture is one font height tall, its top on the line's top.
+        AffineTransform local = AffineTransform::IDENTITY;
+        local.tx = x;
+        local.ty = lineTop - tl->height;
+        drawTexture(tl->texture, tl->width, tl->height, Rect(0, 0, float(tl->width), float(tl->height)),
+                    Size(float(tl->width), float(tl->height)), local.then(t.transform), t.color, false, false,
+                    false);
+    }
+}
+
+void SdlRenderer::fillRect(const RectCommand& r) {
+    if (r.color.a == 0 || r.rect.size.width <= 0 || r.rect.size.height <= 0) return;
+    if (!_clips.empty() && (_clips.back().size.width <= 0 || _clips.back().size.height <= 0)) return;
+    const Vec2 p0 = toTarget(r.transform.apply(r.rect.origin));
+    const Vec2 px = toTarget(r.transform.apply({r.rect.getMaxX(), r.rect.getMinY()}));
+    const Vec2 py = toTarget(r.transform.apply({r.rect.getMinX(), r.rect.getMaxY()}));
+    const Vec2 u = px - p0, v = py - p0;
+    SDL_SetRenderDrawBlendMode(_renderer, r.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (std::fabs(u.y) < kEps && std::fabs(v.x) < kEps) {
+        const float x0 = std::min(p0.x, px.x), x1 = std::max(p0.x, px.x);
+        const float y0 = std::min(p0.y, py.y), y1 = std::max(p0.y, py.y);
+        SDL_SetRenderDrawColor(_renderer, r.color.r, r.color.g, r.color.b, r.color.a);
+        const SDL_FRect box{x0, y0, x1 - x0, y1 - y0};
+        SDL_RenderFillRectF(_renderer, &box);
+        return;
+    }
+    const SDL_Color col = sdlColor(r.color);
+    const SDL_Vertex verts[4] = {
+        {{p0.x, p0.y}, col, {0, 0}},
+        {{px.x, px.y}, col, {0, 0}},
+        {{py.x, py.y}, col, {0, 0}},
+        {{px.x + v.x, px.y + v.y}, col, {0, 0}},
+    };
+    const int indices[6] = {0, 1, 2, 1, 3, 2};
+    SDL_RenderGeometry(_renderer, nullptr, verts, 4, indices, 6);
+}
+
+void SdlRenderer::pushClip(const Rect& worldRect) {
+    const Vec2 a = toTarget(worldRect.origin);
+    const Vec2 b = toTarget({worldRect.getMaxX(), worldRect.getMaxY()});
+    Rect target(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    if (!_clips.empty()) {
+        const Rect& outer = _clips.back();
+        const float x0 = std::max(target.getMinX(), outer.getMinX());
+        const float y0 = std::max(target.getMinY(), outer.getMinY());
+        const float x1 = std::min(target.getMaxX(), outer.getMaxX());
+        const float y1 = std::min(target.getMaxY(), outer.getMaxY());
+        target = Rect(x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0));
+    }
+    _clips.push_back(target);
+    applyClip();
+}
+
+void SdlRenderer::popClip() {
+    if (!_clips.empty()) _clips.pop_back();
+    applyClip();
+}
+
+void SdlRenderer::applyClip() {
+    if (_clips.empty()) {
+        SDL_RenderSetClipRect(_renderer, nullptr);
+        return;
+    }
+    const Rect& c = _clips.back();
+    if (c.size.width <= 0 || c.size.height <= 0) return;  // draws are skipped while the clip is empty
+    const int x0 = int(std::floor(c.getMinX() + 0.5f)), y0 = int(std::floor(c.getMinY() + 0.5f));
+    const int x1 = int(std::floor(c.getMaxX() + 0.5f)), y1 = int(std::floor(c.getMaxY() + 0.5f));
+    const SDL_Rect rect{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
+    SDL_RenderSetClipRect(_renderer, &rect);
+}
+
+bool SdlRenderer::readPixels(int& width, int& height, std::vector<uint8_t>& rgba) const {
+    if (SDL_GetRendererOutputSize(_renderer, &width, &height) != 0 || width <= 0 || height <= 0) return false;
+    rgba.assign(size_t(width) * size_t(height) * 4, 0);
+    // RGBA32 names the byte order R, G, B, A whatever the machine's endianness.
+    const Uint32 format = SDL_PIXELFORMAT_RGBA32;
+    return SDL_RenderReadPixels(_renderer, nullptr, format, rgba.data(), width * 4) == 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+// Draws the engine's commands with an SDL_Renderer: the window's renderer or
+// a software renderer over a memory surface (screenshots, tests, benchmarks).
+// World space (design units, y up) is mapped to the target's pixels (y down)
+// by frame size / design size.
+//
+// Images are loaded with SDL2_image and kept per renderer; text is rendered
+// line by line with SDL_ttf in white and tinted when drawn, so a label that
+// only changes colour or opacity reuses its textures. Text textures not drawn
+// for a while are dropped, so counters that change every frame do not grow
+// the cache without bound.
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Renderer.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class SdlRenderer : public Renderer {
+public:
+    // Does not own the SDL renderer; it must outlive this object.
+    explicit SdlRenderer(SDL_Renderer* renderer);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void beginFrame(const FrameInfo& frame) override;
+    void endFrame() override;
+    void drawQuad(const QuadCommand& quad) override;
+    void drawText(const TextCommand& text) override;
+    void fillRect(const RectCommand& rect) override;
+    void pushClip(const Rect& worldRect) override;
+    void popClip() override;
+
+    SDL_Renderer* sdlRenderer() const { return _renderer; }
+    // The pixels of the target as 8-bit RGBA, top row first. Call between
+    // endFrame and the window's present (the back buffer is undefined after).
+    bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) const;
+
+    // Cache sizes, for tests and benchmarks.
+    size_t imageCount() const { return _images.size(); }
+    size_t textCount() const { return _texts.size(); }
+    // Frames a text texture may go undrawn before it is dropped.
+    static constexpr unsigned kTextKeepFrames = 120;
+
+private:
+    struct Image {
+        SDL_Texture* texture = nullptr;  // null: the file could not be loaded
+        int width = 0, height = 0;
+        bool opaque = false;  // every pixel has full alpha: drawn without blending
+    };
+    struct TextLine {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
+        unsigned long long lastFrame = 0;
+    };
+    const Image& image(std::string_view path);
+    TTF_Font* font(std::string_view path, int pixelSize, bool bold);
+    TextLine* textLine(TTF_Font* font, const std::string& key, const std::string& line);
+    // Draws a texture region onto the local rectangle (0,0)-(size) mapped by `toWorld`.
+    void drawTexture(SDL_Texture* texture, int texW, int texH, const Rect& source, const Size& size,
+                     const AffineTransform& toWorld, Color4B tint, bool opaque, bool flipX, bool flipY);
+    Vec2 toTarget(const Vec2& world) const;
+    void applyClip();
+    void dropStaleText();
+
+    SDL_Renderer* _renderer;
+    FrameInfo _frame;
+    float _sx = 1, _sy = 1;  // target pixels per world unit
+    std::vector<Rect> _clips;  // in target pixels, already intersected
+    std::unordered_map<std::string, Image> _images;
+    std::unordered_map<std::string, TTF_Font*> _fonts;
+    std::unordered_map<std::string, TextLine> _texts;
+    unsigned long long _frameNumber = 0;
+    std::vector<std::string> _reported;  // missing files, reported once each
+};
+
+// SDL_ttf and SDL2_image are initialised once per process, on first use.
+bool ensureSdlTextAndImages();
+
+}  // namespace engine
