@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "EconomyFixture.h"
+#include "app/AssetPaths.h"
+#include "engine/UserDefault.h"
+
+namespace {
+using CC = ClickerCalculation;
+std::string full(const BigNumber& v) { return CC::getStringValueForData(v); }
+}  // namespace
+
+TEST(ZoneFormula, SampleTable) {
+    struct Case { int zone; const char *hp, *bossHp, *reward, *bossReward; };
+    const Case cases[] = {
+        {1, "5", "50", "5", "50"},         {2, "26", "260", "6", "60"},         {3, "44", "440", "7", "70"},
+        {5, "98", "980", "9", "90"},       {6, "139", "1390", "9", "920"},      {10, "606", "6060", "40", "4040"},
+        {11, "900", "9000", "60", "6000"}, {20, "41524", "415240", "2768", "276820"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zone);
+        EXPECT_EQ(full(DBZone::getZoneHp(c.zone, 0, false)), c.hp);
+        EXPECT_EQ(full(DBZone::getZoneHp(c.zone, 9, true)), c.bossHp);
+        EXPECT_EQ(full(DBZone::getZoneReward(c.zone, 0, false)), c.reward);
+        EXPECT_EQ(full(DBZone::getZoneReward(c.zone, 9, true)), c.bossReward);
+    }
+}
+
+TEST(ZoneFormula, RuleBoundaries) {
+    // 140 -> 141: the hit points jump from 28 digits to 30.
+    EXPECT_EQ(full(DBZone::getZoneHp(140, 0, false)).size(), 28u);
+    EXPECT_EQ(full(DBZone::getZoneHp(141, 0, false)).size(), 30u);
+    // From 501 on: (K1 x K2 x S + 139) x 10 with S = 1, 1, 99 for zones 501, 502, 600.
+    const BigNumber k1k2 = CC::multiplication("28582883926875916885490139136", "147902393873969239293952");
+    auto expected = [&](const char* s) {
+        return full(CC::multiplication(CC::addition(CC::multiplication(k1k2, CC::getNewVector(s, "0")),
+                                                    CC::getNewVector("139", "0")),
+                                       CC::getNewVector("10", "0")));
+    };
+    EXPECT_EQ(full(DBZone::getZoneHp(501, 0, false)), expected("1"));
+    EXPECT_EQ(full(DBZone::getZoneHp(502, 0, false)), expected("1"));
+    EXPECT_EQ(full(DBZone::getZoneHp(600, 0, false)), expected("99"));
+    // Hit points keep growing past the last playable zone.
+    EXPECT_TRUE(CC::isSmaller(DBZone::getZoneHp(1000, 0, true), DBZone::getZoneHp(1001, 0, true)));
+}
+
+TEST(ZoneFormula, PrestigePointsWithoutArtifacts) {
+    EXPECT_EQ(full(DBZone::getPrestigeBasePoints(50)), "0");
+    EXPECT_EQ(full(DBZone::getPrestigeBasePoints(51)), "220");
+    EXPECT_EQ(full(DBZone::getPrestigeBasePoints(55)), "358");
+    EXPECT_EQ(full(DBZone::getPrestigeBasePoints(60)), "582");
+}
+
+class ZoneDataTest : public EconomyFixture {};
+
+TEST_F(ZoneDataTest, ThousandZonesCycleOverTheDesigns) {
+    DBZone::loadAllData();
+    const auto& designs = DBZone::getAllZoneInfo();
+    ASSERT_GE(designs.size(), 7u);
+    ASSERT_EQ(DBZone::getAllPlayableZones().size(), 1000u);
+    const std::size_t d = designs.size();
+    for (int z : {1, 2, 1 + static_cast<int>(d), 500, 999, 1000}) {
+        SCOPED_TRACE(z);
+        const auto zone = DBZone::getZoneDataInfo(z);
+        const DBZone* design = designs[static_cast<std::size_t>(z - 1) % d];
+        EXPECT_EQ(zone->zoneId, z);
+        EXPECT_EQ(zone->zoneBackground, design->zoneBackground);
+        EXPECT_EQ(zone->zoneStage, design->zoneStage);
+        ASSERT_EQ(zone->opponentList->size(), 10u);
+        EXPECT_NE((*zone->opponentList)[9]->opponentId, 0);
+    }
+    // Every design has its own pictures.
+    for (std::size_t i = 1; i < d; ++i) EXPECT_NE(designs[i]->zoneBackground, designs[0]->zoneBackground);
+    // Calling again changes nothing.
+    DBZone::loadAllData();
+    EXPECT_EQ(DBZone::getAllPlayableZones().size(), 1000u);
+}
+
+TEST_F(ZoneDataTest, AfterZoneThousandTheDesignsGoOn) {
+    DBZone::loadAllData();
+    const std::size_t d = DBZone::getAllZoneInfo().size();
+    for (int z : {1001, 1002, 5000}) {
+        SCOPED_TRACE(z);
+        const auto zone = DBZone::getZoneDataInfo(z);
+        EXPECT_EQ(zone->zoneId, z);
+        EXPECT_EQ(zone->opponentSetId, DBZone::getAllZoneInfo()[static_cast<std::size_t>(z - 1) % d]->opponentSetId);
+        EXPECT_EQ(zone->opponentList->size(), 10u);
+    }
+    EXPECT_EQ(DBZone::getZoneDataInfo(0)->opponentList->size(), 0u);
+    EXPECT_EQ(DBZone::getZoneDataInfo(-3)->zoneId, 0);
+}
+
+TEST_F(ZoneDataTest, MissingOpponentTakesItsPlaceAsEmpty) {
+    catalogue("UPDATE opponent_set SET opponent3=9999 WHERE opponent_set_id=1");
+    reloadEconomy();
+    DBZone::loadAllData();
+    const auto zone = DBZone::getZoneDataInfo(1);
+    ASSERT_EQ(zone->opponentList->size(), 10u);
+    EXPECT_EQ((*zone->opponentList)[2]->opponentId, 0);
+    EXPECT_EQ((*zone->opponentList)[2]->opponentName, "");
+    // Copies share the list.
+    EXPECT_EQ(DBZone::getZoneDataInfo(1)->opponentList, zone->opponentList);
+}
+
+TEST_F(ZoneDataTest, TreasureMonsterIsPlaced) {
+    DBZone::loadAllData();
+    int treasure = 0;
+    for (const DBZone* zone : DBZone::getAllZoneInfo()) {
+        const auto opponents = DBZone::getOpponentList(*zone);
+        for (const auto& opponent : *opponents) treasure += opponent->opponentId == DBOpponent::kTreasureMonsterId;
+    }
+    EXPECT_GT(treasure, 0);
+    EXPECT_GE(DBOpponent::getAllOpponentInfo().size(), 31u);
+}
+
+TEST_F(ZoneDataTest, PositionSettings) {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    settings->deleteValueForKey(SettingsKeys::CurrentZoneId);
+    settings->deleteValueForKey(SettingsKeys::CurrentOpponentIndex);
+    EXPECT_EQ(DBZone::getZoneId(), 1);
+    EXPECT_EQ(settings->getIntegerForKey(SettingsKeys::CurrentZoneId, -7), 1);
+    EXPECT_EQ(DBZone::getOpponentIndex(), 0);
+    EXPECT_TRUE(settings->hasKey(SettingsKeys::CurrentOpponentIndex));
+
+    DBZone::updateZoneData(42);
+    DBZone::updateOpponentIndex(7);
+    EXPECT_EQ(DBZone::getZoneId(), 42);
+    EXPECT_EQ(DBZone::getOpponentIndex(), 7);
+
+    // A damaged negative position reads as the start.
+    settings->setIntegerForKey(SettingsKeys::CurrentZoneId, -5);
+    settings->setIntegerForKey(SettingsKeys::CurrentOpponentIndex, -2);
+    EXPECT_EQ(DBZone::getZoneId(), 1);
+    EXPECT_EQ(DBZone::getOpponentIndex(), 0);
+}
