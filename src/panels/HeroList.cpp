@@ -57,8 +57,17 @@ const bool s_heroesDump = [] {
     return true;
 }();
 
-const std::string kLevelUpImage = "btn-level-up.png";
-const std::string kLevelUpSelectedImage = "btn-level-up-selected.png";
+// Bumped by every level purchase, also one made without the panel (tools, the bot).
+unsigned s_purchaseGeneration = 0;
+
+const std::string& levelUpImage() {
+    static const std::string path = AssetPaths::ClickerButton + "btn-level-up.png";
+    return path;
+}
+const std::string& levelUpSelectedImage() {
+    static const std::string path = AssetPaths::ClickerButton + "btn-level-up-selected.png";
+    return path;
+}
 
 }  // namespace
 
@@ -249,7 +258,7 @@ TableViewCell* HeroList::tableCellAtIndex(TableView* tableView, long idx) {
     dps->setPosition(textX, mid - 5 * cs);
     cell->addChild(dps, 2);
 
-    ScrollableButton* button = createScrollableButton(AssetPaths::ClickerButton + kLevelUpImage);
+    ScrollableButton* button = createScrollableButton(levelUpImage());
     button->setSameImage(false);
     button->setName("btnLevelUp");
     button->setScale(cs);
@@ -312,8 +321,8 @@ TableViewCell* HeroList::tableCellAtIndex(TableView* tableView, long idx) {
 void HeroList::refreshRowButton(TableViewCell* cell, bool affordable) {
     auto* button = cell->getChildByName<ScrollableButton*>("btnLevelUp");
     if (!button) return;
-    const std::string normal = AssetPaths::ClickerButton + (affordable ? kLevelUpImage : kLevelUpSelectedImage);
-    const std::string pressed = AssetPaths::ClickerButton + kLevelUpSelectedImage;
+    const std::string& normal = affordable ? levelUpImage() : levelUpSelectedImage();
+    const std::string& pressed = levelUpSelectedImage();
     if (button->getNormalPath() != normal) button->setImage(normal, 0);
     if (button->getPressedPath() != pressed) button->setImage(pressed, 1);
 }
@@ -358,6 +367,7 @@ void HeroList::reloadRows() {
     const float fromTop = table->getContentOffset().y - table->minContainerOffset().y;
     table->reloadData();
     table->setContentOffset(Vec2(0, table->minContainerOffset().y + fromTop));
+    dirty = true;
 }
 
 int HeroList::rowCountTarget() const {
@@ -366,6 +376,13 @@ int HeroList::rowCountTarget() const {
 
 void HeroList::updateData() {
     const BigNumber coins = Resources::sharedManager()->amountOfResource(resource::kCoins);
+    // Every 0.2 s, and the game may run many times faster than real time:
+    // when neither the coins nor a level nor the amount changed, nothing on
+    // the list can have.
+    if (!dirty && coins == shownCoins && seenGeneration == s_purchaseGeneration) return;
+    dirty = false;
+    shownCoins = coins;
+    seenGeneration = s_purchaseGeneration;
 
     // Rows are revealed up to the first hero whose next levels are out of reach.
     int affordable = 0;
@@ -458,6 +475,7 @@ bool HeroList::buyHeroLevels(int heroIndex, int levels) {
                                    : CC::subtraction(contribution, hero->getDPSForSelectedLevel(newLevel - levels));
     const bool tapping = hero->hero && hero->hero->isTappingHero();
     wallet->addResource(tapping ? resource::kTapDamage : resource::kDps, increase);
+    ++s_purchaseGeneration;
     return true;
 }
 
@@ -502,6 +520,7 @@ void HeroList::setAmount(int levels) {
 void HeroList::updateAmount() {
     const auto it = std::find(std::begin(kAmounts), std::end(kAmounts), amount);
     amount = (it == std::end(kAmounts) || it + 1 == std::end(kAmounts)) ? kAmounts[0] : *(it + 1);
+    dirty = true;
     if (amountLabel) amountLabel->setString("x" + std::to_string(amount));
     for (int d = 0; d < visibleRows; ++d) {
         TableViewCell* cell = cellForDataIndex(d);

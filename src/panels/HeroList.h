@@ -106,4 +106,8 @@ private:
     engine::Label* coinsLabel = nullptr;
     int visibleRows = 1;
     std::vector<PriceCache> priceCache;
+    // What the last refresh showed: it is skipped while nothing changed.
+    bool dirty = true;
+    BigNumber shownCoins;
+    unsigned seenGeneration = 0;
 };

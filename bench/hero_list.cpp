@@ -1,0 +1,140 @@
+// Cost of the open hero list, which refreshes every 0.2 s of game time while
+// the autoplay bot runs the game hundreds of times faster than real time.
+// "refresh unchanged": the 0.2 s refresh when nothing moved; "refresh coins":
+// the refresh after the coins changed (every row's button checked again);
+// "frame": one 1/60 s frame of the battle with the list up; "buy": one level
+// of a hero bought through the list's rules (wallet, hero row, damage base).
+// The list shows every catalogue hero. Also counts heap allocations.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+#include <string>
+
+#include "app/GameApp.h"
+#include "battle/ZoneNode.h"
+#include "data/DBResourceInfo.h"
+#include "data/HeroData.h"
+#include "data/ResourceIds.h"
+#include "data/Resources.h"
+#include "engine/Application.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/GLView.h"
+#include "engine/Random.h"
+#include "panels/ClickerMarket.h"
+#include "panels/HeroList.h"
+
+namespace {
+std::atomic<long long> g_allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+engine::Application* g_app = nullptr;
+std::string g_dataDir;
+
+void frame() { engine::Director::getInstance()->mainLoop(1.0f / 60); }
+
+// The in-memory coins, as the battle leaves them between two saves.
+void setCoins(const std::string& mantissa, const std::string& exponent) {
+    DBResourceInfo* row = Resources::sharedManager()->getResourceInfo(resource::kCoins);
+    row->amount = mantissa;
+    row->amountExp = exponent;
+}
+
+HeroList* openHeroList() {
+    if (!g_app) {
+        char pattern[] = "/tmp/tapbattle-bench-XXXXXX";
+        if (!::mkdtemp(pattern)) return nullptr;
+        g_dataDir = std::string(pattern) + "/";
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setSearchPaths({TB_BENCH_ASSETS});
+        files->setWritablePath(g_dataDir);
+        engine::Clock::getInstance()->useVirtualTime(1767225600);
+        engine::Random::getInstance()->seed(1);
+        engine::GLView* view = engine::GLView::create("tapbattle");
+        view->setFrameSize(720, 1280);
+        engine::Director::getInstance()->setOpenGLView(view);
+        g_app = engine::Application::createRegistered();
+        if (!g_app) return nullptr;
+        g_app->applicationDidFinishLaunching();
+        for (int i = 0; i < 120; ++i) frame();
+    }
+    if (!HeroList::getInstance()) {
+        // Rich enough to see every hero's row.
+        setCoins("1", "60");
+        ClickerMarket* market = ClickerMarket::sharedManager();
+        market->bttonCallBack(market->getTabButtons()[2]);
+        for (int i = 0; i < 60; ++i) frame();
+    }
+    return HeroList::getInstance();
+}
+
+void BM_HeroListRefreshUnchanged(benchmark::State& state) {
+    HeroList* list = openHeroList();
+    if (!list) return state.SkipWithError("the hero list did not open");
+    list->updateData();
+    const long long before = g_allocations.load();
+    for (auto _ : state) list->updateData();
+    state.counters["rows"] = list->getVisibleRows();
+    state.counters["allocs"] = double(g_allocations.load() - before) / double(state.iterations());
+}
+
+void BM_HeroListRefreshCoins(benchmark::State& state) {
+    HeroList* list = openHeroList();
+    if (!list) return state.SkipWithError("the hero list did not open");
+    long long i = 0;
+    const long long before = g_allocations.load();
+    for (auto _ : state) {
+        setCoins(i++ % 2 ? "123456" : "654321", "50");
+        list->updateData();
+    }
+    state.counters["rows"] = list->getVisibleRows();
+    state.counters["allocs"] = double(g_allocations.load() - before) / double(state.iterations());
+}
+
+void BM_HeroListFrame(benchmark::State& state) {
+    HeroList* list = openHeroList();
+    if (!list) return state.SkipWithError("the hero list did not open");
+    for (auto _ : state) frame();
+    state.counters["rows"] = list->getVisibleRows();
+}
+
+void BM_HeroListBuyLevel(benchmark::State& state) {
+    HeroList* list = openHeroList();
+    if (!list) return state.SkipWithError("the hero list did not open");
+    setCoins("1", "5000");
+    for (auto _ : state) {
+        if (!HeroList::buyHeroLevels(1, 1)) return state.SkipWithError("the purchase failed");
+    }
+    state.counters["level"] = GameApp::sharedApplication()->heroList[1]->myHero->myHeroLevel;
+}
+
+BENCHMARK(BM_HeroListRefreshUnchanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeroListRefreshCoins)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeroListFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeroListBuyLevel)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::error_code ignored;
+    if (!g_dataDir.empty()) std::filesystem::remove_all(g_dataDir, ignored);
+    return 0;
+}
