@@ -346,6 +346,22 @@ TEST_F(BattleTest, PositionAndCoinsSurviveAKillRightAfterAKill) {
     EXPECT_EQ(coins(), "5");
 }
 
+TEST_F(BattleTest, APrestigeResetGoesBackToZoneOneAndShowsThePendingRewardOnce) {
+    restartAt(4, 9);  // in a boss fight, on another stage image than zone 1's
+    game()->pendingPrestigeReward = num("120");
+    battle()->resetZoneData();
+    battle()->reloadStage();
+    EXPECT_EQ(battle()->getZoneId(), 1);
+    EXPECT_EQ(settings()->getIntegerForKey("currentZoneId", -1), 1);
+    EXPECT_EQ(settings()->getIntegerForKey("currentOpponentIndex", -1), 0);
+    EXPECT_FALSE(battle()->isBossFightRunning());
+    ASSERT_TRUE(runUntil([&] { return game()->pendingPrestigeReward.empty(); }, 2.0)) << "shown after the reload";
+    advance(1.5);
+    EXPECT_EQ(battle()->getOpacity(), 255) << "the stage is on screen again";
+    EXPECT_TRUE(battle()->isTapReady());
+    EXPECT_EQ(text(battle()->getHitPoints()), "5");
+}
+
 // ---------------------------------------------------------------- boosts
 
 TEST_F(BattleTest, ABoostCountsTheTimeTheGameWasClosed) {
