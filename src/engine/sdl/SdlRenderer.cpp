@@ -95,6 +95,7 @@ std::vector<std::string> wrapLines(TTF_Font* font, std::string_view text, float 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) { ensureSdlTextAndImages(); }
 
 SdlRenderer::~SdlRenderer() {
+    for (Solid& solid : _solids) SDL_DestroyTexture(solid.texture);
     for (auto& [key, img] : _images)
         if (img.texture) SDL_DestroyTexture(img.texture);
     for (auto& [key, t] : _texts)
@@ -131,6 +132,38 @@ void SdlRenderer::dropStaleText() {
             ++it;
         }
     }
+}
+
+SDL_Texture* SdlRenderer::solidTexture(const Color4B& c, int w, int h) {
+    const uint32_t key = uint32_t(c.a) << 24 | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+    for (auto it = _solids.begin(); it != _solids.end(); ++it)
+        if (it->colour == key && w <= it->width && h <= it->height) {
+            _solids.splice(_solids.begin(), _solids, it);  // most recently used first
+            return it->texture;
+        }
+    // At least the frame, so one texture serves every fill of that colour.
+    const int nw = std::max(w, int(_frame.frameSize.width)), nh = std::max(h, int(_frame.frameSize.height));
+    if (nw > 8192 || nh > 8192) return nullptr;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, nw, nh, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) return nullptr;
+    SDL_FillRect(s, nullptr, key);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(_renderer, s);
+    SDL_FreeSurface(s);
+    if (!t) return nullptr;
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    for (auto it = _solids.begin(); it != _solids.end();)
+        if (it->colour == key) {  // a smaller one of the same colour
+            SDL_DestroyTexture(it->texture);
+            it = _solids.erase(it);
+        } else {
+            ++it;
+        }
+    _solids.push_front(Solid{key, nw, nh, t});
+    while (_solids.size() > kSolidKeep) {
+        SDL_DestroyTexture(_solids.back().texture);
+        _solids.pop_back();
+    }
+    return t;
 }
 
 Vec2 SdlRenderer::toTarget(const Vec2& world) const {
@@ -185,12 +218,13 @@ TTF_Font* SdlRenderer::font(std::string_view path, int pixelSize, bool bold) {
     return f;
 }
 
-SdlRenderer::TextLine* SdlRenderer::textLine(TTF_Font* f, const std::string& key, const std::string& line) {
+SdlRenderer::TextLine* SdlRenderer::textLine(TTF_Font* f, const std::string& key, const std::string& line,
+                                             const Color3B& colour) {
     auto it = _texts.find(key);
     if (it == _texts.end()) {
         TextLine t;
-        // White glyphs; the colour is applied as a tint when drawing.
-        SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{255, 255, 255, 255});
+        // Glyphs in their colour: copies without a tint are the fast ones.
+        SDL_Surface* s = TTF_RenderUTF8_Blended(f, line.c_str(), SDL_Color{colour.r, colour.g, colour.b, 255});
         if (s) {
             t.width = s->w;
             t.height = s->h;
@@ -291,12 +325,14 @@ void SdlRenderer::drawText(const TextCommand& t) {
     if (t.vAlign == TextVAlignment::CENTER) top = (t.box.height + total) / 2;
     else if (t.vAlign == TextVAlignment::BOTTOM) top = total;
 
-    const std::string prefix = std::string(t.fontFile) + '|' + std::to_string(px) + (t.bold ? "|b|" : "||");
+    const Color3B colour(t.color.r, t.color.g, t.color.b);
+    const std::string prefix = std::string(t.fontFile) + '|' + std::to_string(px) + (t.bold ? "|b|" : "||") +
+                               std::to_string(uint32_t(colour.r) << 16 | uint32_t(colour.g) << 8 | colour.b) + '|';
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         const float lineTop = top - float(i) * lineSkip;
         if (line.empty()) continue;
-        TextLine* tl = textLine(f, prefix + line, line);
+        TextLine* tl = textLine(f, prefix + line, line, colour);
         if (!tl) continue;
         float x = 0;
         if (t.hAlign == TextHAlignment::CENTER) x = (t.box.width - tl->width) / 2;
@@ -306,7 +342,7 @@ void SdlRenderer::drawText(const TextCommand& t) {
         local.tx = x;
         local.ty = lineTop - tl->height;
         drawTexture(tl->texture, tl->width, tl->height, Rect(0, 0, float(tl->width), float(tl->height)),
-                    Size(float(tl->width), float(tl->height)), local.then(t.transform), t.color, false, false,
+                    Size(float(tl->width), float(tl->height)), local.then(t.transform), Color4B(255, 255, 255, t.color.a), false, false,
                     false);
     }
 }
@@ -318,6 +354,21 @@ void SdlRenderer::fillRect(const RectCommand& r) {
     const Vec2 px = toTarget(r.transform.apply({r.rect.getMaxX(), r.rect.getMinY()}));
     const Vec2 py = toTarget(r.transform.apply({r.rect.getMinX(), r.rect.getMaxY()}));
     const Vec2 u = px - p0, v = py - p0;
+    if (r.color.a < 255 && std::fabs(u.y) < kEps && std::fabs(v.x) < kEps) {
+        // Translucent axis-aligned fills (the dimmed backdrops of panels and
+        // alerts) as an unscaled copy of a texture of that colour: the
+        // software renderer blends plain texture copies several times faster
+        // than fills or tinted copies.
+        const int x0 = int(std::lround(std::min(p0.x, px.x))), x1 = int(std::lround(std::max(p0.x, px.x)));
+        const int y0 = int(std::lround(std::min(p0.y, py.y))), y1 = int(std::lround(std::max(p0.y, py.y)));
+        if (SDL_Texture* solid = solidTexture(r.color, x1 - x0, y1 - y0)) {
+            if (x1 <= x0 || y1 <= y0) return;
+            const SDL_Rect src{0, 0, x1 - x0, y1 - y0};
+            const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+            SDL_RenderCopy(_renderer, solid, &src, &dst);
+            return;
+        }
+    }
     SDL_SetRenderDrawBlendMode(_renderer, r.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (std::fabs(u.y) < kEps && std::fabs(v.x) < kEps) {
         const float x0 = std::min(p0.x, px.x), x1 = std::max(p0.x, px.x);

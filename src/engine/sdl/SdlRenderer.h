@@ -5,10 +5,9 @@
 // by frame size / design size.
 //
 // Images are loaded with SDL2_image and kept per renderer; text is rendered
-// line by line with SDL_ttf in white and tinted when drawn, so a label that
-// only changes colour or opacity reuses its textures. Text textures not drawn
-// for a while are dropped, so counters that change every frame do not grow
-// the cache without bound.
+// line by line with SDL_ttf in its colour and kept too (opacity is applied
+// when drawn). Text textures not drawn for a while are dropped, so counters
+// that change every frame do not grow the cache without bound.
 #include <list>
 #include <memory>
 #include <string>
@@ -64,10 +63,12 @@ private:
     };
     const Image& image(std::string_view path);
     TTF_Font* font(std::string_view path, int pixelSize, bool bold);
-    TextLine* textLine(TTF_Font* font, const std::string& key, const std::string& line);
+    TextLine* textLine(TTF_Font* font, const std::string& key, const std::string& line, const Color3B& colour);
     // Draws a texture region onto the local rectangle (0,0)-(size) mapped by `toWorld`.
     void drawTexture(SDL_Texture* texture, int texW, int texH, const Rect& source, const Size& size,
                      const AffineTransform& toWorld, Color4B tint, bool opaque, bool flipX, bool flipY);
+    // A texture of one colour, at least w x h (null when too large to keep).
+    SDL_Texture* solidTexture(const Color4B& colour, int w, int h);
     Vec2 toTarget(const Vec2& world) const;
     void applyClip();
     void dropStaleText();
@@ -81,6 +82,13 @@ private:
     std::unordered_map<std::string, TextLine> _texts;
     unsigned long long _frameNumber = 0;
     std::vector<std::string> _reported;  // missing files, reported once each
+    struct Solid {
+        uint32_t colour;  // ARGB
+        int width, height;
+        SDL_Texture* texture;
+    };
+    std::list<Solid> _solids;  // translucent fills, most recently used first
+    static constexpr size_t kSolidKeep = 4;
 };
 
 // SDL_ttf and SDL2_image are initialised once per process, on first use.
