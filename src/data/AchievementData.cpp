@@ -129,7 +129,8 @@ void AchievementData::setAchievementStatus() {
 }
 
 std::string AchievementData::evaluate(const std::string& value) const {
-    std::vector<std::string> result = statuses;
+    // The row is the truth: a collected reward changes it before the lists are re-split.
+    std::vector<std::string> result = textParse::split(myAchieve->achieveStatus, ";");
     // A status list shorter than the targets (not yet normalised) gets open steps.
     result.resize(std::max(result.size(), targets.size()), "0");
     const bool valueSound = soundNumber(value);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <set>
 #include <string>
 
 #include "../../integration/GameFixture.h"
@@ -15,6 +17,7 @@
 #include "data/HeroData.h"
 #include "data/Record.h"
 #include "data/Resources.h"
+#include "data/TextParse.h"
 #include "data/SkillData.h"
 #include "data/WalletHooks.h"
 #include "numbers/ClickerCalculation.h"

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "EconomyFixture.h"
+#include "app/AssetPaths.h"
+#include "data/ResourceIds.h"
+#include "engine/UserDefault.h"
+
+class ArtifactDataTest : public EconomyFixture {
+protected:
+    // Artifact 91 gives 301 with 10 at level 1 and 20 at level 2; artifact 92
+    // gives 301 with 20 and 316 with 7; artifact 93 has damaged rows.
+    void useSmallCatalogue() {
+        catalogue("DELETE FROM artifact; DELETE FROM artifact_single;"
+                  "INSERT INTO artifact (artifact_id,artifact_name,artifact_order) VALUES"
+                  " (91,'One',1),(92,'Two',2),(93,'Broken',3);"
+                  "INSERT INTO artifact_single (artifact_single_id,artifact_id,level,price,effects) VALUES"
+                  " (3,91,2,'1,30','301,20'),(1,91,0,'1,10','301,0'),(2,91,1,'1,20','301,10'),"
+                  " (4,92,0,'1,10','301,0'),(5,92,1,'1,10','301,20;316,7'),"
+                  " (6,93,0,'1,10','x'),(7,93,1,'7','301,abc;;301;x,5;301,5,6;301,4;301,9');");
+        reloadEconomy();
+    }
+    static BigNumber effect(int id, const BigNumber& v) { return ArtifactData::getArtifactEffect(id, &v); }
+};
+
+TEST_F(ArtifactDataTest, ShippedCatalogueCoversEveryEffect) {
+    std::set<int> covered;
+    const auto& artifacts = DBArtifact::getAllArtifactInfo();
+    ASSERT_GE(artifacts.size(), 25u);
+    for (const DBArtifact* a : artifacts) {
+        SCOPED_TRACE(a->artifactName);
+        ASSERT_GE(a->levels->size(), 10u);
+        for (const DBArtifactSingle& row : *a->levels) {
+            EXPECT_EQ(std::count(row.price.begin(), row.price.end(), ','), 1);
+            for (int id = 301; id <= 325; ++id)
+                if (row.effects.find(std::to_string(id) + ",") != std::string::npos) covered.insert(id);
+        }
+    }
+    EXPECT_EQ(covered.size(), 25u);
+}
+
+TEST_F(ArtifactDataTest, NothingOwned) {
+    const BigNumber v = CC::getNewVector("500", "0");
+    for (int id : {301, 302, 303, 304, 305, 309, 310, 311, 312, 314, 320, 321, 322, 323, 324})
+        EXPECT_EQ(full(effect(id, v)), "0") << id;
+    for (int id : {306, 307, 308, 313, 315, 316, 317, 318, 319, 325, 326, 42})
+        EXPECT_EQ(full(effect(id, v)), "500") << id;
+    EXPECT_EQ(full(ArtifactData::getArtifactEffect(301, nullptr)), "0");
+}
+
+TEST_F(ArtifactDataTest, TotalsAndEffects) {
+    useSmallCatalogue();
+    ArtifactData::createArtifactInDatabase(91);
+    ArtifactData::createArtifactInDatabase(92);
+    EXPECT_EQ(full(ArtifactData::getTotalPercentage(301)), "30");
+    EXPECT_EQ(queryInt("SELECT count(*) FROM my_artifact WHERE my_artifact_level=1 AND ext9='0'"), 2);
+
+    wallet()->addResource(resource::kTapDamage, num("99"));  // base 100, +30 % from the artifacts
+    EXPECT_EQ(full(wallet()->getTapDamageValue()), "130");
+    // Effect 316 (seconds off a cooldown), T = 7.
+    EXPECT_EQ(full(effect(316, CC::getNewVector("5", "0"))), "1");
+    EXPECT_EQ(full(effect(316, CC::getNewVector("60", "0"))), "53");
+    // Cost reductions take T per cent off; 315 adds it.
+    EXPECT_EQ(full(effect(315, CC::getNewVector("200", "0"))), "200");
+
+    // Level 2 of artifact 91: 20 instead of 10.
+    ArtifactData* first = game()->artifactList[0];
+    EXPECT_EQ(full(first->getUpdatePrice()), "20");
+    first->updateLevel();
+    EXPECT_EQ(queryInt("SELECT my_artifact_level FROM my_artifact WHERE artifact_id=91"), 2);
+    EXPECT_EQ(full(ArtifactData::getTotalPercentage(301)), "40");
+    EXPECT_EQ(full(first->getUpdatePrice()), "30");
+    EXPECT_EQ(AchievementData::getCurrentStepValue(AchievementData::kArtifactUpgrades, "0"), "1");
+}
+
+TEST_F(ArtifactDataTest, LevelBeyondTheRowsReadsTheLastRow) {
+    useSmallCatalogue();
+    ArtifactData* a = ArtifactData::createArtifactInDatabase(91);
+    a->myArtifact->myArtifactLevel = 3;  // rows for levels 0, 1, 2
+    EXPECT_EQ(full(a->getPercentage(301)), "20");
+    EXPECT_EQ(a->getUpdatePrice(), CC::getNewVector("-1", "0"));
+    a->myArtifact->myArtifactLevel = 40;
+    EXPECT_EQ(full(a->getPercentage(301)), "20");
+    a->myArtifact->myArtifactLevel = -4;  // damaged: reads the first row
+    EXPECT_EQ(full(a->getPercentage(301)), "0");
+}
+
+TEST_F(ArtifactDataTest, DamagedRowsAreReadSoundly) {
+    useSmallCatalogue();
+    ArtifactData* broken = ArtifactData::createArtifactInDatabase(93);
+    // Pairs that do not parse are skipped; the first sound pair counts.
+    EXPECT_EQ(full(broken->getPercentage(301)), "4");
+    EXPECT_EQ(full(broken->getPercentage(305)), "0");
+    // A price with one field cannot be paid: the artifact reads as topped out.
+    EXPECT_EQ(broken->getUpdatePrice(), CC::getNewVector("-1", "0"));
+    // An artifact the catalogue lost: no rows, no bonus, no upgrade.
+    ArtifactData* lost = ArtifactData::createArtifactInDatabase(555);
+    EXPECT_EQ(full(lost->getPercentage(301)), "0");
+    EXPECT_EQ(lost->getUpdatePrice(), CC::getNewVector("-1", "0"));
+}
+
+TEST_F(ArtifactDataTest, ArtifactAndSlotPrices) {
+    useSmallCatalogue();
+    EXPECT_EQ(full(ArtifactData::getArtifactPrice()), "200");
+    for (int i = 0; i < 3; ++i) ArtifactData::createArtifactInDatabase(91);
+    EXPECT_EQ(full(ArtifactData::getArtifactPrice()), "350");
+    EXPECT_EQ(ArtifactData::getArtifactSlotNumber(), 4);
+    EXPECT_EQ(full(ArtifactData::getSlotBuyPrice()), "20");
+    ArtifactData::updateArtifactSlotNumber();
+    ArtifactData::updateArtifactSlotNumber();
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::ArtifactSlotNumber), 6);
+    EXPECT_EQ(full(ArtifactData::getSlotBuyPrice()), "40");
+    // Owned artifacts come back after a restart, in table order.
+    relaunch();
+    EXPECT_EQ(game()->artifactList.size(), 3u);
+}

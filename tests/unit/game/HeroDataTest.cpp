@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "EconomyFixture.h"
+#include "data/ResourceIds.h"
+
+namespace {
+using CC = ClickerCalculation;
+std::string full(const BigNumber& v) { return CC::getStringValueForData(v); }
+}  // namespace
+
+TEST(HeroPrice, LevelPrices) {
+    struct Case { const char* base; int level, k; const char* price; };
+    const Case cases[] = {
+        {"50", 0, 1, "50"},     // a new hero pays its base price
+        {"50", 9, 1, "90"},     // floor(1.07^9 x 100) = 183, kept to three digits
+        {"1e3", 0, 1, "1000"},  // a base with an exponent
+        {"400", 1, 3, "400"},   // n = 3: 400 x 122 kept to three digits, then / 100
+        {"1234567", 0, 11, "2419700"},  // a long base keeps its digits: 1234567 x 196 / 100
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.base + std::string(" level ") + std::to_string(c.level));
+        EXPECT_EQ(full(HeroData::priceForLevel(c.base, c.level, c.k)), c.price);
+    }
+    // Beyond 500 levels the price is the sum of the chunk prices.
+    EXPECT_EQ(full(HeroData::priceForLevel("50", 0, 601)),
+              full(CC::addition(HeroData::priceForLevel("50", 0, 501), HeroData::priceForLevel("50", 0, 101))));
+    // A damaged catalogue price reads as 0 (the game then charges its floor of 100).
+    EXPECT_EQ(full(HeroData::priceForLevel("5x0", 0, 1)), "0");
+}
+
+TEST(HeroContribution, TappingHeroCountsItsLevelsUpToTen) {
+    for (int level = 1; level <= 10; ++level)
+        EXPECT_EQ(full(HeroData::contributionAtLevel("999", "0", true, level)), std::to_string(level));
+    EXPECT_EQ(full(HeroData::contributionAtLevel("6", "0", true, 11)), "11");
+    EXPECT_EQ(full(HeroData::contributionAtLevel("5", "0", false, 1)), "5");
+}
+
+TEST(HeroContribution, FactorStaysPositiveAndGrowsBeyond32Bits) {
+    EXPECT_EQ(full(HeroData::contributionFactor(250)), "2072815360");
+    BigNumber previous = HeroData::contributionFactor(1);
+    EXPECT_EQ(full(previous), "100");
+    for (int level = 2; level <= 20000; ++level) {
+        const BigNumber factor = HeroData::contributionFactor(level);
+        ASSERT_FALSE(CC::isNumberZero(factor)) << level;
+        ASSERT_FALSE(CC::isSmaller(factor, previous)) << level;
+        previous = factor;
+    }
+    // Level 251 carries 1.07^250 x 100 = 2217912...: above the 32-bit range, in order.
+    EXPECT_EQ(full(HeroData::contributionFactor(251)).substr(0, 6), "221791");
+    const BigNumber dps = HeroData::contributionAtLevel("5", "0", false, 300);
+    EXPECT_TRUE(CC::isSmaller(HeroData::contributionAtLevel("5", "0", false, 299), dps));
+}
+
+class HeroDataTest : public EconomyFixture {
+protected:
+    // Two heroes of its own: the tapping hero 1 and a DPS hero 2 with upgrades.
+    void useSmallCatalogue() {
+        catalogue("DELETE FROM hero; DELETE FROM upgrade;"
+                  "INSERT INTO hero (hero_id,hero_name,hero_kind,hero_price,hero_dps,hero_dps_exp,hero_order) VALUES"
+                  " (2,'Second',2,'50','5','0',2),(1,'Tapper',1,'10','6','0',1),(3,'Third',2,'1e3','20','0',3);"
+                  "INSERT INTO upgrade (upgrade_id,hero_id,upgrade_name,unlock_level,sort_key,upgrade_price,"
+                  "upgrade_effect) VALUES (12,2,'b',10,2,'100','103,50'),(15,2,'a',25,1,'500','102,20'),"
+                  "(16,2,'c',50,2,'900','103,100');");
+        player("DELETE FROM my_hero");
+        reloadEconomy();
+    }
+    HeroData* hero(int heroId) {
+        for (HeroData* h : game()->heroList)
+            if (h->myHero->heroId == heroId) return h;
+        return nullptr;
+    }
+};
+
+TEST_F(HeroDataTest, NewGameCreatesHeroesInOrder) {
+    useSmallCatalogue();
+    ASSERT_EQ(game()->heroList.size(), 3u);
+    EXPECT_EQ(game()->heroList[0]->myHero->heroId, 1);
+    EXPECT_EQ(game()->heroList[1]->myHero->heroId, 2);
+    EXPECT_EQ(game()->heroList[2]->myHero->heroId, 3);
+    EXPECT_EQ(game()->heroList[0]->myHero->myHeroLevel, 1);
+    EXPECT_EQ(full(game()->heroList[0]->getDPS()), "1");
+    EXPECT_EQ(game()->heroList[1]->myHero->myHeroLevel, 0);
+    EXPECT_EQ(full(game()->heroList[1]->getDPS()), "0");
+    EXPECT_EQ(queryInt("SELECT count(*) FROM my_hero WHERE upgrade_list='0' AND ext9='0'"), 3);
+    // Upgrades by sort key; equal keys keep load order.
+    const auto& ups = *hero(2)->hero->upgrades;
+    ASSERT_EQ(ups.size(), 3u);
+    EXPECT_EQ(ups[0].upgradeId, 15);
+    EXPECT_EQ(ups[1].upgradeId, 12);
+    EXPECT_EQ(ups[2].upgradeId, 16);
+    // A second load makes no new rows.
+    reloadEconomy();
+    EXPECT_EQ(queryInt("SELECT count(*) FROM my_hero"), 3);
+}
+
+TEST_F(HeroDataTest, ShippedCatalogueHasAPlayableRoster) {
+    const auto& heroes = DBHero::getAllHeroInfo();
+    ASSERT_GE(heroes.size(), 30u);
+    EXPECT_TRUE(heroes[0]->isTappingHero());
+    for (std::size_t i = 1; i < heroes.size(); ++i) {
+        SCOPED_TRACE(heroes[i]->heroName);
+        EXPECT_FALSE(heroes[i]->isTappingHero());
+        ASSERT_GE(heroes[i]->upgrades->size(), 5u);
+        bool tap = false, dps = false;
+        int lastLevel = 0;
+        for (const DBUpgrade& u : *heroes[i]->upgrades) {
+            int res = 0;
+            std::string percent;
+            ASSERT_TRUE(u.getEffect(res, percent));
+            tap |= res == 102, dps |= res == 103;
+            EXPECT_GT(u.unlockLevel, lastLevel);
+            lastLevel = u.unlockLevel;
+        }
+        EXPECT_TRUE(tap && dps);
+        // Each hero gives at least as much damage per coin as the one before.
+        const auto ratio = [](const DBHero* h) { return std::stod(h->heroDps) / std::stod(h->heroPrice); };
+        if (i > 1) EXPECT_GE(ratio(heroes[i]), ratio(heroes[i - 1]));
+    }
+}
+
+TEST_F(HeroDataTest, PricesAfterTheArtifactDiscount) {
+    useSmallCatalogue();
+    EXPECT_EQ(full(hero(2)->getBuyPriceForLevel(1)), "50");
+    // A discount of 100 % takes the price to zero: the floor of 100 applies.
+    catalogue("INSERT INTO artifact (artifact_id,artifact_name,artifact_order) VALUES (90,'Free',1);"
+              "INSERT INTO artifact_single (artifact_single_id,artifact_id,level,price,effects) VALUES"
+              " (900,90,0,'1,10','306,0'),(901,90,1,'1,10','306,100');");
+    reloadEconomy();
+    ArtifactData::createArtifactInDatabase(90);
+    EXPECT_EQ(full(hero(2)->getBuyPriceForLevel(1)), "100");
+}
+
+TEST_F(HeroDataTest, UpgradesBought) {
+    useSmallCatalogue();
+    HeroData* second = hero(2);
+    const auto ups = *second->hero->upgrades;  // 15, 12, 16
+    EXPECT_FALSE(second->isUpgradeBuy(ups[1]));
+    second->setUpgradeInfo(ups[1]);
+    EXPECT_EQ(second->myHero->upgradeList, "12");
+    second->setUpgradeInfo(ups[0]);
+    EXPECT_EQ(second->myHero->upgradeList, "12,15");
+    EXPECT_TRUE(second->isUpgradeBuy(ups[0]));
+    EXPECT_TRUE(second->isUpgradeBuy(ups[1]));
+    EXPECT_FALSE(second->isUpgradeBuy(ups[2]));
+    EXPECT_EQ(playerText("SELECT upgrade_list FROM my_hero WHERE hero_id=2"), "12,15");
+
+    // A damaged list: the pieces that are numbers still count; the junk goes at the next save.
+    player("UPDATE my_hero SET upgrade_list='12,x!,,15' WHERE hero_id=2");
+    reloadEconomy();
+    second = hero(2);
+    EXPECT_TRUE(second->isUpgradeBuy((*second->hero->upgrades)[0]));
+    EXPECT_FALSE(second->isUpgradeBuy((*second->hero->upgrades)[2]));
+    second->setUpgradeInfo((*second->hero->upgrades)[2]);
+    EXPECT_EQ(second->myHero->upgradeList, "12,15,16");
+
+    int res = 0;
+    std::string percent;
+    DBUpgrade broken = ups[0];
+    broken.upgradeEffect = "103;50";
+    EXPECT_FALSE(broken.getEffect(res, percent));
+    EXPECT_EQ(res, 0);
+    EXPECT_EQ(percent, "0");
+}
+
+TEST_F(HeroDataTest, PrestigeResetAndAffordability) {
+    useSmallCatalogue();
+    EXPECT_FALSE(HeroData::isSingleBuyPosible());  // 0 coins; the cheapest level costs 10
+    wallet()->addResource(resource::kCoins, num("10"));
+    EXPECT_TRUE(HeroData::isSingleBuyPosible());
+
+    hero(2)->myHero->myHeroLevel = 30;
+    hero(2)->myHero->myHeroDps = "25";
+    hero(2)->setUpgradeInfo((*hero(2)->hero->upgrades)[0]);
+    HeroData::heroDataReset();
+    EXPECT_EQ(queryInt("SELECT count(*) FROM my_hero WHERE my_hero_level=0 AND my_hero_dps='0' AND "
+                       "my_hero_dps_exp='0' AND upgrade_list='0'"),
+              3);
+}
+
+TEST_F(HeroDataTest, RowOfAHeroNoLongerInTheCatalogue) {
+    useSmallCatalogue();
+    player("UPDATE my_hero SET hero_id=77 WHERE hero_id=3");
+    reloadEconomy();  // hero 3 joins again at the end; the orphan row keeps its place
+    ASSERT_EQ(game()->heroList.size(), 4u);
+    const HeroData* orphan = hero(77);
+    ASSERT_NE(orphan, nullptr);
+    EXPECT_EQ(orphan->hero->heroId, 0);
+    EXPECT_TRUE(orphan->hero->upgrades->empty());
+    EXPECT_EQ(full(orphan->getBuyPriceForLevel(1)), "100");
+    EXPECT_EQ(game()->heroList.back()->myHero->heroId, 3);
+}
