@@ -45,7 +45,7 @@ public:
         auto* menu = Menu::create(play, save, nullptr);
         menu->setPosition(Vec2::ZERO);
         scene->addChild(menu);
-        auto* crash = MenuItemLabel::create(Label::createWithTTF("Crash", kTestFont, 40), [](Ref*) { raise(SIGSEGV); });
+        auto* crash = MenuItemLabel::create(Label::createWithTTF("Crash", kTestFont, 40), [](Ref*) { std::abort(); });
         crash->setPosition(360, 200);
         menu->addChild(crash);
         scene->schedule([](float) {

@@ -151,13 +151,15 @@ TEST_F(EngineTest, RunOnMainThreadQueuesFromOtherThreadsForTheNextFrame) {
 }
 
 TEST_F(EngineTest, FadeTransitionReplacesTheScene) {
+    RefPtr<Scene> old = scene;  // the director lets go of it
     Scene* next = Scene::create();
     next->setName("next");
     director()->replaceScene(TransitionFade::create(0.02f, next));
     frames(4);
     EXPECT_EQ(director()->getRunningScene(), next);
     EXPECT_TRUE(next->isRunning());
-    EXPECT_FALSE(scene->isRunning());
+    EXPECT_FALSE(old->isRunning());
+    EXPECT_EQ(old->getReferenceCount(), 1u);
 }
 
 TEST(ClockAndRandom, VirtualClockMovesOnlyWhenTold) {
