@@ -290,7 +290,10 @@ TableViewCell* HeroList::tableCellAtIndex(TableView* tableView, long idx) {
     lvl->setTextColor(Color4B::BLACK);
     lvl->setDimensions(bgSize);
     lvl->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
-    lvl->setPosition(buttonPos.x + 180 * cs, mid - 30 * cs);
+    // Under the contribution, in the text column: with the button art at the
+    // cell scale, 180 x cs right of the button's centre would put the level
+    // number under the button itself.
+    lvl->setPosition(textX, mid - 30 * cs);
     cell->addChild(lvl, 2);
 
     Label* level = createLabel(std::to_string(hero->myHero->myHeroLevel), 28 * cs);

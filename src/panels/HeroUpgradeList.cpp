@@ -44,10 +44,13 @@ bool HeroUpgradeList::init() {
     background->setPosition(win.width / 2, safe.origin.y + window.height / 2);
 
     loadCrossButton();
-    // Onto the window's top right corner; the button's menu stands at the window centre.
-    const float crossHeight = crossButton->getContentSize().height * crossButton->getScaleY();
-    const Vec2 corner(background->getPositionX() + window.width / 2 - 5 * s,
-                      background->getPositionY() + window.height / 2 + crossHeight / 2);
+    // Onto the window's top right corner, half above its top edge and wholly on
+    // screen (the window may be as wide as the screen); its menu stands at the
+    // window centre.
+    const Size cross(crossButton->getContentSize().width * crossButton->getScaleX(),
+                     crossButton->getContentSize().height * crossButton->getScaleY());
+    const Vec2 corner(background->getPositionX() + window.width / 2 - 5 * s - cross.width / 2,
+                      background->getPositionY() + window.height / 2 + cross.height / 2);
     if (Node* menu = crossButton->getParent()) crossButton->setPosition(corner - menu->getPosition());
 
     loadHeroInfo();
