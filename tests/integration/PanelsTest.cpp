@@ -21,6 +21,7 @@
 #include "numbers/ClickerCalculation.h"
 #include "panels/AlertView.h"
 #include "panels/ClickerMarket.h"
+#include "panels/Goal.h"
 #include "panels/HeroList.h"
 #include "panels/HeroUpgradeList.h"
 #include "panels/ScrollableButton.h"
@@ -684,4 +685,66 @@ TEST_F(HeroUpgradeListTest, TapOutsideTheWindowClosesItAndInsideDoesNot) {
     const engine::Rect window = panel->getBackground()->getBoundingBox();
     tapAt(Vec2(game()->windowSize.width / 2, window.getMaxY() + 20));
     EXPECT_EQ(panel->getParent(), nullptr);
+}
+
+// ---------------------------------------------------------------- tutorial goals
+
+namespace {
+
+// A goal chain standing at one goal, as the tutorial leaves it.
+class StandingGoal : public Goal {
+public:
+    static StandingGoal* at(int goal) {
+        auto* g = new StandingGoal();
+        g->init();
+        g->currentGoal = goal;
+        g->autorelease();
+        return g;
+    }
+};
+
+}  // namespace
+
+TEST_F(PanelsTest, DuringGoalOneNoTabRespondsAndTheMarkersStayAsTheyAre) {
+    startBattle();
+    game()->hudLayer->addChild(StandingGoal::at(1));
+    setCoins("1e40");
+    advance(1.1);
+    EXPECT_FALSE(market()->getHeroMarker()->isVisible()) << "the markers wait for the tutorial";
+    for (int id : {205, 204, 202, 206, 207}) {
+        tapTab(id);
+        EXPECT_EQ(market()->getSelectedTab(), -1) << id;
+    }
+}
+
+TEST_F(PanelsTest, DuringGoalTwoOnlyTheHeroTabAndTheFirstRowsButtonWork) {
+    startBattle();
+    setCoins("1e40");
+    ASSERT_NE(openHeroList(), nullptr);  // every row revealed while no goal ran
+    market()->crossCallBack(nullptr);
+    advance(0.5);
+    game()->hudLayer->addChild(StandingGoal::at(2));
+
+    tapTab(ClickerMarket::kSkillList);
+    EXPECT_EQ(market()->getSelectedTab(), -1);
+    HeroList* list = openHeroList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(market()->getOpenPanel(), 202);
+
+    // The amount selector and every other row wait for the tutorial.
+    list->amountCallBack(nullptr);
+    EXPECT_EQ(list->getAmount(), 1);
+    const int other = list->dataIndexForRow(1);
+    ASSERT_GT(other, 0);
+    tapAt(centreOfButton(levelUpButton(list, other)));
+    EXPECT_EQ(heroes()[size_t(other)]->myHero->myHeroLevel, 0);
+    list->loadHeroUpgradeList(0);
+    for (engine::Node* child : game()->hudLayer->getChildren()) EXPECT_EQ(dynamic_cast<HeroUpgradeList*>(child), nullptr);
+
+    // The first row's button buys, and the market closes for the next step.
+    tapAt(centreOfButton(levelUpButton(list, 0)));
+    EXPECT_EQ(heroes()[0]->myHero->myHeroLevel, 2);
+    EXPECT_TRUE(market()->isClosing());
+    advance(0.5);
+    EXPECT_EQ(market()->getOpenPanel(), -1);
 }
