@@ -86,7 +86,7 @@ namespace {
 // `screenshot FILE` in scripts: a picture of the frame as it stands.
 const bool kScreenshotCommand = [] {
     ScriptHooks::addCommand(
-        "screenshot", "screenshot FILE            write a PNG of the current frame",
+        "screenshot", "FILE: write a PNG of the frame the window shows now",
         [](const std::vector<std::string>& args) -> ScriptCommandResult {
             if (args.size() != 1 || args[0].empty()) return {2, "screenshot needs one FILE"};
             std::string error;
