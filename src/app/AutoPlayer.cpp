@@ -1,0 +1,412 @@
+#include "app/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/GameApp.h"
+#include "battle/SpineObject.h"
+#include "battle/ZoneHud.h"
+#include "battle/ZoneNode.h"
+#include "data/DBUpgrade.h"
+#include "data/DBZone.h"
+#include "data/HeroData.h"
+#include "data/ResourceIds.h"
+#include "data/Resources.h"
+#include "engine/Director.h"
+#include "engine/EventDispatcher.h"
+#include "numbers/ClickerCalculation.h"
+#include "panels/ClickerMarket.h"
+#include "panels/Goal.h"
+#include "panels/HeroList.h"
+#include "panels/HeroUpgradeList.h"
+
+namespace {
+
+// A player's pace in the panels: one press a quarter of a second.
+constexpr double kActionGap = 0.25;
+// Fighting time between two visits of the shop, so that taps are not all lost to it.
+constexpr double kShopPause = 4.0;
+// How often the bot looks at what the shop would offer.
+constexpr double kShopCheckEvery = 1.0;
+// A panel that has not opened by then is given up.
+constexpr double kPanelTimeout = 3.0;
+// An affordable offer this close to the best one (a factor in damage per coin)
+// is bought instead of saving for the best.
+const double kLog10Tolerance = std::log10(4.0);
+// The boss is fought again once the damage should beat it with this margin,
+// and at the latest after this long of farming.
+const double kLog10BossMargin = std::log10(1.15);
+constexpr double kBossRetryAfter = 180.0;
+// Hits that land a second before any were measured.
+constexpr double kInitialHitRate = 2.0;
+
+int currentGoal() {
+    Goal* goal = Goal::sharedManager();
+    return goal ? goal->getCurrentGoal() : -1;
+}
+
+bool isTapping(const HeroData* hero) { return hero->hero && hero->hero->isTappingHero(); }
+
+double log10Sum(double a, double b) {
+    if (a < 0) return b;
+    if (b < 0) return a;
+    const double hi = std::max(a, b), lo = std::min(a, b);
+    return hi + std::log10(1 + std::pow(10.0, lo - hi));
+}
+
+HeroUpgradeList* openUpgradeList() {
+    GameApp* app = GameApp::sharedApplication();
+    if (!app || !app->hudLayer) return nullptr;
+    for (engine::Node* child : app->hudLayer->getChildren())
+        if (auto* panel = dynamic_cast<HeroUpgradeList*>(child)) return panel;
+    return nullptr;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(double taps) : tapsPerSecond(std::max(0.0, taps)) {}
+
+double AutoPlayer::log10Of(const BigNumber& v) {
+    if (v.empty()) return -1;
+    const std::string& m = v[0];
+    const std::size_t first = m.find_first_not_of('0');
+    if (first == std::string::npos) return -1;
+    const std::size_t digits = m.size() - first;
+    const std::size_t take = std::min<std::size_t>(digits, 15);
+    double lead = 0;
+    for (std::size_t i = 0; i < take; ++i) {
+        const char c = m[first + i];
+        if (c < '0' || c > '9') return -1;
+        lead = lead * 10 + (c - '0');
+    }
+    double exponent = double(digits - take);
+    if (v.size() > 1) {
+        double e = 0;
+        for (char c : v[1]) {
+            if (c < '0' || c > '9') return -1;
+            e = e * 10 + (c - '0');
+        }
+        exponent += e;
+    }
+    return std::log10(lead) + exponent;
+}
+
+int AutoPlayer::heroesHired() {
+    GameApp* app = GameApp::sharedApplication();
+    if (!app) return 0;
+    int hired = 0;
+    for (const HeroData* hero : app->heroList)
+        if (hero && hero->myHero && !isTapping(hero) && hero->myHero->myHeroLevel > 0) ++hired;
+    return hired;
+}
+
+// ---------------------------------------------------------------- the frame
+
+void AutoPlayer::step(double now) {
+    GameApp* app = GameApp::sharedApplication();
+    ZoneNode* battle = app ? app->battleNode : nullptr;
+    if (!battle || !battle->isGameStarted()) return;
+    watchBattle(battle, now);
+    switch (mode) {
+        case Mode::Fighting:
+            fight(battle, now);
+            break;
+        default:
+            shop(now);
+            break;
+    }
+}
+
+void AutoPlayer::watchBattle(ZoneNode* battle, double now) {
+    const int z = battle->getZoneId();
+    if (z != zone) {
+        zone = z;
+        reachedAt.emplace(z, now);
+        maxZoneSeen = std::max(maxZoneSeen, z);
+    }
+    const bool attacking = battle->isAttackInProgress();
+    if (attacking && !attackWasOn) {
+        ++attacks;
+        if (mode == Mode::Fighting) ++hitWindowCount;
+    }
+    attackWasOn = attacking;
+    if (mode != Mode::Fighting) hitWindowStart += 1.0 / 60;  // time away from the fight does not count
+    if (now - hitWindowStart >= 10.0) {
+        const double rate = double(hitWindowCount) / (now - hitWindowStart);
+        hitRate = hitRate <= 0 ? rate : 0.7 * hitRate + 0.3 * rate;
+        hitWindowStart = now;
+        hitWindowCount = 0;
+    }
+    const bool bossRunning = battle->isBossFightRunning();
+    if (bossRunning && !bossWasRunning) ++bossFightsStarted;
+    if (!bossRunning && bossWasRunning && !battle->isBossMode()) {
+        ++bossesLost;
+        lastBossLoss = now;
+    }
+    bossWasRunning = bossRunning;
+}
+
+double AutoPlayer::log10TapRate() const {
+    const double rate = hitRate > 0 ? hitRate : std::min(tapsPerSecond, kInitialHitRate);
+    return rate > 0 ? std::log10(rate) : -30;
+}
+
+void AutoPlayer::fight(ZoneNode* battle, double now) {
+    ClickerMarket* market = ClickerMarket::sharedManager();
+    // The boss again, once the damage has caught up.
+    if (!battle->isBossMode() && readyForBoss(battle, now)) battle->fightCallBack(battle->getFightButton());
+
+    if (now >= nextShopCheck && market && marketIdle()) {
+        nextShopCheck = now + kShopCheckEvery;
+        const bool tutorial = currentGoal() == 2;
+        const bool pause = now - lastShopEnd >= kShopPause && !battle->isBossFightRunning();
+        if (tutorial || (pause && shoppingWorthwhile())) {
+            for (engine::MenuItemSprite* tab : market->getTabButtons()) {
+                if (tab && tab->getTag() == ClickerMarket::kHeroList) {
+                    market->bttonCallBack(tab);
+                    mode = Mode::OpeningMarket;
+                    modeSince = now;
+                    nextAction = now + kActionGap;
+                    return;
+                }
+            }
+        }
+    }
+
+    tapCredit += tapsPerSecond / 60.0;
+    while (tapCredit >= 1.0) {
+        tapCredit -= 1.0;
+        tapOpponent(battle);
+    }
+}
+
+void AutoPlayer::tapOpponent(ZoneNode* battle) {
+    engine::Vec2 point(battle->getContentSize().width / 2, battle->getContentSize().height / 2);
+    if (SpineObject* opponent = battle->getOpponent()) {
+        const engine::Rect box = opponent->getWorldBoundingBox();
+        if (box.size.width > 0 && box.size.height > 0) point = engine::Vec2(box.getMidX(), box.getMidY());
+    }
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    const int id = nextTouchId++;
+    if (nextTouchId > 1000000) nextTouchId = 1;
+    dispatcher->dispatchTouchBegan(id, point);
+    dispatcher->dispatchTouchEnded(id, point);
+    ++taps;
+}
+
+bool AutoPlayer::readyForBoss(ZoneNode* battle, double now) const {
+    engine::MenuItem* button = battle->getFightButton();
+    if (!button || !button->isVisible() || battle->getOpponentState() != ZoneNode::kOpponentAlive) return false;
+    if (battle->getStateName() != "farming") return false;
+    const double dps = log10Of(Resources::sharedManager()->getDpsValue());
+    const double tap = log10Of(Resources::sharedManager()->getTapDamageValue());
+    const double perSecond = log10Sum(dps < 0 ? -1 : dps + std::log10(2.0), tap < 0 ? -1 : tap + log10TapRate());
+    const int n = battle->getOpponentCount();
+    const double bossHp = log10Of(DBZone::getZoneHp(battle->getZoneId(), n - 1, true));
+    const double seconds = std::log10(std::max(1, battle->getBossTime()));
+    return perSecond + seconds >= bossHp + kLog10BossMargin || now - lastBossLoss >= kBossRetryAfter;
+}
+
+// ---------------------------------------------------------------- buying
+
+bool AutoPlayer::bestOffer(const HeroList* list, Offer& best, bool& anyAffordable) const {
+    GameApp* app = GameApp::sharedApplication();
+    if (!app) return false;
+    Resources* wallet = Resources::sharedManager();
+    const BigNumber coins = wallet->amountOfResource(resource::kCoins);
+    const double log10Coins = log10Of(coins);
+    const double log10Two = std::log10(2.0);
+    const double log10Tap = log10TapRate();
+
+    // The rows the panel shows: its own count when open, else the rows it
+    // would reveal on opening (the unlocked ones and every affordable one).
+    const std::vector<HeroData*>& heroes = app->heroList;
+    int rows = list ? list->getVisibleRows() : std::min<int>(app->unlockedHeroCount, int(heroes.size()));
+    if (!list) {
+        int affordable = 0;
+        while (affordable < int(heroes.size()) &&
+               wallet->checkResourceAvailable(resource::kCoins, HeroList::priceForLevels(heroes[affordable], 1), false))
+            ++affordable;
+        rows = std::max({rows, affordable, 1});
+    }
+    rows = std::min<int>(rows, int(heroes.size()));
+
+    Offer top, topAffordable;
+    auto consider = [&](const Offer& o) {
+        if (o.log10Gain < 0) return;
+        if (top.dataIndex < 0 || o.ratio() > top.ratio()) top = o;
+        if (o.affordable && (topAffordable.dataIndex < 0 || o.ratio() > topAffordable.ratio())) topAffordable = o;
+    };
+    const double dpsRow = log10Of(wallet->storedAmount(resource::kDps));
+    const double tapRow = log10Of(wallet->storedAmount(resource::kTapDamage));
+    for (int d = 0; d < rows; ++d) {
+        HeroData* hero = heroes[size_t(d)];
+        if (!hero || !hero->myHero) continue;
+        const bool tapping = isTapping(hero);
+        const int level = hero->myHero->myHeroLevel;
+        const double weight = tapping ? log10Tap : log10Two;
+
+        Offer levelUp;
+        levelUp.dataIndex = d;
+        const BigNumber price = HeroList::priceForLevels(hero, 1);
+        levelUp.log10Price = log10Of(price);
+        const BigNumber next = hero->getDPSForSelectedLevel(level + 1);
+        const BigNumber gain =
+            level == 0 ? next : ClickerCalculation::subtraction(next, hero->getDPSForSelectedLevel(level));
+        const double g = log10Of(gain);
+        levelUp.log10Gain = g < 0 ? -1 : g + weight;
+        levelUp.affordable = wallet->checkResourceAvailable(resource::kCoins, price, false);
+        consider(levelUp);
+
+        if (!hero->hero || !hero->hero->upgrades) continue;
+        const auto& ups = *hero->hero->upgrades;
+        for (size_t u = 0; u < ups.size(); ++u) {
+            if (HeroUpgradeList::getUpgradeState(hero, ups[u]) != HeroUpgradeList::UpgradeState::ForSale) continue;
+            int kind = 0;
+            std::string percent;
+            if (!ups[u].getEffect(kind, percent) || (kind != resource::kTapDamage && kind != resource::kDps)) continue;
+            const double row = kind == resource::kDps ? dpsRow : tapRow;
+            const double pct = log10Of(ClickerCalculation::getNewVector(percent));
+            if (row < 0 || pct < 0) continue;
+            Offer up;
+            up.dataIndex = d;
+            up.upgradeIndex = int(u);
+            const BigNumber upPrice = ClickerCalculation::getValueForText(ups[u].upgradePrice);
+            up.log10Price = log10Of(upPrice);
+            up.log10Gain = row + pct - 2 + (kind == resource::kDps ? log10Two : log10Tap);
+            up.affordable = wallet->checkResourceAvailable(resource::kCoins, upPrice, false);
+            consider(up);
+        }
+    }
+    anyAffordable = topAffordable.dataIndex >= 0;
+    if (top.dataIndex < 0) return false;
+    if (top.affordable) best = top;
+    else if (anyAffordable && topAffordable.ratio() >= top.ratio() - kLog10Tolerance) best = topAffordable;
+    else return false;
+
+    // Levels by the largest step the selector offers and the coins cover:
+    // every level of a hero gives the same damage per coin after its first.
+    if (best.upgradeIndex < 0) {
+        HeroData* hero = heroes[size_t(best.dataIndex)];
+        for (int amount : {100, 25, 10}) {
+            if (log10Coins < best.log10Price + std::log10(double(amount))) continue;
+            if (wallet->checkResourceAvailable(resource::kCoins, HeroList::priceForLevels(hero, amount), false)) {
+                best.amount = amount;
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+bool AutoPlayer::shoppingWorthwhile() const {
+    Offer best;
+    bool any = false;
+    return bestOffer(nullptr, best, any);
+}
+
+bool AutoPlayer::marketIdle() const {
+    ClickerMarket* market = ClickerMarket::sharedManager();
+    return market && market->getOpenPanel() == -1 && !market->isClosing() && market->areTabsEnabled();
+}
+
+void AutoPlayer::shop(double now) {
+    ClickerMarket* market = ClickerMarket::sharedManager();
+    if (!market) {
+        mode = Mode::Fighting;
+        return;
+    }
+    auto closeMarket = [&] {
+        if (HeroUpgradeList* upgradesPanel = openUpgradeList()) upgradesPanel->crossCallBack(nullptr);
+        market->crossCallBack(nullptr);
+        mode = Mode::ClosingMarket;
+        modeSince = now;
+    };
+    if (now < nextAction) return;
+    nextAction = now + kActionGap;
+
+    switch (mode) {
+        case Mode::OpeningMarket: {
+            if (HeroList::getInstance() && market->areTabsEnabled() && !market->isClosing()) {
+                mode = Mode::Shopping;
+                modeSince = now;
+            } else if (now - modeSince > kPanelTimeout) {
+                closeMarket();
+            }
+            return;
+        }
+        case Mode::Shopping: {
+            HeroList* list = HeroList::getInstance();
+            if (!list) {
+                closeMarket();
+                return;
+            }
+            if (currentGoal() == 2) {
+                // The tutorial asks for the tap-damage hero's first level-up; the market closes itself.
+                list->levelUpdate(0);
+                ++levels;
+                mode = Mode::ClosingMarket;
+                modeSince = now;
+                return;
+            }
+            Offer best;
+            bool any = false;
+            if (!bestOffer(list, best, any)) {
+                closeMarket();
+                return;
+            }
+            if (best.upgradeIndex >= 0) {
+                // A row touch outside its button opens the hero's upgrade list.
+                list->loadHeroUpgradeList(best.dataIndex);
+                upgradeHero = best.dataIndex;
+                mode = Mode::InUpgrades;
+                modeSince = now;
+                return;
+            }
+            if (list->getAmount() != best.amount) {
+                list->amountCallBack(nullptr);  // one press of the selector
+                return;
+            }
+            const int before = GameApp::sharedApplication()->heroList[size_t(best.dataIndex)]->myHero->myHeroLevel;
+            list->levelUpdate(best.dataIndex);
+            const int after = GameApp::sharedApplication()->heroList[size_t(best.dataIndex)]->myHero->myHeroLevel;
+            levels += after - before;
+            if (after == before) closeMarket();
+            return;
+        }
+        case Mode::InUpgrades: {
+            HeroUpgradeList* panel = openUpgradeList();
+            if (!panel) {
+                if (now - modeSince > kPanelTimeout) closeMarket();
+                return;
+            }
+            Offer best;
+            bool any = false;
+            HeroList* list = HeroList::getInstance();
+            if (list && bestOffer(list, best, any) && best.dataIndex == upgradeHero && best.upgradeIndex >= 0) {
+                // The row's BUY button.
+                HeroData* hero = panel->getHero();
+                panel->buyComplete(best.upgradeIndex);
+                const auto& ups = *hero->hero->upgrades;
+                if (HeroUpgradeList::getUpgradeState(hero, ups[size_t(best.upgradeIndex)]) ==
+                    HeroUpgradeList::UpgradeState::Bought) {
+                    ++upgrades;
+                    return;
+                }
+            }
+            panel->crossCallBack(nullptr);
+            mode = list ? Mode::Shopping : Mode::ClosingMarket;
+            return;
+        }
+        case Mode::ClosingMarket: {
+            if (market->getOpenPanel() != -1 && !market->isClosing()) market->crossCallBack(nullptr);
+            if (marketIdle() || now - modeSince > kPanelTimeout) {
+                mode = Mode::Fighting;
+                lastShopEnd = now;
+            }
+            return;
+        }
+        case Mode::Fighting:
+            return;
+    }
+}

@@ -1,0 +1,93 @@
+#pragma once
+// The autoplay bot: plays the live game only through what a player can do.
+// It taps the opponent through the engine's touch dispatch, opens the heroes
+// tab and presses the handlers of the open panels (level-up with the amount
+// selector, a row's upgrade list and its buy buttons, close), fights the boss
+// again after a loss, and follows the first-run tutorial.
+//
+// Buying is greedy: of everything the open panels offer, the purchase with
+// the most damage per coin, once the coins cover it. Damage is counted as the
+// battle deals it: DPS twice a tick, tap damage as often as hits land.
+//
+// The bot draws no random numbers of its own, so a run is fixed by the
+// game's seed and the virtual clock.
+#include <map>
+#include <string>
+
+#include "numbers/BigNumber.h"
+
+class ZoneNode;
+class HeroData;
+class HeroList;
+
+class AutoPlayer {
+public:
+    explicit AutoPlayer(double tapsPerSecond);
+
+    // Acts for the frame about to run; `now` is the simulated second.
+    void step(double now);
+
+    // What the run has seen.
+    int currentZone() const { return zone; }
+    int maxZone() const { return maxZoneSeen; }
+    const std::map<int, double>& zoneReachedAt() const { return reachedAt; }
+    long long tapsSent() const { return taps; }
+    long long hitsStarted() const { return attacks; }
+    int bossFights() const { return bossFightsStarted; }
+    int bossLosses() const { return bossesLost; }
+    long long levelsBought() const { return levels; }
+    int upgradesBought() const { return upgrades; }
+    // DPS heroes with at least one level.
+    static int heroesHired();
+    // log10 of an amount (-1 for zero), for any size.
+    static double log10Of(const BigNumber& v);
+
+private:
+    enum class Mode { Fighting, OpeningMarket, Shopping, InUpgrades, ClosingMarket };
+    struct Offer {
+        int dataIndex = -1;      // the hero's row in the hero list
+        int upgradeIndex = -1;   // -1: hero levels
+        int amount = 1;          // levels for a hero offer
+        double log10Price = 0;
+        double log10Gain = -1;   // damage a second it adds
+        bool affordable = false;
+        double ratio() const { return log10Gain - log10Price; }
+    };
+
+    void watchBattle(ZoneNode* battle, double now);
+    void fight(ZoneNode* battle, double now);
+    void tapOpponent(ZoneNode* battle);
+    void shop(double now);
+    bool bestOffer(const HeroList* list, Offer& best, bool& anyoneAffordable) const;
+    bool shoppingWorthwhile() const;
+    double log10TapRate() const;
+    bool readyForBoss(ZoneNode* battle, double now) const;
+    bool marketIdle() const;
+
+    double tapsPerSecond;
+    double tapCredit = 0;
+    int nextTouchId = 1;
+    Mode mode = Mode::Fighting;
+    double modeSince = 0;
+    double nextAction = 0;
+    double lastShopEnd = -1e9;
+    double nextShopCheck = 0;
+
+    int zone = 0;
+    int maxZoneSeen = 0;
+    std::map<int, double> reachedAt;
+    long long taps = 0;
+    long long attacks = 0;
+    bool attackWasOn = false;
+    // Hits that landed per second, measured over the run so far (sliding).
+    double hitWindowStart = 0;
+    long long hitWindowCount = 0;
+    double hitRate = 0;
+    int bossFightsStarted = 0;
+    int bossesLost = 0;
+    bool bossWasRunning = false;
+    double lastBossLoss = -1e9;
+    long long levels = 0;
+    int upgrades = 0;
+    int upgradeHero = -1;  // data index whose upgrade list is open
+};

@@ -1,0 +1,181 @@
+// `tapbattle sim --hours H`: the autoplay bot plays the real game headless on
+// virtual time, as fast as the machine allows (see --help).
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/Commands.h"
+#include "app/Simulation.h"
+
+namespace {
+
+void printSimHelp() {
+    std::cout <<
+        "usage: tapbattle sim --hours H [--data-dir DIR] [--taps-per-second N] [--seed S] [--json]\n\n"
+        "The autoplay bot plays the game headless for H simulated hours (60 frames a simulated\n"
+        "second, as fast as the machine allows). It taps the opponent, fights the boss again\n"
+        "once its damage has caught up, and spends its coins in the heroes tab on whatever\n"
+        "gives the most damage per coin: hero levels (with the amount selector) and upgrades.\n\n"
+        "Every 10 simulated minutes a line shows the time, zone, coins, DPS, tap damage and\n"
+        "heroes hired; the last line is a JSON summary:\n"
+        "  {\"simulated_seconds\", \"wall_seconds\", \"zone\", \"max_zone\", \"coins\", \"dps\", \"tap\",\n"
+        "   \"heroes_hired\", \"zone_reached_at\": {zone: simulated second}, ...}\n\n"
+        "Options:\n"
+        "  --hours H              simulated hours to play (above 0, at most 1000)\n"
+        "  --data-dir DIR         play the saved game in DIR (made when missing); without it a\n"
+        "                         fresh game in a temporary folder, removed at the end\n"
+        "  --assets DIR           read the game's assets from DIR first\n"
+        "  --taps-per-second N    the bot's tapping pace, 0 to 60 (default 5)\n"
+        "  --seed S               seed of the game's random numbers (default 1)\n"
+        "  --start-time EPOCH     the wall clock at the start (default: 2026-01-01, or when the\n"
+        "                         saved game was last played)\n"
+        "  --json                 print only the summary line\n\n"
+        "The same seed, pace and data give the same summary (wall_seconds aside).\n"
+        "Exit status: 0 played through, 1 the game did not start, 2 bad arguments.\n";
+}
+
+bool parseNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(out);
+}
+
+bool parseUnsigned(const std::string& s, unsigned long long max, unsigned long long& out) {
+    if (s.empty() || s.size() > 20) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    errno = 0;
+    out = std::strtoull(s.c_str(), nullptr, 10);
+    return errno == 0 && out <= max;
+}
+
+// A bar on the terminal, redrawn in place on stderr.
+class ProgressBar {
+public:
+    explicit ProgressBar(bool enabled) : on(enabled) {}
+    void draw(double done, double total, const std::string& text) {
+        if (!on) return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - last < std::chrono::milliseconds(100)) return;
+        last = now;
+        const int width = 30;
+        const double share = total > 0 ? std::min(1.0, done / total) : 1.0;
+        const int filled = int(share * width);
+        std::string bar(size_t(filled), '#');
+        bar.resize(size_t(width), '.');
+        std::fprintf(stderr, "\r\033[K[%s] %3d%%  %s", bar.c_str(), int(share * 100), text.c_str());
+        std::fflush(stderr);
+        shown = true;
+    }
+    void clear() {
+        if (!on || !shown) return;
+        std::fprintf(stderr, "\r\033[K");
+        std::fflush(stderr);
+        shown = false;
+    }
+
+private:
+    bool on;
+    bool shown = false;
+    std::chrono::steady_clock::time_point last{};
+};
+
+int runSim(const std::vector<std::string>& args) {
+    SimOptions options;
+    double hours = -1;
+    bool jsonOnly = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        std::string v;
+        auto value = [&]() {
+            if (i + 1 >= args.size()) return false;
+            v = args[++i];
+            return true;
+        };
+        if (a == "--help" || a == "-h") {
+            printSimHelp();
+            return 0;
+        } else if (a == "--hours") {
+            double h = 0;
+            if (!value() || !parseNumber(v, h) || h <= 0 || h > 1000)
+                return tb::cli::usageError("sim", "--hours needs a number above 0 and at most 1000");
+            hours = h;
+        } else if (a == "--data-dir") {
+            if (!value() || v.empty()) return tb::cli::usageError("sim", "--data-dir needs a folder");
+            options.dataDir = v;
+        } else if (a == "--assets") {
+            if (!value() || v.empty()) return tb::cli::usageError("sim", "--assets needs a folder");
+            options.assetsDir = v;
+        } else if (a == "--taps-per-second") {
+            double n = 0;
+            if (!value() || !parseNumber(v, n) || n < 0 || n > 60)
+                return tb::cli::usageError("sim", "--taps-per-second needs a number from 0 to 60");
+            options.tapsPerSecond = n;
+        } else if (a == "--seed") {
+            unsigned long long n = 0;
+            if (!value() || !parseUnsigned(v, 0xffffffffULL, n))
+                return tb::cli::usageError("sim", "--seed needs a whole number from 0 to 4294967295");
+            options.seed = uint32_t(n);
+        } else if (a == "--start-time") {
+            unsigned long long n = 0;
+            if (!value() || !parseUnsigned(v, 1ULL << 40, n) || n == 0)
+                return tb::cli::usageError("sim", "--start-time needs seconds since 1970");
+            options.startTime = double(n);
+        } else if (a == "--json") {
+            jsonOnly = true;
+        } else {
+            return tb::cli::usageError("sim", "unknown argument '" + a + "'");
+        }
+    }
+    if (hours < 0) return tb::cli::usageError("sim", "--hours is needed (how long to play)");
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    auto wallSeconds = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    };
+
+    Simulation sim(options);
+    std::string error;
+    if (!sim.launch(error)) {
+        std::cerr << "tapbattle sim: " << error << "\n";
+        return 1;
+    }
+    // The start-up is part of the played time.
+    const long long totalFrames = std::llround(hours * 3600.0 / Simulation::kFrame);
+    const long long framesPerLine = std::llround(600.0 / Simulation::kFrame);
+    const long long framesPerBar = 600;
+    ProgressBar bar(::isatty(STDERR_FILENO) == 1);
+    if (!jsonOnly) {
+        std::cout << "Playing " << Simulation::clockText(hours * 3600.0) << " of game time at "
+                  << options.tapsPerSecond << " taps a second (seed " << options.seed << ").\n"
+                  << sim.progressLine() << "\n";
+        std::cout.flush();
+    }
+    while (sim.frameCount() < totalFrames) {
+        sim.frame();
+        const long long f = sim.frameCount();
+        if (!jsonOnly && f % framesPerLine == 0) {
+            bar.clear();
+            std::cout << sim.progressLine() << "\n";
+            std::cout.flush();
+        }
+        if (f % framesPerBar == 0) bar.draw(double(f), double(totalFrames), sim.progressLine());
+    }
+    bar.clear();
+    const SimSummary summary = sim.summary(wallSeconds());
+    if (!jsonOnly && totalFrames % framesPerLine != 0) std::cout << sim.progressLine() << "\n";
+    std::cout << summary.toJson().dump() << "\n";
+    std::cout.flush();
+    return 0;
+}
+
+}  // namespace
+
+TB_COMMAND("sim", "the autoplay bot plays headless on virtual time (balance, soak, speed)", runSim);

@@ -1,0 +1,239 @@
+#include "app/Simulation.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/AssetPaths.h"
+#include "app/GameApp.h"
+#include "battle/ZoneHud.h"
+#include "battle/ZoneNode.h"
+#include "data/DBUserInfo.h"
+#include "data/ResourceIds.h"
+#include "data/Resources.h"
+#include "engine/Application.h"
+#include "engine/Clock.h"
+#include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/GLView.h"
+#include "engine/Random.h"
+#include "engine/UserDefault.h"
+#include "numbers/ClickerCalculation.h"
+#include "panels/ClickerMarket.h"
+#include "panels/VorxScoreBar.h"
+#include "platform/PlatformHost.h"
+
+namespace {
+
+using CC = ClickerCalculation;
+
+// The host of an unattended run: no ad fills, no remote values, analytics go
+// nowhere, and nothing answers from another thread, so a run is the same
+// every time.
+class OfflineHost final : public PlatformHost {
+public:
+    void initFireAnalytics() override {}
+    void initRemoteConfig() override {}
+    std::string getRemoteConfigValue(const std::string&) override { return ""; }
+    void logAnalyticEvent(const std::string&, const std::string&, const std::string&, int) override {}
+    void initAdmob() override {}
+    void loadRewardedVideoAd(const std::string&) override {}
+    bool isAdsAvailable() override { return false; }
+    void showRewardedAd() override {}
+    void initGoogleAnalytics() override {}
+    void sendGoogleAnalyticsEvent(const std::string&, const std::string&, const std::string&, int) override {}
+};
+
+std::string withSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The world forgets the game as a kill would: the next launch in this process
+// starts like a new one.
+void forgetProcessState() {
+    ZoneHud::destroyInstance();
+    ClickerMarket::destroyInstance();
+    VorxScoreBar::destroyInstance();
+    engine::Director::reset();
+    engine::UserDefault::destroyInstance();
+    DBUserInfo::resetSharedManager();
+}
+
+double round2(double v) { return std::round(v * 100.0) / 100.0; }
+
+// Frames before giving up on the start-up: the intro takes a quarter second.
+constexpr int kStartupFrameLimit = 60 * 30;
+
+}  // namespace
+
+Simulation::Simulation(SimOptions opts) : options(std::move(opts)), player(new AutoPlayer(options.tapsPerSecond)) {}
+
+Simulation::~Simulation() { shutdown(); }
+
+void Simulation::shutdown() {
+    if (launched) {
+        forgetProcessState();
+        app.reset();
+        PlatformHost::install(nullptr);
+        launched = false;
+    }
+    if (temporaryFolder && !folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+        temporaryFolder = false;
+    }
+}
+
+bool Simulation::launch(std::string& error) {
+    // The folders.
+    if (options.dataDir.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tapbattle-sim-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            error = "cannot make a temporary folder in " + std::string(tmp && *tmp ? tmp : "/tmp");
+            return false;
+        }
+        folder = withSlash(pattern);
+        temporaryFolder = true;
+    } else {
+        folder = withSlash(options.dataDir);
+        if (!isDirectory(folder)) {
+            std::error_code ec;
+            std::filesystem::create_directories(folder, ec);
+            if (ec || !isDirectory(folder)) {
+                error = "--data-dir " + options.dataDir + ": cannot make the folder";
+                return false;
+            }
+        }
+    }
+    if (!options.assetsDir.empty() && !isDirectory(options.assetsDir)) {
+        error = "--assets " + options.assetsDir + ": no such folder";
+        return false;
+    }
+
+    // A clean engine on this folder, as the script driver starts each life.
+    engine::Director::reset();
+    engine::UserDefault::destroyInstance();
+    engine::FileUtils::destroyInstance();
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    if (!options.assetsDir.empty()) files->addSearchPath(withSlash(options.assetsDir), true);
+    files->setWritablePath(folder);
+
+    double start = options.startTime;
+    if (start <= 0) {
+        // A saved game goes on from when it was last played: no time passed offline.
+        const int last = engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::LastTimePlay, 0);
+        start = std::max(kDefaultStart, double(last));
+    }
+    engine::Clock::getInstance()->useVirtualTime(start);
+    engine::Random::getInstance()->seed(options.seed);
+    PlatformHost::install(std::make_shared<OfflineHost>());
+
+    engine::GLView* view = engine::GLView::create("tapbattle");
+    view->setFrameSize(float(options.width), float(options.height));
+    view->setDesignResolutionSize(float(options.width), float(options.height), engine::ResolutionPolicy::NO_BORDER);
+    engine::Director::getInstance()->setOpenGLView(view);
+
+    app.reset(engine::Application::createRegistered());
+    if (!app) {
+        error = "the game is not linked in";
+        PlatformHost::install(nullptr);
+        return false;
+    }
+    launched = true;
+    app->initGLContextAttrs();
+    if (!app->applicationDidFinishLaunching()) {
+        error = "the game did not launch";
+        return false;
+    }
+    for (int i = 0; i < kStartupFrameLimit; ++i) {
+        GameApp* game = GameApp::sharedApplication();
+        ZoneNode* battle = game ? game->battleNode : nullptr;
+        if (battle && battle->getScene() == engine::Director::getInstance()->getRunningScene() &&
+            battle->isGameStarted() && battle->isTapReady()) {
+            startupFrames = double(frames);
+            return true;
+        }
+        frame();
+    }
+    error = "the battle did not start within " + std::to_string(kStartupFrameLimit / 60) + " seconds";
+    return false;
+}
+
+void Simulation::frame() {
+    player->step(simulatedSeconds());
+    engine::Director::getInstance()->mainLoop(float(kFrame));
+    engine::Clock::getInstance()->advance(kFrame);
+    ++frames;
+}
+
+SimSummary Simulation::summary(double wallSeconds) const {
+    SimSummary s;
+    s.simulatedSeconds = simulatedSeconds();
+    s.wallSeconds = wallSeconds;
+    s.zone = player->currentZone();
+    s.maxZone = player->maxZone();
+    Resources* wallet = Resources::sharedManager();
+    s.coins = wallet->amountOfResource(resource::kCoins);
+    s.dps = wallet->getDpsValue();
+    s.tap = wallet->getTapDamageValue();
+    s.heroesHired = AutoPlayer::heroesHired();
+    s.zoneReachedAt = player->zoneReachedAt();
+    s.bossFights = player->bossFights();
+    s.bossesLost = player->bossLosses();
+    s.levelsBought = player->levelsBought();
+    s.upgradesBought = player->upgradesBought();
+    s.taps = player->tapsSent();
+    s.hits = player->hitsStarted();
+    return s;
+}
+
+nlohmann::ordered_json SimSummary::toJson() const {
+    nlohmann::ordered_json reached = nlohmann::ordered_json::object();
+    for (const auto& [zoneId, second] : zoneReachedAt) reached[std::to_string(zoneId)] = round2(second);
+    nlohmann::ordered_json j;
+    j["simulated_seconds"] = round2(simulatedSeconds);
+    j["wall_seconds"] = std::round(wallSeconds * 1000.0) / 1000.0;
+    j["zone"] = zone;
+    j["max_zone"] = maxZone;
+    j["coins"] = CC::getAbbreviationForValue(coins);
+    j["dps"] = CC::getAbbreviationForValue(dps);
+    j["tap"] = CC::getAbbreviationForValue(tap);
+    j["heroes_hired"] = heroesHired;
+    j["zone_reached_at"] = reached;
+    j["boss_fights"] = bossFights;
+    j["bosses_lost"] = bossesLost;
+    j["levels_bought"] = levelsBought;
+    j["upgrades_bought"] = upgradesBought;
+    j["taps"] = taps;
+    j["hits"] = hits;
+    return j;
+}
+
+std::string Simulation::clockText(double seconds) {
+    const long long total = std::llround(std::floor(seconds));
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
+    return text;
+}
+
+std::string Simulation::progressLine() const {
+    Resources* wallet = Resources::sharedManager();
+    char line[256];
+    std::snprintf(line, sizeof line, "%8s  zone %-4d  coins %-8s  DPS %-8s  tap %-8s  heroes %d",
+                  clockText(simulatedSeconds()).c_str(), player->currentZone(),
+                  CC::getAbbreviationForValue(wallet->amountOfResource(resource::kCoins)).c_str(),
+                  CC::getAbbreviationForValue(wallet->getDpsValue()).c_str(),
+                  CC::getAbbreviationForValue(wallet->getTapDamageValue()).c_str(), AutoPlayer::heroesHired());
+    return line;
+}

@@ -1,0 +1,95 @@
+#pragma once
+// The real game played headless by the autoplay bot on virtual time: the
+// start-up of the script driver (headless director, a virtual wall clock,
+// fixed 1/60 s frames, GameApp from the engine's application factory, the
+// intro, then the battle), with the bot acting before every frame and the
+// wall clock moving with the frames. Nothing waits on the real clock, so the
+// game runs as fast as the machine allows; a run is fixed by its seed.
+//
+// `tapbattle sim` and the benchmark drive this class.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/AutoPlayer.h"
+#include "numbers/BigNumber.h"
+
+namespace engine {
+class Application;
+}
+
+struct SimOptions {
+    std::string dataDir;    // "" plays in a fresh temporary folder, removed afterwards
+    std::string assetsDir;  // "" keeps the built assets
+    double tapsPerSecond = 5;
+    uint32_t seed = 1;
+    // The wall clock at the start; 0 takes a fixed day, or the moment a saved
+    // game in the data folder was last played, whichever is later.
+    double startTime = 0;
+    int width = 720, height = 1280;
+};
+
+struct SimSummary {
+    double simulatedSeconds = 0;
+    double wallSeconds = 0;
+    int zone = 0;
+    int maxZone = 0;
+    BigNumber coins, dps, tap;
+    int heroesHired = 0;
+    std::map<int, double> zoneReachedAt;
+    int bossFights = 0;
+    int bossesLost = 0;
+    long long levelsBought = 0;
+    int upgradesBought = 0;
+    long long taps = 0;
+    long long hits = 0;
+
+    nlohmann::ordered_json toJson() const;
+};
+
+class Simulation {
+public:
+    static constexpr double kFrame = 1.0 / 60.0;
+    // 2026-01-01 00:00:00 UTC.
+    static constexpr double kDefaultStart = 1767225600;
+
+    explicit Simulation(SimOptions options);
+    // Ends the game as a kill would (nothing is saved on the way out, as on a
+    // phone) and removes the temporary data folder, if one was made.
+    ~Simulation();
+    Simulation(const Simulation&) = delete;
+    Simulation& operator=(const Simulation&) = delete;
+
+    // Starts the game and runs frames until the fight is on. False with a
+    // message when the folders cannot be used or the battle never starts.
+    bool launch(std::string& error);
+    // One frame: the bot acts, then the engine runs 1/60 s.
+    void frame();
+    double simulatedSeconds() const { return double(frames) * kFrame; }
+    long long frameCount() const { return frames; }
+    // Seconds of frames the start-up took until the fight was on.
+    double startupSeconds() const { return startupFrames * kFrame; }
+
+    SimSummary summary(double wallSeconds) const;
+    // "0:10:00  zone 7  coins 1.23K  DPS 45.60  tap 12  heroes 3"
+    std::string progressLine() const;
+    static std::string clockText(double seconds);
+
+    const AutoPlayer& bot() const { return *player; }
+    const std::string& dataDir() const { return folder; }
+
+private:
+    void shutdown();
+
+    SimOptions options;
+    std::string folder;
+    bool temporaryFolder = false;
+    std::unique_ptr<engine::Application> app;
+    std::unique_ptr<AutoPlayer> player;
+    long long frames = 0;
+    double startupFrames = 0;
+    bool launched = false;
+};
