@@ -420,9 +420,11 @@ TEST_F(BattleTest, TheProgressBarMarksDoneAndCurrentOpponents) {
 
     restartAt(1, 9);
     battle()->leaveUsCallBack(nullptr);
-    EXPECT_TRUE(complete[8]->isVisible());
-    EXPECT_TRUE(active[8]->isVisible());
-    EXPECT_FALSE(complete[9]->isVisible());
+    const auto& farmedActive = battle()->getActiveMarkers();
+    const auto& farmedComplete = battle()->getCompleteMarkers();
+    EXPECT_TRUE(farmedComplete[8]->isVisible()) << "after a lost boss the farmed slot shows both";
+    EXPECT_TRUE(farmedActive[8]->isVisible());
+    EXPECT_FALSE(farmedComplete[9]->isVisible());
 }
 
 TEST_F(BattleTest, StageTilesScrollOneStepAndOnlyTilesFullyOffScreenAreRecycled) {
