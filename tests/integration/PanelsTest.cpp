@@ -748,3 +748,44 @@ TEST_F(PanelsTest, DuringGoalTwoOnlyTheHeroTabAndTheFirstRowsButtonWork) {
     advance(0.5);
     EXPECT_EQ(market()->getOpenPanel(), -1);
 }
+
+// ---------------------------------------------------------------- panel base
+
+TEST_F(PanelsTest, FullScreenPanelHoldsEveryTouchUntilItsCloseButton) {
+    startBattle();
+    StorePanel* panel = StorePanel::create();
+    ASSERT_NE(panel, nullptr);
+    engine::RefPtr<StorePanel> keep(panel);
+    panel->loadCrossButton();
+    panel->loadTitle("First");
+    panel->loadTitle("Second");
+    game()->hudLayer->addChild(panel, 1);
+    EXPECT_EQ(panel->getChildByName("colorBackground")->getOpacity(), 127);
+    int titles = 0;
+    for (engine::Node* child : panel->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child)) titles += label->getString() == "Second";
+    EXPECT_EQ(titles, 1);
+    EXPECT_EQ(panel->getTitle()->getString(), "Second");
+
+    tapAt(Vec2(360, 640));
+    EXPECT_FALSE(game()->battleNode->isAttackInProgress()) << "the battle under the panel got no tap";
+    tapAt(centreOf(panel->getCrossButton()));
+    EXPECT_EQ(panel->getParent(), nullptr);
+    tapAt(Vec2(360, 640));
+    EXPECT_TRUE(game()->battleNode->isAttackInProgress());
+}
+
+TEST_F(PanelsTest, ResourceWidgetShowsTheResourcesIconAndAmount) {
+    startBattle();
+    engine::Node* widget = StorePanel::loadResourceNodeForScore(resource::kBucks, "12.34K");
+    EXPECT_EQ(widget->getTag(), resource::kBucks);
+    auto* amount = widget->getChildByName<engine::Label*>("lblAmountResource");
+    ASSERT_NE(amount, nullptr);
+    EXPECT_EQ(amount->getString(), "12.34K");
+    bool icon = false;
+    for (engine::Node* child : widget->getChildren())
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(child))
+            icon = icon || sprite->getTextureFile() == AssetPaths::ResourcesBar + "r-2.png";
+    EXPECT_TRUE(icon);
+    EXPECT_GT(widget->getContentSize().width, amount->getContentSize().width / 2);
+}
