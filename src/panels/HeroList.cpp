@@ -5,12 +5,12 @@
 #include "app/AssetPaths.h"
 #include "app/GameApp.h"
 #include "battle/SpineObject.h"
+#include "battle/ZoneHud.h"
 #include "data/AchievementData.h"
 #include "data/HeroData.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "data/SkillData.h"
-#include "data/WalletHooks.h"
 #include "engine/AudioEngine.h"
 #include "engine/Menu.h"
 #include "engine/ScriptHooks.h"
@@ -551,7 +551,7 @@ void HeroList::loadHeroUpgradeList(int index) {
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i] && list[i]->myHero && list[i]->myHero->heroId == heroId) {
             application->selectedHeroIndex = int(i);
-            if (walletHooks::loadStorePanel) walletHooks::loadStorePanel(203);
+            if (application->hudLayer) application->hudLayer->loadStorePanel(ZoneHud::kHeroUpgradePanel);
             return;
         }
     }
