@@ -69,6 +69,16 @@ void forgetProcessState() {
     DBUserInfo::resetSharedManager();
 }
 
+// Where a throwaway game goes: $TMPDIR when set, else memory-backed /dev/shm
+// when there is one (the game flushes every change to disk, and a disk's
+// flushes would cost more than the game itself), else /tmp.
+std::string temporaryParent() {
+    const char* tmp = std::getenv("TMPDIR");
+    if (tmp && *tmp) return tmp;
+    if (isDirectory("/dev/shm") && ::access("/dev/shm", W_OK | X_OK) == 0) return "/dev/shm";
+    return "/tmp";
+}
+
 double round2(double v) { return std::round(v * 100.0) / 100.0; }
 
 // Frames before giving up on the start-up: the intro takes a quarter second.
@@ -97,10 +107,10 @@ void Simulation::shutdown() {
 bool Simulation::launch(std::string& error) {
     // The folders.
     if (options.dataDir.empty()) {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tapbattle-sim-XXXXXX";
+        const std::string parent = temporaryParent();
+        std::string pattern = parent + "/tapbattle-sim-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) {
-            error = "cannot make a temporary folder in " + std::string(tmp && *tmp ? tmp : "/tmp");
+            error = "cannot make a temporary folder in " + parent;
             return false;
         }
         folder = withSlash(pattern);

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# tapbattle sim: a few simulated minutes of the bot on the real game. The zone
+# must advance, the same seed must give the same summary, a saved game must go
+# on where it stopped, the throwaway folder must go, and bad arguments are
+# refused with exit 2.
+set -uo pipefail
+exe=${TAPBATTLE:?TAPBATTLE must name the tapbattle executable}
+passed=0 failed=0
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+ok() { passed=$((passed + 1)); }
+fail() { failed=$((failed + 1)); echo "FAIL: $*"; }
+
+# field NAME LINE: a number field of the summary line.
+field() { grep -o "\"$1\":[0-9.]*" <<<"$2" | head -1 | cut -d: -f2; }
+# The summary without its one varying field.
+steady() { sed -E 's/"wall_seconds":[0-9.]+,?//' <<<"$1"; }
+
+# Two runs of five minutes with the same seed, each in a throwaway folder.
+mkdir "$scratch/tmp"
+first=$(TMPDIR="$scratch/tmp" "$exe" sim --hours 0.0833333333 --seed 7 --json); rc1=$?
+second=$(TMPDIR="$scratch/tmp" "$exe" sim --hours 0.0833333333 --seed 7 --json); rc2=$?
+if [[ $rc1 -eq 0 && $rc2 -eq 0 && $(wc -l <<<"$first") -eq 1 && "$first" == "{"*"}" ]]; then ok
+else fail "sim --json: exit $rc1/$rc2, output '$first'"; fi
+
+zone=$(field zone "$first")
+if [[ -n "$zone" && $zone -ge 2 && "$first" == *'"zone_reached_at":{"1":'*'"2":'* ]]; then ok
+else fail "the zone did not advance in five minutes: $first"; fi
+
+seconds=$(field simulated_seconds "$first")
+if [[ "$seconds" == "300.0" ]]; then ok
+else fail "simulated_seconds is '$seconds', want 300.0"; fi
+
+if [[ "$(steady "$first")" == "$(steady "$second")" ]]; then ok
+else fail "the same seed gave two summaries:"$'\n'"  $first"$'\n'"  $second"; fi
+
+if [[ -z "$(ls -A "$scratch/tmp")" ]]; then ok
+else fail "the throwaway game folder was left behind: $(ls "$scratch/tmp")"; fi
+
+# Progress lines, then the summary as the last line.
+out=$("$exe" sim --hours 0.17 --data-dir "$scratch/game"); rc=$?
+lines=$(grep -c 'zone ' <<<"$out")
+if [[ $rc -eq 0 && $lines -ge 3 && "$out" == *"0:10:00  zone"* && "$(tail -1 <<<"$out")" == "{"*"}" ]]; then ok
+else fail "sim progress lines (exit $rc):"$'\n'"$out"; fi
+
+# The saved game goes on: the next run starts in the zone the first one reached.
+reached=$(field zone "$(tail -1 <<<"$out")")
+again=$("$exe" sim --hours 0.01 --data-dir "$scratch/game" --json); rc=$?
+if [[ $rc -eq 0 && "$again" == *"\"zone_reached_at\":{\"$reached\":"* ]]; then ok
+else fail "a second run on the saved game (zone $reached) gave (exit $rc): $again"; fi
+
+# rejects ARGS...: exit 2 with a message, nothing on stdout.
+rejects() {
+    local out err rc
+    err=$(mktemp)
+    out=$("$exe" sim "$@" 2>"$err"); rc=$?
+    if [[ $rc -eq 2 && -z "$out" && -s "$err" ]]; then ok
+    else fail "sim $* -> exit $rc, '$out', want exit 2 with a message"; fi
+    rm -f "$err"
+}
+rejects
+rejects --hours 0
+rejects --hours -1
+rejects --hours abc
+rejects --hours 1 --taps-per-second 61
+rejects --hours 1 --seed 4294967296
+rejects --hours 1 --bogus
+
+help=$("$exe" sim --help); rc=$?
+if [[ $rc -eq 0 && "$help" == *--taps-per-second* && "$help" == *zone_reached_at* ]]; then ok
+else fail "sim --help (exit $rc)"; fi
+
+echo "sim: $passed passed, $failed failed"
+[[ $failed -eq 0 ]]
