@@ -390,9 +390,6 @@ void ZoneNode::loadOpponent() {
     opponent = SpineObject::create(AssetPaths::Opponent + "p" + std::to_string(currentOpponentId) + "a", 0.3f);
     if (opponent) {
         opponent->setName("opponent");
-        // A touch target for scripts: the opponent's box around its feet.
-        opponent->setContentSize(engine::Size(200 * s, 300 * s));
-        opponent->setAnchorPoint(engine::Vec2(0.5f, 0.0f));
         opponentContainer->addChild(opponent, 2);
         SpineObject* self = opponent;
         opponent->setCompleteListener([this, self](engine::TrackEntry*) { animationComplete(self); });
