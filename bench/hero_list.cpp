@@ -3,7 +3,8 @@
 // "refresh unchanged": the 0.2 s refresh when nothing moved; "refresh coins":
 // the refresh after the coins changed (every row's button checked again);
 // "frame": one 1/60 s frame of the battle with the list up; "buy": one level
-// of a hero bought through the list's rules (wallet, hero row, damage base).
+// of a hero bought through the list's rules (wallet, hero row, damage base);
+// "market markers": the market's once-a-second check of its two markers.
 // The list shows every catalogue hero. Also counts heap allocations.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -123,9 +124,18 @@ void BM_HeroListBuyLevel(benchmark::State& state) {
     state.counters["level"] = GameApp::sharedApplication()->heroList[1]->myHero->myHeroLevel;
 }
 
+void BM_MarketMarkers(benchmark::State& state) {
+    if (!openHeroList()) return state.SkipWithError("the game did not start");
+    setCoins("0", "0");  // nothing affordable: every hero's price is tried
+    ClickerMarket* market = ClickerMarket::sharedManager();
+    for (auto _ : state) market->alertIconSchedule(1.0f);
+    state.counters["heroes"] = double(GameApp::sharedApplication()->heroList.size());
+}
+
 BENCHMARK(BM_HeroListRefreshUnchanged)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeroListRefreshCoins)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeroListFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MarketMarkers)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HeroListBuyLevel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
