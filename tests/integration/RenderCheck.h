@@ -23,6 +23,7 @@
 #include "engine/Node.h"
 #include "engine/Png.h"
 #include "engine/Scene.h"
+#include "engine/SkeletonAnimation.h"
 #include "engine/sdl/Screenshot.h"
 
 namespace render {
@@ -121,12 +122,81 @@ inline engine::Node* findVisible(engine::Node* root, const std::string& name) {
     return root->getName() == name ? root : nullptr;
 }
 
+// Where a node and its visible children show on screen: the union of their
+// bounding boxes, a skeleton counting as the box of its current pose.
+inline engine::Rect screenBox(const engine::Node* node) {
+    engine::Rect box;
+    bool any = false;
+    auto add = [&](const engine::Rect& r) {
+        if (r.size.width <= 0 || r.size.height <= 0) return;
+        box = any ? box.unionWithRect(r) : r;
+        any = true;
+    };
+    if (auto* skeleton = dynamic_cast<const engine::SkeletonAnimation*>(node))
+        add(skeleton->getNodeToWorldTransform().applyToRect(skeleton->getPoseBounds()));
+    else
+        add(node->getWorldBoundingBox());
+    for (const engine::Node* child : node->getChildren())
+        if (child->isVisible()) add(screenBox(child));
+    return any ? box : node->getWorldBoundingBox();
+}
+
+// Share of the pixels of a world rectangle that differ between two pictures
+// of the same size (by more than `tolerance` in some channel).
+inline double changedShare(const Picture& a, const Picture& b, const engine::Rect& world, int tolerance = 24) {
+    const RegionStats s = a.region(world);
+    if (s.pixels == 0 || a.width != b.width || a.height != b.height) return 0;
+    const int x0 = std::max(0, int(std::ceil(world.getMinX() * a.scaleX)));
+    const int x1 = std::min(a.width, int(std::floor(world.getMaxX() * a.scaleX)));
+    const int y0 = std::max(0, int(std::ceil((a.designHeight - world.getMaxY()) * a.scaleY)));
+    const int y1 = std::min(a.height, int(std::floor((a.designHeight - world.getMinY()) * a.scaleY)));
+    int changed = 0, all = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x, ++all) {
+            const engine::Color4B p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(p.r - q.r) > tolerance || std::abs(p.g - q.g) > tolerance || std::abs(p.b - q.b) > tolerance)
+                ++changed;
+        }
+    return all ? double(changed) / all : 0;
+}
+
+// The node is what the picture shows in its box: hiding it changes at least
+// `minShare` of the box and nothing farther than `margin` units outside it.
+// Draws the scene twice without running a frame.
+inline void expectShownInItsBox(engine::Node* node, const std::string& what, double minShare = 0.2,
+                                float margin = 4) {
+    ASSERT_NE(node, nullptr) << what << " is not in the scene";
+    ASSERT_TRUE(node->isVisible()) << what << " is hidden";
+    const engine::Rect box = screenBox(node);
+    const Picture with = capture();
+    node->setVisible(false);
+    const Picture without = capture();
+    node->setVisible(true);
+    ASSERT_TRUE(with.ok() && without.ok()) << with.error << without.error;
+    EXPECT_GE(changedShare(with, without, box), minShare)
+        << what << " does not show in its box (" << box.origin.x << ", " << box.origin.y << ", "
+        << box.size.width << " x " << box.size.height << ")";
+    // Outside: the four bands around the box.
+    const float W = float(with.width) / with.scaleX, H = float(with.height) / with.scaleY;
+    const engine::Rect grown(box.getMinX() - margin, box.getMinY() - margin, box.size.width + 2 * margin,
+                             box.size.height + 2 * margin);
+    const engine::Rect bands[] = {
+        {0, 0, std::max(0.f, grown.getMinX()), H},
+        {grown.getMaxX(), 0, std::max(0.f, W - grown.getMaxX()), H},
+        {grown.getMinX(), 0, grown.size.width, std::max(0.f, grown.getMinY())},
+        {grown.getMinX(), grown.getMaxY(), grown.size.width, std::max(0.f, H - grown.getMaxY())},
+    };
+    for (const engine::Rect& band : bands)
+        EXPECT_EQ(changedShare(with, without, band), 0.0) << what << " draws outside its box";
+    if (::testing::Test::HasFailure()) with.saveForFailure(what);
+}
+
 // The node's on-screen box shows something: at least `minInk` of its pixels
 // differ from the clear colour and it is not one flat colour.
 inline void expectDrawn(const Picture& pic, const engine::Node* node, const std::string& what,
                         double minInk = 0.3) {
     ASSERT_NE(node, nullptr) << what << " is not in the scene";
-    const engine::Rect box = node->getWorldBoundingBox();
+    const engine::Rect box = screenBox(node);
     const RegionStats s = pic.region(box);
     EXPECT_GT(s.pixels, 0) << what << " lies off the screen";
     EXPECT_GE(s.inked, minInk) << what << " is not drawn in its box (" << box.origin.x << ", " << box.origin.y
