@@ -1,0 +1,186 @@
+// The process may be killed at any instant of play. A child process fights
+// zone after zone (every tap kills) and reports after each frame what it has
+// saved; it is killed at a chosen moment. The position and coins on disk must
+// then be at least those last reported, and the next start must put the
+// battle at that position, inside its zone.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "GameFixture.h"
+#include "battle/ZoneNode.h"
+#include "data/ResourceIds.h"
+#include "data/Resources.h"
+#include "engine/EventDispatcher.h"
+#include "numbers/ClickerCalculation.h"
+
+namespace {
+
+using CC = ClickerCalculation;
+
+struct Progress {
+    int zone = 0, index = 0;
+    std::string coins = "0";  // text form
+    bool valid = false;
+};
+
+// Progress in fight order: a later zone, or a later opponent of the same zone.
+bool notBehind(const Progress& stored, const Progress& reported) {
+    if (stored.zone != reported.zone) return stored.zone > reported.zone;
+    return stored.index >= reported.index;
+}
+
+void writeLine(int fd, const std::string& line) {
+    const std::string out = line + "\n";
+    ssize_t ignored = ::write(fd, out.data(), out.size());
+    (void)ignored;
+}
+
+void frame() { engine::Director::getInstance()->mainLoop(1.0f / 60); }
+
+ZoneNode* battle() { return GameApp::sharedApplication() ? GameApp::sharedApplication()->battleNode : nullptr; }
+
+// Launches the game in this (child) process and runs frames until the fight is on screen.
+bool launchAndStart(const std::string& dataDir) {
+    gamefixture::forgetProcessState();
+    PlatformHost::install(std::make_shared<FakeHost>());
+    engine::Clock::getInstance()->useVirtualTime(gamefixture::kStartTime);
+    engine::Application* app = gamefixture::launch(dataDir);
+    if (!app) return false;
+    for (int i = 0; i < 180; ++i) {
+        frame();
+        ZoneNode* b = battle();
+        if (b && b->isGameStarted() && b->getScene() == engine::Director::getInstance()->getRunningScene())
+            return true;
+    }
+    return false;
+}
+
+// The child: fights and reports "zone index coins" after every frame, until killed.
+[[noreturn]] void playAndReport(const std::string& dataDir, int fd) {
+    if (!launchAndStart(dataDir)) ::_exit(3);
+    Resources::sharedManager()->addResource(resource::kTapDamage, CC::getNewVector("999999999999"));
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    for (long long n = 0;; ++n) {
+        if (n % 6 == 0) {
+            dispatcher->dispatchTouchBegan(1, engine::Vec2(360, 640));
+            dispatcher->dispatchTouchEnded(1, engine::Vec2(360, 640));
+        }
+        frame();
+        ZoneNode* b = battle();
+        const std::string coins = CC::getTextForValue(Resources::sharedManager()->amountOfResource(resource::kCoins));
+        writeLine(fd, std::to_string(b->getZoneId()) + " " + std::to_string(b->getOpponentIndex()) + " " + coins);
+    }
+}
+
+// The child of the next start: reports where the battle stands, then exits.
+[[noreturn]] void startAndReport(const std::string& dataDir, int fd) {
+    if (!launchAndStart(dataDir)) ::_exit(3);
+    ZoneNode* b = battle();
+    const std::string coins = CC::getTextForValue(Resources::sharedManager()->amountOfResource(resource::kCoins));
+    writeLine(fd, std::to_string(b->getZoneId()) + " " + std::to_string(b->getOpponentIndex()) + " " +
+                      std::to_string(b->getOpponentCount()) + " " + coins);
+    ::_exit(0);
+}
+
+// Runs fn in a child; kills it after `killAfter` (zero: waits for its exit). Returns what it wrote.
+template <class Fn>
+std::string runChild(Fn fn, std::chrono::milliseconds killAfter) {
+    int fds[2];
+    if (::pipe(fds) != 0) return "";
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        fn(fds[1]);
+    }
+    ::close(fds[1]);
+    std::string out;
+    std::thread reader([&] {
+        char buffer[65536];
+        ssize_t n;
+        while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) {
+            out.append(buffer, size_t(n));
+            // Keep only the tail: the last whole line is what matters.
+            if (out.size() > (1u << 20)) out.erase(0, out.size() - 4096);
+        }
+    });
+    if (killAfter.count() > 0) {
+        std::this_thread::sleep_for(killAfter);
+        ::kill(pid, SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    reader.join();
+    ::close(fds[0]);
+    return out;
+}
+
+std::string lastWholeLine(const std::string& out) {
+    const size_t end = out.rfind('\n');
+    if (end == std::string::npos) return "";
+    const size_t start = out.rfind('\n', end == 0 ? 0 : end - 1);
+    return out.substr(start == std::string::npos || start >= end ? 0 : start + 1,
+                      end - (start == std::string::npos || start >= end ? 0 : start + 1));
+}
+
+class BattleKill : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tapbattle-battlekill-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        root = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+    std::string root;
+};
+
+TEST_F(BattleKill, AKillAtAnyInstantOfPlayKeepsThePositionAndCoinsLastSaved) {
+    constexpr int kRuns = 10;
+    int advancedZones = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        const std::string dir = root + "/run" + std::to_string(run) + "/";
+        std::filesystem::create_directories(dir);
+        // From early in the fight to well into it, a little later each run.
+        const auto killAfter = std::chrono::milliseconds(250 + run * 97);
+        const std::string played = runChild([&](int fd) { playAndReport(dir, fd); }, killAfter);
+
+        Progress reported;
+        char coins[512] = {0};
+        const std::string line = lastWholeLine(played);
+        reported.valid = std::sscanf(line.c_str(), "%d %d %511s", &reported.zone, &reported.index, coins) == 3;
+        ASSERT_TRUE(reported.valid) << "the child reported nothing before the kill (run " << run << ")";
+        reported.coins = coins;
+        advancedZones += reported.zone > 1;
+
+        const std::string started = runChild([&](int fd) { startAndReport(dir, fd); }, std::chrono::milliseconds(0));
+        Progress next;
+        int count = 0;
+        char nextCoins[512] = {0};
+        ASSERT_EQ(std::sscanf(started.c_str(), "%d %d %d %511s", &next.zone, &next.index, &count, nextCoins), 4)
+            << "the next start did not reach the fight (run " << run << ")";
+        next.coins = nextCoins;
+
+        EXPECT_GE(next.index, 0) << "run " << run;
+        EXPECT_LT(next.index, count) << "run " << run;
+        EXPECT_TRUE(notBehind(next, reported))
+            << "run " << run << ": reported zone " << reported.zone << " index " << reported.index
+            << ", restarted at zone " << next.zone << " index " << next.index;
+        // Only the writes after the last report may be newer: at most one zone change.
+        EXPECT_LE(next.zone, reported.zone + 1) << "run " << run << ": a zone was skipped";
+        EXPECT_FALSE(CC::isSmaller(CC::getValueForText(next.coins), CC::getValueForText(reported.coins)))
+            << "run " << run << ": coins " << next.coins << " after " << reported.coins << " were reported";
+    }
+    EXPECT_GT(advancedZones, 0) << "no run got past zone 1: the kills never hit a zone change";
+}
+
+}  // namespace
