@@ -169,9 +169,23 @@ const UserDefault::Entry* UserDefault::find(const std::string& key) const {
 
 bool UserDefault::hasKey(const std::string& key) const { return find(key) != nullptr; }
 
+static bool sameEntry(const UserDefault::Entry& a, const UserDefault::Entry& b) {
+    if (a.type != b.type) return false;
+    switch (a.type) {
+        case UserDefault::Type::Integer: return a.integer == b.integer;
+        case UserDefault::Type::Boolean: return a.boolean == b.boolean;
+        case UserDefault::Type::Float: return a.number == b.number;
+        case UserDefault::Type::Text: return a.text == b.text;
+    }
+    return false;
+}
+
 void UserDefault::set(const std::string& key, const Entry& e) {
     Entry copy = e;
     copy.key = key;
+    auto it = _values.find(key);
+    // The same value again is on disk already: spare the write and its fsync.
+    if (it != _values.end() && sameEntry(it->second, copy) && _writeOk) return;
     _values[key] = copy;
     save();
 }

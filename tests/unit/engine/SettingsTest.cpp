@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +46,19 @@ TEST_F(EngineTest, SettingsRoundTripEveryTypeThroughTheFile) {
     u->deleteValueForKey("big");
     EXPECT_FALSE(u->hasKey("big"));
     EXPECT_EQ(u->getFilePath(), dataDir + "/settings.json");
+}
+
+TEST_F(EngineTest, WritingTheSameValueAgainLeavesTheFileAlone) {
+    auto* u = UserDefault::getInstance();
+    u->setIntegerForKey("currentOpponentIndex", 3);
+    struct stat a, b, c;
+    ::stat(u->getFilePath().c_str(), &a);
+    u->setIntegerForKey("currentOpponentIndex", 3);
+    ::stat(u->getFilePath().c_str(), &b);
+    EXPECT_EQ(a.st_ino, b.st_ino) << "no rewrite for an unchanged value";
+    u->setIntegerForKey("currentOpponentIndex", 4);
+    ::stat(u->getFilePath().c_str(), &c);
+    EXPECT_NE(b.st_ino, c.st_ino) << "a change is written (a new file renamed over the old)";
 }
 
 TEST_F(EngineTest, SettingsReadAcrossTypesLikeTheEngineStoresDo) {
