@@ -1,8 +1,13 @@
-// Frame cost through the SDL software renderer at the 720 x 1280 design size:
-// drawing a busy scene (full-screen background, stage tiles, a list of rows
-// with icons, buttons, labels and bars inside a clipped scroll view, rotating
-// coins, a dimmed overlay) into a memory surface, the same work the window's
-// software fallback and the screenshots do each frame.
+// Frame cost through the SDL software renderer at the 720 x 1280 design size,
+// the same work the window's software fallback and the screenshots do:
+//   BM_FrameSoftware720x1280   drawing a busy engine-only scene (full-screen
+//                              background, stage tiles, a clipped list of rows
+//                              with icons, buttons, labels and bars, rotating
+//                              coins, a dimmed overlay) into a memory surface
+//   BM_GameFrameHeroListUp     the game itself: a whole frame (schedules,
+//                              actions, animations, drawing) of the battle with
+//                              the hero list raised and every hero's row shown
+//   BM_GameDrawHeroListUp      the drawing of that frame alone
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,7 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "data/DBResourceInfo.h"
+#include "data/ResourceIds.h"
+#include "data/Resources.h"
+#include "engine/Application.h"
+#include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/Random.h"
 #include "engine/GLView.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
@@ -23,6 +35,8 @@
 #include "engine/Sprite.h"
 #include "engine/sdl/Screenshot.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "panels/ClickerMarket.h"
+#include "panels/HeroList.h"
 
 namespace {
 
@@ -165,6 +179,66 @@ void BM_FrameSoftware720x1280(benchmark::State& state) {
     engine::Director::reset();
 }
 BENCHMARK(BM_FrameSoftware720x1280)->Unit(benchmark::kMillisecond);
+
+// The game launched once in a scratch data directory, rich enough to list
+// every hero, with the hero tab up. Registered after the engine-only scene,
+// whose Director::reset() would take the game's scene with it.
+std::unique_ptr<engine::OffscreenCanvas> g_canvas;
+
+bool launchGameWithHeroList(std::string& error) {
+    static bool launched = false;
+    if (launched) return HeroList::getInstance() != nullptr;
+    launched = true;
+    engine::Director::reset();
+    char pattern[] = "/tmp/tapbattle-bench-XXXXXX";
+    if (!::mkdtemp(pattern)) return false;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({TB_BENCH_ASSETS});
+    files->setWritablePath(std::string(pattern) + "/");
+    engine::Clock::getInstance()->useVirtualTime(1767225600);
+    engine::Random::getInstance()->seed(1);
+    engine::GLView* view = engine::GLView::create("tapbattle");
+    view->setFrameSize(720, 1280);
+    engine::Director::getInstance()->setOpenGLView(view);
+    engine::Application* app = engine::Application::createRegistered();  // lives as long as the process
+    if (!app || !app->applicationDidFinishLaunching()) {
+        error = "the game did not start";
+        return false;
+    }
+    auto frames = [](int n) {
+        while (n-- > 0) engine::Director::getInstance()->mainLoop(1.0f / 60);
+    };
+    frames(120);
+    DBResourceInfo* coins = Resources::sharedManager()->getResourceInfo(resource::kCoins);
+    coins->amount = "1";
+    coins->amountExp = "60";
+    ClickerMarket* market = ClickerMarket::sharedManager();
+    market->bttonCallBack(market->getTabButtons()[2]);
+    frames(60);
+    g_canvas = engine::OffscreenCanvas::create(720, 1280, &error);
+    if (!HeroList::getInstance()) error = "the hero list did not open";
+    return g_canvas && HeroList::getInstance();
+}
+
+void BM_GameFrameHeroListUp(benchmark::State& state) {
+    std::string error;
+    if (!launchGameWithHeroList(error)) return state.SkipWithError(error.c_str());
+    engine::Director* director = engine::Director::getInstance();
+    director->setRenderer(g_canvas->renderer());
+    director->mainLoop(1.0f / 60);
+    for (auto _ : state) director->mainLoop(1.0f / 60);
+    director->setRenderer(nullptr);
+}
+BENCHMARK(BM_GameFrameHeroListUp)->Unit(benchmark::kMillisecond);
+
+void BM_GameDrawHeroListUp(benchmark::State& state) {
+    std::string error;
+    if (!launchGameWithHeroList(error)) return state.SkipWithError(error.c_str());
+    engine::Director* director = engine::Director::getInstance();
+    director->drawScene(g_canvas->renderer());
+    for (auto _ : state) director->drawScene(g_canvas->renderer());
+}
+BENCHMARK(BM_GameDrawHeroListUp)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -92,14 +92,23 @@ std::vector<std::string> wrapLines(TTF_Font* font, std::string_view text, float 
 
 }  // namespace
 
-SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) { ensureSdlTextAndImages(); }
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
+    ensureSdlTextAndImages();
+    SDL_RendererInfo info;
+    _prescale = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SdlRenderer::~SdlRenderer() {
     for (Solid& solid : _solids) SDL_DestroyTexture(solid.texture);
-    for (auto& [key, img] : _images)
+    for (auto& [key, img] : _images) {
         if (img.texture) SDL_DestroyTexture(img.texture);
-    for (auto& [key, t] : _texts)
+        if (img.pixels) SDL_FreeSurface(img.pixels);
+    }
+    for (auto& [key, t] : _texts) {
         if (t.texture) SDL_DestroyTexture(t.texture);
+        if (t.pixels) SDL_FreeSurface(t.pixels);
+    }
+    for (auto& [key, sc] : _scaled) SDL_DestroyTexture(sc.texture);
     for (auto& [key, f] : _fonts)
         if (f) TTF_CloseFont(f);
 }
@@ -120,13 +129,75 @@ void SdlRenderer::beginFrame(const FrameInfo& frame) {
 void SdlRenderer::endFrame() {
     SDL_RenderSetClipRect(_renderer, nullptr);
     _clips.clear();
-    if (_frameNumber % 30 == 0) dropStaleText();
+    if (_frameNumber % 30 == 0) {
+        dropStaleText();
+        dropStaleScaled();
+    }
+}
+
+void SdlRenderer::dropStaleScaled() {
+    for (auto it = _scaled.begin(); it != _scaled.end();) {
+        if (_frameNumber - it->second.lastFrame > kTextKeepFrames) {
+            _scaledPixels -= size_t(it->second.pixels);
+            SDL_DestroyTexture(it->second.texture);
+            it = _scaled.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = _scaleSeen.begin(); it != _scaleSeen.end();)
+        it = _frameNumber - it->second > 1 ? _scaleSeen.erase(it) : std::next(it);
+}
+
+SDL_Texture* SdlRenderer::scaledCopy(SDL_Surface* pixels, const SDL_Rect& src, int w, int h) {
+    if (!_prescale || !pixels || w <= 0 || h <= 0 || size_t(w) * size_t(h) > kScaledBudget / 4) return nullptr;
+    char key[96];
+    std::snprintf(key, sizeof key, "%p|%d,%d,%d,%d|%dx%d", static_cast<void*>(pixels), src.x, src.y, src.w, src.h,
+                  w, h);
+    auto it = _scaled.find(key);
+    if (it != _scaled.end()) {
+        it->second.lastFrame = _frameNumber;
+        return it->second.texture;
+    }
+    // Only sizes that stay: a scale animation passes through each size once.
+    auto seen = _scaleSeen.find(key);
+    if (seen == _scaleSeen.end() || _frameNumber - seen->second > 1) {
+        _scaleSeen[key] = _frameNumber;
+        return nullptr;
+    }
+    _scaleSeen.erase(seen);
+    SDL_Surface* region = SDL_CreateRGBSurfaceWithFormat(0, src.w, src.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* texture = nullptr;
+    if (region && out) {
+        SDL_SetSurfaceBlendMode(pixels, SDL_BLENDMODE_NONE);
+        SDL_Rect from = src;
+        if (SDL_BlitSurface(pixels, &from, region, nullptr) == 0 &&
+            SDL_SoftStretchLinear(region, nullptr, out, nullptr) == 0)
+            texture = SDL_CreateTextureFromSurface(_renderer, out);
+    }
+    if (region) SDL_FreeSurface(region);
+    if (out) SDL_FreeSurface(out);
+    if (!texture) return nullptr;
+    // Over budget: the copies drawn longest ago go first.
+    while (_scaledPixels + size_t(w) * size_t(h) > kScaledBudget && !_scaled.empty()) {
+        auto oldest = std::min_element(_scaled.begin(), _scaled.end(), [](const auto& a, const auto& b) {
+            return a.second.lastFrame < b.second.lastFrame;
+        });
+        _scaledPixels -= size_t(oldest->second.pixels);
+        SDL_DestroyTexture(oldest->second.texture);
+        _scaled.erase(oldest);
+    }
+    _scaled.emplace(key, Scaled{texture, w * h, _frameNumber});
+    _scaledPixels += size_t(w) * size_t(h);
+    return texture;
 }
 
 void SdlRenderer::dropStaleText() {
     for (auto it = _texts.begin(); it != _texts.end();) {
         if (_frameNumber - it->second.lastFrame > kTextKeepFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            if (it->second.pixels) SDL_FreeSurface(it->second.pixels);
             it = _texts.erase(it);
         } else {
             ++it;
@@ -192,7 +263,8 @@ const SdlRenderer::Image& SdlRenderer::image(std::string_view path) {
             }
             SDL_UnlockSurface(rgba);
             img.texture = SDL_CreateTextureFromSurface(_renderer, rgba);
-            SDL_FreeSurface(rgba);
+            if (_prescale && img.texture) img.pixels = rgba;
+            else SDL_FreeSurface(rgba);
         }
     }
     if (!img.texture && std::find(_reported.begin(), _reported.end(), key) == _reported.end()) {
@@ -229,6 +301,7 @@ SdlRenderer::TextLine* SdlRenderer::textLine(TTF_Font* f, const std::string& key
             t.width = s->w;
             t.height = s->h;
             t.texture = SDL_CreateTextureFromSurface(_renderer, s);
+            if (_prescale && t.texture) t.pixels = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
             SDL_FreeSurface(s);
         }
         it = _texts.emplace(key, t).first;
@@ -237,9 +310,9 @@ SdlRenderer::TextLine* SdlRenderer::textLine(TTF_Font* f, const std::string& key
     return it->second.texture ? &it->second : nullptr;
 }
 
-void SdlRenderer::drawTexture(SDL_Texture* texture, int texW, int texH, const Rect& source, const Size& size,
-                              const AffineTransform& toWorld, Color4B tint, bool opaque, bool flipX,
-                              bool flipY) {
+void SdlRenderer::drawTexture(SDL_Texture* texture, SDL_Surface* pixels, int texW, int texH, const Rect& source,
+                              const Size& size, const AffineTransform& toWorld, Color4B tint, bool opaque,
+                              bool flipX, bool flipY) {
     if (!texture || tint.a == 0 || size.width <= 0 || size.height <= 0) return;
     if (!_clips.empty() && (_clips.back().size.width <= 0 || _clips.back().size.height <= 0)) return;
 
@@ -280,6 +353,17 @@ void SdlRenderer::drawTexture(SDL_Texture* texture, int texW, int texH, const Re
         const SDL_Rect src{ix0, iy0, std::max(1, int(std::lround(sx1)) - ix0), std::max(1, int(std::lround(sy1)) - iy0)};
         const double degrees = angle * 180.0 / M_PI;
         if (std::fabs(degrees) < 0.01 && !fx && !fy) {
+            const int dw = int(std::lround(lu)), dh = int(std::lround(lv));
+            if (dw != src.w || dh != src.h) {
+                if (SDL_Texture* scaled = scaledCopy(pixels, src, dw, dh)) {
+                    SDL_SetTextureBlendMode(scaled, blend);
+                    SDL_SetTextureColorMod(scaled, tint.r, tint.g, tint.b);
+                    SDL_SetTextureAlphaMod(scaled, tint.a);
+                    const SDL_Rect at{int(std::lround(dst.x)), int(std::lround(dst.y)), dw, dh};
+                    SDL_RenderCopy(_renderer, scaled, nullptr, &at);
+                    return;
+                }
+            }
             SDL_RenderCopyF(_renderer, texture, &src, &dst);
         } else {
             const int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
@@ -308,7 +392,7 @@ void SdlRenderer::drawTexture(SDL_Texture* texture, int texW, int texH, const Re
 void SdlRenderer::drawQuad(const QuadCommand& q) {
     const Image& img = image(q.texture);
     if (!img.texture) return;
-    drawTexture(img.texture, img.width, img.height, q.source, q.size, q.transform,
+    drawTexture(img.texture, img.pixels, img.width, img.height, q.source, q.size, q.transform,
                 Color4B(q.color, q.opacity), img.opaque, q.flipX, q.flipY);
 }
 
@@ -341,7 +425,7 @@ void SdlRenderer::drawText(const TextCommand& t) {
         AffineTransform local = AffineTransform::IDENTITY;
         local.tx = x;
         local.ty = lineTop - tl->height;
-        drawTexture(tl->texture, tl->width, tl->height, Rect(0, 0, float(tl->width), float(tl->height)),
+        drawTexture(tl->texture, tl->pixels, tl->width, tl->height, Rect(0, 0, float(tl->width), float(tl->height)),
                     Size(float(tl->width), float(tl->height)), local.then(t.transform), Color4B(255, 255, 255, t.color.a), false, false,
                     false);
     }

@@ -19,6 +19,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
@@ -47,26 +48,40 @@ public:
     // Cache sizes, for tests and benchmarks.
     size_t imageCount() const { return _images.size(); }
     size_t textCount() const { return _texts.size(); }
+    size_t scaledCount() const { return _scaled.size(); }
     // Frames a text texture may go undrawn before it is dropped.
     static constexpr unsigned kTextKeepFrames = 120;
 
 private:
     struct Image {
         SDL_Texture* texture = nullptr;  // null: the file could not be loaded
+        SDL_Surface* pixels = nullptr;   // kept for scaled copies (software renderer only)
         int width = 0, height = 0;
         bool opaque = false;  // every pixel has full alpha: drawn without blending
     };
     struct TextLine {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* pixels = nullptr;
         int width = 0, height = 0;
+        unsigned long long lastFrame = 0;
+    };
+    // A texture region already scaled to the size it is drawn at.
+    struct Scaled {
+        SDL_Texture* texture = nullptr;
+        int pixels = 0;
         unsigned long long lastFrame = 0;
     };
     const Image& image(std::string_view path);
     TTF_Font* font(std::string_view path, int pixelSize, bool bold);
     TextLine* textLine(TTF_Font* font, const std::string& key, const std::string& line, const Color3B& colour);
     // Draws a texture region onto the local rectangle (0,0)-(size) mapped by `toWorld`.
-    void drawTexture(SDL_Texture* texture, int texW, int texH, const Rect& source, const Size& size,
-                     const AffineTransform& toWorld, Color4B tint, bool opaque, bool flipX, bool flipY);
+    void drawTexture(SDL_Texture* texture, SDL_Surface* pixels, int texW, int texH, const Rect& source,
+                     const Size& size, const AffineTransform& toWorld, Color4B tint, bool opaque, bool flipX,
+                     bool flipY);
+    // The region scaled to w x h, made when the same scaling is drawn twice
+    // (in one frame or two running); null: scale on the fly.
+    SDL_Texture* scaledCopy(SDL_Surface* pixels, const SDL_Rect& src, int w, int h);
+    void dropStaleScaled();
     // A texture of one colour, at least w x h (null when too large to keep).
     SDL_Texture* solidTexture(const Color4B& colour, int w, int h);
     Vec2 toTarget(const Vec2& world) const;
@@ -80,6 +95,13 @@ private:
     std::unordered_map<std::string, Image> _images;
     std::unordered_map<std::string, TTF_Font*> _fonts;
     std::unordered_map<std::string, TextLine> _texts;
+    // The software renderer scales blended copies slowly; stretched
+    // backgrounds and panels are drawn from copies made at their size.
+    bool _prescale = false;
+    std::unordered_map<std::string, Scaled> _scaled;
+    std::unordered_map<std::string, unsigned long long> _scaleSeen;  // asked once, at that frame
+    size_t _scaledPixels = 0;
+    static constexpr size_t kScaledBudget = 16u << 20;  // pixels (64 MB)
     unsigned long long _frameNumber = 0;
     std::vector<std::string> _reported;  // missing files, reported once each
     struct Solid {
