@@ -516,6 +516,16 @@ TEST_F(BattleTest, ThePlayTimeIsWrittenAtStartAndEveryTwentySeconds) {
     EXPECT_EQ(settings()->getIntegerForKey("LastTimePlay", 0), first + 20);
 }
 
+TEST_F(BattleTest, TheHudOpensPanelsByIdAndIgnoresOthers) {
+    startBattle();
+    ZoneHud* hud = game()->hudLayer;
+    const size_t before = hud->getChildrenCount();
+    for (int id : {205, 204, 0, -1}) hud->loadStorePanel(id);
+    EXPECT_EQ(hud->getChildrenCount(), before) << "ids without a panel open nothing";
+    hud->loadStorePanel(ZoneHud::kHeroUpgradePanel);
+    ASSERT_EQ(hud->getChildrenCount(), before + 1);
+}
+
 TEST_F(BattleTest, TheSoundToggleMutesAndRestoresBothVolumes) {
     startBattle();
     auto* audio = engine::AudioEngine::getInstance();
