@@ -17,6 +17,7 @@ class Renderer;
 class EventDispatcher;
 class Scheduler;
 class ActionManager;
+class Touch;
 
 // repeat value of Node::schedule for "until unscheduled".
 constexpr unsigned REPEAT_FOREVER = 0xfffffffe;
@@ -114,6 +115,9 @@ public:
     // The same, measured from the anchor point.
     Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;
     Vec2 convertToWorldSpaceAR(const Vec2& nodePoint) const;
+    // A touch's location in this node's space.
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+    Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
 
     // --- colour and opacity (cascading to children when enabled, the default)
     virtual void setOpacity(uint8_t opacity);
