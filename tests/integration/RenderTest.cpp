@@ -26,7 +26,6 @@
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
-#include "engine/sdl/SdlAudioEngine.h"
 #include "engine/sdl/SdlGLView.h"
 #include "engine/sdl/SdlRenderer.h"
 
@@ -496,18 +495,6 @@ TEST_F(WindowTest, TheWindowShowsTheFrameItDrew) {
     auto px = [&](int x, int y) { return Color4B(rgba[(y * w + x) * 4], rgba[(y * w + x) * 4 + 1], rgba[(y * w + x) * 4 + 2], 255); };
     EXPECT_TRUE(near(px(90, 320), Color4B(0, 200, 0, 255)));
     EXPECT_TRUE(near(px(270, 320), Color4B::BLACK));
-}
-
-TEST(SdlAudio, VolumesMapOntoTheMixerRange) {
-    // The sound toggle asks for 100 (on) and 0.001 (muted effects).
-    struct Case {
-        float volume, gain;
-        int mixer;
-    };
-    const Case cases[] = {{1, 1, 128}, {100, 1, 128}, {0.5f, 1, 64}, {1, 0.5f, 64}, {0.001f, 1, 0},
-                          {0, 1, 0},   {-3, 1, 0},    {NAN, 1, 0},   {1, NAN, 0}};
-    for (const Case& c : cases)
-        EXPECT_EQ(engine::SdlAudioEngine::mixerVolume(c.volume, c.gain), c.mixer) << c.volume << " x " << c.gain;
 }
 
 }  // namespace

@@ -50,10 +50,10 @@ SdlAudioEngine::~SdlAudioEngine() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void SdlAudioEngine::reportOnce(const std::string& what) {
+void SdlAudioEngine::reportOnce(const std::string& what, const char* reason) {
     if (std::find(_reported.begin(), _reported.end(), what) != _reported.end()) return;
     _reported.push_back(what);
-    std::fprintf(stderr, "tapbattle: cannot play '%s': %s\n", what.c_str(), Mix_GetError());
+    std::fprintf(stderr, "tapbattle: cannot play '%s': %s\n", what.c_str(), reason ? reason : Mix_GetError());
 }
 
 std::string SdlAudioEngine::resolve(const std::string& file) const {
@@ -63,7 +63,7 @@ std::string SdlAudioEngine::resolve(const std::string& file) const {
 void SdlAudioEngine::preloadBackgroundMusic(const std::string& file) {
     const std::string path = resolve(file);
     if (path.empty()) {
-        reportOnce(file);
+        reportOnce(file, "no such file");
         return;
     }
     if (_music && path == _musicPath) return;
@@ -123,7 +123,8 @@ Mix_Chunk* SdlAudioEngine::chunk(const std::string& path) {
 
 void SdlAudioEngine::preloadEffect(const std::string& file) {
     const std::string path = resolve(file);
-    if (path.empty() || !chunk(path)) reportOnce(file);
+    if (path.empty()) reportOnce(file, "no such file");
+    else if (!chunk(path)) reportOnce(file);
 }
 
 void SdlAudioEngine::unloadEffect(const std::string& file) {
@@ -144,7 +145,7 @@ unsigned SdlAudioEngine::playEffect(const std::string& file, bool loop, float pi
     const std::string path = resolve(file);
     Mix_Chunk* c = path.empty() ? nullptr : chunk(path);
     if (!c) {
-        reportOnce(file);
+        reportOnce(file, path.empty() ? "no such file" : nullptr);
         return 0;
     }
     const int ch = Mix_PlayChannel(-1, c, loop ? -1 : 0);

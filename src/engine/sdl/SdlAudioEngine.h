@@ -48,7 +48,8 @@ private:
     SdlAudioEngine() = default;
     std::string resolve(const std::string& file) const;
     Mix_Chunk* chunk(const std::string& path);
-    void reportOnce(const std::string& what);
+    // One line on stderr per file; reason null: the mixer's last error.
+    void reportOnce(const std::string& what, const char* reason = nullptr);
 
     struct Playing {
         unsigned id = 0;
