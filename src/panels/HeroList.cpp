@@ -7,6 +7,8 @@
 #include "battle/SpineObject.h"
 #include "battle/ZoneHud.h"
 #include "data/AchievementData.h"
+#include "data/ArtifactData.h"
+#include "data/DBMyArtifact.h"
 #include "data/HeroData.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
@@ -60,6 +62,17 @@ const bool s_heroesDump = [] {
 // Bumped by every level purchase, also one made without the panel (tools, the bot).
 unsigned s_purchaseGeneration = 0;
 
+// Changes whenever an owned artifact comes or levels up: the artifacts' price
+// discount is part of every hero price.
+long long artifactSignature() {
+    GameApp* app = GameApp::sharedApplication();
+    if (!app) return 0;
+    long long signature = (long long)app->artifactList.size() << 32;
+    for (const ArtifactData* artifact : app->artifactList)
+        if (artifact && artifact->myArtifact) signature += artifact->myArtifact->myArtifactLevel + 1;
+    return signature;
+}
+
 const std::string& levelUpImage() {
     static const std::string path = AssetPaths::ClickerButton + "btn-level-up.png";
     return path;
@@ -93,6 +106,7 @@ bool HeroList::init() {
     colorBackground->setOpacity(0);
 
     loadData();
+    shownArtifacts = artifactSignature();
     touchState = 0;
     amount = 1;
     visibleRows = std::min<int>(1, int(heroRows.size()));
@@ -354,9 +368,10 @@ BigNumber HeroList::getUpdatePrice(HeroData* hero) { return priceForLevels(hero,
 const BigNumber& HeroList::cachedUpdatePrice(int dataIndex) {
     PriceCache& cache = priceCache[size_t(dataIndex)];
     const HeroData* hero = heroRows[size_t(dataIndex)];
-    if (cache.level != hero->myHero->myHeroLevel || cache.amount != amount) {
+    if (cache.level != hero->myHero->myHeroLevel || cache.amount != amount || cache.artifacts != shownArtifacts) {
         cache.level = hero->myHero->myHeroLevel;
         cache.amount = amount;
+        cache.artifacts = shownArtifacts;
         cache.price = priceForLevels(hero, amount);
     }
     return cache.price;
@@ -379,10 +394,17 @@ int HeroList::rowCountTarget() const {
 
 void HeroList::updateData() {
     const BigNumber coins = Resources::sharedManager()->amountOfResource(resource::kCoins);
+    const long long artifacts = artifactSignature();
     // Every 0.2 s, and the game may run many times faster than real time:
-    // when neither the coins nor a level nor the amount changed, nothing on
-    // the list can have.
-    if (!dirty && coins == shownCoins && seenGeneration == s_purchaseGeneration) return;
+    // when neither the coins nor a level, the amount or the artifacts
+    // changed, nothing on the list can have.
+    if (!dirty && coins == shownCoins && seenGeneration == s_purchaseGeneration && artifacts == shownArtifacts)
+        return;
+    if (artifacts != shownArtifacts) {
+        shownArtifacts = artifacts;
+        for (int d = 0; d < visibleRows; ++d)
+            if (TableViewCell* cell = cellForDataIndex(d)) setRowPrice(cell, abbreviation(cachedUpdatePrice(d)));
+    }
     dirty = false;
     shownCoins = coins;
     seenGeneration = s_purchaseGeneration;

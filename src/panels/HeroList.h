@@ -80,6 +80,7 @@ private:
     struct PriceCache {
         int level = -1;
         int amount = 0;
+        long long artifacts = 0;
         BigNumber price;
     };
     void loadCoinDisplay();
@@ -110,4 +111,5 @@ private:
     bool dirty = true;
     BigNumber shownCoins;
     unsigned seenGeneration = 0;
+    long long shownArtifacts = 0;
 };

@@ -9,6 +9,8 @@
 #include "app/AssetPaths.h"
 #include "battle/ZoneHud.h"
 #include "battle/ZoneNode.h"
+#include "data/ArtifactData.h"
+#include "data/DBArtifact.h"
 #include "data/DBResourceInfo.h"
 #include "data/HeroData.h"
 #include "data/ResourceIds.h"
@@ -788,4 +790,26 @@ TEST_F(PanelsTest, ResourceWidgetShowsTheResourcesIconAndAmount) {
             icon = icon || sprite->getTextureFile() == AssetPaths::ResourcesBar + "r-2.png";
     EXPECT_TRUE(icon);
     EXPECT_GT(widget->getContentSize().width, amount->getContentSize().width / 2);
+}
+
+TEST_F(PanelsTest, AnArtifactDiscountReachesThePricesOfTheOpenList) {
+    startBattle();
+    HeroList* list = openHeroList();
+    ASSERT_NE(list, nullptr);
+    const BigNumber before = HeroList::priceForLevels(heroes()[0], 1);
+    int discount = 0;
+    for (const DBArtifact* artifact : DBArtifact::getAllArtifactInfo()) {
+        ArtifactData* owned = ArtifactData::createArtifactInDatabase(artifact->artifactId);
+        if (!owned) continue;
+        owned->myArtifact->myArtifactLevel = 4;  // a level with a bonus
+        if (CC::isSmaller(HeroList::priceForLevels(heroes()[0], 1), before)) {
+            discount = artifact->artifactId;
+            break;
+        }
+    }
+    ASSERT_NE(discount, 0) << "no artifact lowers hero prices";
+    advance(0.3);
+    auto* price = list->cellForDataIndex(0)->getChildByName("nodeScore")->getChildByName<engine::Label*>("lblAmountResource");
+    EXPECT_EQ(price->getString(), CC::getAbbreviationForValue(HeroList::priceForLevels(heroes()[0], 1)));
+    EXPECT_NE(price->getString(), CC::getAbbreviationForValue(before));
 }
