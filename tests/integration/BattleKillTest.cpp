@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -90,7 +91,8 @@ bool launchAndStart(const std::string& dataDir) {
     ::_exit(0);
 }
 
-// Runs fn in a child; kills it after `killAfter` (zero: waits for its exit). Returns what it wrote.
+// Runs fn in a child; kills it `killAfter` after its first report (zero: waits
+// for its exit). Returns what it wrote.
 template <class Fn>
 std::string runChild(Fn fn, std::chrono::milliseconds killAfter) {
     int fds[2];
@@ -102,16 +104,21 @@ std::string runChild(Fn fn, std::chrono::milliseconds killAfter) {
     }
     ::close(fds[1]);
     std::string out;
+    std::atomic<bool> reported{false};
     std::thread reader([&] {
         char buffer[65536];
         ssize_t n;
         while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) {
             out.append(buffer, size_t(n));
+            reported = true;
             // Keep only the tail: the last whole line is what matters.
             if (out.size() > (1u << 20)) out.erase(0, out.size() - 4096);
         }
     });
     if (killAfter.count() > 0) {
+        // The launch takes its own time (longer under sanitizers); the play starts with the first report.
+        for (int waited = 0; !reported && waited < 30000; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::this_thread::sleep_for(killAfter);
         ::kill(pid, SIGKILL);
     }
@@ -151,7 +158,7 @@ TEST_F(BattleKill, AKillAtAnyInstantOfPlayKeepsThePositionAndCoinsLastSaved) {
         const std::string dir = root + "/run" + std::to_string(run) + "/";
         std::filesystem::create_directories(dir);
         // From early in the fight to well into it, a little later each run.
-        const auto killAfter = std::chrono::milliseconds(250 + run * 97);
+        const auto killAfter = std::chrono::milliseconds(20 + run * 97);
         const std::string played = runChild([&](int fd) { playAndReport(dir, fd); }, killAfter);
 
         Progress reported;
