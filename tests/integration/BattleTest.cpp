@@ -256,6 +256,16 @@ TEST_F(BattleTest, AWonBossMovesToTheNextZoneAndReportsTheCompletedZone) {
     EXPECT_NE(AchievementData::getCurrentStepValue(AchievementData::kZones, "0"), zonesBefore);
 }
 
+TEST_F(BattleTest, TheFightGoesOnAfterTheBossOfTheLastZone) {
+    raiseTapDamage("1e300");
+    restartAt(1000, 9);
+    tapAndLand();
+    ASSERT_TRUE(runUntil([&] { return battle()->getZoneId() == 1001 && battle()->isTapReady(); }, 5.0));
+    EXPECT_EQ(battle()->getOpponentCount(), 10);
+    EXPECT_FALSE(CC::isNumberZero(battle()->getHitPoints()));
+    EXPECT_EQ(battle()->getOpponentState(), ZoneNode::kOpponentAlive);
+}
+
 TEST_F(BattleTest, ABossDefeatedInItsLastSecondIsStillWon) {
     raiseTapDamage("99");
     restartAt(1, 9);
