@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -170,7 +171,19 @@ int playScreenshot(const PlayOptions& o) {
 int playWindow(const PlayOptions& o) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::cerr << "tapbattle play: cannot open a window (" << SDL_GetError()
-                  << "). Is there a display? Try 'tapbattle sim' to watch the game headless.\n";
+                  << "). Is there a display? Use --screenshot FILE for a picture, or 'tapbattle sim' to "
+                     "watch the game headless.\n";
+        return 1;
+    }
+    // Without a display SDL may fall back to a driver that shows nothing;
+    // a window nobody can see would run until killed.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
+        !(asked && *asked)) {
+        std::cerr << "tapbattle play: no display found, so no window can open. Use --screenshot FILE for a "
+                     "picture, or 'tapbattle sim' to watch the game headless.\n";
+        SDL_Quit();
         return 1;
     }
     engine::SdlWindowOptions wo;

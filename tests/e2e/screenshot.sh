@@ -41,5 +41,10 @@ done
 
 "$exe" play --help | grep -q -- "--screenshot" || fail "play --help does not describe --screenshot"
 
+# Playing without a display ends at once with a word on what to do, rather
+# than running an invisible window until killed.
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 30 "$exe" --data-dir "$dir/data" >/dev/null 2>"$dir/err"; rc=$?
+[ $rc -eq 1 ] && grep -q "display" "$dir/err" || fail "play without a display: exit $rc, want 1 and a message"
+
 [ $failed -eq 0 ] && echo "screenshot: all passed"
 exit $((failed > 0))
