@@ -30,6 +30,15 @@ env -u DISPLAY "$exe" play --window 360x640 --screenshot "$dir/small.png" --afte
   || fail "play --window 360x640 --screenshot failed"
 [ -f "$dir/small.png" ] && [ "$(png_size "$dir/small.png")" = "360 640" ] || fail "--window 360x640 gave $(png_size "$dir/small.png" 2>/dev/null)"
 
+# The script command: a picture of the frame at that moment of the script.
+printf 'advance 1\nscreenshot %s\ntap-text HEROES\nadvance 1\nscreenshot %s\n' "$dir/s1.png" "$dir/s2.png" >"$dir/shots.tbs"
+"$exe" script "$dir/shots.tbs" --data-dir "$dir/script-data" >/dev/null 2>"$dir/err" || fail "script screenshot: $(cat "$dir/err")"
+[ -f "$dir/s1.png" ] && [ "$(png_size "$dir/s1.png")" = "720 1280" ] || fail "script screenshot gave no 720x1280 PNG"
+cmp -s "$dir/s1.png" "$dir/s2.png" && fail "the second script screenshot does not show the opened hero list"
+printf 'screenshot\n' >"$dir/bad.tbs"
+"$exe" script "$dir/bad.tbs" --data-dir "$dir/script-data" >/dev/null 2>&1; rc=$?
+[ $rc -eq 2 ] || fail "screenshot without a FILE: exit $rc, want 2"
+
 # Bad usage: exit 2, a message, no file.
 for args in "--window 720" "--window 0x1280" "--window axb" "--screenshot" "--after 2" \
             "--screenshot $dir/x.png --after -1" "--screenshot $dir/x.png --after soon" "--bogus"; do
