@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -382,21 +384,43 @@ protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+        open(360, 640, false);
+    }
+    // A hidden window on the offscreen driver, whose screen is 1024 x 768.
+    void open(int width, int height, bool fitToScreen) {
         engine::Director::reset();
+        view.reset();
         engine::SdlWindowOptions o;
-        o.width = 360;
-        o.height = 640;
+        o.width = width;
+        o.height = height;
         o.software = true;
-        o.fitToScreen = false;
+        o.fitToScreen = fitToScreen;
         o.hidden = true;
         std::string error;
         view = engine::SdlGLView::create(o, &error);
         ASSERT_TRUE(view) << error;
-        view->setDesignResolutionSize(360, 640, engine::ResolutionPolicy::NO_BORDER);
+        view->setDesignResolutionSize(float(width), float(height), engine::ResolutionPolicy::NO_BORDER);
         engine::Director::getInstance()->setOpenGLView(view);
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
     }
+    // Touches as "began x,y" lines, world coordinates.
+    void listen() {
+        engine::Node* target = engine::Node::create();
+        scene->addChild(target);
+        auto* listener = engine::EventListenerTouchOneByOne::create();
+        auto note = [this](const char* what, engine::Touch* t) {
+            seen.push_back(std::string(what) + " " + std::to_string(int(std::lround(t->getLocation().x))) + "," +
+                           std::to_string(int(std::lround(t->getLocation().y))));
+        };
+        listener->onTouchBegan = [note](engine::Touch* t, engine::Event*) { note("began", t); return true; };
+        listener->onTouchMoved = [note](engine::Touch* t, engine::Event*) { note("moved", t); };
+        listener->onTouchEnded = [note](engine::Touch* t, engine::Event*) { note("ended", t); };
+        listener->onTouchCancelled = [note](engine::Touch* t, engine::Event*) { note("cancelled", t); };
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                      target);
+    }
+    std::vector<std::string> seen;
     void TearDown() override {
         engine::Director::reset();
         view.reset();
@@ -431,20 +455,7 @@ protected:
 };
 
 TEST_F(WindowTest, TheMouseIsTheFingerInWorldCoordinates) {
-    std::vector<std::string> seen;
-    engine::Node* target = engine::Node::create();
-    scene->addChild(target);
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    auto note = [&seen](const char* what, engine::Touch* t) {
-        seen.push_back(std::string(what) + " " + std::to_string(int(t->getLocation().x)) + "," +
-                       std::to_string(int(t->getLocation().y)));
-    };
-    listener->onTouchBegan = [&](engine::Touch* t, engine::Event*) { note("began", t); return true; };
-    listener->onTouchMoved = [&](engine::Touch* t, engine::Event*) { note("moved", t); };
-    listener->onTouchEnded = [&](engine::Touch* t, engine::Event*) { note("ended", t); };
-    listener->onTouchCancelled = [&](engine::Touch* t, engine::Event*) { note("cancelled", t); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, target);
-
+    listen();
     // Window pixels are y-down; the game's world is y-up.
     push(SDL_MOUSEMOTION, 5, 5);  // no button held: no touch
     push(SDL_MOUSEBUTTONDOWN, 10, 40);
@@ -462,6 +473,41 @@ TEST_F(WindowTest, TheMouseIsTheFingerInWorldCoordinates) {
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0], "began 100,540");
     EXPECT_EQ(seen[1].rfind("cancelled", 0), 0u);
+}
+
+TEST_F(WindowTest, ASmallScreenGetsTheWholeFrameScaledDownAndTheMouseStillHitsIt) {
+    open(720, 1280, true);  // 1280 high on a 768-high screen
+    int w = 0, h = 0;
+    view->getWindowSize(w, h);
+    EXPECT_LE(h, 768);
+    EXPECT_NEAR(double(w) / h, 720.0 / 1280, 0.01) << w << " x " << h;
+    EXPECT_EQ(view->getFrameSize(), engine::Size(720, 1280)) << "the game's frame must not change";
+
+    listen();
+    // A quarter of the window across and down is a quarter of the frame.
+    push(SDL_MOUSEBUTTONDOWN, w / 4, h / 4);
+    push(SDL_MOUSEBUTTONUP, w / 4, h / 4);
+    view->pollEvents();
+    ASSERT_EQ(seen.size(), 2u);
+    int x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(seen[0].c_str(), "began %d,%d", &x, &y), 2) << seen[0];
+    EXPECT_NEAR(x, 180, 3);
+    EXPECT_NEAR(y, 960, 3);
+
+    // What is drawn is the whole frame, at its own size.
+    engine::LayerColor* corner = engine::LayerColor::create(Color4B(200, 0, 0, 255), 360, 640);
+    corner->setPosition(0, 640);
+    scene->addChild(corner);
+    engine::Director::getInstance()->setRenderer(view->getRenderer());
+    engine::Director::getInstance()->mainLoop(1.0f / 60);
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(view->getRenderer()->readPixels(w, h, rgba));
+    view->swapBuffers();
+    engine::Director::getInstance()->setRenderer(nullptr);
+    ASSERT_EQ(w, 720);
+    ASSERT_EQ(h, 1280);
+    EXPECT_EQ(rgba[(300 * 720 + 100) * 4], 200);   // top-left quarter: red
+    EXPECT_EQ(rgba[(1000 * 720 + 600) * 4], 0);    // bottom-right: clear
 }
 
 TEST_F(WindowTest, MinimiseAndRestoreAreBackgroundAndForegroundCloseQuits) {

@@ -58,16 +58,26 @@ SdlGLView* SdlGLView::create(const SdlWindowOptions& options, std::string* error
         SDL_DestroyWindow(window);
         return none;
     }
-    // Draw at the frame size; SDL scales to the window and maps mouse
-    // positions back into frame pixels.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    SDL_RenderSetLogicalSize(sdl, options.width, options.height);
-
     auto* view = new SdlGLView();
     view->autorelease();
     view->_name = options.title;
     view->_window = window;
     view->_sdl = sdl;
+
+    // Frames are drawn at the frame size. A GPU renderer scales each draw to
+    // the window itself (its logical size; SDL maps the mouse back). The
+    // software renderer scales slowly, so a smaller window gets the frame
+    // drawn into a texture of its own size, then copied scaled once.
+    SDL_RendererInfo info;
+    const bool software = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    if (software && (winW != options.width || winH != options.height || options.fitToScreen))
+        view->_frameTexture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                                options.width, options.height);
+    if (view->_frameTexture)
+        SDL_SetRenderTarget(sdl, view->_frameTexture);
+    else
+        SDL_RenderSetLogicalSize(sdl, options.width, options.height);
     view->_renderer = std::make_unique<SdlRenderer>(sdl);
     view->setFrameSize(float(options.width), float(options.height));
     return view;
@@ -75,17 +85,41 @@ SdlGLView* SdlGLView::create(const SdlWindowOptions& options, std::string* error
 
 SdlGLView::~SdlGLView() {
     _renderer.reset();
+    if (_frameTexture) SDL_DestroyTexture(_frameTexture);
     if (_sdl) SDL_DestroyRenderer(_sdl);
     if (_window) SDL_DestroyWindow(_window);
 }
 
 void SdlGLView::getWindowSize(int& w, int& h) const { SDL_GetWindowSize(_window, &w, &h); }
 
+SDL_Rect SdlGLView::pictureRect() const {
+    // The frame scaled to fit the renderer's output, centred (bars where the
+    // window's shape differs).
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(_sdl, &outW, &outH);
+    const float scale = std::min(outW / _frameSize.width, outH / _frameSize.height);
+    const int w = std::max(1, int(std::lround(_frameSize.width * scale)));
+    const int h = std::max(1, int(std::lround(_frameSize.height * scale)));
+    return SDL_Rect{(outW - w) / 2, (outH - h) / 2, w, h};
+}
+
 void SdlGLView::mouseToFrame(int x, int y, float& fx, float& fy) const {
-    // Event positions are already in frame pixels (the renderer's logical
-    // size); outside the picture (letterbox bars) they are held at its edge.
-    fx = std::clamp(float(x), 0.f, _frameSize.width);
-    fy = std::clamp(float(y), 0.f, _frameSize.height);
+    fx = float(x);
+    fy = float(y);
+    if (_frameTexture) {
+        // Window points -> output pixels (they differ on high-density
+        // screens) -> the picture's place -> frame pixels.
+        int winW = 1, winH = 1, outW = 1, outH = 1;
+        SDL_GetWindowSize(_window, &winW, &winH);
+        SDL_GetRendererOutputSize(_sdl, &outW, &outH);
+        const SDL_Rect pic = pictureRect();
+        fx = (fx * outW / std::max(1, winW) - pic.x) * _frameSize.width / pic.w;
+        fy = (fy * outH / std::max(1, winH) - pic.y) * _frameSize.height / pic.h;
+    }
+    // Otherwise positions are already in frame pixels (the renderer's logical
+    // size). Outside the picture (the bars) they are held at its edge.
+    fx = std::clamp(fx, 0.f, _frameSize.width);
+    fy = std::clamp(fy, 0.f, _frameSize.height);
 }
 
 void SdlGLView::enterBackground() {
@@ -150,6 +184,19 @@ void SdlGLView::pollEvents() {
     }
 }
 
-void SdlGLView::swapBuffers() { SDL_RenderPresent(_sdl); }
+void SdlGLView::swapBuffers() {
+    if (!_frameTexture) {
+        SDL_RenderPresent(_sdl);
+        return;
+    }
+    SDL_SetRenderTarget(_sdl, nullptr);
+    SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 255);
+    SDL_RenderClear(_sdl);
+    const SDL_Rect pic = pictureRect();
+    SDL_SetTextureBlendMode(_frameTexture, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(_sdl, _frameTexture, nullptr, &pic);
+    SDL_RenderPresent(_sdl);
+    SDL_SetRenderTarget(_sdl, _frameTexture);
+}
 
 }  // namespace engine

@@ -12,6 +12,8 @@
 
 struct SDL_Window;
 struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Rect;
 
 namespace engine {
 
@@ -51,9 +53,12 @@ private:
     void enterBackground();
     void enterForeground();
     void mouseToFrame(int x, int y, float& fx, float& fy) const;
+    // Where the frame shows in the renderer's output.
+    SDL_Rect pictureRect() const;
 
     SDL_Window* _window = nullptr;
     SDL_Renderer* _sdl = nullptr;
+    SDL_Texture* _frameTexture = nullptr;  // software renderer: the frame, copied scaled to the window
     std::unique_ptr<SdlRenderer> _renderer;
     bool _shouldClose = false, _background = false, _fingerDown = false;
 };

@@ -508,7 +508,13 @@ void SdlRenderer::applyClip() {
 }
 
 bool SdlRenderer::readPixels(int& width, int& height, std::vector<uint8_t>& rgba) const {
-    if (SDL_GetRendererOutputSize(_renderer, &width, &height) != 0 || width <= 0 || height <= 0) return false;
+    // The texture drawn into when there is one (a scaled window's frame), else the output.
+    if (SDL_Texture* target = SDL_GetRenderTarget(_renderer)) {
+        if (SDL_QueryTexture(target, nullptr, nullptr, &width, &height) != 0) return false;
+    } else if (SDL_GetRendererOutputSize(_renderer, &width, &height) != 0) {
+        return false;
+    }
+    if (width <= 0 || height <= 0) return false;
     rgba.assign(size_t(width) * size_t(height) * 4, 0);
     // RGBA32 names the byte order R, G, B, A whatever the machine's endianness.
     const Uint32 format = SDL_PIXELFORMAT_RGBA32;
