@@ -28,6 +28,20 @@ std::string fixed6(double x) {
     return buffer;
 }
 
+// The price of a chunk of p levels (0 to 500): base x floor(1.07^p x 100) / 100.
+// The factor keeps the six fraction digits of its printed form as its
+// exponent text, so the product keeps as many digits as the base.
+BigNumber chunkPrice(const BigNumber& base, long long p) {
+    const std::vector<std::string> printed =
+        textParse::split(fixed6(std::floor(std::pow(1.07, static_cast<double>(p)) * 100)), ".");
+    const BigNumber factor = CC::getNewVector(printed[0], printed.size() > 1 ? printed[1] : "0");
+    return CC::division(CC::multiplication(base, factor), 100);
+}
+
+// Sums and products of values with exponent "0" stay exact up to this many
+// digits (with a digit to spare below the 99 that addition keeps).
+constexpr std::size_t kExactSumDigits = 98;
+
 // The ids of a stored upgrade list, skipping pieces that are not numbers and
 // the "0" of an empty list.
 std::vector<int> upgradeIds(const std::string& list) {
@@ -60,18 +74,25 @@ BigNumber HeroData::priceForLevel(const std::string& basePrice, int currentLevel
     std::string mantissa, exponent;
     textParse::soundAmountText(basePrice, mantissa, exponent);
     const BigNumber base = CC::getNewVector(mantissa, exponent);
-    long long n = static_cast<long long>(k) + currentLevel - 1;
-    BigNumber total = CC::getNewVector("0");
-    do {
-        const long long p = std::clamp<long long>(n, 0, 500);
-        // The factor keeps the six fraction digits of its printed form as its
-        // exponent text, so the product keeps as many digits as the base.
-        const std::vector<std::string> printed =
-            textParse::split(fixed6(std::floor(std::pow(1.07, static_cast<double>(p)) * 100)), ".");
-        const BigNumber factor = CC::getNewVector(printed[0], printed.size() > 1 ? printed[1] : "0");
-        total = CC::addition(total, CC::division(CC::multiplication(base, factor), 100));
-        n -= std::max<long long>(p, 1);
-    } while (n > 0);
+    const long long n = static_cast<long long>(k) + currentLevel - 1;
+    const BigNumber zero = CC::getNewVector("0");
+    if (n <= 500) return CC::addition(zero, chunkPrice(base, std::max<long long>(n, 0)));
+
+    // Levels beyond 500 are priced in chunks of 500, each adding the same
+    // part, and the last chunk the rest. While the running total stays within
+    // the digits that addition keeps exactly, adding the part m times is
+    // exactly m times it, which one exact product gives without m additions.
+    const long long full = n / 500, rest = n % 500;
+    const BigNumber part = chunkPrice(base, 500);
+    BigNumber total = CC::addition(zero, part);
+    const std::string count = std::to_string(full);
+    const bool exactForm = total.size() == 1 || (total.size() == 2 && total[1] == "0");
+    if (exactForm && total[0].size() + count.size() <= kExactSumDigits) {
+        if (full > 1) total = CC::multiplication(total, CC::getNewVector(count, "0"));
+    } else {
+        for (long long i = 1; i < full; ++i) total = CC::addition(total, part);
+    }
+    if (rest > 0) total = CC::addition(total, chunkPrice(base, rest));
     return total;
 }
 
@@ -82,6 +103,21 @@ BigNumber HeroData::getBuyPriceForLevel(int k) const {
     return price;
 }
 
+namespace {
+
+// 1.07^e x 100 as a whole number for 0 <= e <= 500: exact digits while a
+// double holds them, then its 16 leading digits and a power of ten.
+BigNumber powerFactor(int e) {
+    const double log10Factor = e * std::log10(1.07) + 2.0;
+    const long long shift = std::max<long long>(static_cast<long long>(std::floor(log10Factor)) - 15, 0);
+    const double leading = std::floor(std::pow(10.0, log10Factor - static_cast<double>(shift)) + 0.5);
+    char digits[64];
+    std::snprintf(digits, sizeof digits, "%.0f", leading);
+    return CC::getNewVector(digits, std::to_string(shift));
+}
+
+}  // namespace
+
 BigNumber HeroData::contributionFactor(int level) {
     const int e = level - 1;
     if (level <= 250) {
@@ -89,15 +125,16 @@ BigNumber HeroData::contributionFactor(int level) {
         const float f = static_cast<float>(std::pow(1.07, std::max(e, -1))) * 100.0f + 0.5f;
         return CC::getNewVector(std::to_string(static_cast<int>(std::floor(f))));
     }
-    // From level 251 on the factor no longer fits 32 bits (and from about
-    // level 10500 no longer fits a double): keep its 16 leading digits and
-    // carry the rest as a power of ten.
-    const double log10Factor = e * std::log10(1.07) + 2.0;
-    const long long shift = std::max<long long>(static_cast<long long>(std::floor(log10Factor)) - 15, 0);
-    const double leading = std::floor(std::pow(10.0, log10Factor - static_cast<double>(shift)) + 0.5);
-    char digits[64];
-    std::snprintf(digits, sizeof digits, "%.0f", leading);
-    return CC::getNewVector(digits, std::to_string(shift));
+    // From level 251 on the factor no longer fits 32 bits. Up to 500 levels
+    // it keeps growing by 7 % a level; beyond, it grows in 500-level chunks
+    // exactly as the level prices do (a sum of chunk factors), so a level
+    // keeps bringing damage in proportion to what it costs instead of
+    // outgrowing every price.
+    if (e <= 500) return powerFactor(e);
+    const BigNumber chunk = powerFactor(500);
+    BigNumber factor = CC::multiplication(chunk, CC::getNewVector(std::to_string(e / 500), "0"));
+    if (e % 500 != 0) factor = CC::addition(factor, powerFactor(e % 500));
+    return factor;
 }
 
 BigNumber HeroData::contributionAtLevel(const std::string& baseDps, const std::string& baseDpsExp, bool tappingHero,
