@@ -70,7 +70,7 @@ def hero_economy():
     heroes = []
     for k, (name, title) in enumerate(HEROES):
         if k == 0:
-            hero = {"id": 1001, "name": name, "title": title, "kind": 1, "price": 60, "dps": 6}
+            hero = {"id": 1001, "name": name, "title": title, "kind": 1, "price": 25, "dps": 6}
         else:
             hero = {"id": 1001 + k, "name": name, "title": title, "kind": 2, "price": 400 * 4 ** (k - 1),
                     "dps": int(round(5 * 4.2 ** (k - 1)))}

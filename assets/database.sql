@@ -115,13 +115,13 @@ CREATE TABLE achievement_info (
   achieve_order INTEGER, achieve_icon INTEGER,
   ext1 TEXT, ext2 TEXT, ext3 TEXT, ext4 TEXT, ext5 TEXT, ext6 TEXT, ext7 TEXT, ext8 TEXT, ext9 TEXT);
 -- >>> catalogue (written by assets/catalogue.py)
-INSERT INTO hero VALUES (1001,'Captain Pip',1,'60','The Plucky Tapper','6','0',1,'Captain Pip, The Plucky Tapper','0','0','0','0','0','0','0','0','0');
-INSERT INTO upgrade VALUES (5000,1001,'Sharpened Steel','upgrade-5000.png',10,10,'354','102,50','+50% tap damage','0','0','0','0','0','0','0','0','0');
-INSERT INTO upgrade VALUES (5001,1001,'Lucky Charm','upgrade-5001.png',25,25,'1628','102,25','+25% tap damage','0','0','0','0','0','0','0','0','0');
-INSERT INTO upgrade VALUES (5002,1001,'Veteran Training','upgrade-5002.png',50,50,'12370','102,50','+50% tap damage','0','0','0','0','0','0','0','0','0');
-INSERT INTO upgrade VALUES (5003,1001,'Heroic Resolve','upgrade-5003.png',100,100,'468600','102,50','+50% tap damage','0','0','0','0','0','0','0','0','0');
-INSERT INTO upgrade VALUES (5004,1001,'Ancient Relic','upgrade-5004.png',150,150,'16870000','102,100','+100% tap damage','0','0','0','0','0','0','0','0','0');
-INSERT INTO upgrade VALUES (5005,1001,'Legendary Might','upgrade-5005.png',200,200,'587300000','102,100','+100% tap damage','0','0','0','0','0','0','0','0','0');
+INSERT INTO hero VALUES (1001,'Captain Pip',1,'25','The Plucky Tapper','6','0',1,'Captain Pip, The Plucky Tapper','0','0','0','0','0','0','0','0','0');
+INSERT INTO upgrade VALUES (5000,1001,'Sharpened Steel','upgrade-5000.png',10,10,'148','102,50','+50% tap damage','0','0','0','0','0','0','0','0','0');
+INSERT INTO upgrade VALUES (5001,1001,'Lucky Charm','upgrade-5001.png',25,25,'678','102,25','+25% tap damage','0','0','0','0','0','0','0','0','0');
+INSERT INTO upgrade VALUES (5002,1001,'Veteran Training','upgrade-5002.png',50,50,'5155','102,50','+50% tap damage','0','0','0','0','0','0','0','0','0');
+INSERT INTO upgrade VALUES (5003,1001,'Heroic Resolve','upgrade-5003.png',100,100,'195200','102,50','+50% tap damage','0','0','0','0','0','0','0','0','0');
+INSERT INTO upgrade VALUES (5004,1001,'Ancient Relic','upgrade-5004.png',150,150,'7029000','102,100','+100% tap damage','0','0','0','0','0','0','0','0','0');
+INSERT INTO upgrade VALUES (5005,1001,'Legendary Might','upgrade-5005.png',200,200,'244700000','102,100','+100% tap damage','0','0','0','0','0','0','0','0','0');
 INSERT INTO hero VALUES (1002,'Moss the Squire',2,'400','Carries Everything','5','0',2,'Moss the Squire, Carries Everything','0','0','0','0','0','0','0','0','0');
 INSERT INTO upgrade VALUES (5010,1002,'Sharpened Steel','upgrade-5010.png',10,10,'2361','103,50','+50% damage per second','0','0','0','0','0','0','0','0','0');
 INSERT INTO upgrade VALUES (5011,1002,'Lucky Charm','upgrade-5011.png',25,25,'10850','102,25','+25% tap damage','0','0','0','0','0','0','0','0','0');

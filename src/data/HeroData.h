@@ -41,8 +41,9 @@ public:
     static BigNumber priceForLevel(const std::string& basePrice, int currentLevel, int k);
     static BigNumber contributionAtLevel(const std::string& baseDps, const std::string& baseDpsExp, bool tappingHero,
                                          int level);
-    // 1.07^(level - 1) x 100 as a whole number: positive and growing with the
-    // level at every level.
+    // 1.07^(level - 1) x 100 as a whole number up to level 501, then growing
+    // in 500-level chunks like the prices: positive and non-decreasing at
+    // every level.
     static BigNumber contributionFactor(int level);
 
     std::unique_ptr<DBHero> hero;
