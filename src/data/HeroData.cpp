@@ -31,11 +31,20 @@ std::string fixed6(double x) {
 // The price of a chunk of p levels (0 to 500): base x floor(1.07^p x 100) / 100.
 // The factor keeps the six fraction digits of its printed form as its
 // exponent text, so the product keeps as many digits as the base.
+// The factors depend on p alone, so each is printed once and kept.
+const BigNumber& chunkFactor(long long p) {
+    static std::vector<BigNumber> factors(501);
+    BigNumber& factor = factors[static_cast<std::size_t>(std::clamp<long long>(p, 0, 500))];
+    if (factor.empty()) {
+        const std::vector<std::string> printed =
+            textParse::split(fixed6(std::floor(std::pow(1.07, static_cast<double>(p)) * 100)), ".");
+        factor = CC::getNewVector(printed[0], printed.size() > 1 ? printed[1] : "0");
+    }
+    return factor;
+}
+
 BigNumber chunkPrice(const BigNumber& base, long long p) {
-    const std::vector<std::string> printed =
-        textParse::split(fixed6(std::floor(std::pow(1.07, static_cast<double>(p)) * 100)), ".");
-    const BigNumber factor = CC::getNewVector(printed[0], printed.size() > 1 ? printed[1] : "0");
-    return CC::division(CC::multiplication(base, factor), 100);
+    return CC::division(CC::multiplication(base, chunkFactor(p)), 100);
 }
 
 // Sums and products of values with exponent "0" stay exact up to this many
