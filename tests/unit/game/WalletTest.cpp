@@ -169,3 +169,18 @@ TEST_F(WalletTest, PrestigeResetEndToEnd) {
     EXPECT_EQ(DBZone::getZoneId(), 1);
     EXPECT_EQ(AchievementData::getCurrentStepValue(AchievementData::kPrestiges, "0"), "1");
 }
+
+TEST_F(WalletTest, SecondDataLoadEqualsOne) {
+    wallet()->addResource(resource::kCoins, num("77"));
+    const auto counts = [&] {
+        return std::vector<int>{queryInt("SELECT count(*) FROM my_hero"), queryInt("SELECT count(*) FROM my_skill"),
+                                queryInt("SELECT count(*) FROM my_achieve"),
+                                static_cast<int>(game()->heroList.size()), static_cast<int>(game()->skillList.size()),
+                                static_cast<int>(game()->achievementList.size())};
+    };
+    const std::vector<int> before = counts();
+    game()->loadAllData();
+    EXPECT_EQ(counts(), before);
+    EXPECT_EQ(full(wallet()->amountOfResource(resource::kCoins)), "77");
+    EXPECT_GE(before[0], 30);
+}
