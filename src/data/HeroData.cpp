@@ -114,15 +114,32 @@ BigNumber HeroData::getBuyPriceForLevel(int k) const {
 
 namespace {
 
-// 1.07^e x 100 as a whole number for 0 <= e <= 500: exact digits while a
-// double holds them, then its 16 leading digits and a power of ten.
-BigNumber powerFactor(int e) {
-    const double log10Factor = e * std::log10(1.07) + 2.0;
-    const long long shift = std::max<long long>(static_cast<long long>(std::floor(log10Factor)) - 15, 0);
-    const double leading = std::floor(std::pow(10.0, log10Factor - static_cast<double>(shift)) + 0.5);
+// A positive double as a whole number: its 16 leading digits and a power of ten.
+BigNumber wholeNumber(double value) {
+    const double log10Value = std::log10(std::max(value, 1.0));
+    const long long shift = std::max<long long>(static_cast<long long>(std::floor(log10Value)) - 15, 0);
+    const double leading = std::floor(std::pow(10.0, log10Value - static_cast<double>(shift)) + 0.5);
     char digits[64];
     std::snprintf(digits, sizeof digits, "%.0f", leading);
     return CC::getNewVector(digits, std::to_string(shift));
+}
+
+// The sum of the price factors of the levels 501 .. e (e > 500), as the level
+// prices charge them: 500-level chunks of 1.07^500 x 100 and the rest as
+// 1.07^r x 100.
+double chunkPriceSum(long long e) {
+    const double chunk = 100 * std::pow(1.07, 500);
+    const auto partial = [](long long m) { return 100 * 1.07 * (std::pow(1.07, m) - 1) / 0.07; };
+    double total = 0;
+    for (long long q = 1;; ++q) {
+        if (e >= 500 * (q + 1)) {
+            total += 499.0 * q * chunk + partial(499) + (q + 1) * chunk;
+            continue;
+        }
+        const long long m = e - 500 * q;
+        if (m > 0) total += static_cast<double>(m) * q * chunk + partial(m);
+        return total;
+    }
 }
 
 }  // namespace
@@ -134,16 +151,13 @@ BigNumber HeroData::contributionFactor(int level) {
         const float f = static_cast<float>(std::pow(1.07, std::max(e, -1))) * 100.0f + 0.5f;
         return CC::getNewVector(std::to_string(static_cast<int>(std::floor(f))));
     }
-    // From level 251 on the factor no longer fits 32 bits. Up to 500 levels
-    // it keeps growing by 7 % a level; beyond, it grows in 500-level chunks
-    // exactly as the level prices do (a sum of chunk factors), so a level
-    // keeps bringing damage in proportion to what it costs instead of
-    // outgrowing every price.
-    if (e <= 500) return powerFactor(e);
-    const BigNumber chunk = powerFactor(500);
-    BigNumber factor = CC::multiplication(chunk, CC::getNewVector(std::to_string(e / 500), "0"));
-    if (e % 500 != 0) factor = CC::addition(factor, powerFactor(e % 500));
-    return factor;
+    // From level 251 on the factor no longer fits 32 bits; up to 500 levels it
+    // keeps growing by 7 % a level. Beyond, the level prices grow in 500-level
+    // chunks, so each level adds 7 % of what it costs instead of 7 % of the
+    // whole factor: the damage per coin stays as it was below 500 levels,
+    // without the runaway of an exponent that outgrows every price.
+    if (e <= 500) return wholeNumber(std::pow(1.07, e) * 100);
+    return wholeNumber(100 * std::pow(1.07, 500) + 0.07 * chunkPriceSum(e));
 }
 
 BigNumber HeroData::contributionAtLevel(const std::string& baseDps, const std::string& baseDpsExp, bool tappingHero,

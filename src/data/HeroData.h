@@ -41,8 +41,8 @@ public:
     static BigNumber priceForLevel(const std::string& basePrice, int currentLevel, int k);
     static BigNumber contributionAtLevel(const std::string& baseDps, const std::string& baseDpsExp, bool tappingHero,
                                          int level);
-    // 1.07^(level - 1) x 100 as a whole number up to level 501, then growing
-    // in 500-level chunks like the prices: positive and non-decreasing at
+    // 1.07^(level - 1) x 100 as a whole number up to level 501; beyond, each
+    // level adds 7 % of its chunked price factor. Positive and growing at
     // every level.
     static BigNumber contributionFactor(int level);
 

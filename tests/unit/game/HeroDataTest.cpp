@@ -49,12 +49,14 @@ TEST(HeroContribution, FactorStaysPositiveAndGrowsBeyond32Bits) {
     EXPECT_EQ(full(HeroData::contributionFactor(251)).substr(0, 6), "221791");
     const BigNumber dps = HeroData::contributionAtLevel("5", "0", false, 300);
     EXPECT_TRUE(CC::isSmaller(HeroData::contributionAtLevel("5", "0", false, 299), dps));
-    // Past 500 levels the factor grows in chunks, as the prices do: level 1001
-    // (e = 1000) is twice the 500-level chunk, level 1002 adds the 1-level one.
-    const BigNumber chunk = HeroData::contributionFactor(501);
-    EXPECT_EQ(HeroData::contributionFactor(1001), CC::multiplication(chunk, CC::getNewVector("2", "0")));
-    EXPECT_EQ(full(HeroData::contributionFactor(1002)),
-              full(CC::addition(HeroData::contributionFactor(1001), CC::getNewVector("107", "0"))));
+    // Past 500 levels a level adds 7 % of its chunked price: damage per coin
+    // stays where it was (within a few per cent) instead of running away.
+    const auto perCoin = [](int level) {
+        const BigNumber gain = CC::subtraction(HeroData::contributionFactor(level + 1), HeroData::contributionFactor(level));
+        return CC::getPercentage(gain,
+                                 HeroData::priceForLevel("100", level, 1));
+    };
+    for (int level : {400, 700, 1200, 5000, 20000}) EXPECT_NEAR(perCoin(level), 7, 1) << level;
 }
 
 class HeroDataTest : public EconomyFixture {
