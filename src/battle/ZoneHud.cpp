@@ -8,6 +8,7 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "numbers/ClickerCalculation.h"
+#include "panels/AlertView.h"
 #include "panels/ClickerMarket.h"
 #include "panels/Goal.h"
 #include "panels/HeroList.h"
@@ -43,6 +44,7 @@ void ZoneHud::destroyInstance() {
     ZoneHud* hud = s_hud;
     s_hud = nullptr;
     walletHooks::loadStorePanel = nullptr;
+    AlertView::hostProvider = nullptr;
     GameApp* app = GameApp::sharedApplication();
     if (app && app->hudLayer == hud) app->hudLayer = nullptr;
     if (hud->getParent()) hud->removeFromParent();
@@ -61,6 +63,9 @@ bool ZoneHud::init() {
         if (s_hud) s_hud->loadStorePanel(id);
     };
     walletHooks::updateScoreBar = [] { VorxScoreBar::sharedManager()->updateScoreBar(); };
+    // Alerts go on the HUD, above the market and every open panel; while the
+    // HUD is not on screen they fall back to the running scene.
+    AlertView::hostProvider = []() -> engine::Node* { return s_hud && s_hud->getParent() ? s_hud : nullptr; };
     VorxScoreBar* scoreBar = VorxScoreBar::sharedManager();
     if (scoreBar->getParent()) scoreBar->removeFromParent();
     addChild(scoreBar);

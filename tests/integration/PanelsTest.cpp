@@ -609,6 +609,7 @@ TEST_F(HeroUpgradeListTest, WithoutCoinsABuyShowsCantPurchaseAndChangesNothing) 
     ASSERT_EQ(AlertView::visibleAlerts().size(), 1u);
     AlertView* alert = AlertView::visibleAlerts()[0];
     EXPECT_EQ(alert->getTitle(), "Can't Purchase!");
+    EXPECT_EQ(alert->getParent(), ZoneHud::sharedManager()) << "on the HUD, above the market";
     EXPECT_EQ(alert->getButtonTitles(), (std::vector<std::string>{"BUY", "LATER"}));
     EXPECT_EQ(heroes()[size_t(h)]->myHero->upgradeList, "0");
     EXPECT_EQ(coins(), "0");
