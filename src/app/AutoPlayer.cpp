@@ -22,6 +22,8 @@
 
 namespace {
 
+using CC = ClickerCalculation;
+
 // A player's pace in the panels: one press a quarter of a second.
 constexpr double kActionGap = 0.25;
 // Fighting time between two visits of the shop, so that taps are not all lost to it.
@@ -209,12 +211,46 @@ bool AutoPlayer::readyForBoss(ZoneNode* battle, double now) const {
 
 // ---------------------------------------------------------------- buying
 
+AutoPlayer::Quote& AutoPlayer::quoteFor(int dataIndex, HeroData* hero) const {
+    if (quotes.size() <= size_t(dataIndex)) quotes.resize(size_t(dataIndex) + 1);
+    Quote& q = quotes[size_t(dataIndex)];
+    const DBMyHero& row = *hero->myHero;
+    if (q.level == row.myHeroLevel && q.upgradeList == row.upgradeList) return q;
+    q = Quote();
+    q.level = row.myHeroLevel;
+    q.upgradeList = row.upgradeList;
+    q.log10Price1 = log10Of(priceOf(q, hero, 0));
+    const BigNumber next = hero->getDPSForSelectedLevel(q.level + 1);
+    q.log10Gain1 = log10Of(q.level == 0 ? next : CC::subtraction(next, hero->getDPSForSelectedLevel(q.level)));
+    if (hero->hero && hero->hero->upgrades) {
+        const auto& ups = *hero->hero->upgrades;
+        for (size_t u = 0; u < ups.size(); ++u) {
+            if (HeroUpgradeList::getUpgradeState(hero, ups[u]) != HeroUpgradeList::UpgradeState::ForSale) continue;
+            int kind = 0;
+            std::string percent;
+            if (!ups[u].getEffect(kind, percent) || (kind != resource::kTapDamage && kind != resource::kDps)) continue;
+            const double pct = log10Of(CC::getNewVector(percent));
+            if (pct < 0) continue;
+            Quote::Upgrade up{int(u), kind, pct, CC::getValueForText(ups[u].upgradePrice), 0};
+            up.log10Price = log10Of(up.price);
+            q.forSale.push_back(std::move(up));
+        }
+    }
+    return q;
+}
+
+const BigNumber& AutoPlayer::priceOf(Quote& quote, HeroData* hero, int slot) const {
+    static constexpr int kSlotAmounts[4] = {1, 10, 25, 100};
+    if (quote.price[slot].empty()) quote.price[slot] = HeroList::priceForLevels(hero, kSlotAmounts[slot]);
+    return quote.price[slot];
+}
+
 bool AutoPlayer::bestOffer(const HeroList* list, Offer& best, bool& anyAffordable) const {
     GameApp* app = GameApp::sharedApplication();
     if (!app) return false;
     Resources* wallet = Resources::sharedManager();
     const BigNumber coins = wallet->amountOfResource(resource::kCoins);
-    const double log10Coins = log10Of(coins);
+    auto affordable = [&](const BigNumber& price) { return !CC::isSmaller(coins, price); };
     const double log10Two = std::log10(2.0);
     const double log10Tap = log10TapRate();
 
@@ -223,11 +259,11 @@ bool AutoPlayer::bestOffer(const HeroList* list, Offer& best, bool& anyAffordabl
     const std::vector<HeroData*>& heroes = app->heroList;
     int rows = list ? list->getVisibleRows() : std::min<int>(app->unlockedHeroCount, int(heroes.size()));
     if (!list) {
-        int affordable = 0;
-        while (affordable < int(heroes.size()) &&
-               wallet->checkResourceAvailable(resource::kCoins, HeroList::priceForLevels(heroes[affordable], 1), false))
-            ++affordable;
-        rows = std::max({rows, affordable, 1});
+        int reach = 0;
+        while (reach < int(heroes.size()) && heroes[size_t(reach)] && heroes[size_t(reach)]->myHero &&
+               affordable(priceOf(quoteFor(reach, heroes[size_t(reach)]), heroes[size_t(reach)], 0)))
+            ++reach;
+        rows = std::max({rows, reach, 1});
     }
     rows = std::min<int>(rows, int(heroes.size()));
 
@@ -242,39 +278,22 @@ bool AutoPlayer::bestOffer(const HeroList* list, Offer& best, bool& anyAffordabl
     for (int d = 0; d < rows; ++d) {
         HeroData* hero = heroes[size_t(d)];
         if (!hero || !hero->myHero) continue;
-        const bool tapping = isTapping(hero);
-        const int level = hero->myHero->myHeroLevel;
-        const double weight = tapping ? log10Tap : log10Two;
-
+        Quote& q = quoteFor(d, hero);
         Offer levelUp;
         levelUp.dataIndex = d;
-        const BigNumber price = HeroList::priceForLevels(hero, 1);
-        levelUp.log10Price = log10Of(price);
-        const BigNumber next = hero->getDPSForSelectedLevel(level + 1);
-        const BigNumber gain =
-            level == 0 ? next : ClickerCalculation::subtraction(next, hero->getDPSForSelectedLevel(level));
-        const double g = log10Of(gain);
-        levelUp.log10Gain = g < 0 ? -1 : g + weight;
-        levelUp.affordable = wallet->checkResourceAvailable(resource::kCoins, price, false);
+        levelUp.log10Price = q.log10Price1;
+        levelUp.log10Gain = q.log10Gain1 < 0 ? -1 : q.log10Gain1 + (isTapping(hero) ? log10Tap : log10Two);
+        levelUp.affordable = affordable(priceOf(q, hero, 0));
         consider(levelUp);
-
-        if (!hero->hero || !hero->hero->upgrades) continue;
-        const auto& ups = *hero->hero->upgrades;
-        for (size_t u = 0; u < ups.size(); ++u) {
-            if (HeroUpgradeList::getUpgradeState(hero, ups[u]) != HeroUpgradeList::UpgradeState::ForSale) continue;
-            int kind = 0;
-            std::string percent;
-            if (!ups[u].getEffect(kind, percent) || (kind != resource::kTapDamage && kind != resource::kDps)) continue;
-            const double row = kind == resource::kDps ? dpsRow : tapRow;
-            const double pct = log10Of(ClickerCalculation::getNewVector(percent));
-            if (row < 0 || pct < 0) continue;
+        for (const Quote::Upgrade& u : q.forSale) {
+            const double row = u.kind == resource::kDps ? dpsRow : tapRow;
+            if (row < 0) continue;
             Offer up;
             up.dataIndex = d;
-            up.upgradeIndex = int(u);
-            const BigNumber upPrice = ClickerCalculation::getValueForText(ups[u].upgradePrice);
-            up.log10Price = log10Of(upPrice);
-            up.log10Gain = row + pct - 2 + (kind == resource::kDps ? log10Two : log10Tap);
-            up.affordable = wallet->checkResourceAvailable(resource::kCoins, upPrice, false);
+            up.upgradeIndex = u.index;
+            up.log10Price = u.log10Price;
+            up.log10Gain = row + u.log10Percent - 2 + (u.kind == resource::kDps ? log10Two : log10Tap);
+            up.affordable = affordable(u.price);
             consider(up);
         }
     }
@@ -288,9 +307,12 @@ bool AutoPlayer::bestOffer(const HeroList* list, Offer& best, bool& anyAffordabl
     // every level of a hero gives the same damage per coin after its first.
     if (best.upgradeIndex < 0) {
         HeroData* hero = heroes[size_t(best.dataIndex)];
-        for (int amount : {100, 25, 10}) {
+        Quote& q = quoteFor(best.dataIndex, hero);
+        const double log10Coins = log10Of(coins);
+        static constexpr int kBulk[3][2] = {{100, 3}, {25, 2}, {10, 1}};
+        for (const auto& [amount, slot] : kBulk) {
             if (log10Coins < best.log10Price + std::log10(double(amount))) continue;
-            if (wallet->checkResourceAvailable(resource::kCoins, HeroList::priceForLevels(hero, amount), false)) {
+            if (affordable(priceOf(q, hero, slot))) {
                 best.amount = amount;
                 break;
             }

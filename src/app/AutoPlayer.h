@@ -13,6 +13,7 @@
 // game's seed and the virtual clock.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "numbers/BigNumber.h"
 
@@ -58,6 +59,25 @@ private:
     void fight(ZoneNode* battle, double now);
     void tapOpponent(ZoneNode* battle);
     void shop(double now);
+    // What the panels show of one hero, kept until its level or bought
+    // upgrades change (prices of high levels are costly to work out).
+    struct Quote {
+        int level = -1;
+        std::string upgradeList;
+        BigNumber price[4];       // the next 1, 10, 25 and 100 levels; empty until asked
+        double log10Price1 = 0;
+        double log10Gain1 = -1;   // contribution the next level adds
+        struct Upgrade {
+            int index;
+            int kind;             // 102 tap damage, 103 DPS
+            double log10Percent;
+            BigNumber price;
+            double log10Price;
+        };
+        std::vector<Upgrade> forSale;
+    };
+    Quote& quoteFor(int dataIndex, HeroData* hero) const;
+    const BigNumber& priceOf(Quote& quote, HeroData* hero, int amountSlot) const;
     bool bestOffer(const HeroList* list, Offer& best, bool& anyoneAffordable) const;
     bool shoppingWorthwhile() const;
     double log10TapRate() const;
@@ -90,4 +110,5 @@ private:
     long long levels = 0;
     int upgrades = 0;
     int upgradeHero = -1;  // data index whose upgrade list is open
+    mutable std::vector<Quote> quotes;
 };
