@@ -207,6 +207,10 @@ void ClickerMarket::loadButtons() {
         caption->enableOutline(Color4B(26, 18, 10, 255), 2);
         caption->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
         caption->setPosition(size.width / 2, size.height * 0.27f);
+        // A long name ("ARTIFACTS") is narrowed to the tab instead of running
+        // over its neighbours.
+        const float room = size.width * 0.9f, wide = caption->getContentSize().width;
+        if (wide > room) caption->setScale(room / wide);
         tab->addChild(caption, 5);
 
         tabButtons.push_back(tab);
