@@ -28,6 +28,8 @@ using CC = ClickerCalculation;
 constexpr double kActionGap = 0.25;
 // Fighting time between two visits of the shop, so that taps are not all lost to it.
 constexpr double kShopPause = 4.0;
+// Presses in one visit of the shop before the bot goes back to the fight.
+constexpr int kPressesPerVisit = 12;
 // How often the bot looks at what the shop would offer.
 constexpr double kShopCheckEvery = 1.0;
 // A panel that has not opened by then is given up.
@@ -166,6 +168,7 @@ void AutoPlayer::fight(ZoneNode* battle, double now) {
             for (engine::MenuItemSprite* tab : market->getTabButtons()) {
                 if (tab && tab->getTag() == ClickerMarket::kHeroList) {
                     market->bttonCallBack(tab);
+                    presses = 0;
                     mode = Mode::OpeningMarket;
                     modeSince = now;
                     nextAction = now + kActionGap;
@@ -346,6 +349,10 @@ void AutoPlayer::shop(double now) {
     };
     if (now < nextAction) return;
     nextAction = now + kActionGap;
+    if ((mode == Mode::Shopping || mode == Mode::InUpgrades) && ++presses > kPressesPerVisit) {
+        closeMarket();
+        return;
+    }
 
     switch (mode) {
         case Mode::OpeningMarket: {

@@ -90,6 +90,7 @@ private:
     Mode mode = Mode::Fighting;
     double modeSince = 0;
     double nextAction = 0;
+    int presses = 0;
     double lastShopEnd = -1e9;
     double nextShopCheck = 0;
 
