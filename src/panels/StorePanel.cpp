@@ -251,7 +251,10 @@ Node* StorePanel::loadResourceNodeForScore(int resourceId, const std::string& te
     amount->setDimensions(100 * s, iconSize.height);
     amount->setTextColor(Color4B::BLACK);
     amount->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
-    amount->setPosition(icon->getPositionX() + iconSize.width + 10 * s, icon->getPositionY());
+    // The text starts just right of the icon: its box is anchored at its left
+    // end, so a wide box cannot push the text back over the icon.
+    amount->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
+    amount->setPosition(icon->getPositionX() + iconSize.width / 2 + 5 * s, icon->getPositionY());
     node->addChild(amount, 1);
 
     node->setContentSize(Size(iconSize.width + w + 5 * s, iconSize.height + 10 * s));
