@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <deque>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -276,6 +277,9 @@ static bool parseSkeleton(const json& doc, float scale, SkeletonData& data, std:
     return true;
 }
 
+// How many loaded skeletons are kept alive beyond their last node.
+constexpr std::size_t kKeptSkeletons = 128;
+
 std::shared_ptr<const SkeletonData> loadSkeletonData(const std::string& jsonPath, const std::string& atlasPath,
                                                       float scale, std::string& error) {
     static std::map<std::string, std::weak_ptr<const SkeletonData>> cache;
@@ -310,6 +314,12 @@ std::shared_ptr<const SkeletonData> loadSkeletonData(const std::string& jsonPath
         return nullptr;
     }
     cache[key] = data;
+    // The most recent skeletons stay loaded even while no node shows them:
+    // opponents come and go every few seconds, and each would otherwise be
+    // parsed from its file again. The files do not change while the game runs.
+    static std::deque<std::shared_ptr<const SkeletonData>> recent;
+    recent.push_back(data);
+    if (recent.size() > kKeptSkeletons) recent.pop_front();
     return data;
 }
 
