@@ -170,7 +170,15 @@ int runSim(const std::vector<std::string>& args) {
     }
     bar.clear();
     const SimSummary summary = sim.summary(wallSeconds());
-    if (!jsonOnly && totalFrames % framesPerLine != 0) std::cout << sim.progressLine() << "\n";
+    if (!jsonOnly) {
+        if (totalFrames % framesPerLine != 0) std::cout << sim.progressLine() << "\n";
+        char closing[256];
+        std::snprintf(closing, sizeof closing,
+                      "Reached zone %d in %s of game time, %.1f s on the clock (%.0f times real time).\n",
+                      summary.maxZone, Simulation::clockText(summary.simulatedSeconds).c_str(), summary.wallSeconds,
+                      summary.wallSeconds > 0 ? summary.simulatedSeconds / summary.wallSeconds : 0.0);
+        std::cout << closing;
+    }
     std::cout << summary.toJson().dump() << "\n";
     std::cout.flush();
     return 0;
