@@ -193,11 +193,13 @@ TableViewCell* HeroUpgradeList::tableCellAtIndex(TableView* tableView, long idx)
         case UpgradeState::Locked: {
             LayerColor* shade = LayerColor::create(Color4B(0, 0, 0, 127), 130 * s, 130 * s);
             shade->setName("nodeLocked");
+            shade->setCascadeOpacityEnabled(false);  // the shade is half dark, its caption is not
             shade->setPosition(icon->getPositionX() - 65 * s, mid - 65 * s);
             cell->addChild(shade, 3);
             Label* unlock = createLabel("Unlock\nLvl " + std::to_string(upgrade->unlockLevel), 30 * s);
             unlock->setName("lblUnlockLevel");
             unlock->setTextColor(Color4B::WHITE);
+            unlock->enableOutline(Color4B::BLACK, 2);  // readable over a bright icon
             unlock->setDimensions(130 * s, 130 * s);
             unlock->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
             unlock->setPosition(65 * s, 65 * s);

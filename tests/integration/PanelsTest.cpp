@@ -675,6 +675,7 @@ TEST_F(HeroUpgradeListTest, UpgradeBelowItsUnlockLevelIsLocked) {
     ASSERT_NE(locked, nullptr);
     EXPECT_EQ(locked->getChildByName<engine::Label*>("lblUnlockLevel")->getString(),
               "Unlock\nLvl " + std::to_string(upgrade.unlockLevel));
+    EXPECT_EQ(locked->getChildByName("lblUnlockLevel")->getDisplayedOpacity(), 255) << "the shade dims the icon, not its text";
     EXPECT_FALSE(HeroUpgradeList::buyUpgrade(heroes()[size_t(h)], 0, false));
 }
 
