@@ -162,8 +162,10 @@ void AutoPlayer::fight(ZoneNode* battle, double now) {
 
     if (now >= nextShopCheck && market && marketIdle()) {
         nextShopCheck = now + kShopCheckEvery;
-        const bool tutorial = currentGoal() == 2;
-        const bool pause = now - lastShopEnd >= kShopPause && !battle->isBossFightRunning();
+        // The first goal of the tutorial holds the market shut: it wants taps.
+        const int goal = currentGoal();
+        const bool tutorial = goal == 2;
+        const bool pause = now - lastShopEnd >= kShopPause && !battle->isBossFightRunning() && goal == -1;
         if (tutorial || (pause && shoppingWorthwhile())) {
             for (engine::MenuItemSprite* tab : market->getTabButtons()) {
                 if (tab && tab->getTag() == ClickerMarket::kHeroList) {
