@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <map>
 
 #include "app/GameApp.h"
 #include "data/ArtifactData.h"
@@ -92,8 +93,17 @@ BigNumber HeroData::priceForLevel(const std::string& basePrice, int currentLevel
     // the digits that addition keeps exactly, adding the part m times is
     // exactly m times it, which one exact product gives without m additions.
     const long long full = n / 500, rest = n % 500;
-    const BigNumber part = chunkPrice(base, 500);
-    BigNumber total = CC::addition(zero, part);
+    // The full chunk of a base is the same at every level: worked out once.
+    static std::map<BigNumber, std::pair<BigNumber, BigNumber>> fullChunks;
+    auto known = fullChunks.find(base);
+    if (known == fullChunks.end()) {
+        if (fullChunks.size() > 256) fullChunks.clear();
+        BigNumber chunk = chunkPrice(base, 500);
+        BigNumber first = CC::addition(zero, chunk);
+        known = fullChunks.emplace(base, std::make_pair(std::move(chunk), std::move(first))).first;
+    }
+    const BigNumber& part = known->second.first;
+    BigNumber total = known->second.second;
     const std::string count = std::to_string(full);
     const bool exactForm = total.size() == 1 || (total.size() == 2 && total[1] == "0");
     if (exactForm && total[0].size() + count.size() <= kExactSumDigits) {
