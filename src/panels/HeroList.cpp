@@ -351,7 +351,7 @@ void HeroList::setLabelText(Node* parent, const std::string& name, const std::st
 }
 
 void HeroList::setRowPrice(TableViewCell* cell, const std::string& text) {
-    setLabelText(cell->getChildByName("nodeScore"), "lblAmountResource", text);
+    updateResourceNodeForScore(cell->getChildByName("nodeScore"), text);
 }
 
 // --- prices

@@ -261,6 +261,24 @@ Node* StorePanel::loadResourceNodeForScore(int resourceId, const std::string& te
     return node;
 }
 
+void StorePanel::updateResourceNodeForScore(Node* node, const std::string& text) {
+    if (!node) return;
+    auto* amount = node->getChildByName<Label*>("lblAmountResource");
+    if (!amount || amount->getString() == text) return;
+    amount->setString(text);
+    Sprite* icon = nullptr;
+    for (Node* child : node->getChildren())
+        if (auto* sprite = dynamic_cast<Sprite*>(child)) icon = sprite;
+    if (!icon) return;
+    const float s = uiScale();
+    const float w = createLabel(text, 24 * s)->getContentSize().width;
+    const Size iconSize(icon->getContentSize().width * icon->getScaleX(),
+                        icon->getContentSize().height * icon->getScaleY());
+    icon->setPosition(-w / 2, 0);
+    amount->setPosition(icon->getPositionX() + iconSize.width / 2 + 5 * s, icon->getPositionY());
+    node->setContentSize(Size(iconSize.width + w + 5 * s, iconSize.height + 10 * s));
+}
+
 // --- duration texts
 
 int StorePanel::getStringTimeInSecond(const std::string& text) {

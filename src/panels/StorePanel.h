@@ -51,6 +51,8 @@ public:
     static bool checkSpriteTouch(engine::Sprite* sprite, const engine::Vec2& worldPoint);
     // Icon "r-<id>.png" and the amount label "lblAmountResource"; tagged with the resource id.
     static engine::Node* loadResourceNodeForScore(int resourceId, const std::string& text);
+    // A new amount for such a node, the icon and amount centred again as a pair.
+    static void updateResourceNodeForScore(engine::Node* node, const std::string& text);
 
     // --- duration texts
     // "1d 2h 3m 4s" -> 93784; tokens with another unit letter add nothing.

@@ -797,19 +797,24 @@ TEST_F(PanelsTest, ResourceWidgetShowsTheResourcesIconAndAmount) {
 TEST_F(PanelsTest, ResourceWidgetAmountStartsRightOfItsIconAndThePairIsCentred) {
     startBattle();
     for (const std::string text : {"5", "12.34K", "999.99AA"}) {
-        engine::Node* widget = StorePanel::loadResourceNodeForScore(resource::kCoins, text);
-        auto* amount = widget->getChildByName<engine::Label*>("lblAmountResource");
-        engine::Sprite* icon = nullptr;
-        for (engine::Node* child : widget->getChildren())
-            if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) icon = sprite;
-        ASSERT_NE(amount, nullptr);
-        ASSERT_NE(icon, nullptr);
-        const engine::Rect iconBox = icon->getBoundingBox();
-        // Left-aligned text begins at the left end of the label's box.
-        const float textLeft = amount->getBoundingBox().getMinX();
-        const float textRight = textLeft + StorePanel::createLabel(text, 24 * game()->scale)->getContentSize().width;
-        EXPECT_GE(textLeft, iconBox.getMaxX()) << text << ": the amount does not run over the icon";
-        EXPECT_NEAR((iconBox.getMinX() + textRight) / 2, 0, 10 * game()->scale) << text << ": centred on the node";
+        // Built with the amount, and built small then given the amount (a list's prices change in place).
+        for (const bool updated : {false, true}) {
+            engine::Node* widget = StorePanel::loadResourceNodeForScore(resource::kCoins, updated ? "1" : text);
+            if (updated) StorePanel::updateResourceNodeForScore(widget, text);
+            auto* amount = widget->getChildByName<engine::Label*>("lblAmountResource");
+            engine::Sprite* icon = nullptr;
+            for (engine::Node* child : widget->getChildren())
+                if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) icon = sprite;
+            ASSERT_NE(amount, nullptr);
+            ASSERT_NE(icon, nullptr);
+            EXPECT_EQ(amount->getString(), text);
+            const engine::Rect iconBox = icon->getBoundingBox();
+            // Left-aligned text begins at the left end of the label's box.
+            const float textLeft = amount->getBoundingBox().getMinX();
+            const float textRight = textLeft + StorePanel::createLabel(text, 24 * game()->scale)->getContentSize().width;
+            EXPECT_GE(textLeft, iconBox.getMaxX()) << text << ": the amount does not run over the icon";
+            EXPECT_NEAR((iconBox.getMinX() + textRight) / 2, 0, 10 * game()->scale) << text << ": centred on the node";
+        }
     }
 }
 
