@@ -256,7 +256,8 @@ TableViewCell* HeroList::tableCellAtIndex(TableView* tableView, long idx) {
 
     // Name and contribution share the row's box; their text starts 140 x cs in.
     const float textX = left + 140 * cs + bgSize.width / 2;
-    Label* name = createLabel(hero->hero ? hero->hero->heroName : "", 30 * cs);
+    const std::string heroName = hero->hero ? hero->hero->heroName : "";
+    Label* name = createLabel(heroName, 30 * cs);
     name->setName("lblName");
     name->setTextColor(Color4B::BLACK);
     name->setDimensions(bgSize);
@@ -279,6 +280,7 @@ TableViewCell* HeroList::tableCellAtIndex(TableView* tableView, long idx) {
     const Size buttonSize(button->getContentSize().width * cs, button->getContentSize().height * cs);
     const Vec2 buttonPos(right - 30 * cs - buttonSize.width / 2, mid);
     button->setPosition(buttonPos);
+    fitNameBeforeButton(name, left + 140 * cs, buttonPos.x - buttonSize.width / 2 - 8 * cs, 16 * cs);
     button->setTag(d);
     button->setCallback([this](Ref* sender) { levelUpCallBack(sender); });
     cell->addChild(button, 3);
@@ -333,6 +335,20 @@ TableViewCell* HeroList::tableCellAtIndex(TableView* tableView, long idx) {
         }
     }
     return cell;
+}
+
+void HeroList::fitNameBeforeButton(Label* name, float textLeft, float textRightLimit, float smallest) {
+    // A long name gets a smaller size rather than running under the level-up
+    // button. Text is set at whole pixel sizes, so step down until it fits.
+    const float room = textRightLimit - textLeft;
+    float size = name->getFontSize();
+    float wide = createLabel(name->getString(), size)->getContentSize().width;
+    if (room <= 0 || wide <= room) return;
+    while (wide > room && size > smallest) {
+        size = std::max(smallest, std::min(size - 1, size * room / wide));
+        wide = createLabel(name->getString(), size)->getContentSize().width;
+    }
+    name->setFontSize(size);
 }
 
 void HeroList::refreshRowButton(TableViewCell* cell, bool affordable) {

@@ -90,6 +90,7 @@ private:
     static std::string contributionText(const HeroData* hero);
     const BigNumber& cachedUpdatePrice(int dataIndex);
     void refreshRowButton(engine::TableViewCell* cell, bool affordable);
+    static void fitNameBeforeButton(engine::Label* name, float textLeft, float textRightLimit, float smallest);
     void setRowPrice(engine::TableViewCell* cell, const std::string& text);
     static void setLabelText(engine::Node* parent, const std::string& name, const std::string& text);
     int rowCountTarget() const;

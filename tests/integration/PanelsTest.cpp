@@ -352,6 +352,28 @@ TEST_F(PanelsTest, RowsAppearUpToTheFirstUnaffordableHeroAndNeverShrink) {
     EXPECT_EQ(openHeroList()->getVisibleRows(), 3) << "the count survives a restart";
 }
 
+TEST_F(PanelsTest, EveryHeroNameEndsBeforeItsRowsLevelUpButton) {
+    startBattle();
+    setCoins("1e300");  // every hero affordable: every row revealed
+    HeroList* list = openHeroList();
+    ASSERT_NE(list, nullptr);
+    advance(0.5);
+    const long rows = list->numberOfCellsInTableView(list->getTable());
+    ASSERT_EQ(rows, long(heroes().size()));
+    for (long idx = 0; idx < rows; ++idx) {
+        engine::TableViewCell* cell = list->tableCellAtIndex(list->getTable(), idx);
+        auto* name = cell->getChildByName<engine::Label*>("lblName");
+        auto* button = cell->getChildByName<ScrollableButton*>("btnLevelUp");
+        ASSERT_NE(name, nullptr);
+        ASSERT_NE(button, nullptr);
+        // Left-aligned: the text starts at the left end of the label's box.
+        const float textRight = name->getBoundingBox().getMinX() +
+                                StorePanel::createLabel(name->getString(), name->getFontSize())->getContentSize().width;
+        EXPECT_LT(textRight, button->getBoundingBox().getMinX()) << name->getString();
+        EXPECT_GE(name->getFontSize(), 16 * game()->scale) << name->getString() << " stays legible";
+    }
+}
+
 TEST_F(PanelsTest, TenLevelsFromLevelZeroAddTheHerosWholeContribution) {
     startBattle();
     ASSERT_GE(heroes().size(), 2u);
