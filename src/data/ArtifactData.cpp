@@ -97,6 +97,9 @@ BigNumber ArtifactData::getArtifactEffect(int effectId, const BigNumber* given) 
         case 321: case 322: case 323: case 324:
             return shareOf(103, t);
         case 306: case 307: case 308:
+            // Without a discount the product is zero: the subtraction alone gives the same value
+            // (every hero price passes here).
+            if (CC::isNumberZero(t)) return CC::subtraction(value, t);
             return CC::subtraction(value, CC::division(CC::multiplication(value, t), 100));
         case 311: case 312: case 314:
             return CC::division(CC::multiplication(value, t), 100);
