@@ -217,6 +217,14 @@ TableViewCell* HeroUpgradeList::tableCellAtIndex(TableView* tableView, long idx)
             const Size buttonSize = button->getContentSize();
             const Vec2 buttonPos(row.width - 10 * s - buttonSize.width / 2, mid - 25 * s);
             button->setPosition(buttonPos);
+            // A long description wraps before the button instead of running under it.
+            if (auto* description = cell->getChildByName<Label*>("lblDescription")) {
+                const float room = buttonPos.x - buttonSize.width / 2 - 8 * s - 180 * s;
+                if (room > 0 && createLabel(description->getString(), 20 * s)->getContentSize().width > room) {
+                    description->setDimensions(room, bgSize.height);
+                    description->setPosition(180 * s + room / 2, mid - 5 * s);
+                }
+            }
             button->setTag(int(idx));
             button->setCallback([this](Ref* sender) { buyCallBack(sender); });
             buy->addChild(button);

@@ -2,6 +2,7 @@
 // tabs and the sliding panel, mana refills, row reveal, level purchases and
 // their wallet effects, touch handling of the list buttons, upgrades and the
 // "Can't Purchase!" alert.
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -640,6 +641,35 @@ TEST_F(HeroUpgradeListTest, WithoutCoinsABuyShowsCantPurchaseAndChangesNothing) 
     EXPECT_TRUE(buy->isVisible()) << "still for sale";
     alert->pressButton(1);
     EXPECT_TRUE(AlertView::visibleAlerts().empty());
+}
+
+TEST_F(HeroUpgradeListTest, ForSaleRowsKeepTheirTextClearOfTheBuyButton) {
+    startBattle();
+    int checked = 0;
+    for (size_t h = 0; h < heroes().size(); ++h) {
+        const auto& upgrades = *heroes()[h]->hero->upgrades;
+        if (upgrades.empty()) continue;
+        setLevel(int(h), upgrades.back().unlockLevel);  // every upgrade for sale
+        HeroUpgradeList* panel = open(int(h));
+        ASSERT_NE(panel, nullptr);
+        for (long idx = 0; idx < long(upgrades.size()); ++idx) {
+            engine::TableViewCell* row = panel->tableCellAtIndex(panel->getTable(), idx);
+            engine::Node* buy = row->getChildByName("nodeBuy");
+            ASSERT_NE(buy, nullptr);
+            const float buttonLeft = buy->getChildByName("btnBuy")->getBoundingBox().getMinX();
+            for (const char* name : {"lblName", "lblDescription"}) {
+                auto* label = row->getChildByName<engine::Label*>(name);
+                ASSERT_NE(label, nullptr);
+                const engine::Rect box = label->getBoundingBox();
+                // Left-aligned text wrapped in its box ends at the box's end at the latest.
+                const float wide = StorePanel::createLabel(label->getString(), label->getFontSize())->getContentSize().width;
+                EXPECT_LE(box.getMinX() + std::min(wide, box.size.width), buttonLeft) << label->getString();
+            }
+            ++checked;
+        }
+        panel->removeFromParentAndCleanup(true);
+    }
+    EXPECT_GT(checked, 0);
 }
 
 TEST_F(HeroUpgradeListTest, BoughtUpgradeRaisesTheTotalOnceAndShowsBoughtWhenReopened) {
