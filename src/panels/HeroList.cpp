@@ -1,12 +1,15 @@
 #include "panels/HeroList.h"
 
 #include <algorithm>
+#include <map>
+#include <tuple>
 
 #include "app/AssetPaths.h"
 #include "app/GameApp.h"
 #include "battle/SpineObject.h"
 #include "battle/ZoneHud.h"
 #include "data/AchievementData.h"
+#include "data/ArtifactData.h"
 #include "data/ArtifactData.h"
 #include "data/DBMyArtifact.h"
 #include "data/HeroData.h"
@@ -374,8 +377,26 @@ void HeroList::setRowPrice(TableViewCell* cell, const std::string& text) {
 
 BigNumber HeroList::priceForLevels(const HeroData* hero, int levels) {
     BigNumber total = CC::getNewVector("0", "0");
-    if (!hero) return total;
+    if (!hero || !hero->hero || !hero->myHero) return total;
+    // The same sum is asked for again and again (every row at every step of
+    // the selector, each time the list opens), and far-up levels are costly
+    // to price: sums are kept by what they depend on, the hero's base price,
+    // its level, the number of levels and the artifacts' price discount.
+    struct Key {
+        std::string basePrice;
+        int level;
+        int levels;
+        BigNumber discount;
+        bool operator<(const Key& o) const {
+            return std::tie(level, levels, basePrice, discount) < std::tie(o.level, o.levels, o.basePrice, o.discount);
+        }
+    };
+    static std::map<Key, BigNumber> known;
+    Key key{hero->hero->heroPrice, hero->myHero->myHeroLevel, levels, ArtifactData::getTotalPercentage(306)};
+    if (auto it = known.find(key); it != known.end()) return it->second;
     for (int i = 0; i < levels; ++i) total = CC::addition(total, hero->getBuyPriceForLevel(i + 1));
+    if (known.size() >= 4096) known.clear();
+    known.emplace(std::move(key), total);
     return total;
 }
 
