@@ -279,8 +279,13 @@ TableViewCell* HeroList::tableCellAtIndex(TableView* tableView, long idx) {
     ScrollableButton* button = createScrollableButton(levelUpImage());
     button->setSameImage(false);
     button->setName("btnLevelUp");
-    button->setScale(cs);
-    const Size buttonSize(button->getContentSize().width * cs, button->getContentSize().height * cs);
+    // The button's sprite already carries the UI scale; the node adds what is
+    // left so the button shows at the cell scale like the rest of the row
+    // (scaling the node by the cell scale as well drew it 1.6 times too big on
+    // a 1080-wide screen).
+    const float uiScale = application->scale > 0 ? application->scale : 1.0f;
+    button->setScale(cs / uiScale);
+    const Size buttonSize(button->getContentSize().width * cs / uiScale, button->getContentSize().height * cs / uiScale);
     const Vec2 buttonPos(right - 30 * cs - buttonSize.width / 2, mid);
     button->setPosition(buttonPos);
     fitNameBeforeButton(name, left + 140 * cs, buttonPos.x - buttonSize.width / 2 - 8 * cs, 16 * cs);
@@ -290,12 +295,12 @@ TableViewCell* HeroList::tableCellAtIndex(TableView* tableView, long idx) {
 
     // The caption rides on the button (scaled with it), so the button reads as what it buys.
     const Size buttonBox = button->getContentSize();
-    Label* caption = createLabel(getSelectedAmountString(), 25);
+    Label* caption = createLabel(getSelectedAmountString(), 25 * uiScale);
     caption->setName("lblLevelUp");
     caption->setTextColor(Color4B::BLACK);
     caption->setDimensions(buttonBox);
     caption->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
-    caption->setPosition(buttonBox.width / 2, buttonBox.height / 2 + 25);
+    caption->setPosition(buttonBox.width / 2, buttonBox.height / 2 + 25 * uiScale);
     button->addChild(caption, 4);
 
     Node* price = loadResourceNodeForScore(resource::kCoins, abbreviation(cachedUpdatePrice(d)));

@@ -133,10 +133,11 @@ protected:
 
     std::string dataDir;
     std::string assetsDir;  // "" = the built assets; else the only asset folder (set before a launch)
+    int windowWidth = 720, windowHeight = 1280;  // the view of the next launch
     std::shared_ptr<FakeHost> host;
 
 private:
-    void start() { app_.reset(gamefixture::launch(dataDir, assetsDir)); }
+    void start() { app_.reset(gamefixture::launch(dataDir, assetsDir, windowWidth, windowHeight)); }
     void stop() {
         gamefixture::forgetProcessState();
         app_.reset();

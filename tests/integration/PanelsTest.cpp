@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "GameFixture.h"
 #include "app/AssetPaths.h"
@@ -372,6 +373,32 @@ TEST_F(PanelsTest, EveryHeroNameEndsBeforeItsRowsLevelUpButton) {
                                 StorePanel::createLabel(name->getString(), name->getFontSize())->getContentSize().width;
         EXPECT_LT(textRight, button->getBoundingBox().getMinX()) << name->getString();
         EXPECT_GE(name->getFontSize(), 16 * game()->scale) << name->getString() << " stays legible";
+    }
+}
+
+TEST_F(PanelsTest, LevelUpButtonShowsAtTheRowsCellScale) {
+    for (const auto& [w, h] : {std::pair{720, 1280}, std::pair{1080, 1920}, std::pair{480, 800}}) {
+        windowWidth = w;
+        windowHeight = h;
+        relaunch();
+        const std::string window = std::to_string(w) + "x" + std::to_string(h);
+        startBattle();
+        HeroList* list = openHeroList();
+        ASSERT_NE(list, nullptr);
+        engine::TableViewCell* cell = list->cellForDataIndex(0);
+        ASSERT_NE(cell, nullptr);
+        engine::Sprite* bg = nullptr;
+        for (engine::Node* child : cell->getChildren())
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(child);
+                sprite && sprite->getTextureFile() == AssetPaths::ClickerStore + "bg-tableview-cell.png")
+                bg = sprite;
+        ASSERT_NE(bg, nullptr);
+        auto* button = cell->getChildByName<ScrollableButton*>("btnLevelUp");
+        ASSERT_NE(button, nullptr);
+        const float cellScale = bg->getScaleX();
+        const engine::Size art = engine::Sprite::create(button->getNormalPath())->getContentSize();
+        EXPECT_NEAR(button->getBoundingBox().size.height, art.height * cellScale, 1.0f) << window;
+        EXPECT_LT(button->getBoundingBox().size.height, bg->getBoundingBox().size.height) << window;
     }
 }
 
