@@ -273,6 +273,7 @@ bool AutoPlayer::bestOffer(const HeroList* list, Offer& best, bool& anyAffordabl
     rows = std::min<int>(rows, int(heroes.size()));
 
     Offer top, topAffordable;
+    std::vector<Offer> levelOffers;
     auto consider = [&](const Offer& o) {
         if (o.log10Gain < 0) return;
         if (top.dataIndex < 0 || o.ratio() > top.ratio()) top = o;
@@ -290,6 +291,7 @@ bool AutoPlayer::bestOffer(const HeroList* list, Offer& best, bool& anyAffordabl
         levelUp.log10Gain = q.log10Gain1 < 0 ? -1 : q.log10Gain1 + (isTapping(hero) ? log10Tap : log10Two);
         levelUp.affordable = affordable(priceOf(q, hero, 0));
         consider(levelUp);
+        if (levelUp.log10Gain >= 0) levelOffers.push_back(levelUp);
         for (const Quote::Upgrade& u : q.forSale) {
             const double row = u.kind == resource::kDps ? dpsRow : tapRow;
             if (row < 0) continue;
@@ -310,16 +312,34 @@ bool AutoPlayer::bestOffer(const HeroList* list, Offer& best, bool& anyAffordabl
 
     // Levels by the largest step the selector offers and the coins cover:
     // every level of a hero gives the same damage per coin after its first.
-    if (best.upgradeIndex < 0) {
-        HeroData* hero = heroes[size_t(best.dataIndex)];
-        Quote& q = quoteFor(best.dataIndex, hero);
-        const double log10Coins = log10Of(coins);
-        static constexpr int kBulk[3][2] = {{100, 3}, {25, 2}, {10, 1}};
+    const double log10Coins = log10Of(coins);
+    static constexpr int kBulk[3][2] = {{100, 3}, {25, 2}, {10, 1}};
+    auto largestStep = [&](Offer& o) {
+        HeroData* hero = heroes[size_t(o.dataIndex)];
+        Quote& q = quoteFor(o.dataIndex, hero);
+        o.amount = 1;
         for (const auto& [amount, slot] : kBulk) {
-            if (log10Coins < best.log10Price + std::log10(double(amount))) continue;
+            if (log10Coins < o.log10Price + std::log10(double(amount))) continue;
             if (affordable(priceOf(q, hero, slot))) {
-                best.amount = amount;
-                break;
+                // Price and gain of the whole step, at the same damage per coin.
+                const double ratio = o.ratio();
+                o.amount = amount;
+                o.log10Price = log10Of(priceOf(q, hero, slot));
+                o.log10Gain = ratio + o.log10Price;
+                return;
+            }
+        }
+    };
+    if (best.upgradeIndex < 0) {
+        largestStep(best);
+        // When the coins cover the best offer's largest step a hundred times
+        // over, presses are what is short, not coins: of the offers nearly
+        // as good per coin, the one that brings the most damage in one press.
+        if (best.amount == 100 && log10Coins >= best.log10Price + 2) {
+            for (Offer o : levelOffers) {
+                if (!o.affordable || o.ratio() < top.ratio() - kLog10Tolerance) continue;
+                largestStep(o);
+                if (o.log10Gain > best.log10Gain) best = o;
             }
         }
     }
