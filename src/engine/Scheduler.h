@@ -38,7 +38,6 @@ public:
 
     // Queues fn for the start of the next frame. Callable from any thread.
     void runOnMainThread(std::function<void()> fn);
-    void performFunctionInCocosThread(std::function<void()> fn) { runOnMainThread(std::move(fn)); }
     // Runs the queued functions (the director calls this at the start of each frame).
     void drainMainThreadQueue();
     size_t pendingMainThreadCount() const;
