@@ -275,7 +275,7 @@ bool AutoPlayer::bestOffer(const HeroList* list, Offer& best, bool& anyAffordabl
     Offer top, topAffordable;
     std::vector<Offer> levelOffers;
     auto consider = [&](const Offer& o) {
-        if (o.log10Gain < 0) return;
+        if (!o.hasGain()) return;
         if (top.dataIndex < 0 || o.ratio() > top.ratio()) top = o;
         if (o.affordable && (topAffordable.dataIndex < 0 || o.ratio() > topAffordable.ratio())) topAffordable = o;
     };
@@ -288,10 +288,10 @@ bool AutoPlayer::bestOffer(const HeroList* list, Offer& best, bool& anyAffordabl
         Offer levelUp;
         levelUp.dataIndex = d;
         levelUp.log10Price = q.log10Price1;
-        levelUp.log10Gain = q.log10Gain1 < 0 ? -1 : q.log10Gain1 + (isTapping(hero) ? log10Tap : log10Two);
+        levelUp.log10Gain = q.log10Gain1 < 0 ? Offer::kNoGain : q.log10Gain1 + (isTapping(hero) ? log10Tap : log10Two);
         levelUp.affordable = affordable(priceOf(q, hero, 0));
         consider(levelUp);
-        if (levelUp.log10Gain >= 0) levelOffers.push_back(levelUp);
+        if (levelUp.hasGain()) levelOffers.push_back(levelUp);
         for (const Quote::Upgrade& u : q.forSale) {
             const double row = u.kind == resource::kDps ? dpsRow : tapRow;
             if (row < 0) continue;

@@ -50,7 +50,11 @@ private:
         int upgradeIndex = -1;   // -1: hero levels
         int amount = 1;          // levels for a hero offer
         double log10Price = 0;
-        double log10Gain = -1;   // damage a second it adds
+        // Damage a second it adds; below 1 (a negative log) at a slow
+        // tapping pace, so "nothing" has a value of its own.
+        static constexpr double kNoGain = -1e300;
+        double log10Gain = kNoGain;
+        bool hasGain() const { return log10Gain > kNoGain; }
         bool affordable = false;
         double ratio() const { return log10Gain - log10Price; }
     };
@@ -66,7 +70,7 @@ private:
         std::string upgradeList;
         BigNumber price[4];       // the next 1, 10, 25 and 100 levels; empty until asked
         double log10Price1 = 0;
-        double log10Gain1 = -1;   // contribution the next level adds
+        double log10Gain1 = -1;   // log10 of what the next level adds to the contribution (-1: nothing)
         struct Upgrade {
             int index;
             int kind;             // 102 tap damage, 103 DPS
