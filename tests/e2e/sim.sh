@@ -38,6 +38,12 @@ else fail "the same seed gave two summaries:"$'\n'"  $first"$'\n'"  $second"; fi
 if [[ -z "$(ls -A "$scratch/tmp")" ]]; then ok
 else fail "the throwaway game folder was left behind: $(ls "$scratch/tmp")"; fi
 
+# A slow finger lands under one hit a second, which is still worth buying tap damage for.
+slow=$("$exe" sim --hours 0.25 --taps-per-second 1 --json); rc=$?
+bought=$(field levels_bought "$slow")
+if [[ $rc -eq 0 && -n "$bought" && $bought -ge 10 && $(field zone "$slow") -ge 4 ]]; then ok
+else fail "at one tap a second the bot bought $bought levels in 15 minutes: $slow"; fi
+
 # Progress lines, then the summary as the last line.
 out=$("$exe" sim --hours 0.17 --data-dir "$scratch/game"); rc=$?
 lines=$(grep -c 'zone ' <<<"$out")
