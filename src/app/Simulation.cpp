@@ -26,27 +26,11 @@
 #include "panels/ClickerMarket.h"
 #include "panels/VorxScoreBar.h"
 #include "platform/PlatformHost.h"
+#include "platform/SilentHost.h"
 
 namespace {
 
 using CC = ClickerCalculation;
-
-// The host of an unattended run: no ad fills, no remote values, analytics go
-// nowhere, and nothing answers from another thread, so a run is the same
-// every time.
-class OfflineHost final : public PlatformHost {
-public:
-    void initFireAnalytics() override {}
-    void initRemoteConfig() override {}
-    std::string getRemoteConfigValue(const std::string&) override { return ""; }
-    void logAnalyticEvent(const std::string&, const std::string&, const std::string&, int) override {}
-    void initAdmob() override {}
-    void loadRewardedVideoAd(const std::string&) override {}
-    bool isAdsAvailable() override { return false; }
-    void showRewardedAd() override {}
-    void initGoogleAnalytics() override {}
-    void sendGoogleAnalyticsEvent(const std::string&, const std::string&, const std::string&, int) override {}
-};
 
 std::string withSlash(std::string dir) {
     if (!dir.empty() && dir.back() != '/') dir += '/';
@@ -147,7 +131,8 @@ bool Simulation::launch(std::string& error) {
     }
     engine::Clock::getInstance()->useVirtualTime(start);
     engine::Random::getInstance()->seed(options.seed);
-    PlatformHost::install(std::make_shared<OfflineHost>());
+    // No ad fills and nothing answers from another thread, so a run is the same every time.
+    PlatformHost::install(std::make_shared<SilentHost>());
 
     engine::GLView* view = engine::GLView::create("tapbattle");
     view->setFrameSize(float(options.width), float(options.height));

@@ -2,23 +2,9 @@
 
 #include <mutex>
 
-namespace {
+#include "platform/SilentHost.h"
 
-// Stands in until a real host is installed: nothing loads, nothing is set.
-class NoHost final : public PlatformHost {
-public:
-    void initFireAnalytics() override {}
-    void initRemoteConfig() override {}
-    std::string getRemoteConfigValue(const std::string&) override { return ""; }
-    void logAnalyticEvent(const std::string&, const std::string&, const std::string&, int) override {}
-    void initAdmob() override {}
-    void loadRewardedVideoAd(const std::string&) override {}
-    bool isAdsAvailable() override { return false; }
-    void showRewardedAd() override {}
-    void initGoogleAnalytics() override {}
-    void sendGoogleAnalyticsEvent(const std::string&, const std::string&, const std::string&,
-                                  int) override {}
-};
+namespace {
 
 std::mutex& hostMutex() {
     static std::mutex m;
@@ -33,7 +19,7 @@ std::shared_ptr<PlatformHost>& installedHost() {
 }  // namespace
 
 std::shared_ptr<PlatformHost> PlatformHost::current() {
-    static const std::shared_ptr<PlatformHost> none = std::make_shared<NoHost>();
+    static const std::shared_ptr<PlatformHost> none = std::make_shared<SilentHost>();
     std::lock_guard<std::mutex> lock(hostMutex());
     return installedHost() ? installedHost() : none;
 }
