@@ -10,6 +10,7 @@
 
 #include "app/AssetPaths.h"
 #include "app/GameApp.h"
+#include "app/ProcessState.h"
 #include "battle/ZoneHud.h"
 #include "battle/ZoneNode.h"
 #include "data/DBUserInfo.h"
@@ -40,17 +41,6 @@ std::string withSlash(std::string dir) {
 bool isDirectory(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// The world forgets the game as a kill would: the next launch in this process
-// starts like a new one.
-void forgetProcessState() {
-    ZoneHud::destroyInstance();
-    ClickerMarket::destroyInstance();
-    VorxScoreBar::destroyInstance();
-    engine::Director::reset();
-    engine::UserDefault::destroyInstance();
-    DBUserInfo::resetSharedManager();
 }
 
 // Where a throwaway game goes: $TMPDIR when set, else memory-backed /dev/shm

@@ -50,7 +50,7 @@ ZoneNode* battle() { return GameApp::sharedApplication() ? GameApp::sharedApplic
 
 // Launches the game in this (child) process and runs frames until the fight is on screen.
 bool launchAndStart(const std::string& dataDir) {
-    gamefixture::forgetProcessState();
+    forgetProcessState();
     PlatformHost::install(std::make_shared<FakeHost>());
     engine::Clock::getInstance()->useVirtualTime(gamefixture::kStartTime);
     engine::Application* app = gamefixture::launch(dataDir);

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "app/GameApp.h"
+#include "app/ProcessState.h"
 #include "battle/ZoneHud.h"
 #include "data/DBUserInfo.h"
 #include "engine/Application.h"
@@ -42,18 +43,6 @@
 namespace gamefixture {
 
 inline constexpr double kStartTime = 1767225600;  // 2026-01-01 00:00:00 UTC
-
-// Forgets every process-wide state a real kill would take with it, so that the
-// next launch starts like a new process. Singletons that cache rows or
-// settings belong here.
-inline void forgetProcessState() {
-    ZoneHud::destroyInstance();
-    ClickerMarket::destroyInstance();
-    VorxScoreBar::destroyInstance();
-    engine::Director::reset();
-    engine::UserDefault::destroyInstance();
-    DBUserInfo::resetSharedManager();
-}
 
 // Launches the registered application on dataDir (ending in '/'), headless;
 // assetsDir, when given, is the only asset folder. The caller owns the result.
@@ -139,7 +128,7 @@ protected:
 private:
     void start() { app_.reset(gamefixture::launch(dataDir, assetsDir, windowWidth, windowHeight)); }
     void stop() {
-        gamefixture::forgetProcessState();
+        forgetProcessState();
         app_.reset();
     }
 

@@ -37,7 +37,7 @@ std::string builtAsset() {
 pid_t startGameInChild(const std::string& dataDir) {
     pid_t pid = ::fork();
     if (pid != 0) return pid;
-    gamefixture::forgetProcessState();
+    forgetProcessState();
     PlatformHost::install(std::make_shared<FakeHost>());
     engine::Clock::getInstance()->useVirtualTime(gamefixture::kStartTime);
     engine::Application* app = gamefixture::launch(dataDir);

@@ -304,7 +304,7 @@ TEST(IntroScreen, ThePictureFillsWindowsOfEveryShape) {
         char pattern[] = "/tmp/tapbattle-intro-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         PlatformHost::install(std::make_shared<FakeHost>());
-        gamefixture::forgetProcessState();
+        forgetProcessState();
         std::unique_ptr<engine::Application> app(gamefixture::launch(std::string(pattern) + "/", "", w.width, w.height));
         ASSERT_NE(GameApp::sharedApplication(), nullptr);
         EXPECT_FLOAT_EQ(GameApp::sharedApplication()->scale, w.scale) << w.width << "x" << w.height;
@@ -319,7 +319,7 @@ TEST(IntroScreen, ThePictureFillsWindowsOfEveryShape) {
         EXPECT_NEAR(box.size.width, w.width, 0.5);
         EXPECT_NEAR(box.size.height, w.height, 0.5);
 
-        gamefixture::forgetProcessState();
+        forgetProcessState();
         app.reset();
         PlatformHost::install(nullptr);
         std::filesystem::remove_all(pattern);

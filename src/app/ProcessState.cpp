@@ -1,0 +1,17 @@
+#include "app/ProcessState.h"
+
+#include "battle/ZoneHud.h"
+#include "data/DBUserInfo.h"
+#include "engine/Director.h"
+#include "engine/UserDefault.h"
+#include "panels/ClickerMarket.h"
+#include "panels/VorxScoreBar.h"
+
+void forgetProcessState() {
+    ZoneHud::destroyInstance();
+    ClickerMarket::destroyInstance();
+    VorxScoreBar::destroyInstance();
+    engine::Director::reset();
+    engine::UserDefault::destroyInstance();
+    DBUserInfo::resetSharedManager();
+}
