@@ -50,10 +50,7 @@ ZoneNode* battle() { return GameApp::sharedApplication() ? GameApp::sharedApplic
 
 // Launches the game in this (child) process and runs frames until the fight is on screen.
 bool launchAndStart(const std::string& dataDir) {
-    forgetProcessState();
-    PlatformHost::install(std::make_shared<FakeHost>());
-    engine::Clock::getInstance()->useVirtualTime(gamefixture::kStartTime);
-    engine::Application* app = gamefixture::launch(dataDir);
+    engine::Application* app = gamefixture::launchAsNewProcess(dataDir);
     if (!app) return false;
     for (int i = 0; i < 180; ++i) {
         frame();
@@ -68,12 +65,8 @@ bool launchAndStart(const std::string& dataDir) {
 [[noreturn]] void playAndReport(const std::string& dataDir, int fd) {
     if (!launchAndStart(dataDir)) ::_exit(3);
     Resources::sharedManager()->addResource(resource::kTapDamage, CC::getNewVector("999999999999"));
-    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     for (long long n = 0;; ++n) {
-        if (n % 6 == 0) {
-            dispatcher->dispatchTouchBegan(1, engine::Vec2(360, 640));
-            dispatcher->dispatchTouchEnded(1, engine::Vec2(360, 640));
-        }
+        if (n % 6 == 0) gamefixture::tapAt(engine::Vec2(360, 640));
         frame();
         ZoneNode* b = battle();
         const std::string coins = CC::getTextForValue(Resources::sharedManager()->amountOfResource(resource::kCoins));

@@ -35,15 +35,6 @@ protected:
     Resources* wallet() const { return Resources::sharedManager(); }
     engine::UserDefault* settings() const { return engine::UserDefault::getInstance(); }
 
-    // Runs frames until the condition holds or the time is up; true when it held.
-    bool runUntil(const std::function<bool()>& condition, double maxSeconds) {
-        for (int frames = int(maxSeconds * 60); frames > 0; --frames) {
-            if (condition()) return true;
-            engine::Director::getInstance()->mainLoop(1.0f / 60);
-        }
-        return condition();
-    }
-
     // The intro has handed over to the game scene and the fight is on.
     void startBattle() {
         ASSERT_TRUE(runUntil(
@@ -64,12 +55,7 @@ protected:
     }
 
     // A finger on the middle of the battle, as the player taps.
-    void touchBattle() {
-        auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-        const engine::Vec2 point(360, 640);
-        dispatcher->dispatchTouchBegan(1, point);
-        dispatcher->dispatchTouchEnded(1, point);
-    }
+    void touchBattle() { gamefixture::tapAt(engine::Vec2(360, 640)); }
 
     // One tap whose attack animation runs to its end (the hit lands then).
     void tapAndLand() {

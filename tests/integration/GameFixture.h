@@ -19,8 +19,12 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/GameApp.h"
@@ -30,6 +34,7 @@
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
+#include "engine/EventDispatcher.h"
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
 #include "engine/Random.h"
@@ -61,6 +66,37 @@ inline engine::Application* launch(const std::string& dataDir, const std::string
         app->applicationDidFinishLaunching();
     }
     return app;
+}
+
+// Starts the game as a fresh process would (after a fork, or in a loop of
+// launches): nothing left of an earlier game, a new FakeHost, the virtual wall
+// clock at kStartTime. The caller owns the result.
+inline engine::Application* launchAsNewProcess(const std::string& dataDir) {
+    forgetProcessState();
+    PlatformHost::install(std::make_shared<FakeHost>());
+    engine::Clock::getInstance()->useVirtualTime(kStartTime);
+    return launch(dataDir);
+}
+
+// A finger down and up at a world point, as the player taps.
+inline void tapAt(const engine::Vec2& point, int finger = 1) {
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->dispatchTouchBegan(finger, point);
+    dispatcher->dispatchTouchEnded(finger, point);
+}
+
+// The whole content of a file ("" when it cannot be read).
+inline std::string readBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// The database the build ships, which start-up copies.
+inline std::string builtAsset() {
+    const char* dir = std::getenv("TB_ASSETS");
+    return std::string(dir ? dir : TB_BUILD_ASSETS) + "/database.sqlite";
 }
 
 }  // namespace gamefixture
@@ -102,6 +138,14 @@ protected:
     void advance(double seconds) {
         for (int frames = static_cast<int>(seconds * 60 + 0.5); frames > 0; --frames)
             engine::Director::getInstance()->mainLoop(1.0f / 60);
+    }
+    // Runs frames until the condition holds or the time is up; true when it held.
+    bool runUntil(const std::function<bool()>& condition, double maxSeconds) {
+        for (int frames = int(maxSeconds * 60); frames > 0; --frames) {
+            if (condition()) return true;
+            engine::Director::getInstance()->mainLoop(1.0f / 60);
+        }
+        return condition();
     }
     // Moves the wall clock without running frames.
     void wall(double seconds) { engine::Clock::getInstance()->advance(seconds); }

@@ -17,10 +17,7 @@ protected:
         engine::Node* node = named(name);
         ASSERT_NE(node, nullptr) << name;
         const engine::Rect box = render::screenBox(node);
-        const engine::Vec2 at(box.getMidX(), box.getMidY());
-        auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-        dispatcher->dispatchTouchBegan(0, at);
-        dispatcher->dispatchTouchEnded(0, at);
+        gamefixture::tapAt(engine::Vec2(box.getMidX(), box.getMidY()), 0);
         advance(1);
     }
 };

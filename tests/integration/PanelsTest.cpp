@@ -49,10 +49,7 @@ Vec2 centreOf(engine::Node* node) {
 
 Vec2 centreOfButton(ScrollableButton* button) { return centreOf(button); }
 
-void tapAt(const Vec2& point, int finger = 1) {
-    dispatcher()->dispatchTouchBegan(finger, point);
-    dispatcher()->dispatchTouchEnded(finger, point);
-}
+using gamefixture::tapAt;
 
 int effectCount(const std::string& file) {
     auto* recorder = dynamic_cast<engine::AudioRecorder*>(engine::AudioEngine::getInstance());
@@ -77,14 +74,6 @@ protected:
     engine::UserDefault* settings() const { return engine::UserDefault::getInstance(); }
     std::vector<HeroData*>& heroes() const { return game()->heroList; }
     float s() const { return game()->scale; }
-
-    bool runUntil(const std::function<bool()>& condition, double maxSeconds) {
-        for (int frames = int(maxSeconds * 60); frames > 0; --frames) {
-            if (condition()) return true;
-            engine::Director::getInstance()->mainLoop(1.0f / 60);
-        }
-        return condition();
-    }
 
     void startBattle() {
         ASSERT_TRUE(runUntil([&] { return game()->battleNode && game()->battleNode->isGameStarted(); }, 3.0))

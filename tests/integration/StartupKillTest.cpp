@@ -21,26 +21,14 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::string builtAsset() {
-    const char* dir = std::getenv("TB_ASSETS");
-    return std::string(dir ? dir : TB_BUILD_ASSETS) + "/database.sqlite";
-}
+using gamefixture::builtAsset;
+using gamefixture::readBytes;
 
 // Starts the game in a child process and lets it run a second of frames.
 pid_t startGameInChild(const std::string& dataDir) {
     pid_t pid = ::fork();
     if (pid != 0) return pid;
-    forgetProcessState();
-    PlatformHost::install(std::make_shared<FakeHost>());
-    engine::Clock::getInstance()->useVirtualTime(gamefixture::kStartTime);
-    engine::Application* app = gamefixture::launch(dataDir);
+    engine::Application* app = gamefixture::launchAsNewProcess(dataDir);
     for (int frame = 0; frame < 60; ++frame) engine::Director::getInstance()->mainLoop(1.0f / 60);
     ::_exit(app ? 0 : 3);
 }

@@ -22,17 +22,8 @@
 
 namespace {
 
-std::string readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-std::string builtAsset() {
-    const char* dir = std::getenv("TB_ASSETS");
-    return std::string(dir ? dir : TB_BUILD_ASSETS) + "/database.sqlite";
-}
+using gamefixture::builtAsset;
+using gamefixture::readBytes;
 
 // Every row of every table of a database file, as text: equal dumps mean
 // equal contents.
