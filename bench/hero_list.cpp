@@ -7,47 +7,20 @@
 // "market markers": the market's once-a-second check of its two markers.
 // The list shows every catalogue hero. Also counts heap allocations.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <filesystem>
-#include <new>
-#include <string>
-
+#include "BenchGame.h"
 #include "app/GameApp.h"
 #include "battle/ZoneNode.h"
 #include "data/DBResourceInfo.h"
 #include "data/HeroData.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
-#include "engine/Application.h"
-#include "engine/Clock.h"
-#include "engine/Director.h"
-#include "engine/FileUtils.h"
-#include "engine/GLView.h"
-#include "engine/Random.h"
 #include "panels/ClickerMarket.h"
 #include "panels/HeroList.h"
 
 namespace {
-std::atomic<long long> g_allocations{0};
-}
 
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-namespace {
-
-engine::Application* g_app = nullptr;
-std::string g_dataDir;
-
-void frame() { engine::Director::getInstance()->mainLoop(1.0f / 60); }
+using benchgame::frame;
 
 // The in-memory coins, as the battle leaves them between two saves.
 void setCoins(const std::string& mantissa, const std::string& exponent) {
@@ -57,21 +30,8 @@ void setCoins(const std::string& mantissa, const std::string& exponent) {
 }
 
 HeroList* openHeroList() {
-    if (!g_app) {
-        char pattern[] = "/tmp/tapbattle-bench-XXXXXX";
-        if (!::mkdtemp(pattern)) return nullptr;
-        g_dataDir = std::string(pattern) + "/";
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setSearchPaths({TB_BENCH_ASSETS});
-        files->setWritablePath(g_dataDir);
-        engine::Clock::getInstance()->useVirtualTime(1767225600);
-        engine::Random::getInstance()->seed(1);
-        engine::GLView* view = engine::GLView::create("tapbattle");
-        view->setFrameSize(720, 1280);
-        engine::Director::getInstance()->setOpenGLView(view);
-        g_app = engine::Application::createRegistered();
-        if (!g_app) return nullptr;
-        g_app->applicationDidFinishLaunching();
+    if (!benchgame::isLaunched()) {
+        if (!benchgame::launch()) return nullptr;
         for (int i = 0; i < 120; ++i) frame();
     }
     if (!HeroList::getInstance()) {
@@ -88,23 +48,23 @@ void BM_HeroListRefreshUnchanged(benchmark::State& state) {
     HeroList* list = openHeroList();
     if (!list) return state.SkipWithError("the hero list did not open");
     list->updateData();
-    const long long before = g_allocations.load();
+    const long long before = benchgame::allocations.load();
     for (auto _ : state) list->updateData();
     state.counters["rows"] = list->getVisibleRows();
-    state.counters["allocs"] = double(g_allocations.load() - before) / double(state.iterations());
+    state.counters["allocs"] = double(benchgame::allocations.load() - before) / double(state.iterations());
 }
 
 void BM_HeroListRefreshCoins(benchmark::State& state) {
     HeroList* list = openHeroList();
     if (!list) return state.SkipWithError("the hero list did not open");
     long long i = 0;
-    const long long before = g_allocations.load();
+    const long long before = benchgame::allocations.load();
     for (auto _ : state) {
         setCoins(i++ % 2 ? "123456" : "654321", "50");
         list->updateData();
     }
     state.counters["rows"] = list->getVisibleRows();
-    state.counters["allocs"] = double(g_allocations.load() - before) / double(state.iterations());
+    state.counters["allocs"] = double(benchgame::allocations.load() - before) / double(state.iterations());
 }
 
 void BM_HeroListFrame(benchmark::State& state) {
@@ -144,7 +104,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::error_code ignored;
-    if (!g_dataDir.empty()) std::filesystem::remove_all(g_dataDir, ignored);
+    benchgame::removeDataDir();
     return 0;
 }
