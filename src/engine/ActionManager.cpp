@@ -72,7 +72,7 @@ void ActionManager::removeAction(Action* action) {
     if (!_updating) compact();
 }
 
-void ActionManager::removeActionByTag(int tag, Node* target) {
+void ActionManager::removeByTag(int tag, Node* target, bool all) {
     Element* e = find(target);
     if (!e) return;
     for (Action*& a : e->actions) {
@@ -81,25 +81,15 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
             a = nullptr;
             retire(old);
             _needsCompact = true;
-            break;
+            if (!all) break;
         }
     }
     if (!_updating) compact();
 }
 
-void ActionManager::removeAllActionsByTag(int tag, Node* target) {
-    Element* e = find(target);
-    if (!e) return;
-    for (Action*& a : e->actions) {
-        if (a && a->getTag() == tag) {
-            Action* old = a;
-            a = nullptr;
-            retire(old);
-            _needsCompact = true;
-        }
-    }
-    if (!_updating) compact();
-}
+void ActionManager::removeActionByTag(int tag, Node* target) { removeByTag(tag, target, false); }
+
+void ActionManager::removeAllActionsByTag(int tag, Node* target) { removeByTag(tag, target, true); }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
     Element* e = find(target);

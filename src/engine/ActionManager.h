@@ -37,6 +37,8 @@ private:
         bool dead = false;
     };
     Element* find(const Node* target) const;
+    // Retires target's actions of this tag: the first one, or every one when all is set.
+    void removeByTag(int tag, Node* target, bool all);
     void compact();
     static void retire(Action* action);
     std::vector<Element*> _elements;
