@@ -25,6 +25,17 @@ Scheduler::TargetState* Scheduler::state(void* target, bool create) {
     return s;
 }
 
+void Scheduler::Timer::start(const Callback& fn, float every, unsigned times, float wait) {
+    callback = fn;
+    interval = std::max(0.0f, every);
+    repeat = times;
+    delay = std::max(0.0f, wait);
+    useDelay = wait > 0;
+    forever = times == 0xfffffffe;
+    elapsed = 0;
+    timesExecuted = 0;
+}
+
 void Scheduler::schedule(const Callback& callback, void* target, float interval, unsigned repeat, float delay,
                          bool paused, const std::string& key) {
     if (!callback || !target) return;
@@ -33,26 +44,14 @@ void Scheduler::schedule(const Callback& callback, void* target, float interval,
     if (fresh) s->paused = paused;
     for (Timer* t : s->timers) {
         if (t->key == key && !t->removed) {
-            t->callback = callback;
-            t->interval = std::max(0.0f, interval);
-            t->repeat = repeat;
-            t->delay = std::max(0.0f, delay);
-            t->useDelay = delay > 0;
-            t->forever = repeat == 0xfffffffe;
-            t->elapsed = 0;
-            t->timesExecuted = 0;
+            t->start(callback, interval, repeat, delay);
             return;
         }
     }
     auto* t = new Timer();
     t->owner = s;
     t->key = key;
-    t->callback = callback;
-    t->interval = std::max(0.0f, interval);
-    t->repeat = repeat;
-    t->delay = std::max(0.0f, delay);
-    t->useDelay = delay > 0;
-    t->forever = repeat == 0xfffffffe;
+    t->start(callback, interval, repeat, delay);
     s->timers.push_back(t);
     _timers.push_back(t);
 }

@@ -55,6 +55,8 @@ private:
         double interval = 0, delay = 0, elapsed = 0;
         unsigned repeat = 0, timesExecuted = 0;
         bool useDelay = false, forever = false, removed = false;
+        // (Re)starts the timer from nothing: a schedule of an existing key starts it again.
+        void start(const Callback& fn, float every, unsigned times, float wait);
     };
     struct Update {
         TargetState* owner = nullptr;
