@@ -228,26 +228,43 @@ size_t keyIndex(const std::vector<float>& times, float time) {
     return it == times.begin() ? 0 : size_t(it - times.begin()) - 1;
 }
 
+// Where `time` falls on a keyed timeline: the key at or before it, and how far
+// it is on the way to the next key (0 to 1). `held` when the value is the
+// key's own: before the first key, after the last, or on a stepped key.
+struct Segment {
+    size_t key = 0;
+    float k = 0;
+    bool held = true;
+};
+
+Segment segmentAt(const std::vector<float>& times, const std::vector<Curve>& curves, float time) {
+    if (time <= times.front()) return {};
+    Segment seg;
+    seg.key = keyIndex(times, time);
+    const size_t i = seg.key;
+    if (i + 1 >= times.size() || curves[i].stepped) return seg;
+    float span = times[i + 1] - times[i];
+    seg.k = span <= 0 ? 1 : (time - times[i]) / span;
+    seg.held = false;
+    return seg;
+}
+
 float mix(const std::vector<float>& times, const std::vector<float>& values, const std::vector<Curve>& curves,
           float time) {
-    if (time <= times.front()) return values.front();
-    size_t i = keyIndex(times, time);
-    if (i + 1 >= times.size() || curves[i].stepped) return values[i];
-    float span = times[i + 1] - times[i];
-    float k = span <= 0 ? 1 : (time - times[i]) / span;
-    return values[i] + (values[i + 1] - values[i]) * k;
+    const Segment seg = segmentAt(times, curves, time);
+    const size_t i = seg.key;
+    if (seg.held) return values[i];
+    return values[i] + (values[i + 1] - values[i]) * seg.k;
 }
 
 float mixAngle(const std::vector<float>& times, const std::vector<float>& values, const std::vector<Curve>& curves,
                float time) {
-    if (time <= times.front()) return values.front();
-    size_t i = keyIndex(times, time);
-    if (i + 1 >= times.size() || curves[i].stepped) return values[i];
-    float span = times[i + 1] - times[i];
-    float k = span <= 0 ? 1 : (time - times[i]) / span;
+    const Segment seg = segmentAt(times, curves, time);
+    const size_t i = seg.key;
+    if (seg.held) return values[i];
     float d = values[i + 1] - values[i];
     d -= 360 * std::floor((d + 180) / 360);  // the short way round
-    return values[i] + d * k;
+    return values[i] + d * seg.k;
 }
 
 }  // namespace
@@ -294,17 +311,13 @@ void SkeletonAnimation::applyPose() {
                 size_t i = keyIndex(tl.times, time);
                 p.slotAttachments[s] = tl.hasName[i] ? tl.names[i] : "";
             } else {
-                if (time <= tl.times.front()) {
-                    p.slotColors[s] = tl.colors.front();
-                    continue;
-                }
-                size_t i = keyIndex(tl.times, time);
-                if (i + 1 >= tl.times.size() || tl.curves[i].stepped) {
+                const Segment seg = segmentAt(tl.times, tl.curves, time);
+                const size_t i = seg.key;
+                if (seg.held) {
                     p.slotColors[s] = tl.colors[i];
                     continue;
                 }
-                float span = tl.times[i + 1] - tl.times[i];
-                float k = span <= 0 ? 1 : (time - tl.times[i]) / span;
+                const float k = seg.k;
                 auto lerp = [k](uint8_t x, uint8_t y) { return uint8_t(std::lround(x + (float(y) - x) * k)); };
                 const Color4B &c0 = tl.colors[i], &c1 = tl.colors[i + 1];
                 p.slotColors[s] = Color4B(lerp(c0.r, c1.r), lerp(c0.g, c1.g), lerp(c0.b, c1.b), lerp(c0.a, c1.a));
