@@ -226,32 +226,31 @@ void ClickerMarket::loadButtons() {
     tabsEnabled = true;
 }
 
-void ClickerMarket::loadHeroBuyAlert() {
+// A hidden alert marker whose top-right corner is at (right, safe bottom + top).
+Sprite* ClickerMarket::addMarker(const std::string& name, float right, float top) {
     GameApp* app = GameApp::sharedApplication();
     const float s = app->scale;
-    const float W = app->windowSize.width;
-    heroMarker = Sprite::create(AssetPaths::ClickerStore + "alart-icon.png");
-    heroMarker->setScale(s);
-    heroMarker->setName("heroMarker");
-    const float markerWidth = heroMarker->getContentSize().width * s;
-    heroMarker->setPosition(W / 2 + tabSize.height / 2 - markerWidth / 2,
-                            app->safeArea.origin.y + tabSize.height - markerWidth / 2);
-    heroMarker->setVisible(false);
-    addChild(heroMarker, 2);
+    Sprite* marker = Sprite::create(AssetPaths::ClickerStore + "alart-icon.png");
+    marker->setScale(s);
+    marker->setName(name);
+    const float markerWidth = marker->getContentSize().width * s;
+    marker->setPosition(right - markerWidth / 2, app->safeArea.origin.y + top - markerWidth / 2);
+    marker->setVisible(false);
+    addChild(marker, 2);
+    return marker;
+}
+
+void ClickerMarket::loadHeroBuyAlert() {
+    const float W = GameApp::sharedApplication()->windowSize.width;
+    heroMarker = addMarker("heroMarker", W / 2 + tabSize.height / 2, tabSize.height);
 }
 
 void ClickerMarket::loadSeeAllAlert() {
     GameApp* app = GameApp::sharedApplication();
     const float s = app->scale;
     const float W = app->windowSize.width;
-    rewardMarker = Sprite::create(AssetPaths::ClickerStore + "alart-icon.png");
-    rewardMarker->setScale(s);
-    rewardMarker->setName("rewardMarker");
-    const float markerWidth = rewardMarker->getContentSize().width * s;
-    rewardMarker->setPosition(W / 2 - 2 * (tabSize.width + 0.5f * s) + tabBarSize.height / 2 - markerWidth / 2,
-                              app->safeArea.origin.y + tabBarSize.height - markerWidth / 2);
-    rewardMarker->setVisible(false);
-    addChild(rewardMarker, 2);
+    rewardMarker = addMarker("rewardMarker", W / 2 - 2 * (tabSize.width + 0.5f * s) + tabBarSize.height / 2,
+                             tabBarSize.height);
 }
 
 std::string ClickerMarket::getTabCaption(int id) {

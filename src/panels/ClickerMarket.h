@@ -76,6 +76,7 @@ private:
     void loadCrossButton();
     void loadHeroBuyAlert();
     void loadSeeAllAlert();
+    engine::Sprite* addMarker(const std::string& name, float right, float top);
     void showTab(size_t i, bool pressed);
     void storeMana(int amount);
     void slidePanelTo(const engine::Vec2& position, bool closingSlide);
