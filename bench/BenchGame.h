@@ -1,7 +1,7 @@
 #pragma once
 // What the benchmarks of the whole game share: a count of every heap
 // allocation of the program, and the game launched once, headless, in a
-// scratch data directory that main() removes at the end.
+// scratch data directory that goes when the program ends.
 //
 // Include it from the one source file of a benchmark program: it replaces the
 // global operator new and delete, which a program may do only once.
@@ -43,14 +43,23 @@ inline void frame() { engine::Director::getInstance()->mainLoop(1.0f / 60); }
 
 inline bool isLaunched() { return app != nullptr; }
 
-// Launches the game on first use: the built assets, a scratch data directory,
-// the virtual wall clock at 2026-01-01, seed 1, a 720 x 1280 view. Later calls
-// do nothing. False when the game could not start.
+// Removes the scratch data directory.
+inline void removeDataDir() {
+    std::error_code ignored;
+    if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ignored);
+}
+
+// Launches the game on first use: the built assets, a scratch data directory
+// (removed when the program ends), the virtual wall clock at 2026-01-01,
+// seed 1, a 720 x 1280 view. Later calls do nothing. False when the game
+// could not start.
 inline bool launch() {
     if (app) return true;
     char pattern[] = "/tmp/tapbattle-bench-XXXXXX";
     if (!::mkdtemp(pattern)) return false;
     dataDir = std::string(pattern) + "/";
+    static const bool removedAtExit = std::atexit([] { removeDataDir(); }) == 0;
+    (void)removedAtExit;
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setSearchPaths({TB_BENCH_ASSETS});
     files->setWritablePath(dataDir);
@@ -63,12 +72,6 @@ inline bool launch() {
     if (!app) return false;
     app->applicationDidFinishLaunching();
     return true;
-}
-
-// Removes the scratch data directory.
-inline void removeDataDir() {
-    std::error_code ignored;
-    if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ignored);
 }
 
 }  // namespace benchgame

@@ -63,10 +63,4 @@ BENCHMARK(BM_BattleFramePlaying)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    benchgame::removeDataDir();
-    return 0;
-}
+BENCHMARK_MAIN();

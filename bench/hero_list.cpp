@@ -100,10 +100,4 @@ BENCHMARK(BM_HeroListBuyLevel)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    benchgame::removeDataDir();
-    return 0;
-}
+BENCHMARK_MAIN();
