@@ -9,10 +9,14 @@ curve and paste the result back between the two catalogue markers.
 
 The economy: a level costs 1.07 times the one before and brings 1.07 times
 the contribution, so each hero keeps its damage per coin at every level. The
-tapping hero (base price 60) carries the first zones; DPS hero k costs
-400 x 4^(k-1) and brings 5 x 4.2^(k-1) DPS, so each hero in order gives a
-little more damage per coin than the one before and takes over from it. Upgrades at levels 10, 25, 50, 100, 150 and 200
-raise the whole DPS (103) or tap damage (102) row by a percentage.
+tapping hero (base price 25) carries the first zones; DPS hero k costs
+400 x 4^(k-1) and brings 30 x 4.2^(k-1) DPS, so each hero in order gives a
+little more damage per coin than the one before. A level of a DPS hero is
+worth about as much per coin as a level of the tapping hero, so the heroes
+already hired keep being levelled alongside the newest one instead of being
+left at their first level. Upgrades at levels 10, 20, 35, 50, 75 and 100 raise
+the whole DPS (103) or tap damage (102) row by a percentage; the levels a
+hired hero reaches in the first hour bring most of them into reach.
 """
 import json
 import sys
@@ -60,7 +64,7 @@ HEROES = [
     ("The Nameless Hero", "Whose Story Is Yours"),
 ]
 
-UPGRADE_LEVELS = [10, 25, 50, 100, 150, 200]
+UPGRADE_LEVELS = [10, 20, 35, 50, 75, 100]
 UPGRADE_PERCENT = [50, 25, 50, 50, 100, 100]
 UPGRADE_NAMES = ["Sharpened Steel", "Lucky Charm", "Veteran Training", "Heroic Resolve", "Ancient Relic",
                  "Legendary Might"]
@@ -73,7 +77,7 @@ def hero_economy():
             hero = {"id": 1001, "name": name, "title": title, "kind": 1, "price": 25, "dps": 6}
         else:
             hero = {"id": 1001 + k, "name": name, "title": title, "kind": 2, "price": 400 * 4 ** (k - 1),
-                    "dps": int(round(5 * 4.2 ** (k - 1)))}
+                    "dps": int(round(30 * 4.2 ** (k - 1)))}
         ups = []
         for j, level in enumerate(UPGRADE_LEVELS):
             res = 102 if (k == 0 or j in (1, 4)) else 103
