@@ -122,7 +122,9 @@ TEST_F(HeroDataTest, ShippedCatalogueHasAPlayableRoster) {
         EXPECT_TRUE(tap && dps);
         // Each hero gives at least as much damage per coin as the one before.
         const auto ratio = [](const DBHero* h) { return std::stod(h->heroDps) / std::stod(h->heroPrice); };
-        if (i > 1) EXPECT_GE(ratio(heroes[i]), ratio(heroes[i - 1]));
+        if (i > 1) {
+            EXPECT_GE(ratio(heroes[i]), ratio(heroes[i - 1]));
+        }
     }
 }
 
