@@ -81,13 +81,27 @@ void ours(benchmark::State& state, Op op, int region) {
     for (auto _ : state) {
         const Pair& p = set[i++ & 63];
         switch (op) {
-            case kAdd: benchmark::DoNotOptimize(ClickerCalculation::addition(p.a, p.b)); break;
-            case kSub: benchmark::DoNotOptimize(ClickerCalculation::subtraction(p.a, p.b)); break;
-            case kMul: benchmark::DoNotOptimize(ClickerCalculation::multiplication(p.a, p.b)); break;
-            case kLess: benchmark::DoNotOptimize(ClickerCalculation::isSmaller(p.a, p.b)); break;
-            case kAbbr: benchmark::DoNotOptimize(ClickerCalculation::getAbbreviationForValue(p.a)); break;
-            case kDiv100: benchmark::DoNotOptimize(ClickerCalculation::division(p.a, int64_t(100))); break;
-            case kPct: benchmark::DoNotOptimize(ClickerCalculation::getPercentage(p.a, p.b)); break;
+            case kAdd:
+                benchmark::DoNotOptimize(ClickerCalculation::addition(p.a, p.b));
+                break;
+            case kSub:
+                benchmark::DoNotOptimize(ClickerCalculation::subtraction(p.a, p.b));
+                break;
+            case kMul:
+                benchmark::DoNotOptimize(ClickerCalculation::multiplication(p.a, p.b));
+                break;
+            case kLess:
+                benchmark::DoNotOptimize(ClickerCalculation::isSmaller(p.a, p.b));
+                break;
+            case kAbbr:
+                benchmark::DoNotOptimize(ClickerCalculation::getAbbreviationForValue(p.a));
+                break;
+            case kDiv100:
+                benchmark::DoNotOptimize(ClickerCalculation::division(p.a, int64_t(100)));
+                break;
+            case kPct:
+                benchmark::DoNotOptimize(ClickerCalculation::getPercentage(p.a, p.b));
+                break;
         }
     }
 }
@@ -119,16 +133,27 @@ void gmpWithText(benchmark::State& state, Op op, int region) {
         mpz_set_str(a, p.fullA.c_str(), 10);
         if (op != kAbbr && op != kDiv100) mpz_set_str(b, p.fullB.c_str(), 10);
         switch (op) {
-            case kAdd: mpz_add(r, a, b); break;
-            case kSub: mpz_sub(r, a, b); mpz_abs(r, r); break;
-            case kMul: mpz_mul(r, a, b); break;
-            case kLess: benchmark::DoNotOptimize(mpz_cmp(a, b) < 0); continue;
+            case kAdd:
+                mpz_add(r, a, b);
+                break;
+            case kSub:
+                mpz_sub(r, a, b);
+                mpz_abs(r, r);
+                break;
+            case kMul:
+                mpz_mul(r, a, b);
+                break;
+            case kLess:
+                benchmark::DoNotOptimize(mpz_cmp(a, b) < 0);
+                continue;
             case kAbbr: {
                 mpz_get_str(buf.data(), 10, a);
                 benchmark::DoNotOptimize(labelOf(buf.data(), strlen(buf.data())));
                 continue;
             }
-            case kDiv100: mpz_tdiv_q_ui(r, a, 100); break;
+            case kDiv100:
+                mpz_tdiv_q_ui(r, a, 100);
+                break;
             case kPct:
                 if (mpz_cmp(a, b) >= 0) {
                     benchmark::DoNotOptimize(100.0f);
@@ -159,17 +184,28 @@ void gmpArithmeticOnly(benchmark::State& state, Op op, int region) {
     for (auto _ : state) {
         size_t k = i++ & 63;
         switch (op) {
-            case kAdd: mpz_add(r, as[k], bs[k]); break;
-            case kSub: mpz_sub(r, as[k], bs[k]); mpz_abs(r, r); break;
-            case kMul: mpz_mul(r, as[k], bs[k]); break;
-            case kLess: benchmark::DoNotOptimize(mpz_cmp(as[k], bs[k]) < 0); break;
+            case kAdd:
+                mpz_add(r, as[k], bs[k]);
+                break;
+            case kSub:
+                mpz_sub(r, as[k], bs[k]);
+                mpz_abs(r, r);
+                break;
+            case kMul:
+                mpz_mul(r, as[k], bs[k]);
+                break;
+            case kLess:
+                benchmark::DoNotOptimize(mpz_cmp(as[k], bs[k]) < 0);
+                break;
             case kAbbr: {
                 // A label needs the leading decimal digits: no way round the conversion.
                 mpz_get_str(buf.data(), 10, as[k]);
                 benchmark::DoNotOptimize(labelOf(buf.data(), strlen(buf.data())));
                 break;
             }
-            case kDiv100: mpz_tdiv_q_ui(r, as[k], 100); break;
+            case kDiv100:
+                mpz_tdiv_q_ui(r, as[k], 100);
+                break;
             case kPct:
                 if (mpz_cmp(as[k], bs[k]) < 0) {
                     mpz_mul_ui(r, as[k], 100);
@@ -204,8 +240,7 @@ int main(int argc, char** argv) {
     for (int op = kAdd; op <= kPct; ++op) {
         for (int region = 0; region < 3; ++region) {
             std::string name = std::string(kOps[op]) + "/" + kRegions[region];
-            benchmark::RegisterBenchmark(("ours/" + name).c_str(), ours, Op(op), region)
-                ->Unit(benchmark::kNanosecond);
+            benchmark::RegisterBenchmark(("ours/" + name).c_str(), ours, Op(op), region)->Unit(benchmark::kNanosecond);
 #if TB_HAVE_GMP
             benchmark::RegisterBenchmark(("gmp_text/" + name).c_str(), gmpWithText, Op(op), region)
                 ->Unit(benchmark::kNanosecond);
@@ -231,10 +266,8 @@ int main(int argc, char** argv) {
             };
             double o = get("ours"), g = get("gmp_text"), go = get("gmp_only");
             if (o < 0) continue;
-            if (g > 0)
-                std::printf("%-22s %10.1f %12.1f %12.1f %14.2f\n", name.c_str(), o, g, go, o / g);
-            else
-                std::printf("%-22s %10.1f %12s %12s %14s\n", name.c_str(), o, "-", "-", "-");
+            if (g > 0) std::printf("%-22s %10.1f %12.1f %12.1f %14.2f\n", name.c_str(), o, g, go, o / g);
+            else std::printf("%-22s %10.1f %12s %12s %14s\n", name.c_str(), o, "-", "-", "-");
         }
     }
     return 0;

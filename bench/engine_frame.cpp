@@ -39,7 +39,9 @@ void buildScene(int nodes) {
         auto* there = MoveBy::create(0.5f + float(i % 5) * 0.1f, Vec2(10, 5));
         auto* back = MoveBy::create(0.5f, Vec2(-10, -5));
         n->runAction(RepeatForever::create(Sequence::create(there, back, nullptr)));
-        if (i % 4 == 0) n->runAction(RepeatForever::create(Sequence::create(FadeTo::create(1, 128), FadeTo::create(1, 255), nullptr)));
+        if (i % 4 == 0)
+            n->runAction(
+                RepeatForever::create(Sequence::create(FadeTo::create(1, 128), FadeTo::create(1, 255), nullptr)));
         if (i % 10 == 0) n->schedule([](float) {}, 1.0f, "tick");
     }
     for (int i = 0; i < 120; ++i) d->mainLoop(1.0f / 60);  // steady state: every action running

@@ -24,12 +24,12 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/Random.h"
 #include "engine/GLView.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/Png.h"
 #include "engine/ProgressTimer.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
@@ -125,17 +125,16 @@ engine::Scene* busyScene(const Art& art, engine::Label*& counter) {
         engine::Sprite* button = engine::Sprite::create(art.button);
         button->setPosition(220, 0);
         row->addChild(button);
-        engine::Label* name = engine::Label::createWithTTF("Hero " + std::to_string(i + 1), kFont, 28,
-                                                           engine::Size(300, 40));
+        engine::Label* name =
+            engine::Label::createWithTTF("Hero " + std::to_string(i + 1), kFont, 28, engine::Size(300, 40));
         name->setPosition(-50, 30);
         row->addChild(name);
-        engine::Label* level = engine::Label::createWithTTF("Lvl " + std::to_string(10 * i + 3) + "  DPS 4.5K",
-                                                            kFont, 22, engine::Size(300, 30));
+        engine::Label* level = engine::Label::createWithTTF("Lvl " + std::to_string(10 * i + 3) + "  DPS 4.5K", kFont,
+                                                            22, engine::Size(300, 30));
         level->setPosition(-50, -20);
         row->addChild(level);
-        engine::Label* price = engine::Label::createWithTTF("12.3K", kFont, 25, engine::Size(200, 90),
-                                                            engine::TextHAlignment::CENTER,
-                                                            engine::TextVAlignment::CENTER);
+        engine::Label* price = engine::Label::createWithTTF(
+            "12.3K", kFont, 25, engine::Size(200, 90), engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
         price->setPosition(220, 0);
         row->addChild(price);
         list->addChild(row, 0, i);

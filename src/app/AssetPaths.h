@@ -12,16 +12,16 @@ namespace AssetPaths {
 
 inline const std::string Fonts = "fonts/";
 inline const std::string Sound = "Sound/";
-inline const std::string Store = "Images/Store/";                      // panel and alert backgrounds
-inline const std::string ResourcesBar = "Images/ResourcesBar/";        // icons of panel score bars
-inline const std::string Button = "Images/Button/";                    // alert buttons
-inline const std::string Ads = "Images/Ads/";                          // ad offer images
+inline const std::string Store = "Images/Store/";                // panel and alert backgrounds
+inline const std::string ResourcesBar = "Images/ResourcesBar/";  // icons of panel score bars
+inline const std::string Button = "Images/Button/";              // alert buttons
+inline const std::string Ads = "Images/Ads/";                    // ad offer images
 inline const std::string IntroScene = "Images/IntroScene/";
-inline const std::string Background = "Images/Clicker/Background/";    // zone backgrounds
-inline const std::string Stage = "Images/Clicker/Stage/";              // stage tiles
+inline const std::string Background = "Images/Clicker/Background/";  // zone backgrounds
+inline const std::string Stage = "Images/Clicker/Stage/";            // stage tiles
 inline const std::string Achievement = "Images/Clicker/Achievement/";
-inline const std::string ClickerStore = "Images/Clicker/Store/";       // shared panel images, hit-point bar
-inline const std::string TopBar = "Images/Clicker/Store/TopBar/";      // stage progress bar, boss buttons
+inline const std::string ClickerStore = "Images/Clicker/Store/";   // shared panel images, hit-point bar
+inline const std::string TopBar = "Images/Clicker/Store/TopBar/";  // stage progress bar, boss buttons
 inline const std::string HeroList = "Images/Clicker/Store/HeroList/";
 inline const std::string HeroUpgradeList = "Images/Clicker/Store/HeroUpgradeList/";
 inline const std::string SkillList = "Images/Clicker/Store/SkillList/";
@@ -35,13 +35,13 @@ inline const std::string Hero = "Images/Clicker/Hero/";                // skelet
 inline const std::string Opponent = "Images/Clicker/Opponent/";        // skeletons
 inline const std::string Upgrades = "Images/Clicker/Upgrades/";        // hero upgrade icons
 inline const std::string SkillIcon = "Images/Clicker/Skill/Icon/";
-inline const std::string SkillHud = "Images/Clicker/Skill/Hud/";       // skill buttons
+inline const std::string SkillHud = "Images/Clicker/Skill/Hud/";  // skill buttons
 inline const std::string SkillAnimation = "Images/Clicker/Skill/Animation/";
-inline const std::string ClickerButton = "Images/Clicker/Button/";     // sound button, list buttons
+inline const std::string ClickerButton = "Images/Clicker/Button/";            // sound button, list buttons
 inline const std::string ScoreBarButton = "Images/Clicker/Button/ScoreBar/";  // market buttons
 inline const std::string Artifact = "Images/Clicker/Artifact/";
-inline const std::string ClickerAds = "Images/Clicker/Ads/";           // double-coins badge
-inline const std::string Goal = "Images/Clicker/Goal/";                // tutorial pointer skeleton
+inline const std::string ClickerAds = "Images/Clicker/Ads/";  // double-coins badge
+inline const std::string Goal = "Images/Clicker/Goal/";       // tutorial pointer skeleton
 
 }  // namespace AssetPaths
 

@@ -46,9 +46,9 @@ public:
 private:
     enum class Mode { Fighting, OpeningMarket, Shopping, InUpgrades, ClosingMarket };
     struct Offer {
-        int dataIndex = -1;      // the hero's row in the hero list
-        int upgradeIndex = -1;   // -1: hero levels
-        int amount = 1;          // levels for a hero offer
+        int dataIndex = -1;     // the hero's row in the hero list
+        int upgradeIndex = -1;  // -1: hero levels
+        int amount = 1;         // levels for a hero offer
         double log10Price = 0;
         // Damage a second it adds; below 1 (a negative log) at a slow
         // tapping pace, so "nothing" has a value of its own.
@@ -68,12 +68,12 @@ private:
     struct Quote {
         int level = -1;
         std::string upgradeList;
-        BigNumber price[4];       // the next 1, 10, 25 and 100 levels; empty until asked
+        BigNumber price[4];  // the next 1, 10, 25 and 100 levels; empty until asked
         double log10Price1 = 0;
-        double log10Gain1 = -1;   // log10 of what the next level adds to the contribution (-1: nothing)
+        double log10Gain1 = -1;  // log10 of what the next level adds to the contribution (-1: nothing)
         struct Upgrade {
             int index;
-            int kind;             // 102 tap damage, 103 DPS
+            int kind;  // 102 tap damage, 103 DPS
             double log10Percent;
             BigNumber price;
             double log10Price;

@@ -37,9 +37,7 @@ const char* const kHelp =
     "\n"
     "Exit status: 0 done, 2 bad usage or a bad operand (message on stderr).\n";
 
-bool isDigitText(const std::string& s) {
-    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
-}
+bool isDigitText(const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
 
 // A value operand: a text form of one or two digit pieces, or a JSON array of
 // digit texts (any number of them, so malformed values can be tried too).
@@ -97,9 +95,8 @@ int runCalc(const std::vector<std::string>& args) {
         const char* op;
         size_t minOperands, maxOperands;
     };
-    static const Shape kShapes[] = {{"add", 2, 2}, {"sub", 2, 2},  {"mul", 2, 2},    {"div", 2, 2},
-                                    {"divint", 2, 2}, {"lt", 2, 2}, {"pct", 2, 2},    {"zero", 1, 1},
-                                    {"expand", 1, 1}, {"abbr", 1, 2}};
+    static const Shape kShapes[] = {{"add", 2, 2}, {"sub", 2, 2}, {"mul", 2, 2},  {"div", 2, 2},    {"divint", 2, 2},
+                                    {"lt", 2, 2},  {"pct", 2, 2}, {"zero", 1, 1}, {"expand", 1, 1}, {"abbr", 1, 2}};
     const Shape* shape = nullptr;
     for (const auto& s : kShapes)
         if (op == s.op) shape = &s;

@@ -24,9 +24,7 @@ const Command* findCommand(const std::string& name);
 int usageError(const std::string& command, const std::string& message);
 
 struct Registrar {
-    Registrar(const char* name, const char* summary, CommandFn run) {
-        registerCommand({name, summary, run});
-    }
+    Registrar(const char* name, const char* summary, CommandFn run) { registerCommand({name, summary, run}); }
 };
 
 }  // namespace tb::cli

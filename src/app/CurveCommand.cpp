@@ -36,8 +36,7 @@ double log10Of(const BigNumber& v) {
     const std::string digits = m.substr(first);
     const double lead = std::stod(digits.substr(0, 15));
     const double exponent = v.size() > 1 && textParse::isDigits(v[1]) ? std::stod(v[1]) : 0.0;
-    return std::log10(lead) + static_cast<double>(digits.size() - std::min<std::size_t>(digits.size(), 15)) +
-           exponent;
+    return std::log10(lead) + static_cast<double>(digits.size() - std::min<std::size_t>(digits.size(), 15)) + exponent;
 }
 
 struct Row {
@@ -132,15 +131,14 @@ int runCurve(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
-            std::cout
-                << "usage: tapbattle curve --zones A-B [--csv FILE] [--png FILE] [--database FILE]\n"
-                   "Per zone from A to B: the hit points of an opponent and of the boss, their coin rewards,\n"
-                   "the coins earned on arriving at the zone, and the best DPS those coins buy when spent on\n"
-                   "one hero of the catalogue (which hero, at which level), with the seconds that DPS needs\n"
-                   "for the boss. Without --csv the table goes to standard output. --png draws hit points\n"
-                   "(red), boss hit points (dark red), coins earned (gold) and twice the DPS (blue: the\n"
-                   "battle deals DPS twice a second) on a log scale, a grid line every 10 powers of ten.\n"
-                   "The catalogue is $TB_ASSETS/database.sqlite unless --database names another.\n";
+            std::cout << "usage: tapbattle curve --zones A-B [--csv FILE] [--png FILE] [--database FILE]\n"
+                         "Per zone from A to B: the hit points of an opponent and of the boss, their coin rewards,\n"
+                         "the coins earned on arriving at the zone, and the best DPS those coins buy when spent on\n"
+                         "one hero of the catalogue (which hero, at which level), with the seconds that DPS needs\n"
+                         "for the boss. Without --csv the table goes to standard output. --png draws hit points\n"
+                         "(red), boss hit points (dark red), coins earned (gold) and twice the DPS (blue: the\n"
+                         "battle deals DPS twice a second) on a log scale, a grid line every 10 powers of ten.\n"
+                         "The catalogue is $TB_ASSETS/database.sqlite unless --database names another.\n";
             return 0;
         }
         if (i + 1 >= args.size()) return tb::cli::usageError("curve", a + " needs a value");

@@ -13,10 +13,10 @@
 #include "data/AchievementData.h"
 #include "data/ArtifactData.h"
 #include "data/DBResourceInfo.h"
+#include "data/DBUserInfo.h"
 #include "data/HeroData.h"
 #include "data/Resources.h"
 #include "data/SkillData.h"
-#include "data/DBUserInfo.h"
 #include "data/Statement.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
@@ -60,17 +60,13 @@ void loadSkills() {
     SkillData::reloadSkillData();
     SkillData::insertAllSkill();
 }
-void loadArtifacts() {
-    ArtifactData::reloadArtifactData();
-}
+void loadArtifacts() { ArtifactData::reloadArtifactData(); }
 void loadAchievements() {
     AchievementData::reloadAchievementData();
     AchievementData::setAchievementStatus();
     AchievementData::insertAllAchievementData();
 }
-void loadWallet() {
-    Resources::sharedManager()->loadData();
-}
+void loadWallet() { Resources::sharedManager()->loadData(); }
 
 bool fileExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
@@ -177,9 +173,8 @@ float GameApp::scaleForWindowSize(float width, float height) {
     static const struct {
         float minHeight, minWidth, scale;
     } rows[] = {
-        {2048, 1280, 2.0f}, {1792, 1120, 1.75f}, {1536, 960, 1.5f},   {1280, 800, 1.25f},
-        {1152, 720, 1.125f}, {960, 640, 1.0f},   {840, 560, 0.875f},  {720, 480, 0.75f},
-        {480, 320, 0.5f},
+        {2048, 1280, 2.0f}, {1792, 1120, 1.75f}, {1536, 960, 1.5f}, {1280, 800, 1.25f}, {1152, 720, 1.125f},
+        {960, 640, 1.0f},   {840, 560, 0.875f},  {720, 480, 0.75f}, {480, 320, 0.5f},
     };
     for (const auto& row : rows)
         if (height >= row.minHeight && width >= row.minWidth) return row.scale;
@@ -312,8 +307,7 @@ void GameApp::updateDBSchema() {
     // Changes to the player tables between releases go here, comparing
     // lastDBUpdateVersion with appVersion. This release changes nothing.
     Statement users(playerDatabase, "select uid from users");
-    while (users.step()) {
-    }
+    while (users.step()) {}
 }
 
 int GameApp::getAppVersion(const std::string& text) {
@@ -356,8 +350,7 @@ std::string GameApp::formatDate(const std::tm& local) {
 
 std::string GameApp::getCurrentDate() { return formatDate(getCurrentDateAndTime()); }
 
-std::vector<std::string> GameApp::componentSeparatedByString(const std::string& text,
-                                                             const std::string& separator) {
+std::vector<std::string> GameApp::componentSeparatedByString(const std::string& text, const std::string& separator) {
     std::vector<std::string> pieces;
     if (separator.empty()) return {text};
     size_t start = 0;
@@ -369,8 +362,7 @@ std::vector<std::string> GameApp::componentSeparatedByString(const std::string& 
     return pieces;
 }
 
-std::vector<std::string> GameApp::componentSeparatedByWord(const std::string& text,
-                                                           const std::string& separator) {
+std::vector<std::string> GameApp::componentSeparatedByWord(const std::string& text, const std::string& separator) {
     return componentSeparatedByString(text, separator);
 }
 

@@ -65,11 +65,10 @@ public:
     static int getTime();
     static std::tm getCurrentDateAndTime();
     static std::string getCurrentDate();
-    static std::string formatDate(const std::tm& local);  // "2024-03-07" from a calendar time as getCurrentDateAndTime gives it
-    static std::vector<std::string> componentSeparatedByString(const std::string& text,
-                                                               const std::string& separator);
-    static std::vector<std::string> componentSeparatedByWord(const std::string& text,
-                                                             const std::string& separator);
+    static std::string formatDate(
+        const std::tm& local);  // "2024-03-07" from a calendar time as getCurrentDateAndTime gives it
+    static std::vector<std::string> componentSeparatedByString(const std::string& text, const std::string& separator);
+    static std::vector<std::string> componentSeparatedByWord(const std::string& text, const std::string& separator);
     static std::string convertCharPointerToString(const char* chars);
     static std::string convertCharPointerToString(const unsigned char* chars);  // sqlite3_column_text
     static bool isContainObject(engine::Node* parent, engine::Node* node);

@@ -179,8 +179,7 @@ int playWindow(const PlayOptions& o) {
     // a window nobody can see would run until killed.
     const char* driver = SDL_GetCurrentVideoDriver();
     const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) &&
-        !(asked && *asked)) {
+    if (driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) && !(asked && *asked)) {
         std::cerr << "tapbattle play: no display found, so no window can open. Use --screenshot FILE for a "
                      "picture, or 'tapbattle sim' to watch the game headless.\n";
         SDL_Quit();
@@ -196,10 +195,8 @@ int playWindow(const PlayOptions& o) {
         return 1;
     }
     std::string audioError;
-    if (auto audio = engine::SdlAudioEngine::create(&audioError))
-        engine::AudioEngine::setInstance(std::move(audio));
-    else
-        std::cerr << "tapbattle play: playing without sound (" << audioError << ")\n";
+    if (auto audio = engine::SdlAudioEngine::create(&audioError)) engine::AudioEngine::setInstance(std::move(audio));
+    else std::cerr << "tapbattle play: playing without sound (" << audioError << ")\n";
 
     engine::Director* director = engine::Director::getInstance();
     director->setOpenGLView(view);

@@ -10,24 +10,23 @@
 #include "engine/ScriptHooks.h"
 
 static void printScriptHelp() {
-    std::cout <<
-        "usage: tapbattle script FILE [--data-dir DIR] [--seed N] [--window WxH] [--start-time EPOCH]\n\n"
-        "Plays the game without a window on fixed 1/60 s frames, one command a line\n"
-        "(# starts a comment line). Coordinates are the game's own: origin at the\n"
-        "bottom-left of the window, y up, one unit one pixel of the window.\n\n"
-        "  advance SECONDS          run frames for that long (the wall clock moves with them)\n"
-        "  wall +SECONDS | -SECONDS move the wall clock without frames\n"
-        "  wall EPOCH               set the wall clock (seconds since 1970)\n"
-        "  background SECONDS       leave the game for that long, then come back\n"
-        "  restart                  kill the game (as a crash would) and launch it again\n"
-        "  quit                     stop here\n"
-        "  tap X Y                  touch and release at a point\n"
-        "  drag X1 Y1 X2 Y2 SECONDS touch, move over that time, release\n"
-        "  tap-node NAME            tap the centre of the topmost visible node of that name\n"
-        "  tap-text TEXT            tap the visible button whose label shows TEXT\n"
-        "  dump                     print the state as one JSON line\n"
-        "  expect PATH VALUE        fail unless the dumped value at PATH equals VALUE\n"
-        "                           (PATH: a.b[2].c, or find(NAME).field to search the scene)\n";
+    std::cout << "usage: tapbattle script FILE [--data-dir DIR] [--seed N] [--window WxH] [--start-time EPOCH]\n\n"
+                 "Plays the game without a window on fixed 1/60 s frames, one command a line\n"
+                 "(# starts a comment line). Coordinates are the game's own: origin at the\n"
+                 "bottom-left of the window, y up, one unit one pixel of the window.\n\n"
+                 "  advance SECONDS          run frames for that long (the wall clock moves with them)\n"
+                 "  wall +SECONDS | -SECONDS move the wall clock without frames\n"
+                 "  wall EPOCH               set the wall clock (seconds since 1970)\n"
+                 "  background SECONDS       leave the game for that long, then come back\n"
+                 "  restart                  kill the game (as a crash would) and launch it again\n"
+                 "  quit                     stop here\n"
+                 "  tap X Y                  touch and release at a point\n"
+                 "  drag X1 Y1 X2 Y2 SECONDS touch, move over that time, release\n"
+                 "  tap-node NAME            tap the centre of the topmost visible node of that name\n"
+                 "  tap-text TEXT            tap the visible button whose label shows TEXT\n"
+                 "  dump                     print the state as one JSON line\n"
+                 "  expect PATH VALUE        fail unless the dumped value at PATH equals VALUE\n"
+                 "                           (PATH: a.b[2].c, or find(NAME).field to search the scene)\n";
     for (const auto& [name, usage] : engine::ScriptHooks::commandUsages()) {
         std::string left = "  " + name;
         std::cout << left << std::string(left.size() < 27 ? 27 - left.size() : 1, ' ') << usage << "\n";

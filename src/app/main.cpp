@@ -8,12 +8,12 @@
 #include "app/Commands.h"
 
 static void printHelp() {
-    std::cout << "tapbattle " TB_VERSION_TEXT " - an idle tap-battle role-playing game\n\n"
+    std::cout << "tapbattle " TB_VERSION_TEXT
+                 " - an idle tap-battle role-playing game\n\n"
                  "usage: tapbattle [play flags]        play in a window\n"
                  "       tapbattle COMMAND [args]      run a command (COMMAND --help for its flags)\n\n"
                  "commands:\n";
-    for (const auto& c : tb::cli::commands())
-    {
+    for (const auto& c : tb::cli::commands()) {
         std::string name = c.name;
         name.resize(std::max<size_t>(name.size() + 1, 12), ' ');
         std::cout << "  " << name << c.summary << "\n";

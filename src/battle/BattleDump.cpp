@@ -50,10 +50,18 @@ nlohmann::json dumpSettings() {
     nlohmann::json out = nlohmann::json::object();
     for (const auto& entry : engine::UserDefault::getInstance()->entries()) {
         switch (entry.type) {
-            case engine::UserDefault::Type::Integer: out[entry.key] = entry.integer; break;
-            case engine::UserDefault::Type::Boolean: out[entry.key] = entry.boolean; break;
-            case engine::UserDefault::Type::Float: out[entry.key] = entry.number; break;
-            case engine::UserDefault::Type::Text: out[entry.key] = entry.text; break;
+            case engine::UserDefault::Type::Integer:
+                out[entry.key] = entry.integer;
+                break;
+            case engine::UserDefault::Type::Boolean:
+                out[entry.key] = entry.boolean;
+                break;
+            case engine::UserDefault::Type::Float:
+                out[entry.key] = entry.number;
+                break;
+            case engine::UserDefault::Type::Text:
+                out[entry.key] = entry.text;
+                break;
         }
     }
     return out;

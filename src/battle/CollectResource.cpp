@@ -52,14 +52,14 @@ void CollectResource::addResourceSprite(float) {
     const int index = coinsThrown;
     ++coinsThrown;
     const bool last = coinsThrown >= kCoinCount;
-    coin->runAction(engine::Sequence::create(
-        engine::BezierTo::create(1.0f, path), engine::CallFunc::create([this, index, last] {
-            engine::Sprite* landed = coins[index];
-            coins[index] = nullptr;
-            // The empty burst would otherwise pile up on the battle node, one per kill.
-            engine::RefPtr<CollectResource> keep(this);
-            if (landed) landed->removeFromParentAndCleanup(true);
-            if (last) removeFromParentAndCleanup(true);
-        }),
-        nullptr));
+    coin->runAction(engine::Sequence::create(engine::BezierTo::create(1.0f, path),
+                                             engine::CallFunc::create([this, index, last] {
+                                                 engine::Sprite* landed = coins[index];
+                                                 coins[index] = nullptr;
+                                                 // The empty burst would otherwise pile up on the battle node, one per kill.
+                                                 engine::RefPtr<CollectResource> keep(this);
+                                                 if (landed) landed->removeFromParentAndCleanup(true);
+                                                 if (last) removeFromParentAndCleanup(true);
+                                             }),
+                                             nullptr));
 }

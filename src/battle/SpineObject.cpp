@@ -26,10 +26,9 @@ bool SpineObject::init(const std::string& path, float scale) {
 }
 
 std::string SpineObject::getAnimationName(int code) {
-    static const char* const names[] = {"idle",  "walk",   "move",    "eat",      "prep",
-                                        "attack", "defence", "power", "skill",    "anim",
-                                        "work",  "run",    "hit",     "death",    "attack2",
-                                        "animation", "standing", "runing"};
+    static const char* const names[] = {"idle",    "walk",  "move",    "eat",       "prep",     "attack",
+                                        "defence", "power", "skill",   "anim",      "work",     "run",
+                                        "hit",     "death", "attack2", "animation", "standing", "runing"};
     if (code < 1 || code > 18) return "run";
     return names[code - 1];
 }

@@ -45,9 +45,7 @@ bool isZero(const BigNumber& v) { return CC::isNumberZero(v); }
 // The stored base DPS (row 103), not the computed value: heroes hired or not.
 bool storedBaseDpsIsZero() { return isZero(Resources::sharedManager()->storedAmount(resource::kDps)); }
 
-void playEffect(const std::string& file) {
-    engine::AudioEngine::getInstance()->playEffect(AssetPaths::Sound + file);
-}
+void playEffect(const std::string& file) { engine::AudioEngine::getInstance()->playEffect(AssetPaths::Sound + file); }
 
 // The battle the wallet's hooks reach; cleared when that node goes.
 ZoneNode* s_battle = nullptr;
@@ -424,9 +422,9 @@ void ZoneNode::loadNextOpponent() {
     }
     const engine::Vec2 place(W / 2 + 360 * s, H / 2 + 300 * s);
     nextOpponentContainer->setPosition(place);
-    nextOpponentContainer->runAction(engine::Sequence::create(
-        engine::MoveTo::create(nextOpponentMoveTime, place),
-        engine::CallFunc::create([this] { tapReady = damageAllowed = true; }), nullptr));
+    nextOpponentContainer->runAction(
+        engine::Sequence::create(engine::MoveTo::create(nextOpponentMoveTime, place),
+                                 engine::CallFunc::create([this] { tapReady = damageAllowed = true; }), nullptr));
 }
 
 void ZoneNode::nextFighterAnimation(bool run) {
@@ -441,17 +439,17 @@ void ZoneNode::nextFighterAnimation(bool run) {
     if (opponentContainer) opponentContainer->setVisible(false);
     const engine::Vec2 target = opponentContainer ? opponentContainer->getPosition() : engine::Vec2();
     engine::Node* waiting = nextOpponentContainer;
-    waiting->runAction(engine::Sequence::create(
-        engine::MoveTo::create(nextOpponentMoveTime, target), engine::CallFunc::create([this, waiting] {
-            if (waiting != nextOpponentContainer) return;
-            engine::RefPtr<engine::Node> keep(waiting);
-            waiting->removeFromParentAndCleanup(true);
-            nextOpponentContainer = nullptr;
-            nextOpponent = nullptr;
-            loadOpponent();
-            loadNextOpponent();
-        }),
-        nullptr));
+    waiting->runAction(engine::Sequence::create(engine::MoveTo::create(nextOpponentMoveTime, target),
+                                                engine::CallFunc::create([this, waiting] {
+                                                    if (waiting != nextOpponentContainer) return;
+                                                    engine::RefPtr<engine::Node> keep(waiting);
+                                                    waiting->removeFromParentAndCleanup(true);
+                                                    nextOpponentContainer = nullptr;
+                                                    nextOpponent = nullptr;
+                                                    loadOpponent();
+                                                    loadNextOpponent();
+                                                }),
+                                                nullptr));
 }
 
 // ---------------------------------------------------------------- taps and damage

@@ -71,8 +71,7 @@ void ZoneNode::updateStageLocation() {
     stageMoving = true;
     for (engine::Sprite* tile : stageTiles) {
         tile->runAction(engine::Sequence::create(engine::MoveBy::create(stageMoveTime, engine::Vec2(-stepX, -stepY)),
-                                                 engine::CallFunc::create([this] { resetStageLocation(); }),
-                                                 nullptr));
+                                                 engine::CallFunc::create([this] { resetStageLocation(); }), nullptr));
     }
 }
 

@@ -13,8 +13,16 @@
 class AchievementData {
 public:
     enum Kind {
-        kCoins = 1, kHeroLevel = 2, kDps = 3, kZones = 4, kTaps = 5,
-        kPrestiges = 6, kArtifactsBought = 7, kKills = 8, kArtifactUpgrades = 9, kBossFights = 10
+        kCoins = 1,
+        kHeroLevel = 2,
+        kDps = 3,
+        kZones = 4,
+        kTaps = 5,
+        kPrestiges = 6,
+        kArtifactsBought = 7,
+        kKills = 8,
+        kArtifactUpgrades = 9,
+        kBossFights = 10
     };
 
     virtual ~AchievementData() = default;

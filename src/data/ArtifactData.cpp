@@ -92,22 +92,38 @@ BigNumber ArtifactData::getArtifactEffect(int effectId, const BigNumber* given) 
     if (effectId < 301 || effectId > 325) return value;
     const BigNumber t = getTotalPercentage(effectId);
     switch (effectId) {
-        case 301: case 302: case 303: case 304: case 305: case 309: case 310: case 320:
+        case 301:
+        case 302:
+        case 303:
+        case 304:
+        case 305:
+        case 309:
+        case 310:
+        case 320:
             return shareOf(102, t);
-        case 321: case 322: case 323: case 324:
+        case 321:
+        case 322:
+        case 323:
+        case 324:
             return shareOf(103, t);
-        case 306: case 307: case 308:
+        case 306:
+        case 307:
+        case 308:
             // Without a discount the product is zero: the subtraction alone gives the same value
             // (every hero price passes here).
             if (CC::isNumberZero(t)) return CC::subtraction(value, t);
             return CC::subtraction(value, CC::division(CC::multiplication(value, t), 100));
-        case 311: case 312: case 314:
+        case 311:
+        case 312:
+        case 314:
             return CC::division(CC::multiplication(value, t), 100);
         case 315:
             return CC::addition(value, CC::division(CC::multiplication(value, t), 100));
         case 316:
             return CC::isSmaller(value, t) ? CC::getNewVector("1", "0") : CC::subtraction(value, t);
-        case 317: case 318: case 319:
+        case 317:
+        case 318:
+        case 319:
             return CC::addition(value, t);
         default:  // 313, 325: read by nobody
             return value;
@@ -151,6 +167,5 @@ int ArtifactData::getArtifactSlotNumber() {
 }
 
 void ArtifactData::updateArtifactSlotNumber() {
-    engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::ArtifactSlotNumber,
-                                                         getArtifactSlotNumber() + 1);
+    engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::ArtifactSlotNumber, getArtifactSlotNumber() + 1);
 }

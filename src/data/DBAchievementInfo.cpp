@@ -31,16 +31,23 @@ bool DBAchievementInfo::init(int id) {
     Statement st(record::catalogue(), "SELECT * FROM achievement_info WHERE achieve_id=?");
     st.bind(id);
     if (st.step())
-        st.read(achieveId).read(achieveTitle).read(achieveText).read(achieveType).read(achieveKey).read(achieveSteps)
-            .read(achieveRewards).read(achieveOrder).read(achieveIcon).readAll(ext);
+        st.read(achieveId)
+            .read(achieveTitle)
+            .read(achieveText)
+            .read(achieveType)
+            .read(achieveKey)
+            .read(achieveSteps)
+            .read(achieveRewards)
+            .read(achieveOrder)
+            .read(achieveIcon)
+            .readAll(ext);
     return true;
 }
 
 const std::vector<DBAchievementInfo*>& DBAchievementInfo::getAllAchievementInfo() {
     if (s_achievements.built()) return s_achievements.all();
     return s_achievements.build(
-        statement::queryIds(record::catalogue(),
-                            "select achieve_id from achievement_info ORDER BY achieve_order ASC"),
+        statement::queryIds(record::catalogue(), "select achieve_id from achievement_info ORDER BY achieve_order ASC"),
         [](int id) { return create(id); });
 }
 

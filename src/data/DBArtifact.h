@@ -26,6 +26,5 @@ public:
     int artifactTier = 0;
     std::array<std::string, 9> ext;
     // Level rows by level (position L is the row of level L); shared by copies.
-    std::shared_ptr<const std::vector<DBArtifactSingle>> levels =
-        std::make_shared<std::vector<DBArtifactSingle>>();
+    std::shared_ptr<const std::vector<DBArtifactSingle>> levels = std::make_shared<std::vector<DBArtifactSingle>>();
 };

@@ -28,7 +28,13 @@ bool DBHero::init(int id) {
     Statement st(record::catalogue(), "SELECT * FROM hero WHERE hero_id=?");
     st.bind(id);
     if (st.step())
-        st.read(heroId).read(heroName).read(heroKind).read(heroPrice).read(heroTitle).read(heroDps).read(heroDpsExp)
+        st.read(heroId)
+            .read(heroName)
+            .read(heroKind)
+            .read(heroPrice)
+            .read(heroTitle)
+            .read(heroDps)
+            .read(heroDpsExp)
             .readAll(ext);
     upgrades = std::make_shared<std::vector<DBUpgrade>>(DBUpgrade::getAllUpgradeInfoForHeroId(id));
     return true;
@@ -36,9 +42,8 @@ bool DBHero::init(int id) {
 
 const std::vector<DBHero*>& DBHero::getAllHeroInfo() {
     if (s_heroes.built()) return s_heroes.all();
-    return s_heroes.build(
-        statement::queryIds(record::catalogue(), "select hero_id from hero ORDER BY hero_order ASC"),
-        [](int id) { return create(id); });
+    return s_heroes.build(statement::queryIds(record::catalogue(), "select hero_id from hero ORDER BY hero_order ASC"),
+                          [](int id) { return create(id); });
 }
 
 std::unique_ptr<DBHero> DBHero::getHeroInfo(int id) {

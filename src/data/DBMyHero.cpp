@@ -23,8 +23,14 @@ bool DBMyHero::init(int id) {
     Statement st(record::player(), "SELECT * FROM my_hero WHERE my_hero_id=?");
     st.bind(id);
     if (st.step())
-        st.read(myHeroId).read(heroId).read(myHeroName).read(myHeroLevel).read(myHeroDps).read(myHeroDpsExp)
-            .read(upgradeList).readAll(ext);
+        st.read(myHeroId)
+            .read(heroId)
+            .read(myHeroName)
+            .read(myHeroLevel)
+            .read(myHeroDps)
+            .read(myHeroDpsExp)
+            .read(upgradeList)
+            .readAll(ext);
     return true;
 }
 
@@ -32,7 +38,13 @@ void DBMyHero::insertIntoDatabase() {
     Statement st(record::player(),
                  "INSERT INTO my_hero (hero_id,my_hero_name,my_hero_level,my_hero_dps,my_hero_dps_exp,upgrade_list,"
                  "ext1,ext2,ext3,ext4,ext5,ext6,ext7,ext8,ext9) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    st.bind(heroId).bind(myHeroName).bind(myHeroLevel).bind(myHeroDps).bind(myHeroDpsExp).bind(upgradeList).bindAll(ext);
+    st.bind(heroId)
+        .bind(myHeroName)
+        .bind(myHeroLevel)
+        .bind(myHeroDps)
+        .bind(myHeroDpsExp)
+        .bind(upgradeList)
+        .bindAll(ext);
     myHeroId = statement::insertReturningId(st, record::player());
 }
 
@@ -41,7 +53,13 @@ void DBMyHero::updateDatabase() {
                  "UPDATE my_hero SET hero_id=?, my_hero_name=?, my_hero_level=?, my_hero_dps=?, my_hero_dps_exp=?, "
                  "upgrade_list=?, ext1=?, ext2=?, ext3=?, ext4=?, ext5=?, ext6=?, ext7=?, ext8=?, ext9=? WHERE "
                  "my_hero_id=?");
-    st.bind(heroId).bind(myHeroName).bind(myHeroLevel).bind(myHeroDps).bind(myHeroDpsExp).bind(upgradeList).bindAll(ext)
+    st.bind(heroId)
+        .bind(myHeroName)
+        .bind(myHeroLevel)
+        .bind(myHeroDps)
+        .bind(myHeroDpsExp)
+        .bind(upgradeList)
+        .bindAll(ext)
         .bind(myHeroId);
     st.run();
 }

@@ -22,8 +22,14 @@ bool DBMySKill::init(int id) {
     Statement st(record::player(), "SELECT * FROM my_skill WHERE my_skill_id=?");
     st.bind(id);
     if (st.step())
-        st.read(mySkillId).read(skillId).read(myLevel).read(timeStamp).read(cooldownTimeStamp).read(isActive)
-            .read(isEnable).readAll(ext);
+        st.read(mySkillId)
+            .read(skillId)
+            .read(myLevel)
+            .read(timeStamp)
+            .read(cooldownTimeStamp)
+            .read(isActive)
+            .read(isEnable)
+            .readAll(ext);
     return true;
 }
 
@@ -40,7 +46,13 @@ void DBMySKill::updateDatabase() {
                  "UPDATE my_skill SET skill_id=?, my_level=?, time_stamp=?, cooldown_time_stamp=?, is_active=?, "
                  "is_enable=?, ext1=?, ext2=?, ext3=?, ext4=?, ext5=?,ext6=?, ext7=?, ext8=?, ext9=? WHERE "
                  "my_skill_id=?");
-    st.bind(skillId).bind(myLevel).bind(timeStamp).bind(cooldownTimeStamp).bind(isActive).bind(isEnable).bindAll(ext)
+    st.bind(skillId)
+        .bind(myLevel)
+        .bind(timeStamp)
+        .bind(cooldownTimeStamp)
+        .bind(isActive)
+        .bind(isEnable)
+        .bindAll(ext)
         .bind(mySkillId);
     st.run();
 }

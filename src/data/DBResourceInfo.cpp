@@ -24,7 +24,14 @@ bool DBResourceInfo::init(int id) {
     record::setTexts(ext, "0");
     Statement st(record::player(), "SELECT * FROM resources WHERE resourceid=?");
     st.bind(id);
-    if (st.step()) st.read(resourceId).read(resourceName).read(amount).read(amountExp).read(capacity).read(bucksValue).readAll(ext);
+    if (st.step())
+        st.read(resourceId)
+            .read(resourceName)
+            .read(amount)
+            .read(amountExp)
+            .read(capacity)
+            .read(bucksValue)
+            .readAll(ext);
     return true;
 }
 
@@ -41,7 +48,13 @@ void DBResourceInfo::updateDatabase() {
         Statement st(record::player(),
                      "UPDATE resources SET resource_name=?, amount=?, amount_exp=?, capacity=?, bucks_value=?, ext1=?, "
                      "ext2=?, ext3=?, ext4=?, ext5=?, ext6=?, ext7=?, ext8=?, ext9=? WHERE resourceid=?");
-        st.bind(resourceName).bind(amount).bind(amountExp).bind(capacity).bind(bucksValue).bindAll(ext).bind(resourceId);
+        st.bind(resourceName)
+            .bind(amount)
+            .bind(amountExp)
+            .bind(capacity)
+            .bind(bucksValue)
+            .bindAll(ext)
+            .bind(resourceId);
         st.run();
     }
     walletHooks::call(walletHooks::updateScoreBar);

@@ -28,10 +28,16 @@ bool DBSkillInfo::init(int id) {
     Statement st(record::catalogue(), "SELECT * FROM skill_info WHERE skill_id=?");
     st.bind(id);
     if (st.step())
-        st.read(skillId).read(skillName).read(skillDescription).read(cooldown).read(duration).read(unlockHeroId)
-            .read(skillOrder).read(manaCost).readAll(ext);
-    levels = std::make_shared<std::vector<const DBSkillLevel*>>(
-        DBSkillLevel::getAllSkillLevelInfoForSkillId(skillId));
+        st.read(skillId)
+            .read(skillName)
+            .read(skillDescription)
+            .read(cooldown)
+            .read(duration)
+            .read(unlockHeroId)
+            .read(skillOrder)
+            .read(manaCost)
+            .readAll(ext);
+    levels = std::make_shared<std::vector<const DBSkillLevel*>>(DBSkillLevel::getAllSkillLevelInfoForSkillId(skillId));
     return true;
 }
 

@@ -29,8 +29,15 @@ bool DBUpgrade::init(int id) {
     Statement st(record::catalogue(), "SELECT * FROM upgrade WHERE upgrade_id=?");
     st.bind(id);
     if (st.step())
-        st.read(upgradeId).read(heroId).read(upgradeName).read(upgradeIcon).read(unlockLevel).read(sortKey)
-            .read(upgradePrice).read(upgradeEffect).readAll(ext);
+        st.read(upgradeId)
+            .read(heroId)
+            .read(upgradeName)
+            .read(upgradeIcon)
+            .read(unlockLevel)
+            .read(sortKey)
+            .read(upgradePrice)
+            .read(upgradeEffect)
+            .readAll(ext);
     return true;
 }
 

@@ -22,8 +22,7 @@ bool preparedOrReported(const Statement& st) {
 
 void reportWriteFailure(const Statement& st) {
     if (st.lastResult() != SQLITE_ERROR) return;
-    std::printf("Error: failed to insert into the database with message '%s'.\n",
-                st.errorMessage().c_str());
+    std::printf("Error: failed to insert into the database with message '%s'.\n", st.errorMessage().c_str());
     std::fflush(stdout);
 }
 
@@ -79,8 +78,18 @@ bool DBUserInfo::init(int id) {
     if (!preparedOrReported(st)) return true;
     st.bind(id);
     if (st.step())
-        st.read(uid).read(experience).read(levelid).read(visitat).read(visitatNeighbour).read(landid)
-            .read(maxPopulation).read(uext2).read(uext3).read(uext4).read(uext5).read(uext6);
+        st.read(uid)
+            .read(experience)
+            .read(levelid)
+            .read(visitat)
+            .read(visitatNeighbour)
+            .read(landid)
+            .read(maxPopulation)
+            .read(uext2)
+            .read(uext3)
+            .read(uext4)
+            .read(uext5)
+            .read(uext6);
     return true;
 }
 
@@ -92,8 +101,17 @@ void DBUserInfo::insertIntoDatabase() {
         uid = 0;
         return;
     }
-    st.bind(experience).bind(levelid).bind(visitat).bind(visitatNeighbour).bind(landid).bind(maxPopulation)
-        .bind(uext2).bind(uext3).bind(uext4).bind(uext5).bind(uext6);
+    st.bind(experience)
+        .bind(levelid)
+        .bind(visitat)
+        .bind(visitatNeighbour)
+        .bind(landid)
+        .bind(maxPopulation)
+        .bind(uext2)
+        .bind(uext3)
+        .bind(uext4)
+        .bind(uext5)
+        .bind(uext6);
     uid = statement::insertReturningId(st, record::player());
     reportWriteFailure(st);
 }
@@ -103,8 +121,19 @@ void DBUserInfo::writeRow(int whereUid) {
                  "UPDATE users SET uid=?,experience=?,levelid=? ,visitat=?,visitat_neighbour=?,landid=?,"
                  "max_population=?,uext2=?,uext3=?,uext4=?,uext5=?,uext6=? WHERE uid=?");
     if (!preparedOrReported(st)) return;
-    st.bind(uid).bind(experience).bind(levelid).bind(visitat).bind(visitatNeighbour).bind(landid)
-        .bind(maxPopulation).bind(uext2).bind(uext3).bind(uext4).bind(uext5).bind(uext6).bind(whereUid);
+    st.bind(uid)
+        .bind(experience)
+        .bind(levelid)
+        .bind(visitat)
+        .bind(visitatNeighbour)
+        .bind(landid)
+        .bind(maxPopulation)
+        .bind(uext2)
+        .bind(uext3)
+        .bind(uext4)
+        .bind(uext5)
+        .bind(uext6)
+        .bind(whereUid);
     st.run();
     reportWriteFailure(st);
 }

@@ -50,8 +50,7 @@ BigNumber hitPoints(int z) {
         const BigNumber linear = CC::multiplication(std::to_string(z - 1), "100");
         h = CC::addition(power, linear);
     } else if (z <= 500) {
-        const BigNumber power =
-            CC::multiplication(std::string(kK1), integerPart(std::pow(1.145, z - 140) * 100));
+        const BigNumber power = CC::multiplication(std::string(kK1), integerPart(std::pow(1.145, z - 140) * 100));
         h = CC::addition(power, CC::multiplication("139", "100"));
     } else {
         long long s = 0;

@@ -231,7 +231,8 @@ void HeroData::insertAllHero() {
 bool HeroData::isNewHero(int heroId) {
     std::vector<HeroData*>* list = heroList();
     if (!list) return true;
-    return std::none_of(list->begin(), list->end(), [heroId](const HeroData* h) { return h->myHero->heroId == heroId; });
+    return std::none_of(list->begin(), list->end(),
+                        [heroId](const HeroData* h) { return h->myHero->heroId == heroId; });
 }
 
 void HeroData::heroDataReset() {

@@ -5,8 +5,8 @@
 #include "app/GameApp.h"
 #include "data/ArtifactData.h"
 #include "data/Record.h"
-#include "data/Resources.h"
 #include "data/ResourceIds.h"
+#include "data/Resources.h"
 #include "data/TextParse.h"
 #include "numbers/ClickerCalculation.h"
 
@@ -142,16 +142,20 @@ BigNumber SkillData::getSkillEffect(int effectId, const BigNumber* given) {
         BigNumber result;
         bool artifactBonus = true;
         switch (effectId) {
-            case 4001: case 4002:
+            case 4001:
+            case 4002:
                 result = CC::multiplication(baseText(resource::kTapDamage), v);
                 break;
             case 4003:
                 result = CC::division(CC::multiplication(baseText(resource::kTapDamage), v), 100);
                 break;
-            case 4005: case 4007: case 4008:
+            case 4005:
+            case 4007:
+            case 4008:
                 result = CC::division(CC::multiplication(baseText(resource::kDps), v), 100);
                 break;
-            case 4004: case 4006:
+            case 4004:
+            case 4006:
                 return zero();
             case 4011:
                 continue;

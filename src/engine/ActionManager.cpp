@@ -7,7 +7,10 @@
 
 namespace engine {
 
-ActionManager::~ActionManager() { removeAllActions(); compact(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+    compact();
+}
 
 // A removed action stops at once, so a sequence cut short runs no further step.
 void ActionManager::retire(Action* action) {

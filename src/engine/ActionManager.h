@@ -31,7 +31,7 @@ public:
 
 private:
     struct Element {
-        Node* target = nullptr;  // retained while it has actions
+        Node* target = nullptr;        // retained while it has actions
         std::vector<Action*> actions;  // retained; null once removed
         bool paused = false;
         bool dead = false;

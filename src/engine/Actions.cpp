@@ -10,9 +10,7 @@ namespace engine {
 
 // --- base classes
 
-void Action::startWithTarget(Node* target) {
-    _originalTarget = _target = target;
-}
+void Action::startWithTarget(Node* target) { _originalTarget = _target = target; }
 
 void Action::stop() { _target = nullptr; }
 
@@ -300,13 +298,19 @@ void CallFuncN::update(float) {
 CallFuncN* CallFuncN::clone() const { return CallFuncN::create(_fn); }
 
 Show* Show::create() { return finish(new Show()); }
-void Show::update(float) { if (_target) _target->setVisible(true); }
+void Show::update(float) {
+    if (_target) _target->setVisible(true);
+}
 Show* Show::clone() const { return Show::create(); }
 Hide* Hide::create() { return finish(new Hide()); }
-void Hide::update(float) { if (_target) _target->setVisible(false); }
+void Hide::update(float) {
+    if (_target) _target->setVisible(false);
+}
 Hide* Hide::clone() const { return Hide::create(); }
 RemoveSelf* RemoveSelf::create() { return finish(new RemoveSelf()); }
-void RemoveSelf::update(float) { if (_target) _target->removeFromParentAndCleanup(true); }
+void RemoveSelf::update(float) {
+    if (_target) _target->removeFromParentAndCleanup(true);
+}
 RemoveSelf* RemoveSelf::clone() const { return RemoveSelf::create(); }
 
 // --- Sequence

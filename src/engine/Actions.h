@@ -278,6 +278,7 @@ class EaseIn : public ActionEase {
 public:
     static EaseIn* create(ActionInterval* action, float rate);
     EaseIn* clone() const override;
+
 protected:
     float ease(float t) const override;
     float _rate = 2;
@@ -287,6 +288,7 @@ class EaseOut : public ActionEase {
 public:
     static EaseOut* create(ActionInterval* action, float rate);
     EaseOut* clone() const override;
+
 protected:
     float ease(float t) const override;
     float _rate = 2;
@@ -296,6 +298,7 @@ class EaseInOut : public ActionEase {
 public:
     static EaseInOut* create(ActionInterval* action, float rate);
     EaseInOut* clone() const override;
+
 protected:
     float ease(float t) const override;
     float _rate = 2;
@@ -305,6 +308,7 @@ class EaseSineOut : public ActionEase {
 public:
     static EaseSineOut* create(ActionInterval* action);
     EaseSineOut* clone() const override;
+
 protected:
     float ease(float t) const override;
 };
@@ -313,6 +317,7 @@ class EaseBackOut : public ActionEase {
 public:
     static EaseBackOut* create(ActionInterval* action);
     EaseBackOut* clone() const override;
+
 protected:
     float ease(float t) const override;
 };

@@ -28,8 +28,8 @@ public:
     virtual void preloadEffect(const std::string& file) { (void)file; }
     virtual void unloadEffect(const std::string& file) { (void)file; }
     // Returns an id for stopEffect (0 when it could not play).
-    virtual unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f,
-                                float pan = 0.0f, float gain = 1.0f) = 0;
+    virtual unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                                float gain = 1.0f) = 0;
     virtual void stopEffect(unsigned id) = 0;
     virtual void stopAllEffects() = 0;
     virtual void pauseAllEffects() = 0;
@@ -42,8 +42,8 @@ public:
 class AudioRecorder : public AudioEngine {
 public:
     struct Event {
-        std::string op;    // "playMusic", "stopMusic", "pauseMusic", "resumeMusic", "musicVolume",
-                           // "playEffect", "stopEffect", "stopAllEffects", "effectsVolume", ...
+        std::string op;  // "playMusic", "stopMusic", "pauseMusic", "resumeMusic", "musicVolume",
+                         // "playEffect", "stopEffect", "stopAllEffects", "effectsVolume", ...
         std::string file;
         bool loop = false;
         float pitch = 1, pan = 0, gain = 1;
@@ -74,13 +74,19 @@ public:
     std::vector<std::string> loopingEffects() const;
 
 private:
-    void record(Event e) { _events.push_back(std::move(e)); if (_events.size() > 10000) _events.erase(_events.begin(), _events.begin() + 5000); }
+    void record(Event e) {
+        _events.push_back(std::move(e));
+        if (_events.size() > 10000) _events.erase(_events.begin(), _events.begin() + 5000);
+    }
     std::vector<Event> _events;
     std::string _music;
     bool _musicPlaying = false, _musicLoop = false;
     float _musicVolume = 1, _effectsVolume = 1;
     unsigned _nextId = 1;
-    struct Looping { unsigned id; std::string file; };
+    struct Looping {
+        unsigned id;
+        std::string file;
+    };
     std::vector<Looping> _looping;
 };
 

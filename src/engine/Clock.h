@@ -11,10 +11,17 @@ public:
     bool isVirtual() const { return _virtual; }
     void useSystemTime() { _virtual = false; }
     // Switches to a virtual clock that stands at `epochSeconds`.
-    void useVirtualTime(double epochSeconds) { _virtual = true; _now = epochSeconds; }
+    void useVirtualTime(double epochSeconds) {
+        _virtual = true;
+        _now = epochSeconds;
+    }
     // Virtual clock only; ignored on the system clock.
-    void set(double epochSeconds) { if (_virtual) _now = epochSeconds; }
-    void advance(double seconds) { if (_virtual) _now += seconds; }
+    void set(double epochSeconds) {
+        if (_virtual) _now = epochSeconds;
+    }
+    void advance(double seconds) {
+        if (_virtual) _now += seconds;
+    }
     static double systemNow();
 
 private:

@@ -78,9 +78,7 @@ Size Director::getWinSize() const { return _view ? _view->getDesignResolutionSiz
 Size Director::getWinSizeInPixels() const { return _view ? _view->getFrameSize() : Size(720, 1280); }
 Size Director::getVisibleSize() const { return _view ? _view->getVisibleSize() : getWinSize(); }
 Vec2 Director::getVisibleOrigin() const { return _view ? _view->getVisibleOrigin() : Vec2::ZERO; }
-Rect Director::getSafeAreaRect() const {
-    return _view ? _view->getSafeAreaRect() : Rect(Vec2::ZERO, getWinSize());
-}
+Rect Director::getSafeAreaRect() const { return _view ? _view->getSafeAreaRect() : Rect(Vec2::ZERO, getWinSize()); }
 
 void Director::runWithScene(Scene* scene) {
     if (!scene) return;

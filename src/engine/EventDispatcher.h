@@ -44,7 +44,7 @@ public:
 
 private:
     struct ActiveTouch {
-        Touch* touch = nullptr;  // retained
+        Touch* touch = nullptr;                            // retained
         std::vector<EventListenerTouchOneByOne*> claimed;  // retained
     };
     void orderedListeners(std::vector<EventListenerTouchOneByOne*>& out) const;

@@ -21,7 +21,6 @@ std::string boldFontSibling(const std::string& fontPath);
 
 // Lays out UTF-8 text at a pixel size; wrapWidth 0 breaks only at newlines.
 // emboldenExtra widens each glyph (a bold look without a bold file).
-TextLayout layoutText(const std::string& fontPath, float size, const std::string& text, float wrapWidth,
-                      bool embolden);
+TextLayout layoutText(const std::string& fontPath, float size, const std::string& text, float wrapWidth, bool embolden);
 
 }  // namespace engine

@@ -35,8 +35,12 @@ void GLView::setDesignResolutionSize(float w, float h, ResolutionPolicy policy) 
 void GLView::updateDesignResolution() {
     float sx = _frameSize.width / _designSize.width, sy = _frameSize.height / _designSize.height;
     switch (_policy) {
-        case ResolutionPolicy::NO_BORDER: sx = sy = std::max(sx, sy); break;
-        case ResolutionPolicy::SHOW_ALL: sx = sy = std::min(sx, sy); break;
+        case ResolutionPolicy::NO_BORDER:
+            sx = sy = std::max(sx, sy);
+            break;
+        case ResolutionPolicy::SHOW_ALL:
+            sx = sy = std::min(sx, sy);
+            break;
         case ResolutionPolicy::FIXED_HEIGHT:
             sx = sy;
             _designSize.width = _frameSize.width / sx;
@@ -45,7 +49,8 @@ void GLView::updateDesignResolution() {
             sy = sx;
             _designSize.height = _frameSize.height / sy;
             break;
-        case ResolutionPolicy::EXACT_FIT: break;
+        case ResolutionPolicy::EXACT_FIT:
+            break;
     }
     _scaleX = sx;
     _scaleY = sy;
@@ -54,8 +59,7 @@ void GLView::updateDesignResolution() {
 }
 
 Size GLView::getVisibleSize() const {
-    if (_policy == ResolutionPolicy::NO_BORDER)
-        return Size(_frameSize.width / _scaleX, _frameSize.height / _scaleY);
+    if (_policy == ResolutionPolicy::NO_BORDER) return Size(_frameSize.width / _scaleX, _frameSize.height / _scaleY);
     return _designSize;
 }
 

@@ -12,11 +12,10 @@ class Label : public Node {
 public:
     static Label* create();
     static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                                const Size& dimensions = Size::ZERO,
-                                TextHAlignment hAlignment = TextHAlignment::LEFT,
+                                const Size& dimensions = Size::ZERO, TextHAlignment hAlignment = TextHAlignment::LEFT,
                                 TextVAlignment vAlignment = TextVAlignment::TOP);
-    bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                     const Size& dimensions, TextHAlignment h, TextVAlignment v);
+    bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
+                     TextHAlignment h, TextVAlignment v);
 
     void setString(const std::string& text);
     const std::string& getString() const { return _text; }
@@ -34,7 +33,10 @@ public:
     void setWidth(float w) { setDimensions(w, _dimensions.height); }
     void setHeight(float h) { setDimensions(_dimensions.width, h); }
     void setAlignment(TextHAlignment h) { _hAlign = h; }
-    void setAlignment(TextHAlignment h, TextVAlignment v) { _hAlign = h; _vAlign = v; }
+    void setAlignment(TextHAlignment h, TextVAlignment v) {
+        _hAlign = h;
+        _vAlign = v;
+    }
     void setHorizontalAlignment(TextHAlignment h) { _hAlign = h; }
     void setVerticalAlignment(TextVAlignment v) { _vAlign = v; }
     TextHAlignment getHorizontalAlignment() const { return _hAlign; }
@@ -42,9 +44,14 @@ public:
     // Text colour (with alpha); setColor tints on top of it.
     void setTextColor(const Color4B& color) { _textColor = color; }
     const Color4B& getTextColor() const { return _textColor; }
-    void enableOutline(const Color4B& color, int size = -1) { _outlineColor = color; _outlineSize = size; }
+    void enableOutline(const Color4B& color, int size = -1) {
+        _outlineColor = color;
+        _outlineSize = size;
+    }
     void enableShadow(const Color4B& color = Color4B::BLACK, const Size& offset = Size(2, -2)) {
-        _shadowColor = color; _shadowOffset = offset; _shadow = true;
+        _shadowColor = color;
+        _shadowOffset = offset;
+        _shadow = true;
     }
     // Lines after wrapping.
     int getStringNumLines() const { return _lines; }
@@ -54,8 +61,7 @@ public:
     bool hasFont() const { return _fontOk; }
 
     const char* getKind() const override { return "Label"; }
-    void draw(Renderer* renderer, const AffineTransform& toWorld, uint8_t opacity,
-              const Color3B& color) override;
+    void draw(Renderer* renderer, const AffineTransform& toWorld, uint8_t opacity, const Color3B& color) override;
 
 protected:
     Label() { _anchorPoint = Vec2(0.5f, 0.5f); }

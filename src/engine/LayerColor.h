@@ -14,8 +14,7 @@ public:
     void changeHeight(float h) { setContentSize(Size(_contentSize.width, h)); }
     void changeWidthAndHeight(float w, float h) { setContentSize(Size(w, h)); }
     const char* getKind() const override { return "LayerColor"; }
-    void draw(Renderer* renderer, const AffineTransform& toWorld, uint8_t opacity,
-              const Color3B& color) override;
+    void draw(Renderer* renderer, const AffineTransform& toWorld, uint8_t opacity, const Color3B& color) override;
 
 protected:
     LayerColor() = default;

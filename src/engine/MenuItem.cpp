@@ -156,7 +156,9 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, const std::strin
     return m;
 }
 
-void MenuItemImage::setNormalImageFile(const std::string& f) { setNormalImage(f.empty() ? nullptr : Sprite::create(f)); }
+void MenuItemImage::setNormalImageFile(const std::string& f) {
+    setNormalImage(f.empty() ? nullptr : Sprite::create(f));
+}
 void MenuItemImage::setSelectedImageFile(const std::string& f) {
     setSelectedImage(f.empty() ? nullptr : Sprite::create(f));
 }

@@ -28,7 +28,10 @@ public:
     const char* getKind() const override { return "MenuItem"; }
 
 protected:
-    MenuItem() { _anchorPoint = Vec2(0.5f, 0.5f); _cascadeColor = true; }
+    MenuItem() {
+        _anchorPoint = Vec2(0.5f, 0.5f);
+        _cascadeColor = true;
+    }
     Callback _callback;
     bool _enabled = true, _selected = false;
 };
@@ -51,8 +54,7 @@ protected:
 class MenuItemSprite : public MenuItem {
 public:
     static MenuItemSprite* create(Node* normal, Node* selected, const Callback& callback = nullptr);
-    static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled,
-                                  const Callback& callback = nullptr);
+    static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled, const Callback& callback = nullptr);
     bool initWithNormalSprite(Node* normal, Node* selected, Node* disabled, const Callback& callback);
     void setNormalImage(Node* image);
     void setSelectedImage(Node* image);
@@ -80,8 +82,8 @@ public:
     static MenuItemImage* create();
     static MenuItemImage* create(const std::string& normal, const std::string& selected,
                                  const Callback& callback = nullptr);
-    static MenuItemImage* create(const std::string& normal, const std::string& selected,
-                                 const std::string& disabled, const Callback& callback = nullptr);
+    static MenuItemImage* create(const std::string& normal, const std::string& selected, const std::string& disabled,
+                                 const Callback& callback = nullptr);
     void setNormalImageFile(const std::string& file);
     void setSelectedImageFile(const std::string& file);
     void setDisabledImageFile(const std::string& file);

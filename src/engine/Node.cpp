@@ -48,7 +48,9 @@ EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance
 
 // --- hierarchy
 
-void Node::addChild(Node* child) { addChild(child, child ? child->_localZOrder : 0, child ? child->_tag : INVALID_TAG); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->_localZOrder : 0, child ? child->_tag : INVALID_TAG);
+}
 void Node::addChild(Node* child, int z) { addChild(child, z, child ? child->_tag : INVALID_TAG); }
 
 void Node::addChild(Node* child, int z, int tag) {
@@ -392,9 +394,7 @@ void Node::scheduleOnce(const SchedulerFunc& cb, float delay, const std::string&
 bool Node::isScheduled(const std::string& key) const { return getScheduler()->isScheduled(key, this); }
 void Node::unschedule(const std::string& key) { getScheduler()->unschedule(key, this); }
 
-void Node::unscheduleAllCallbacks() {
-    getScheduler()->unscheduleAllForTarget(this);
-}
+void Node::unscheduleAllCallbacks() { getScheduler()->unscheduleAllForTarget(this); }
 
 void Node::scheduleUpdate() {
     getScheduler()->scheduleUpdate(this, 0, !_running || _paused, [this](float dt) { update(dt); });

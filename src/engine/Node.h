@@ -36,9 +36,13 @@ public:
     Node* getChildByTag(int tag) const;
     Node* getChildByName(const std::string& name) const;
     template <class T>
-    T getChildByName(const std::string& name) const { return dynamic_cast<T>(getChildByName(name)); }
+    T getChildByName(const std::string& name) const {
+        return dynamic_cast<T>(getChildByName(name));
+    }
     template <class T>
-    T getChildByTag(int tag) const { return dynamic_cast<T>(getChildByTag(tag)); }
+    T getChildByTag(int tag) const {
+        return dynamic_cast<T>(getChildByTag(tag));
+    }
     // Sorted by z-order then order of arrival.
     const std::vector<Node*>& getChildren() const;
     size_t getChildrenCount() const { return _children.size(); }
@@ -73,7 +77,10 @@ public:
     virtual void setPosition(const Vec2& position);
     void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
     const Vec2& getPosition() const { return _position; }
-    void getPosition(float* x, float* y) const { *x = _position.x; *y = _position.y; }
+    void getPosition(float* x, float* y) const {
+        *x = _position.x;
+        *y = _position.y;
+    }
     void setPositionX(float x) { setPosition(Vec2(x, _position.y)); }
     void setPositionY(float y) { setPosition(Vec2(_position.x, y)); }
     float getPositionX() const { return _position.x; }
@@ -87,16 +94,32 @@ public:
     // Layers and scenes place their origin, not their anchor, at the position.
     void setIgnoreAnchorPointForPosition(bool ignore);
     bool isIgnoreAnchorPointForPosition() const { return _ignoreAnchor; }
-    virtual void setScale(float scale) { _scaleX = _scaleY = scale; _transformDirty = true; }
-    void setScale(float sx, float sy) { _scaleX = sx; _scaleY = sy; _transformDirty = true; }
-    virtual void setScaleX(float sx) { _scaleX = sx; _transformDirty = true; }
-    virtual void setScaleY(float sy) { _scaleY = sy; _transformDirty = true; }
+    virtual void setScale(float scale) {
+        _scaleX = _scaleY = scale;
+        _transformDirty = true;
+    }
+    void setScale(float sx, float sy) {
+        _scaleX = sx;
+        _scaleY = sy;
+        _transformDirty = true;
+    }
+    virtual void setScaleX(float sx) {
+        _scaleX = sx;
+        _transformDirty = true;
+    }
+    virtual void setScaleY(float sy) {
+        _scaleY = sy;
+        _transformDirty = true;
+    }
     // X scale (the engine convention when x and y differ).
     float getScale() const { return _scaleX; }
     float getScaleX() const { return _scaleX; }
     float getScaleY() const { return _scaleY; }
     // Degrees, clockwise.
-    virtual void setRotation(float degrees) { _rotation = degrees; _transformDirty = true; }
+    virtual void setRotation(float degrees) {
+        _rotation = degrees;
+        _transformDirty = true;
+    }
     float getRotation() const { return _rotation; }
     virtual void setVisible(bool visible) { _visible = visible; }
     bool isVisible() const { return _visible; }
@@ -156,8 +179,7 @@ public:
 
     // --- schedules (fire while the node is running and not paused)
     using SchedulerFunc = std::function<void(float)>;
-    void schedule(const SchedulerFunc& callback, float interval, unsigned repeat, float delay,
-                  const std::string& key);
+    void schedule(const SchedulerFunc& callback, float interval, unsigned repeat, float delay, const std::string& key);
     void schedule(const SchedulerFunc& callback, float interval, const std::string& key);
     void schedule(const SchedulerFunc& callback, const std::string& key);
     void scheduleOnce(const SchedulerFunc& callback, float delay, const std::string& key);
@@ -177,8 +199,7 @@ public:
     virtual void visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity,
                        const Color3B& parentColor);
     // Draws this node alone; `toWorld` maps its local space to the world.
-    virtual void draw(Renderer* renderer, const AffineTransform& toWorld, uint8_t opacity,
-                      const Color3B& color);
+    virtual void draw(Renderer* renderer, const AffineTransform& toWorld, uint8_t opacity, const Color3B& color);
 
     Scheduler* getScheduler() const;
     ActionManager* getActionManager() const;

@@ -42,8 +42,14 @@ Rect ProgressTimer::getVisibleRect() const {
         float half = ((1 - rate) + alpha * rate) / 2;
         lo = mid - half;
         hi = mid + half;
-        if (lo < 0) { hi -= lo; lo = 0; }
-        if (hi > 1) { lo -= hi - 1; hi = 1; }
+        if (lo < 0) {
+            hi -= lo;
+            lo = 0;
+        }
+        if (hi > 1) {
+            lo -= hi - 1;
+            hi = 1;
+        }
         lo = std::max(0.0f, lo);
     };
     float x0, x1, y0, y1;
@@ -52,8 +58,14 @@ Rect ProgressTimer::getVisibleRect() const {
     if (_reverse) {
         // grow from the other side
         float nx0 = 1 - x1, nx1 = 1 - x0, ny0 = 1 - y1, ny1 = 1 - y0;
-        if (_barChangeRate.x > 0) { x0 = nx0; x1 = nx1; }
-        if (_barChangeRate.y > 0) { y0 = ny0; y1 = ny1; }
+        if (_barChangeRate.x > 0) {
+            x0 = nx0;
+            x1 = nx1;
+        }
+        if (_barChangeRate.y > 0) {
+            y0 = ny0;
+            y1 = ny1;
+        }
     }
     if (alpha <= 0) return Rect::ZERO;
     return Rect(x0 * w, y0 * h, (x1 - x0) * w, (y1 - y0) * h);
@@ -77,8 +89,9 @@ void ProgressTimer::draw(Renderer* renderer, const AffineTransform& toWorld, uin
     shift.ty = part.origin.y;
     q.transform = shift.then(toWorld);
     Color3B spriteColor = _sprite->getColor();
-    q.color = Color3B(uint8_t(unsigned(color.r) * spriteColor.r / 255), uint8_t(unsigned(color.g) * spriteColor.g / 255),
-                      uint8_t(unsigned(color.b) * spriteColor.b / 255));
+    q.color =
+        Color3B(uint8_t(unsigned(color.r) * spriteColor.r / 255), uint8_t(unsigned(color.g) * spriteColor.g / 255),
+                uint8_t(unsigned(color.b) * spriteColor.b / 255));
     q.opacity = uint8_t(unsigned(opacity) * _sprite->getOpacity() / 255);
     renderer->drawQuad(q);
 }

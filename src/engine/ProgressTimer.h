@@ -28,8 +28,7 @@ public:
     // The shown part of the sprite, in the sprite's space (bar type).
     Rect getVisibleRect() const;
     const char* getKind() const override { return "ProgressTimer"; }
-    void draw(Renderer* renderer, const AffineTransform& toWorld, uint8_t opacity,
-              const Color3B& color) override;
+    void draw(Renderer* renderer, const AffineTransform& toWorld, uint8_t opacity, const Color3B& color) override;
 
 protected:
     ProgressTimer() { _anchorPoint = Vec2(0.5f, 0.5f); }

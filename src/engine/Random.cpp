@@ -7,7 +7,7 @@ namespace engine {
 // PCG32: small, fast, and the same sequence for a seed on every machine.
 Random::Random() {
     seed(uint32_t(std::chrono::steady_clock::now().time_since_epoch().count() ^
-                   std::chrono::system_clock::now().time_since_epoch().count()));
+                  std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
 Random* Random::getInstance() {

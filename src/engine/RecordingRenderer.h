@@ -20,7 +20,11 @@ public:
         uint8_t opacity = 255;
         float fontSize = 0;
     };
-    void beginFrame(const FrameInfo& frame) override { _commands.clear(); _frame = frame; ++_frames; }
+    void beginFrame(const FrameInfo& frame) override {
+        _commands.clear();
+        _frame = frame;
+        ++_frames;
+    }
     void endFrame() override {}
     void drawQuad(const QuadCommand& q) override;
     void drawText(const TextCommand& t) override;

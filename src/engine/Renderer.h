@@ -17,11 +17,11 @@ struct FrameInfo {
 
 // An image (or part of one) on a quad: local (0,0)-(size) mapped by transform.
 struct QuadCommand {
-    std::string_view texture;  // full path of the image file
-    Rect source;               // in image pixels, from the image's top-left corner
-    Size size;                 // the quad in the node's local space
-    AffineTransform transform; // local -> world
-    Color3B color;             // tint, multiplied in
+    std::string_view texture;   // full path of the image file
+    Rect source;                // in image pixels, from the image's top-left corner
+    Size size;                  // the quad in the node's local space
+    AffineTransform transform;  // local -> world
+    Color3B color;              // tint, multiplied in
     uint8_t opacity = 255;
     bool flipX = false, flipY = false;
 };

@@ -20,8 +20,8 @@ public:
     // Fires after `delay`, then every `interval` seconds (every frame for 0),
     // repeat + 1 times in all (REPEAT_FOREVER: until unscheduled). Scheduling
     // an existing key of the target again replaces its timing and callback.
-    void schedule(const Callback& callback, void* target, float interval, unsigned repeat, float delay,
-                  bool paused, const std::string& key);
+    void schedule(const Callback& callback, void* target, float interval, unsigned repeat, float delay, bool paused,
+                  const std::string& key);
     void schedule(const Callback& callback, void* target, float interval, bool paused, const std::string& key);
     void unschedule(const std::string& key, void* target);
     void unscheduleAllForTarget(void* target);

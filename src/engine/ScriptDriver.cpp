@@ -87,10 +87,18 @@ static json dumpSettings() {
     json out = json::object();
     for (const auto& e : UserDefault::getInstance()->entries()) {
         switch (e.type) {
-            case UserDefault::Type::Integer: out[e.key] = e.integer; break;
-            case UserDefault::Type::Boolean: out[e.key] = e.boolean; break;
-            case UserDefault::Type::Float: out[e.key] = std::isfinite(e.number) ? json(e.number) : json(nullptr); break;
-            case UserDefault::Type::Text: out[e.key] = e.text; break;
+            case UserDefault::Type::Integer:
+                out[e.key] = e.integer;
+                break;
+            case UserDefault::Type::Boolean:
+                out[e.key] = e.boolean;
+                break;
+            case UserDefault::Type::Float:
+                out[e.key] = std::isfinite(e.number) ? json(e.number) : json(nullptr);
+                break;
+            case UserDefault::Type::Text:
+                out[e.key] = e.text;
+                break;
         }
     }
     return out;
@@ -237,8 +245,7 @@ std::string checkLine(const Line& l) {
         if (l.args[0][0] != '+' && l.args[0][0] != '-' && v < 0) return "EPOCH must not be negative";
         return "";
     }
-    if (c == "restart" || c == "quit" || c == "dump")
-        return l.args.empty() ? "" : c + " takes no arguments";
+    if (c == "restart" || c == "quit" || c == "dump") return l.args.empty() ? "" : c + " takes no arguments";
     if (c == "tap") return needNumbers(2, "tap X Y");
     if (c == "drag") {
         std::string e = needNumbers(5, "drag X1 Y1 X2 Y2 SECONDS");
@@ -410,7 +417,10 @@ ScriptCommandResult runCommand(Life& life, const std::string& command, const std
     } else if (command == "tap-node") {
         Scene* s = shownScene();
         Node* found = nullptr;
-        if (s) walkVisible(s, [&](Node* n) { if (n->getName() == args[0]) found = n; });
+        if (s)
+            walkVisible(s, [&](Node* n) {
+                if (n->getName() == args[0]) found = n;
+            });
         if (!found) return {1, "no visible node named '" + args[0] + "'"};
         life.tap(centreOf(found));
     } else if (command == "tap-text") {

@@ -22,7 +22,9 @@ struct SkeletonAnimation::Track {
 };
 
 struct SkeletonAnimation::Pose {
-    struct Bone { float x, y, rotation, scaleX, scaleY; };
+    struct Bone {
+        float x, y, rotation, scaleX, scaleY;
+    };
     std::vector<Bone> bones;
     std::vector<Color4B> slotColors;
     std::vector<std::string> slotAttachments;
@@ -293,7 +295,9 @@ void SkeletonAnimation::applyPose() {
             auto& bone = p.bones[size_t(tl.bone)];
             const auto& setup = d.bones[size_t(tl.bone)];
             switch (tl.type) {
-                case BoneTimeline::Rotate: bone.rotation = setup.rotation + mixAngle(tl.times, tl.a, tl.curves, time); break;
+                case BoneTimeline::Rotate:
+                    bone.rotation = setup.rotation + mixAngle(tl.times, tl.a, tl.curves, time);
+                    break;
                 case BoneTimeline::Translate:
                     bone.x = setup.x + mix(tl.times, tl.a, tl.curves, time);
                     bone.y = setup.y + mix(tl.times, tl.b, tl.curves, time);

@@ -48,7 +48,11 @@ public:
     void setTimeScale(float s) { _timeScale = s; }
     float getTimeScale() const { return _timeScale; }
     // Mixing between animations is not blended: the new animation starts at once.
-    void setMix(const std::string& from, const std::string& to, float duration) { (void)from; (void)to; (void)duration; }
+    void setMix(const std::string& from, const std::string& to, float duration) {
+        (void)from;
+        (void)to;
+        (void)duration;
+    }
     void setStartListener(const Listener& l) { _startListener = l; }
     void setEndListener(const Listener& l) { _endListener = l; }
     void setCompleteListener(const Listener& l) { _completeListener = l; }
@@ -69,8 +73,7 @@ public:
     void update(float dt) override;
     void onEnter() override;
     const char* getKind() const override { return "SkeletonAnimation"; }
-    void draw(Renderer* renderer, const AffineTransform& toWorld, uint8_t opacity,
-              const Color3B& color) override;
+    void draw(Renderer* renderer, const AffineTransform& toWorld, uint8_t opacity, const Color3B& color) override;
 
 protected:
     SkeletonAnimation();

@@ -281,7 +281,7 @@ static bool parseSkeleton(const json& doc, float scale, SkeletonData& data, std:
 constexpr std::size_t kKeptSkeletons = 128;
 
 std::shared_ptr<const SkeletonData> loadSkeletonData(const std::string& jsonPath, const std::string& atlasPath,
-                                                      float scale, std::string& error) {
+                                                     float scale, std::string& error) {
     static std::map<std::string, std::weak_ptr<const SkeletonData>> cache;
     std::string key = jsonPath + "\n" + atlasPath + "\n" + std::to_string(scale);
     auto it = cache.find(key);

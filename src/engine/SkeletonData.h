@@ -13,10 +13,10 @@ namespace engine {
 struct AtlasRegion {
     std::string name;
     int page = 0;
-    Rect rect;              // packed rectangle in the page image, from its top-left corner
-    bool rotated = false;   // stored turned by 90 degrees in the page
-    Size original;          // size before whitespace was stripped
-    Vec2 offset;            // of the packed part inside the original, from the bottom-left
+    Rect rect;             // packed rectangle in the page image, from its top-left corner
+    bool rotated = false;  // stored turned by 90 degrees in the page
+    Size original;         // size before whitespace was stripped
+    Vec2 offset;           // of the packed part inside the original, from the bottom-left
     int index = -1;
 };
 
@@ -89,7 +89,7 @@ struct SkeletonData {
 
 // Loads (and caches) the pair; null with `error` set when either cannot be used.
 std::shared_ptr<const SkeletonData> loadSkeletonData(const std::string& jsonPath, const std::string& atlasPath,
-                                                      float scale, std::string& error);
+                                                     float scale, std::string& error);
 // The atlas text format alone.
 bool parseAtlas(const std::string& text, const std::string& folder, Atlas& out, std::string& error);
 

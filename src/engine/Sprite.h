@@ -30,8 +30,7 @@ public:
     bool isFlippedX() const { return _flippedX; }
     bool isFlippedY() const { return _flippedY; }
     const char* getKind() const override { return "Sprite"; }
-    void draw(Renderer* renderer, const AffineTransform& toWorld, uint8_t opacity,
-              const Color3B& color) override;
+    void draw(Renderer* renderer, const AffineTransform& toWorld, uint8_t opacity, const Color3B& color) override;
 
 protected:
     Sprite();

@@ -142,8 +142,14 @@ void TableView::updateCellAtIndex(long idx) {
               [](const TableViewCell* a, const TableViewCell* b) { return a->getIdx() < b->getIdx(); });
 }
 
-void TableView::insertCellAtIndex(long idx) { (void)idx; reloadData(); }
-void TableView::removeCellAtIndex(long idx) { (void)idx; reloadData(); }
+void TableView::insertCellAtIndex(long idx) {
+    (void)idx;
+    reloadData();
+}
+void TableView::removeCellAtIndex(long idx) {
+    (void)idx;
+    reloadData();
+}
 
 void TableView::reloadData() {
     auto used = _cellsUsed;

@@ -13,8 +13,14 @@ class TableView;
 class TableViewDataSource {
 public:
     virtual ~TableViewDataSource() = default;
-    virtual Size tableCellSizeForIndex(TableView* table, long idx) { (void)idx; return cellSizeForTable(table); }
-    virtual Size cellSizeForTable(TableView* table) { (void)table; return Size::ZERO; }
+    virtual Size tableCellSizeForIndex(TableView* table, long idx) {
+        (void)idx;
+        return cellSizeForTable(table);
+    }
+    virtual Size cellSizeForTable(TableView* table) {
+        (void)table;
+        return Size::ZERO;
+    }
     virtual TableViewCell* tableCellAtIndex(TableView* table, long idx) = 0;
     virtual long numberOfCellsInTableView(TableView* table) = 0;
 };
@@ -22,9 +28,18 @@ public:
 class TableViewDelegate : public ScrollViewDelegate {
 public:
     virtual void tableCellTouched(TableView* table, TableViewCell* cell) = 0;
-    virtual void tableCellHighlight(TableView* table, TableViewCell* cell) { (void)table; (void)cell; }
-    virtual void tableCellUnhighlight(TableView* table, TableViewCell* cell) { (void)table; (void)cell; }
-    virtual void tableCellWillRecycle(TableView* table, TableViewCell* cell) { (void)table; (void)cell; }
+    virtual void tableCellHighlight(TableView* table, TableViewCell* cell) {
+        (void)table;
+        (void)cell;
+    }
+    virtual void tableCellUnhighlight(TableView* table, TableViewCell* cell) {
+        (void)table;
+        (void)cell;
+    }
+    virtual void tableCellWillRecycle(TableView* table, TableViewCell* cell) {
+        (void)table;
+        (void)cell;
+    }
 };
 
 class TableView : public ScrollView {
@@ -34,7 +49,10 @@ public:
     bool initWithViewSize(const Size& size, TableViewDataSource* dataSource);
     void setDataSource(TableViewDataSource* s) { _dataSource = s; }
     TableViewDataSource* getDataSource() const { return _dataSource; }
-    void setDelegate(TableViewDelegate* d) { _tableDelegate = d; ScrollView::setDelegate(d); }
+    void setDelegate(TableViewDelegate* d) {
+        _tableDelegate = d;
+        ScrollView::setDelegate(d);
+    }
     TableViewDelegate* getDelegate() const { return _tableDelegate; }
     void setVerticalFillOrder(VerticalFillOrder order);
     VerticalFillOrder getVerticalFillOrder() const { return _fillOrder; }
@@ -75,8 +93,8 @@ protected:
     TableViewDataSource* _dataSource = nullptr;
     TableViewDelegate* _tableDelegate = nullptr;
     VerticalFillOrder _fillOrder = VerticalFillOrder::BOTTOM_UP;
-    std::vector<float> _positions;  // cumulative start of each cell along the scroll axis
-    std::vector<TableViewCell*> _cellsUsed;  // retained
+    std::vector<float> _positions;            // cumulative start of each cell along the scroll axis
+    std::vector<TableViewCell*> _cellsUsed;   // retained
     std::vector<TableViewCell*> _cellsFreed;  // retained
     TableViewCell* _touchedCell = nullptr;
     bool _refreshing = false;

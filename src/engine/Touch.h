@@ -15,7 +15,10 @@ public:
     Vec2 getDelta() const { return _location - _previous; }
     // Frame (window pixel) coordinates, y down.
     Vec2 getLocationInView() const;
-    void setLocation(const Vec2& p) { _previous = _location; _location = p; }
+    void setLocation(const Vec2& p) {
+        _previous = _location;
+        _location = p;
+    }
 
 private:
     Touch() = default;

@@ -18,8 +18,8 @@ const Size Size::ZERO(0, 0);
 const Rect Rect::ZERO(0, 0, 0, 0);
 
 const Color3B Color3B::WHITE(255, 255, 255), Color3B::BLACK(0, 0, 0), Color3B::RED(255, 0, 0),
-    Color3B::GREEN(0, 255, 0), Color3B::BLUE(0, 0, 255), Color3B::YELLOW(255, 255, 0),
-    Color3B::ORANGE(255, 127, 0), Color3B::GRAY(166, 166, 166), Color3B::MAGENTA(255, 0, 255);
+    Color3B::GREEN(0, 255, 0), Color3B::BLUE(0, 0, 255), Color3B::YELLOW(255, 255, 0), Color3B::ORANGE(255, 127, 0),
+    Color3B::GRAY(166, 166, 166), Color3B::MAGENTA(255, 0, 255);
 const Color4B Color4B::WHITE(255, 255, 255, 255), Color4B::BLACK(0, 0, 0, 255), Color4B::RED(255, 0, 0, 255),
     Color4B::GREEN(0, 255, 0, 255), Color4B::BLUE(0, 0, 255, 255), Color4B::YELLOW(255, 255, 0, 255),
     Color4B::ORANGE(255, 127, 0, 255), Color4B::GRAY(166, 166, 166, 255), Color4B::MAGENTA(255, 0, 255, 255);
@@ -51,8 +51,10 @@ Rect AffineTransform::applyToRect(const Rect& r) const {
                  apply({r.getMinX(), r.getMaxY()}), apply({r.getMaxX(), r.getMaxY()})};
     float minX = p[0].x, maxX = p[0].x, minY = p[0].y, maxY = p[0].y;
     for (auto& q : p) {
-        minX = std::min(minX, q.x); maxX = std::max(maxX, q.x);
-        minY = std::min(minY, q.y); maxY = std::max(maxY, q.y);
+        minX = std::min(minX, q.x);
+        maxX = std::max(maxX, q.x);
+        minY = std::min(minY, q.y);
+        maxY = std::max(maxY, q.y);
     }
     return Rect(minX, minY, maxX - minX, maxY - minY);
 }

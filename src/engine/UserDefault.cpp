@@ -34,17 +34,21 @@ void UserDefault::destroyInstance() {
 
 const char* UserDefault::typeName(Type t) {
     switch (t) {
-        case Type::Integer: return "integer";
-        case Type::Boolean: return "boolean";
-        case Type::Float: return "float";
-        case Type::Text: return "text";
+        case Type::Integer:
+            return "integer";
+        case Type::Boolean:
+            return "boolean";
+        case Type::Float:
+            return "float";
+        case Type::Text:
+            return "text";
     }
     return "text";
 }
 
 static bool typeFromName(const std::string& s, UserDefault::Type& t) {
-    for (auto c : {UserDefault::Type::Integer, UserDefault::Type::Boolean, UserDefault::Type::Float,
-                   UserDefault::Type::Text})
+    for (auto c :
+         {UserDefault::Type::Integer, UserDefault::Type::Boolean, UserDefault::Type::Float, UserDefault::Type::Text})
         if (s == UserDefault::typeName(c)) {
             t = c;
             return true;
@@ -116,26 +120,39 @@ void UserDefault::load() {
         const auto& val = v["value"];
         switch (e.type) {
             case Type::Integer:
-                if (!val.is_number_integer()) { badEntry = true; continue; }
+                if (!val.is_number_integer()) {
+                    badEntry = true;
+                    continue;
+                }
                 e.integer = val.get<int64_t>();
                 break;
             case Type::Boolean:
-                if (!val.is_boolean()) { badEntry = true; continue; }
+                if (!val.is_boolean()) {
+                    badEntry = true;
+                    continue;
+                }
                 e.boolean = val.get<bool>();
                 break;
             case Type::Float:
                 if (val.is_number()) e.number = val.get<double>();
                 else if (val.is_string()) e.number = std::strtod(val.get<std::string>().c_str(), nullptr);
-                else { badEntry = true; continue; }
+                else {
+                    badEntry = true;
+                    continue;
+                }
                 break;
             case Type::Text:
-                if (!val.is_string()) { badEntry = true; continue; }
+                if (!val.is_string()) {
+                    badEntry = true;
+                    continue;
+                }
                 e.text = val.get<std::string>();
                 break;
         }
         _values[e.key] = e;
     }
-    if (badEntry) std::fprintf(stderr, "settings: %s has entries of the wrong shape; they were skipped\n", _path.c_str());
+    if (badEntry)
+        std::fprintf(stderr, "settings: %s has entries of the wrong shape; they were skipped\n", _path.c_str());
 }
 
 void UserDefault::save() {
@@ -144,14 +161,20 @@ void UserDefault::save() {
         nlohmann::json v;
         v["type"] = typeName(e.type);
         switch (e.type) {
-            case Type::Integer: v["value"] = e.integer; break;
-            case Type::Boolean: v["value"] = e.boolean; break;
+            case Type::Integer:
+                v["value"] = e.integer;
+                break;
+            case Type::Boolean:
+                v["value"] = e.boolean;
+                break;
             case Type::Float:
                 // JSON has no infinities or NaN: keep them as text.
                 if (std::isfinite(e.number)) v["value"] = e.number;
                 else v["value"] = std::to_string(e.number);
                 break;
-            case Type::Text: v["value"] = e.text; break;
+            case Type::Text:
+                v["value"] = e.text;
+                break;
         }
         values[key] = std::move(v);
     }
@@ -172,10 +195,14 @@ bool UserDefault::hasKey(const std::string& key) const { return find(key) != nul
 static bool sameEntry(const UserDefault::Entry& a, const UserDefault::Entry& b) {
     if (a.type != b.type) return false;
     switch (a.type) {
-        case UserDefault::Type::Integer: return a.integer == b.integer;
-        case UserDefault::Type::Boolean: return a.boolean == b.boolean;
-        case UserDefault::Type::Float: return a.number == b.number;
-        case UserDefault::Type::Text: return a.text == b.text;
+        case UserDefault::Type::Integer:
+            return a.integer == b.integer;
+        case UserDefault::Type::Boolean:
+            return a.boolean == b.boolean;
+        case UserDefault::Type::Float:
+            return a.number == b.number;
+        case UserDefault::Type::Text:
+            return a.text == b.text;
     }
     return false;
 }
@@ -195,8 +222,10 @@ int64_t UserDefault::getInteger64ForKey(const std::string& key, int64_t def) {
     const Entry* e = find(key);
     if (!e) return def;
     switch (e->type) {
-        case Type::Integer: return e->integer;
-        case Type::Boolean: return e->boolean ? 1 : 0;
+        case Type::Integer:
+            return e->integer;
+        case Type::Boolean:
+            return e->boolean ? 1 : 0;
         case Type::Float:
             if (!std::isfinite(e->number) || std::fabs(e->number) > 9.2e18) return def;
             return int64_t(e->number);
@@ -224,10 +253,14 @@ bool UserDefault::getBoolForKey(const std::string& key, bool def) {
     const Entry* e = find(key);
     if (!e) return def;
     switch (e->type) {
-        case Type::Boolean: return e->boolean;
-        case Type::Integer: return e->integer != 0;
-        case Type::Float: return e->number != 0;
-        case Type::Text: return e->text == "true" || e->text == "1";
+        case Type::Boolean:
+            return e->boolean;
+        case Type::Integer:
+            return e->integer != 0;
+        case Type::Float:
+            return e->number != 0;
+        case Type::Text:
+            return e->text == "true" || e->text == "1";
     }
     return def;
 }
@@ -236,9 +269,12 @@ double UserDefault::getDoubleForKey(const std::string& key, double def) {
     const Entry* e = find(key);
     if (!e) return def;
     switch (e->type) {
-        case Type::Float: return e->number;
-        case Type::Integer: return double(e->integer);
-        case Type::Boolean: return e->boolean ? 1 : 0;
+        case Type::Float:
+            return e->number;
+        case Type::Integer:
+            return double(e->integer);
+        case Type::Boolean:
+            return e->boolean ? 1 : 0;
         case Type::Text: {
             const char* s = e->text.c_str();
             char* end = nullptr;
@@ -255,9 +291,12 @@ std::string UserDefault::getStringForKey(const std::string& key, const std::stri
     const Entry* e = find(key);
     if (!e) return def;
     switch (e->type) {
-        case Type::Text: return e->text;
-        case Type::Integer: return std::to_string(e->integer);
-        case Type::Boolean: return e->boolean ? "true" : "false";
+        case Type::Text:
+            return e->text;
+        case Type::Integer:
+            return std::to_string(e->integer);
+        case Type::Boolean:
+            return e->boolean ? "true" : "false";
         case Type::Float: {
             char buf[64];
             std::snprintf(buf, sizeof buf, "%.17g", e->number);

@@ -204,8 +204,7 @@ BigNumber subtract(Val a, Val b) {
         return make(digits::fromU64(machineValue(l) - machineValue(s)), "0");
     if (countAtMost(l, kExactDigits) && countAtMost(s, kExactDigits))
         r = make(digits::subShifted(l.m, l.ev, s.m, s.ev), "0");
-    else if (countAtMost(s, kExactDigits) && !countAtMost(l, kApproxFrom - 1))
-        r = make(std::string(l.m), l.eText);
+    else if (countAtMost(s, kExactDigits) && !countAtMost(l, kApproxFrom - 1)) r = make(std::string(l.m), l.eText);
     else {
         Shifted sh = inUnitsOf(s, l);
         r = make(digits::subShifted(l.m, 0, sh.d, sh.zeros), l.eText);
@@ -248,8 +247,7 @@ BigNumber divide(const Val& a, const Val& b) {
         std::string shifted(a.m);
         shifted.append(size_t(take), '0');
         q = digits::divide(shifted, b.m);
-        e = (!diff.huge && take == diff.size) ? std::string("0")
-                                               : digits::subShifted(e, 0, digits::fromU64(take), 0);
+        e = (!diff.huge && take == diff.size) ? std::string("0") : digits::subShifted(e, 0, digits::fromU64(take), 0);
     }
     return make(std::move(q), std::move(e));
 }
@@ -455,9 +453,8 @@ bool ClickerCalculation::isNumberZero(const BigNumber& v) {
 // ---- abbreviated display ---------------------------------------------------
 
 std::string ClickerCalculation::getIterationForAbbreviation(int k) {
-    static const char* const kSuffixes[] = {"",  "K",  "M",  "B",  "t",  "q",  "Q",  "s",
-                                            "S", "o",  "n",  "d",  "U",  "D",  "T",  "Qt",
-                                            "Qd", "Sd", "St", "O", "N", "v"};
+    static const char* const kSuffixes[] = {"",  "K", "M", "B", "t",  "q",  "Q",  "s",  "S", "o", "n",
+                                            "d", "U", "D", "T", "Qt", "Qd", "Sd", "St", "O", "N", "v"};
     if (k < 1 || k > 21) return "";
     return kSuffixes[k];
 }

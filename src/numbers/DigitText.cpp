@@ -20,9 +20,7 @@ std::string_view stripZeros(std::string_view s) {
     return s.substr(i);
 }
 
-std::string_view readNumber(std::string_view s) {
-    return isDigits(s) ? stripZeros(s) : std::string_view("0");
-}
+std::string_view readNumber(std::string_view s) { return isDigits(s) ? stripZeros(s) : std::string_view("0"); }
 
 int compare(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;

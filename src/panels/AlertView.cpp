@@ -114,8 +114,7 @@ void AlertView::addButtonWithTitle(const std::string& title) {
     Sprite* normal = Sprite::create(image);
     Sprite* selected = Sprite::create(image);
     if (selected != nullptr) selected->setColor(Color3B::GRAY);
-    MenuItemSprite* button =
-        MenuItemSprite::create(normal, selected, [this](Ref* sender) { buttonCallBack(sender); });
+    MenuItemSprite* button = MenuItemSprite::create(normal, selected, [this](Ref* sender) { buttonCallBack(sender); });
     if (button == nullptr) return;
     button->setScale(s);
     button->setTag(static_cast<int>(buttonTitles_.size()));

@@ -249,8 +249,8 @@ void ClickerMarket::loadSeeAllAlert() {
     GameApp* app = GameApp::sharedApplication();
     const float s = app->scale;
     const float W = app->windowSize.width;
-    rewardMarker = addMarker("rewardMarker", W / 2 - 2 * (tabSize.width + 0.5f * s) + tabBarSize.height / 2,
-                             tabBarSize.height);
+    rewardMarker =
+        addMarker("rewardMarker", W / 2 - 2 * (tabSize.width + 0.5f * s) + tabBarSize.height / 2, tabBarSize.height);
 }
 
 std::string ClickerMarket::getTabCaption(int id) {
@@ -261,20 +261,26 @@ std::string ClickerMarket::getTabCaption(int id) {
 
 StorePanel* ClickerMarket::createTabPanel(int id) {
     switch (id) {
-        case kHeroList: return HeroList::create();
+        case kHeroList:
+            return HeroList::create();
 #ifdef TB_HAS_HERO_SOUL_PANEL
-        case kHeroSoulPanel: return HeroSoulPanel::create();
+        case kHeroSoulPanel:
+            return HeroSoulPanel::create();
 #endif
 #ifdef TB_HAS_SKILL_LIST
-        case kSkillList: return SkillList::create();
+        case kSkillList:
+            return SkillList::create();
 #endif
 #ifdef TB_HAS_ARTIFACT_LIST
-        case kArtifactList: return ArtifactList::create();
+        case kArtifactList:
+            return ArtifactList::create();
 #endif
 #ifdef TB_HAS_IN_APP_PURCHASE
-        case kInAppPurchase: return InAppPurchase::create();
+        case kInAppPurchase:
+            return InAppPurchase::create();
 #endif
-        default: return nullptr;
+        default:
+            return nullptr;
     }
 }
 

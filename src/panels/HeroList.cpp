@@ -10,7 +10,6 @@
 #include "battle/ZoneHud.h"
 #include "data/AchievementData.h"
 #include "data/ArtifactData.h"
-#include "data/ArtifactData.h"
 #include "data/DBMyArtifact.h"
 #include "data/HeroData.h"
 #include "data/ResourceIds.h"
@@ -220,9 +219,7 @@ std::string HeroList::contributionText(const HeroData* hero) {
     return abbreviation(hero->getDPS()) + (tapping ? " Tap Damage" : " DPS");
 }
 
-std::string HeroList::getSelectedAmountString() const {
-    return amount == 1 ? "LVL UP" : "x" + std::to_string(amount);
-}
+std::string HeroList::getSelectedAmountString() const { return amount == 1 ? "LVL UP" : "x" + std::to_string(amount); }
 
 TableViewCell* HeroList::tableCellAtIndex(TableView* tableView, long idx) {
     TableViewCell* cell = tableView->dequeueCell();
@@ -285,7 +282,8 @@ TableViewCell* HeroList::tableCellAtIndex(TableView* tableView, long idx) {
     // a 1080-wide screen).
     const float uiScale = application->scale > 0 ? application->scale : 1.0f;
     button->setScale(cs / uiScale);
-    const Size buttonSize(button->getContentSize().width * cs / uiScale, button->getContentSize().height * cs / uiScale);
+    const Size buttonSize(button->getContentSize().width * cs / uiScale,
+                          button->getContentSize().height * cs / uiScale);
     const Vec2 buttonPos(right - 30 * cs - buttonSize.width / 2, mid);
     button->setPosition(buttonPos);
     fitNameBeforeButton(name, left + 140 * cs, buttonPos.x - buttonSize.width / 2 - 8 * cs, 16 * cs);
@@ -430,9 +428,7 @@ void HeroList::reloadRows() {
     dirty = true;
 }
 
-int HeroList::rowCountTarget() const {
-    return std::min<int>(application->unlockedHeroCount, int(heroRows.size()));
-}
+int HeroList::rowCountTarget() const { return std::min<int>(application->unlockedHeroCount, int(heroRows.size())); }
 
 void HeroList::updateData() {
     const BigNumber coins = Resources::sharedManager()->amountOfResource(resource::kCoins);
@@ -440,8 +436,7 @@ void HeroList::updateData() {
     // Every 0.2 s, and the game may run many times faster than real time:
     // when neither the coins nor a level, the amount or the artifacts
     // changed, nothing on the list can have.
-    if (!dirty && coins == shownCoins && seenGeneration == s_purchaseGeneration && artifacts == shownArtifacts)
-        return;
+    if (!dirty && coins == shownCoins && seenGeneration == s_purchaseGeneration && artifacts == shownArtifacts) return;
     if (artifacts != shownArtifacts) {
         shownArtifacts = artifacts;
         for (int d = 0; d < visibleRows; ++d)

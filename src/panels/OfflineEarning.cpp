@@ -7,7 +7,7 @@
 namespace {
 // Retained while shared, so the panel outlives a frame before the HUD adds it.
 OfflineEarning* s_panel = nullptr;
-}
+}  // namespace
 
 OfflineEarning* OfflineEarning::sharedManager() {
     if (!s_panel) {

@@ -120,8 +120,7 @@ void StorePanel::loadSmallBackgroundClicker(const std::string& path) {
     background = Sprite::create(path);
     const Size win = windowSize();
     const Size img = background->getContentSize();
-    if (img.width > 0 && img.height > 0)
-        background->setScale(win.width / img.width, 1015 * uiScale() / img.height);
+    if (img.width > 0 && img.height > 0) background->setScale(win.width / img.width, 1015 * uiScale() / img.height);
     background->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
     background->setPosition(Vec2::ZERO);
     addChild(background);
@@ -289,11 +288,20 @@ int StorePanel::getStringTimeInSecond(const std::string& text) {
         if (!textParse::isDigits(number) || number.size() > 9) continue;
         long long unit = 0;
         switch (token.back()) {
-            case 'd': unit = 86400; break;
-            case 'h': unit = 3600; break;
-            case 'm': unit = 60; break;
-            case 's': unit = 1; break;
-            default: continue;
+            case 'd':
+                unit = 86400;
+                break;
+            case 'h':
+                unit = 3600;
+                break;
+            case 'm':
+                unit = 60;
+                break;
+            case 's':
+                unit = 1;
+                break;
+            default:
+                continue;
         }
         total += std::atoll(number.c_str()) * unit;
         if (total > INT_MAX) return INT_MAX;

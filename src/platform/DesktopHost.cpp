@@ -34,8 +34,7 @@ std::string DesktopHost::path(const char* file) const {
 void DesktopHost::post(int delayMs, std::function<void()> task) {
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        tasks_.emplace(Clock::now() + std::chrono::milliseconds(delayMs < 0 ? 0 : delayMs),
-                       std::move(task));
+        tasks_.emplace(Clock::now() + std::chrono::milliseconds(delayMs < 0 ? 0 : delayMs), std::move(task));
     }
     wake_.notify_all();
 }
@@ -104,8 +103,8 @@ std::string DesktopHost::getRemoteConfigValue(const std::string& key) {
     return it == remoteValues_.end() ? "" : it->second;
 }
 
-void DesktopHost::appendAnalytics(const char* service, const std::string& a, const std::string& b,
-                                  const std::string& c, int n) {
+void DesktopHost::appendAnalytics(const char* service, const std::string& a, const std::string& b, const std::string& c,
+                                  int n) {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     nlohmann::json line = {
         {"time", std::chrono::duration_cast<std::chrono::seconds>(now).count()},
@@ -125,13 +124,11 @@ void DesktopHost::appendAnalytics(const char* service, const std::string& a, con
     ::close(fd);
 }
 
-void DesktopHost::logAnalyticEvent(const std::string& a, const std::string& b, const std::string& c,
-                                   int n) {
+void DesktopHost::logAnalyticEvent(const std::string& a, const std::string& b, const std::string& c, int n) {
     appendAnalytics("firebase", a, b, c, n);
 }
 
-void DesktopHost::sendGoogleAnalyticsEvent(const std::string& a, const std::string& b,
-                                           const std::string& c, int n) {
+void DesktopHost::sendGoogleAnalyticsEvent(const std::string& a, const std::string& b, const std::string& c, int n) {
     appendAnalytics("google", a, b, c, n);
 }
 
@@ -146,10 +143,8 @@ void DesktopHost::loadRewardedVideoAd(const std::string& adUnitId) {
                      std::uniform_real_distribution<double>(0.0, 1.0)(random_) < options_.fillRate;
             if (filled) adReady_ = true;
         }
-        if (filled)
-            callbacks_->onFireAdmobRewardedVideoAdLoaded(unit);
-        else
-            callbacks_->onFireAdmobRewardedVideoAdFailedToLoad(unit);
+        if (filled) callbacks_->onFireAdmobRewardedVideoAdLoaded(unit);
+        else callbacks_->onFireAdmobRewardedVideoAdFailedToLoad(unit);
     });
 }
 
@@ -168,7 +163,7 @@ void DesktopHost::showRewardedAd() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!adReady_ || showing_) return;  // nothing loaded: the network shows nothing
-        adReady_ = false;                    // a video is shown once
+        adReady_ = false;                   // a video is shown once
         showing_ = true;
         presenter = presenter_;
     }
@@ -176,10 +171,8 @@ void DesktopHost::showRewardedAd() {
         callbacks_->onFireAdmobRewardedVideoAdOpened();
         callbacks_->onFireAdmobRewardedVideoStarted("");
     });
-    if (presenter)
-        presenter([this] { post(0, [this] { finishVideo(); }); });
-    else
-        post(options_.videoLengthMs, [this] { finishVideo(); });
+    if (presenter) presenter([this] { post(0, [this] { finishVideo(); }); });
+    else post(options_.videoLengthMs, [this] { finishVideo(); });
 }
 
 void DesktopHost::finishVideo() {

@@ -23,12 +23,12 @@
 #include "platform/PlatformHost.h"
 
 struct DesktopHostOptions {
-    std::string dataDir;        // where the two files live; "" = current directory
-    double fillRate = 0.9;      // share of loads that succeed, 0..1
-    int loadDelayMs = 1500;     // from a load request to its answer
-    int fetchDelayMs = 300;     // from initRemoteConfig to onRemoteFetchComplete
-    int videoLengthMs = 3000;   // how long a video plays when no presenter closes it
-    std::uint32_t seed = 0;     // fill-rate draws; 0 picks a random seed
+    std::string dataDir;       // where the two files live; "" = current directory
+    double fillRate = 0.9;     // share of loads that succeed, 0..1
+    int loadDelayMs = 1500;    // from a load request to its answer
+    int fetchDelayMs = 300;    // from initRemoteConfig to onRemoteFetchComplete
+    int videoLengthMs = 3000;  // how long a video plays when no presenter closes it
+    std::uint32_t seed = 0;    // fill-rate draws; 0 picks a random seed
 };
 
 class DesktopHost final : public PlatformHost {
@@ -44,15 +44,13 @@ public:
     void initFireAnalytics() override;
     void initRemoteConfig() override;
     std::string getRemoteConfigValue(const std::string& key) override;
-    void logAnalyticEvent(const std::string& a, const std::string& b, const std::string& c,
-                          int n) override;
+    void logAnalyticEvent(const std::string& a, const std::string& b, const std::string& c, int n) override;
     void initAdmob() override;
     void loadRewardedVideoAd(const std::string& adUnitId) override;
     bool isAdsAvailable() override;
     void showRewardedAd() override;
     void initGoogleAnalytics() override;
-    void sendGoogleAnalyticsEvent(const std::string& a, const std::string& b, const std::string& c,
-                                  int n) override;
+    void sendGoogleAnalyticsEvent(const std::string& a, const std::string& b, const std::string& c, int n) override;
 
     // The full-screen video: called on the thread that asked for the show
     // (the game's main thread) with a function to call, from any thread, once
@@ -72,8 +70,7 @@ private:
     void post(int delayMs, std::function<void()> task);
     void run();
     void finishVideo();
-    void appendAnalytics(const char* service, const std::string& a, const std::string& b,
-                         const std::string& c, int n);
+    void appendAnalytics(const char* service, const std::string& a, const std::string& b, const std::string& c, int n);
     std::string path(const char* file) const;
 
     const DesktopHostOptions options_;

@@ -9,19 +9,15 @@ std::string FakeHost::getRemoteConfigValue(const std::string& key) {
     return it == remoteValues_.end() ? "" : it->second;
 }
 
-void FakeHost::logAnalyticEvent(const std::string& a, const std::string& b, const std::string& c,
-                                int n) {
+void FakeHost::logAnalyticEvent(const std::string& a, const std::string& b, const std::string& c, int n) {
     record("logAnalyticEvent(" + a + "," + b + "," + c + "," + std::to_string(n) + ")");
 }
 
-void FakeHost::sendGoogleAnalyticsEvent(const std::string& a, const std::string& b,
-                                        const std::string& c, int n) {
+void FakeHost::sendGoogleAnalyticsEvent(const std::string& a, const std::string& b, const std::string& c, int n) {
     record("sendGoogleAnalyticsEvent(" + a + "," + b + "," + c + "," + std::to_string(n) + ")");
 }
 
-void FakeHost::loadRewardedVideoAd(const std::string& adUnitId) {
-    record("loadRewardedVideoAd(" + adUnitId + ")");
-}
+void FakeHost::loadRewardedVideoAd(const std::string& adUnitId) { record("loadRewardedVideoAd(" + adUnitId + ")"); }
 
 bool FakeHost::isAdsAvailable() {
     record("isAdsAvailable");

@@ -23,15 +23,13 @@ public:
     void initFireAnalytics() override { record("initFireAnalytics"); }
     void initRemoteConfig() override { record("initRemoteConfig"); }
     std::string getRemoteConfigValue(const std::string& key) override;
-    void logAnalyticEvent(const std::string& a, const std::string& b, const std::string& c,
-                          int n) override;
+    void logAnalyticEvent(const std::string& a, const std::string& b, const std::string& c, int n) override;
     void initAdmob() override { record("initAdmob"); }
     void loadRewardedVideoAd(const std::string& adUnitId) override;
     bool isAdsAvailable() override;
     void showRewardedAd() override { record("showRewardedAd"); }
     void initGoogleAnalytics() override { record("initGoogleAnalytics"); }
-    void sendGoogleAnalyticsEvent(const std::string& a, const std::string& b, const std::string& c,
-                                  int n) override;
+    void sendGoogleAnalyticsEvent(const std::string& a, const std::string& b, const std::string& c, int n) override;
 
     // Every call so far, in order: "initAdmob", "logAnalyticEvent(GameApp,0,0,1)",
     // "loadRewardedVideoAd(unit)", "getRemoteConfigValue(key)".

@@ -13,8 +13,7 @@ public:
     virtual void onFireAdmobRewardedVideoAdLoaded(const std::string& info) = 0;
     virtual void onFireAdmobRewardedVideoAdFailedToLoad(const std::string& info) = 0;
     virtual void onFireAdmobRewardedVideoAdClosed(const std::string& info) = 0;
-    virtual void onFireAdMobRewarded(const std::string& type, const std::string& info,
-                                     double amount) = 0;
+    virtual void onFireAdMobRewarded(const std::string& type, const std::string& info, double amount) = 0;
     virtual void onFireAdmobRewardedVideoStarted(const std::string& info) = 0;
     virtual void onFireAdmobRewardedVideoCompleted(const std::string& info) = 0;
     virtual void onFireAdmobRewardedVideoAdLeftApplication(const std::string& info) = 0;

@@ -15,10 +15,9 @@ public:
 
     // The ads-and-analytics manager.
     virtual void initFireAnalytics() = 0;
-    virtual void initRemoteConfig() = 0;  // answered by onRemoteFetchComplete
+    virtual void initRemoteConfig() = 0;                                   // answered by onRemoteFetchComplete
     virtual std::string getRemoteConfigValue(const std::string& key) = 0;  // "" when unset
-    virtual void logAnalyticEvent(const std::string& a, const std::string& b, const std::string& c,
-                                  int n) = 0;
+    virtual void logAnalyticEvent(const std::string& a, const std::string& b, const std::string& c, int n) = 0;
     virtual void initAdmob() = 0;
     virtual void loadRewardedVideoAd(const std::string& adUnitId) = 0;  // answered by loaded / failed
     virtual bool isAdsAvailable() = 0;
@@ -26,8 +25,7 @@ public:
 
     // The Google Analytics class.
     virtual void initGoogleAnalytics() = 0;
-    virtual void sendGoogleAnalyticsEvent(const std::string& a, const std::string& b,
-                                          const std::string& c, int n) = 0;
+    virtual void sendGoogleAnalyticsEvent(const std::string& a, const std::string& b, const std::string& c, int n) = 0;
 
     // The host the game talks to. Never null: before install() a host that
     // does nothing (no ads, no remote values) stands in.

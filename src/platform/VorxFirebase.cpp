@@ -10,13 +10,11 @@ std::string VorxFirebase::getRemoteConfigValue(const std::string& key) {
     return PlatformHost::current()->getRemoteConfigValue(key);
 }
 
-void VorxFirebase::sendAnalyticsEvent(const std::string& a, const std::string& b,
-                                      const std::string& c, int n) {
+void VorxFirebase::sendAnalyticsEvent(const std::string& a, const std::string& b, const std::string& c, int n) {
     PlatformHost::current()->logAnalyticEvent(a, b, c, n);
 }
 
-void VorxFirebase::sendGoogleAnalyticsEvent(const std::string& a, const std::string& b,
-                                            const std::string& c, int n) {
+void VorxFirebase::sendGoogleAnalyticsEvent(const std::string& a, const std::string& b, const std::string& c, int n) {
     PlatformHost::current()->sendGoogleAnalyticsEvent(a, b, c, n);
 }
 

@@ -10,10 +10,8 @@ public:
     static void initGoogleAnalytics();
     static void initRemoteConfig();
     static std::string getRemoteConfigValue(const std::string& key);
-    static void sendAnalyticsEvent(const std::string& a, const std::string& b, const std::string& c,
-                                   int n);
-    static void sendGoogleAnalyticsEvent(const std::string& a, const std::string& b,
-                                         const std::string& c, int n);
+    static void sendAnalyticsEvent(const std::string& a, const std::string& b, const std::string& c, int n);
+    static void sendGoogleAnalyticsEvent(const std::string& a, const std::string& b, const std::string& c, int n);
     static void initAdmob();
     static void loadRewardedVideoAd(const std::string& adUnitId);
     static void showRewardedAd();

@@ -10,8 +10,7 @@ VorxFirebaseManager* VorxFirebaseManager::sharedManager() {
     return instance;
 }
 
-void VorxFirebaseManager::sendAnalyticsEvent(const std::string& a, const std::string& b,
-                                             const std::string& c, int n) {
+void VorxFirebaseManager::sendAnalyticsEvent(const std::string& a, const std::string& b, const std::string& c, int n) {
     const std::string value = getRemoteConfigValue("AnalyticsService");
     const int service = value.empty() ? 0 : static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
     if (service == 0 || service == 1) VorxFirebase::sendAnalyticsEvent(a, b, c, n);

@@ -55,8 +55,7 @@ bool launchAndStart(const std::string& dataDir) {
     for (int i = 0; i < 180; ++i) {
         frame();
         ZoneNode* b = battle();
-        if (b && b->isGameStarted() && b->getScene() == engine::Director::getInstance()->getRunningScene())
-            return true;
+        if (b && b->isGameStarted() && b->getScene() == engine::Director::getInstance()->getRunningScene()) return true;
     }
     return false;
 }

@@ -475,9 +475,9 @@ TEST_F(BattleTest, TheCoinBurstThrowsTenCoinsAndLeavesWhenTheLastHasLanded) {
 // ---------------------------------------------------------------- characters
 
 TEST_F(BattleTest, AnimationCodesNameTheirAnimations) {
-    const std::pair<int, const char*> cases[] = {{1, "idle"},    {6, "attack"}, {13, "hit"},  {14, "death"},
-                                                 {17, "standing"}, {18, "runing"}, {0, "run"}, {19, "run"},
-                                                 {-1, "run"}};
+    const std::pair<int, const char*> cases[] = {{1, "idle"},   {6, "attack"},    {13, "hit"},
+                                                 {14, "death"}, {17, "standing"}, {18, "runing"},
+                                                 {0, "run"},    {19, "run"},      {-1, "run"}};
     for (const auto& [code, name] : cases) EXPECT_EQ(SpineObject::getAnimationName(code), name) << code;
 }
 

@@ -51,8 +51,8 @@ inline constexpr double kStartTime = 1767225600;  // 2026-01-01 00:00:00 UTC
 
 // Launches the registered application on dataDir (ending in '/'), headless;
 // assetsDir, when given, is the only asset folder. The caller owns the result.
-inline engine::Application* launch(const std::string& dataDir, const std::string& assetsDir = "",
-                                   int width = 720, int height = 1280) {
+inline engine::Application* launch(const std::string& dataDir, const std::string& assetsDir = "", int width = 720,
+                                   int height = 1280) {
     engine::FileUtils::destroyInstance();
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (!assetsDir.empty()) files->setSearchPaths({assetsDir});

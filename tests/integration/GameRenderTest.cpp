@@ -32,7 +32,7 @@ TEST_F(GameRenderTest, TheBattleShowsItsStageCharactersAndControls) {
     EXPECT_GT(pic.whole().inked, 0.95) << "parts of the window are left black";
 
     // Share of its box each must cover at least (a label's box is wider than its text).
-    const std::pair<const char*, double> shown[] = {{"hero", 0.1},      {"opponent", 0.1}, {"soundButton", 0.3},
+    const std::pair<const char*, double> shown[] = {{"hero", 0.1},       {"opponent", 0.1}, {"soundButton", 0.3},
                                                     {"coinPlate", 0.05}, {"tab202", 0.3},   {"tab207", 0.3},
                                                     {"hitPoints", 0.01}};
     for (const auto& [name, share] : shown) {

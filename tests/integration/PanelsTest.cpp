@@ -254,11 +254,9 @@ TEST_F(PanelsTest, ManaRefillsOfflineByWholePeriodsUpToTheCapacity) {
         int expected;
     };
     const Case cases[] = {
-        {10, 95, 13},     // three whole periods; the odd 5 s are dropped
-        {149, 30, 150},
-        {150, 3000, 150},
-        {200, 0, 150},    // a stored amount above the capacity comes down
-        {100, -3600, 100},  // the clock was set back: no mana is taken away
+        {10, 95, 13},                                        // three whole periods; the odd 5 s are dropped
+        {149, 30, 150},    {150, 3000, 150}, {200, 0, 150},  // a stored amount above the capacity comes down
+        {100, -3600, 100},                                   // the clock was set back: no mana is taken away
         {0, 29, 0},
     };
     startBattle();
@@ -425,9 +423,9 @@ TEST_F(PanelsTest, TenLevelsFromLevelZeroAddTheHerosWholeContribution) {
     EXPECT_EQ(storedBase(resource::kDps), text(CC::addition(num(dpsBefore), contribution)));
     EXPECT_EQ(coins(), text(CC::subtraction(num(coinsBefore), tenPrices)));
     EXPECT_EQ(effectCount(AssetPaths::Sound + "buy.mp3"), 1);
-    EXPECT_EQ(queryInt(("select my_hero_level from my_hero where hero_id = " +
-                        std::to_string(hero->myHero->heroId)).c_str()),
-              10);
+    EXPECT_EQ(
+        queryInt(("select my_hero_level from my_hero where hero_id = " + std::to_string(hero->myHero->heroId)).c_str()),
+        10);
     // The row shows the new state at once.
     engine::TableViewCell* cell = list->cellForDataIndex(d);
     EXPECT_EQ(cell->getChildByName<engine::Label*>("lblLevel")->getString(), "10");
@@ -531,15 +529,14 @@ TEST_F(PanelsTest, AmountSelectorStepsThroughItsFourAmounts) {
     const int amounts[] = {10, 25, 100, 1};
     for (int i = 0; i < 4; ++i) {
         tapAt(list->getAmountLabel()->convertToWorldSpace(Vec2(list->getAmountLabel()->getContentSize().width / 2,
-                                                              list->getAmountLabel()->getContentSize().height / 2)));
+                                                               list->getAmountLabel()->getContentSize().height / 2)));
         EXPECT_EQ(list->getAmount(), amounts[i]);
         EXPECT_EQ(list->getAmountLabel()->getString(), labels[i]);
         engine::TableViewCell* cell = list->cellForDataIndex(0);
         EXPECT_EQ(cell->getChildByName("btnLevelUp")->getChildByName<engine::Label*>("lblLevelUp")->getString(),
                   captions[i]);
         auto* price = cell->getChildByName("nodeScore")->getChildByName<engine::Label*>("lblAmountResource");
-        EXPECT_EQ(price->getString(),
-                  CC::getAbbreviationForValue(HeroList::priceForLevels(heroes()[0], amounts[i])));
+        EXPECT_EQ(price->getString(), CC::getAbbreviationForValue(HeroList::priceForLevels(heroes()[0], amounts[i])));
     }
 }
 
@@ -678,7 +675,8 @@ TEST_F(HeroUpgradeListTest, ForSaleRowsKeepTheirTextClearOfTheBuyButton) {
                 ASSERT_NE(label, nullptr);
                 const engine::Rect box = label->getBoundingBox();
                 // Left-aligned text wrapped in its box ends at the box's end at the latest.
-                const float wide = StorePanel::createLabel(label->getString(), label->getFontSize())->getContentSize().width;
+                const float wide =
+                    StorePanel::createLabel(label->getString(), label->getFontSize())->getContentSize().width;
                 EXPECT_LE(box.getMinX() + std::min(wide, box.size.width), buttonLeft) << label->getString();
             }
             ++checked;
@@ -709,7 +707,8 @@ TEST_F(HeroUpgradeListTest, BoughtUpgradeRaisesTheTotalOnceAndShowsBoughtWhenReo
     tapAt(point);
 
     EXPECT_EQ(hero->myHero->upgradeList, std::to_string(upgrade.upgradeId));
-    const BigNumber raised = CC::addition(num(before), CC::division(CC::multiplication(num(before), num(percent)), 100));
+    const BigNumber raised =
+        CC::addition(num(before), CC::division(CC::multiplication(num(before), num(percent)), 100));
     EXPECT_EQ(storedBase(kind), text(raised));
     EXPECT_EQ(coins(), text(CC::subtraction(num(coinsBefore), num(upgrade.upgradePrice))));
     EXPECT_FALSE(buy->isVisible());
@@ -743,7 +742,8 @@ TEST_F(HeroUpgradeListTest, UpgradeBelowItsUnlockLevelIsLocked) {
     ASSERT_NE(locked, nullptr);
     EXPECT_EQ(locked->getChildByName<engine::Label*>("lblUnlockLevel")->getString(),
               "Unlock\nLvl " + std::to_string(upgrade.unlockLevel));
-    EXPECT_EQ(locked->getChildByName("lblUnlockLevel")->getDisplayedOpacity(), 255) << "the shade dims the icon, not its text";
+    EXPECT_EQ(locked->getChildByName("lblUnlockLevel")->getDisplayedOpacity(), 255)
+        << "the shade dims the icon, not its text";
     EXPECT_FALSE(HeroUpgradeList::buyUpgrade(heroes()[size_t(h)], 0, false));
 }
 
@@ -811,7 +811,8 @@ TEST_F(PanelsTest, DuringGoalTwoOnlyTheHeroTabAndTheFirstRowsButtonWork) {
     tapAt(centreOfButton(levelUpButton(list, other)));
     EXPECT_EQ(heroes()[size_t(other)]->myHero->myHeroLevel, 0);
     list->loadHeroUpgradeList(0);
-    for (engine::Node* child : game()->hudLayer->getChildren()) EXPECT_EQ(dynamic_cast<HeroUpgradeList*>(child), nullptr);
+    for (engine::Node* child : game()->hudLayer->getChildren())
+        EXPECT_EQ(dynamic_cast<HeroUpgradeList*>(child), nullptr);
 
     // The first row's button buys, and the market closes for the next step.
     tapAt(centreOfButton(levelUpButton(list, 0)));
@@ -879,7 +880,8 @@ TEST_F(PanelsTest, ResourceWidgetAmountStartsRightOfItsIconAndThePairIsCentred) 
             const engine::Rect iconBox = icon->getBoundingBox();
             // Left-aligned text begins at the left end of the label's box.
             const float textLeft = amount->getBoundingBox().getMinX();
-            const float textRight = textLeft + StorePanel::createLabel(text, 24 * game()->scale)->getContentSize().width;
+            const float textRight =
+                textLeft + StorePanel::createLabel(text, 24 * game()->scale)->getContentSize().width;
             EXPECT_GE(textLeft, iconBox.getMaxX()) << text << ": the amount does not run over the icon";
             EXPECT_NEAR((iconBox.getMinX() + textRight) / 2, 0, 10 * game()->scale) << text << ": centred on the node";
         }
@@ -903,7 +905,8 @@ TEST_F(PanelsTest, AnArtifactDiscountReachesThePricesOfTheOpenList) {
     }
     ASSERT_NE(discount, 0) << "no artifact lowers hero prices";
     advance(0.3);
-    auto* price = list->cellForDataIndex(0)->getChildByName("nodeScore")->getChildByName<engine::Label*>("lblAmountResource");
+    auto* price =
+        list->cellForDataIndex(0)->getChildByName("nodeScore")->getChildByName<engine::Label*>("lblAmountResource");
     EXPECT_EQ(price->getString(), CC::getAbbreviationForValue(HeroList::priceForLevels(heroes()[0], 1)));
     EXPECT_NE(price->getString(), CC::getAbbreviationForValue(before));
 }

@@ -30,8 +30,8 @@ namespace render {
 
 struct RegionStats {
     int pixels = 0;
-    double inked = 0;        // share of pixels that differ from the reference colour
-    int distinctColours = 0; // different colours seen (counted up to 4096)
+    double inked = 0;            // share of pixels that differ from the reference colour
+    int distinctColours = 0;     // different colours seen (counted up to 4096)
     double r = 0, g = 0, b = 0;  // mean colour
 };
 
@@ -134,8 +134,7 @@ inline engine::Rect screenBox(const engine::Node* node) {
     };
     if (auto* skeleton = dynamic_cast<const engine::SkeletonAnimation*>(node))
         add(skeleton->getNodeToWorldTransform().applyToRect(skeleton->getPoseBounds()));
-    else
-        add(node->getWorldBoundingBox());
+    else add(node->getWorldBoundingBox());
     for (const engine::Node* child : node->getChildren())
         if (child->isVisible()) add(screenBox(child));
     return any ? box : node->getWorldBoundingBox();
@@ -163,8 +162,7 @@ inline double changedShare(const Picture& a, const Picture& b, const engine::Rec
 // The node is what the picture shows in its box: hiding it changes at least
 // `minShare` of the box and nothing farther than `margin` units outside it.
 // Draws the scene twice without running a frame.
-inline void expectShownInItsBox(engine::Node* node, const std::string& what, double minShare = 0.2,
-                                float margin = 4) {
+inline void expectShownInItsBox(engine::Node* node, const std::string& what, double minShare = 0.2, float margin = 4) {
     ASSERT_NE(node, nullptr) << what << " is not in the scene";
     ASSERT_TRUE(node->isVisible()) << what << " is hidden";
     const engine::Rect box = screenBox(node);
@@ -174,8 +172,8 @@ inline void expectShownInItsBox(engine::Node* node, const std::string& what, dou
     node->setVisible(true);
     ASSERT_TRUE(with.ok() && without.ok()) << with.error << without.error;
     EXPECT_GE(changedShare(with, without, box), minShare)
-        << what << " does not show in its box (" << box.origin.x << ", " << box.origin.y << ", "
-        << box.size.width << " x " << box.size.height << ")";
+        << what << " does not show in its box (" << box.origin.x << ", " << box.origin.y << ", " << box.size.width
+        << " x " << box.size.height << ")";
     // Outside: the four bands around the box.
     const float W = float(with.width) / with.scaleX, H = float(with.height) / with.scaleY;
     const engine::Rect grown(box.getMinX() - margin, box.getMinY() - margin, box.size.width + 2 * margin,
@@ -193,18 +191,16 @@ inline void expectShownInItsBox(engine::Node* node, const std::string& what, dou
 
 // The node's on-screen box shows something: at least `minInk` of its pixels
 // differ from the clear colour and it is not one flat colour.
-inline void expectDrawn(const Picture& pic, const engine::Node* node, const std::string& what,
-                        double minInk = 0.3) {
+inline void expectDrawn(const Picture& pic, const engine::Node* node, const std::string& what, double minInk = 0.3) {
     ASSERT_NE(node, nullptr) << what << " is not in the scene";
     const engine::Rect box = screenBox(node);
     const RegionStats s = pic.region(box);
     EXPECT_GT(s.pixels, 0) << what << " lies off the screen";
-    EXPECT_GE(s.inked, minInk) << what << " is not drawn in its box (" << box.origin.x << ", " << box.origin.y
-                               << ", " << box.size.width << " x " << box.size.height << ")";
+    EXPECT_GE(s.inked, minInk) << what << " is not drawn in its box (" << box.origin.x << ", " << box.origin.y << ", "
+                               << box.size.width << " x " << box.size.height << ")";
 }
 inline void expectDrawn(const Picture& pic, const std::string& name, double minInk = 0.3) {
-    expectDrawn(pic, findVisible(engine::Director::getInstance()->getRunningScene(), name), "'" + name + "'",
-                minInk);
+    expectDrawn(pic, findVisible(engine::Director::getInstance()->getRunningScene(), name), "'" + name + "'", minInk);
 }
 
 }  // namespace render

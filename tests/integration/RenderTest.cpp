@@ -117,13 +117,15 @@ TEST_F(RenderTest, SpritesLandInTheirBoxWithTintAndOpacityOfTheWholeChain) {
              s->setPosition(100, 100);
              s->setScale(4);
          },
-         {100, 100, 40, 40}, Color4B::WHITE},
+         {100, 100, 40, 40},
+         Color4B::WHITE},
         {"centre anchor, scale x 3",
          [](engine::Node*, engine::Sprite* s) {
              s->setPosition(300, 300);
              s->setScale(3, 1);
          },
-         {285, 295, 30, 10}, Color4B::WHITE},
+         {285, 295, 30, 10},
+         Color4B::WHITE},
         {"parent moved and scaled",
          [](engine::Node* p, engine::Sprite* s) {
              p->setPosition(200, 600);
@@ -131,7 +133,8 @@ TEST_F(RenderTest, SpritesLandInTheirBoxWithTintAndOpacityOfTheWholeChain) {
              s->setAnchorPoint({0, 0});
              s->setPosition(10, 20);
          },
-         {220, 640, 20, 20}, Color4B::WHITE},
+         {220, 640, 20, 20},
+         Color4B::WHITE},
         {"tint",
          [](engine::Node*, engine::Sprite* s) {
              s->setAnchorPoint({0, 0});
@@ -139,7 +142,8 @@ TEST_F(RenderTest, SpritesLandInTheirBoxWithTintAndOpacityOfTheWholeChain) {
              s->setScale(5);
              s->setColor({255, 0, 0});
          },
-         {400, 900, 50, 50}, Color4B::RED},
+         {400, 900, 50, 50},
+         Color4B::RED},
         {"half-transparent parent over black",
          [](engine::Node* p, engine::Sprite* s) {
              p->setOpacity(128);
@@ -147,7 +151,8 @@ TEST_F(RenderTest, SpritesLandInTheirBoxWithTintAndOpacityOfTheWholeChain) {
              s->setPosition(500, 100);
              s->setScale(6);
          },
-         {500, 100, 60, 60}, Color4B(128, 128, 128, 255)},
+         {500, 100, 60, 60},
+         Color4B(128, 128, 128, 255)},
         {"invisible parent",
          [](engine::Node* p, engine::Sprite* s) {
              p->setVisible(false);
@@ -155,7 +160,8 @@ TEST_F(RenderTest, SpritesLandInTheirBoxWithTintAndOpacityOfTheWholeChain) {
              s->setPosition(100, 1000);
              s->setScale(5);
          },
-         {100, 1000, 50, 50}, Color4B::BLACK},
+         {100, 1000, 50, 50},
+         Color4B::BLACK},
     };
     const std::string file = white(10, 10);
     for (const Case& c : cases) {
@@ -272,8 +278,8 @@ TEST_F(RenderTest, TextIsDrawnInItsBoxWithItsAlignmentAndColour) {
 }
 
 TEST_F(RenderTest, LongTextWrapsInsideItsBoxOnTheLinesTheLabelMeasured) {
-    engine::Label* label = engine::Label::createWithTTF("one two three four five six seven eight nine ten",
-                                                        kFont, 40, engine::Size(300, 400));
+    engine::Label* label = engine::Label::createWithTTF("one two three four five six seven eight nine ten", kFont, 40,
+                                                        engine::Size(300, 400));
     label->setAnchorPoint({0, 0});
     label->setPosition(100, 300);
     scene->addChild(label);
@@ -330,8 +336,7 @@ TEST_F(RenderTest, ScrollViewsClipWhatLiesOutsideTheirView) {
     const render::Picture pic = frame("clip");
     const Rect viewRect = view->getViewRect();
     EXPECT_GT(pic.region(viewRect).inked, 0.97);
-    const render::RegionStats outside =
-        pic.region({viewRect.getMaxX() + 1, 700, 720 - viewRect.getMaxX() - 1, 580});
+    const render::RegionStats outside = pic.region({viewRect.getMaxX() + 1, 700, 720 - viewRect.getMaxX() - 1, 580});
     EXPECT_EQ(outside.inked, 0.0) << "the content shows outside the view";
     EXPECT_EQ(pic.region({0, viewRect.getMaxY() + 1, 720, 1280 - viewRect.getMaxY() - 1}).inked, 0.0);
 }
@@ -413,12 +418,14 @@ protected:
             seen.push_back(std::string(what) + " " + std::to_string(int(std::lround(t->getLocation().x))) + "," +
                            std::to_string(int(std::lround(t->getLocation().y))));
         };
-        listener->onTouchBegan = [note](engine::Touch* t, engine::Event*) { note("began", t); return true; };
+        listener->onTouchBegan = [note](engine::Touch* t, engine::Event*) {
+            note("began", t);
+            return true;
+        };
         listener->onTouchMoved = [note](engine::Touch* t, engine::Event*) { note("moved", t); };
         listener->onTouchEnded = [note](engine::Touch* t, engine::Event*) { note("ended", t); };
         listener->onTouchCancelled = [note](engine::Touch* t, engine::Event*) { note("cancelled", t); };
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                                      target);
+        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, target);
     }
     std::vector<std::string> seen;
     void TearDown() override {
@@ -506,8 +513,8 @@ TEST_F(WindowTest, ASmallScreenGetsTheWholeFrameScaledDownAndTheMouseStillHitsIt
     engine::Director::getInstance()->setRenderer(nullptr);
     ASSERT_EQ(w, 720);
     ASSERT_EQ(h, 1280);
-    EXPECT_EQ(rgba[(300 * 720 + 100) * 4], 200);   // top-left quarter: red
-    EXPECT_EQ(rgba[(1000 * 720 + 600) * 4], 0);    // bottom-right: clear
+    EXPECT_EQ(rgba[(300 * 720 + 100) * 4], 200);  // top-left quarter: red
+    EXPECT_EQ(rgba[(1000 * 720 + 600) * 4], 0);   // bottom-right: clear
 }
 
 TEST_F(WindowTest, MinimiseAndRestoreAreBackgroundAndForegroundCloseQuits) {
@@ -538,7 +545,9 @@ TEST_F(WindowTest, TheWindowShowsTheFrameItDrew) {
     engine::Director::getInstance()->setRenderer(nullptr);
     ASSERT_EQ(w, 360);
     ASSERT_EQ(h, 640);
-    auto px = [&](int x, int y) { return Color4B(rgba[(y * w + x) * 4], rgba[(y * w + x) * 4 + 1], rgba[(y * w + x) * 4 + 2], 255); };
+    auto px = [&](int x, int y) {
+        return Color4B(rgba[(y * w + x) * 4], rgba[(y * w + x) * 4 + 1], rgba[(y * w + x) * 4 + 2], 255);
+    };
     EXPECT_TRUE(near(px(90, 320), Color4B(0, 200, 0, 255)));
     EXPECT_TRUE(near(px(270, 320), Color4B::BLACK));
 }

@@ -32,7 +32,8 @@ std::string dumpDatabase(sqlite3* db) {
     std::vector<std::string> tables;
     sqlite3_stmt* st = nullptr;
     sqlite3_prepare_v2(db, "select name from sqlite_master where type='table' order by name", -1, &st, nullptr);
-    while (sqlite3_step(st) == SQLITE_ROW) tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    while (sqlite3_step(st) == SQLITE_ROW)
+        tables.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
     sqlite3_finalize(st);
     for (const auto& table : tables) {
         out += "[" + table + "]\n";
@@ -82,12 +83,14 @@ TEST_F(Startup, FreshDataDirectoryGetsBothCopiesOneUserAndTheDefaults) {
     EXPECT_EQ(queryInt("select landid from users"), 1);
     EXPECT_EQ(queryInt("select max_population from users"), 5);
     EXPECT_EQ(queryInt("select count(*) from users where uext2='0' and uext3='0' and uext4='0' "
-                       "and uext5='0' and uext6='0'"), 1);
+                       "and uext5='0' and uext6='0'"),
+              1);
 
     // Every wallet row at its default amount.
     EXPECT_EQ(queryInt("select count(*) from resources"), 7);
     EXPECT_EQ(queryInt("select count(*) from resources where amount_exp='0' and amount = case resourceid "
-                       "when 102 then '1' when 106 then '150' else '0' end"), 7);
+                       "when 102 then '1' when 106 then '150' else '0' end"),
+              7);
 
     auto* settings = engine::UserDefault::getInstance();
     EXPECT_FLOAT_EQ(settings->getFloatForKey("EffectsVolume", 0), 1.0f);
@@ -108,9 +111,7 @@ TEST_F(Startup, FreshDataDirectoryGetsBothCopiesOneUserAndTheDefaults) {
 
 TEST_F(Startup, AnalyticsStartBeforeTheStartEvent) {
     const auto calls = host->calls();
-    auto at = [&](const std::string& call) {
-        return std::find(calls.begin(), calls.end(), call) - calls.begin();
-    };
+    auto at = [&](const std::string& call) { return std::find(calls.begin(), calls.end(), call) - calls.begin(); };
     ASSERT_LT(at("logAnalyticEvent(GameApp,0,0,1)"), static_cast<long>(calls.size()));
     EXPECT_LT(at("initFireAnalytics"), at("initGoogleAnalytics"));
     EXPECT_LT(at("initGoogleAnalytics"), at("initRemoteConfig"));
@@ -188,8 +189,7 @@ TEST_F(Startup, TheIntroHandsOverToTheGameScene) {
 }
 
 TEST_F(Startup, LaterLaunchKeepsThePlayerCopyAndRefreshesTheCatalogue) {
-    ASSERT_EQ(execOn(dataDir + "database.sqlite", "update resources set amount='12345' where resourceid=1"),
-              SQLITE_OK);
+    ASSERT_EQ(execOn(dataDir + "database.sqlite", "update resources set amount='12345' where resourceid=1"), SQLITE_OK);
     engine::UserDefault::getInstance()->setIntegerForKey("artifact_slot_number", 6);
     engine::UserDefault::getInstance()->setStringForKey("lastDBUpdateVersion", "0.9.1");
 
@@ -296,7 +296,8 @@ TEST(IntroScreen, ThePictureFillsWindowsOfEveryShape) {
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         PlatformHost::install(std::make_shared<FakeHost>());
         forgetProcessState();
-        std::unique_ptr<engine::Application> app(gamefixture::launch(std::string(pattern) + "/", "", w.width, w.height));
+        std::unique_ptr<engine::Application> app(
+            gamefixture::launch(std::string(pattern) + "/", "", w.width, w.height));
         ASSERT_NE(GameApp::sharedApplication(), nullptr);
         EXPECT_FLOAT_EQ(GameApp::sharedApplication()->scale, w.scale) << w.width << "x" << w.height;
 

@@ -14,9 +14,9 @@ namespace assetgen {
 using Vars = std::map<std::string, std::string>;
 
 struct DrawContext {
-  const nlohmann::json* templates = nullptr;  // name -> layer list
-  Vars vars;
-  std::string error;  // first problem met; drawing goes on past it
+    const nlohmann::json* templates = nullptr;  // name -> layer list
+    Vars vars;
+    std::string error;  // first problem met; drawing goes on past it
 };
 
 void drawLayers(Canvas& canvas, const nlohmann::json& layers, DrawContext& ctx);

@@ -12,10 +12,10 @@
 namespace assetgen {
 
 struct SkeletonFiles {
-  std::string json, atlas;
-  int pageW = 0, pageH = 0;
-  std::vector<uint8_t> page;  // RGBA
-  std::vector<std::string> animations;
+    std::string json, atlas;
+    int pageW = 0, pageH = 0;
+    std::vector<uint8_t> page;  // RGBA
+    std::vector<std::string> animations;
 };
 
 // Every animation name a skeleton must hold whatever its rig: the numeric

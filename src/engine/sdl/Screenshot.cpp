@@ -2,8 +2,8 @@
 
 #include <SDL.h>
 
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -85,14 +85,13 @@ namespace {
 
 // `screenshot FILE` in scripts: a picture of the frame as it stands.
 const bool kScreenshotCommand = [] {
-    ScriptHooks::addCommand(
-        "screenshot", "FILE: write a PNG of the frame the window shows now",
-        [](const std::vector<std::string>& args) -> ScriptCommandResult {
-            if (args.size() != 1 || args[0].empty()) return {2, "screenshot needs one FILE"};
-            std::string error;
-            if (!saveRunningSceneScreenshot(args[0], &error)) return {1, "screenshot: " + error};
-            return {0, ""};
-        });
+    ScriptHooks::addCommand("screenshot", "FILE: write a PNG of the frame the window shows now",
+                            [](const std::vector<std::string>& args) -> ScriptCommandResult {
+                                if (args.size() != 1 || args[0].empty()) return {2, "screenshot needs one FILE"};
+                                std::string error;
+                                if (!saveRunningSceneScreenshot(args[0], &error)) return {1, "screenshot: " + error};
+                                return {0, ""};
+                            });
     return true;
 }();
 

@@ -60,7 +60,7 @@ private:
     bool _musicPlaying = false;  // started and not stopped (paused counts as playing)
     float _musicVolume = 1, _effectsVolume = 1;
     std::unordered_map<std::string, Mix_Chunk*> _chunks;  // null: could not load
-    std::vector<Playing> _channels;                        // by mixer channel
+    std::vector<Playing> _channels;                       // by mixer channel
     unsigned _nextId = 1;
     std::vector<std::string> _reported;
 };

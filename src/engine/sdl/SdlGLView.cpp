@@ -46,8 +46,8 @@ SdlGLView* SdlGLView::create(const SdlWindowOptions& options, std::string* error
     }
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (options.fitToScreen) flags |= SDL_WINDOW_RESIZABLE;
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          winW, winH, flags);
+    SDL_Window* window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH, flags);
     if (!window) return fail("cannot open the window");
 
     SDL_Renderer* sdl = nullptr;
@@ -72,12 +72,10 @@ SdlGLView* SdlGLView::create(const SdlWindowOptions& options, std::string* error
     SDL_RendererInfo info;
     const bool software = SDL_GetRendererInfo(sdl, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (software && (winW != options.width || winH != options.height || options.fitToScreen))
-        view->_frameTexture = SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                                options.width, options.height);
-    if (view->_frameTexture)
-        SDL_SetRenderTarget(sdl, view->_frameTexture);
-    else
-        SDL_RenderSetLogicalSize(sdl, options.width, options.height);
+        view->_frameTexture =
+            SDL_CreateTexture(sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, options.width, options.height);
+    if (view->_frameTexture) SDL_SetRenderTarget(sdl, view->_frameTexture);
+    else SDL_RenderSetLogicalSize(sdl, options.width, options.height);
     view->_renderer = std::make_unique<SdlRenderer>(sdl);
     view->setFrameSize(float(options.width), float(options.height));
     return view;
@@ -143,43 +141,43 @@ void SdlGLView::pollEvents() {
     while (SDL_PollEvent(&e)) {
         float fx = 0, fy = 0;
         switch (e.type) {
-        case SDL_QUIT:
-            _shouldClose = true;
-            break;
-        case SDL_WINDOWEVENT:
-            if (e.window.windowID != SDL_GetWindowID(_window)) break;
-            if (e.window.event == SDL_WINDOWEVENT_CLOSE) _shouldClose = true;
-            else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
-                enterBackground();
-            else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
-                     e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
-                enterForeground();
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && _fingerDown) {
-                // The button may be released elsewhere; the game must not wait for it.
+            case SDL_QUIT:
+                _shouldClose = true;
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.windowID != SDL_GetWindowID(_window)) break;
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) _shouldClose = true;
+                else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                    enterBackground();
+                else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                         e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                    enterForeground();
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && _fingerDown) {
+                    // The button may be released elsewhere; the game must not wait for it.
+                    _fingerDown = false;
+                    mouseToFrame(0, 0, fx, fy);
+                    handleTouchCancelled(kTouchId, fx, fy);
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button != SDL_BUTTON_LEFT || _background || _fingerDown) break;
+                _fingerDown = true;
+                mouseToFrame(e.button.x, e.button.y, fx, fy);
+                handleTouchBegan(kTouchId, fx, fy);
+                break;
+            case SDL_MOUSEMOTION:
+                if (!_fingerDown) break;
+                mouseToFrame(e.motion.x, e.motion.y, fx, fy);
+                handleTouchMoved(kTouchId, fx, fy);
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button != SDL_BUTTON_LEFT || !_fingerDown) break;
                 _fingerDown = false;
-                mouseToFrame(0, 0, fx, fy);
-                handleTouchCancelled(kTouchId, fx, fy);
-            }
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button != SDL_BUTTON_LEFT || _background || _fingerDown) break;
-            _fingerDown = true;
-            mouseToFrame(e.button.x, e.button.y, fx, fy);
-            handleTouchBegan(kTouchId, fx, fy);
-            break;
-        case SDL_MOUSEMOTION:
-            if (!_fingerDown) break;
-            mouseToFrame(e.motion.x, e.motion.y, fx, fy);
-            handleTouchMoved(kTouchId, fx, fy);
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (e.button.button != SDL_BUTTON_LEFT || !_fingerDown) break;
-            _fingerDown = false;
-            mouseToFrame(e.button.x, e.button.y, fx, fy);
-            handleTouchEnded(kTouchId, fx, fy);
-            break;
-        default:
-            break;
+                mouseToFrame(e.button.x, e.button.y, fx, fy);
+                handleTouchEnded(kTouchId, fx, fy);
+                break;
+            default:
+                break;
         }
     }
 }

@@ -121,8 +121,7 @@ void SdlRenderer::beginFrame(const FrameInfo& frame) {
     _clips.clear();
     SDL_RenderSetClipRect(_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(_renderer, frame.clearColor.r, frame.clearColor.g, frame.clearColor.b,
-                           frame.clearColor.a);
+    SDL_SetRenderDrawColor(_renderer, frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
     SDL_RenderClear(_renderer);
 }
 
@@ -152,8 +151,8 @@ void SdlRenderer::dropStaleScaled() {
 SDL_Texture* SdlRenderer::scaledCopy(SDL_Surface* pixels, const SDL_Rect& src, int w, int h) {
     if (!_prescale || !pixels || w <= 0 || h <= 0 || size_t(w) * size_t(h) > kScaledBudget / 4) return nullptr;
     char key[96];
-    std::snprintf(key, sizeof key, "%p|%d,%d,%d,%d|%dx%d", static_cast<void*>(pixels), src.x, src.y, src.w, src.h,
-                  w, h);
+    std::snprintf(key, sizeof key, "%p|%d,%d,%d,%d|%dx%d", static_cast<void*>(pixels), src.x, src.y, src.w, src.h, w,
+                  h);
     auto it = _scaled.find(key);
     if (it != _scaled.end()) {
         it->second.lastFrame = _frameNumber;
@@ -256,10 +255,13 @@ const SdlRenderer::Image& SdlRenderer::image(std::string_view path) {
             img.opaque = true;
             SDL_LockSurface(rgba);
             for (int y = 0; y < rgba->h && img.opaque; ++y) {
-                const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) +
-                                                                        y * rgba->pitch);
+                const uint32_t* row =
+                    reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
                 for (int x = 0; x < rgba->w; ++x)
-                    if ((row[x] >> 24) != 0xFF) { img.opaque = false; break; }
+                    if ((row[x] >> 24) != 0xFF) {
+                        img.opaque = false;
+                        break;
+                    }
             }
             SDL_UnlockSurface(rgba);
             img.texture = SDL_CreateTextureFromSurface(_renderer, rgba);
@@ -311,8 +313,8 @@ SdlRenderer::TextLine* SdlRenderer::textLine(TTF_Font* f, const std::string& key
 }
 
 void SdlRenderer::drawTexture(SDL_Texture* texture, SDL_Surface* pixels, int texW, int texH, const Rect& source,
-                              const Size& size, const AffineTransform& toWorld, Color4B tint, bool opaque,
-                              bool flipX, bool flipY) {
+                              const Size& size, const AffineTransform& toWorld, Color4B tint, bool opaque, bool flipX,
+                              bool flipY) {
     if (!texture || tint.a == 0 || size.width <= 0 || size.height <= 0) return;
     if (!_clips.empty() && (_clips.back().size.width <= 0 || _clips.back().size.height <= 0)) return;
 
@@ -350,7 +352,8 @@ void SdlRenderer::drawTexture(SDL_Texture* texture, SDL_Surface* pixels, int tex
         const Vec2 c = p0 + (u + v) * 0.5f;
         const SDL_FRect dst{c.x - lu / 2, c.y - lv / 2, lu, lv};
         const int ix0 = int(std::lround(sx0)), iy0 = int(std::lround(sy0));
-        const SDL_Rect src{ix0, iy0, std::max(1, int(std::lround(sx1)) - ix0), std::max(1, int(std::lround(sy1)) - iy0)};
+        const SDL_Rect src{ix0, iy0, std::max(1, int(std::lround(sx1)) - ix0),
+                           std::max(1, int(std::lround(sy1)) - iy0)};
         const double degrees = angle * 180.0 / M_PI;
         if (std::fabs(degrees) < 0.01 && !fx && !fy) {
             const int dw = int(std::lround(lu)), dh = int(std::lround(lv));
@@ -426,8 +429,8 @@ void SdlRenderer::drawText(const TextCommand& t) {
         local.tx = x;
         local.ty = lineTop - tl->height;
         drawTexture(tl->texture, tl->pixels, tl->width, tl->height, Rect(0, 0, float(tl->width), float(tl->height)),
-                    Size(float(tl->width), float(tl->height)), local.then(t.transform), Color4B(255, 255, 255, t.color.a), false, false,
-                    false);
+                    Size(float(tl->width), float(tl->height)), local.then(t.transform),
+                    Color4B(255, 255, 255, t.color.a), false, false, false);
     }
 }
 

@@ -90,7 +90,7 @@ private:
 
     SDL_Renderer* _renderer;
     FrameInfo _frame;
-    float _sx = 1, _sy = 1;  // target pixels per world unit
+    float _sx = 1, _sy = 1;    // target pixels per world unit
     std::vector<Rect> _clips;  // in target pixels, already intersected
     std::unordered_map<std::string, Image> _images;
     std::unordered_map<std::string, TTF_Font*> _fonts;

@@ -33,6 +33,7 @@ protected:
         engine::UserDefault::destroyInstance();
         std::filesystem::remove_all(dataDir);
     }
+
 public:
     static engine::Director* director() { return engine::Director::getInstance(); }
 

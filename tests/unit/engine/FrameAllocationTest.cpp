@@ -40,9 +40,9 @@ TEST_F(EngineTest, SteadyFramesDoNotAllocate) {
         Node* n = Sprite::create();
         n->setContentSize(Size(10, 10));
         scene->addChild(n, i % 5);
-        n->runAction(RepeatForever::create(
-            Sequence::create(MoveBy::create(0.3f, Vec2(5, 0)), FadeTo::create(0.2f, 100), MoveBy::create(0.3f, Vec2(-5, 0)),
-                             FadeTo::create(0.2f, 255), nullptr)));
+        n->runAction(RepeatForever::create(Sequence::create(MoveBy::create(0.3f, Vec2(5, 0)), FadeTo::create(0.2f, 100),
+                                                            MoveBy::create(0.3f, Vec2(-5, 0)),
+                                                            FadeTo::create(0.2f, 255), nullptr)));
         int* ticks = new int(0);
         n->setUserData(ticks);
         n->schedule([ticks](float) { ++*ticks; }, 0.5f, "tick");

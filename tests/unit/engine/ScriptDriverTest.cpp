@@ -33,9 +33,8 @@ public:
         count->setName("count");
         count->setPosition(360, 1000);
         scene->addChild(count);
-        auto* play = MenuItemLabel::create(Label::createWithTTF("Play", kTestFont, 40), [this](Ref*) {
-            count->setString(std::to_string(++taps));
-        });
+        auto* play = MenuItemLabel::create(Label::createWithTTF("Play", kTestFont, 40),
+                                           [this](Ref*) { count->setString(std::to_string(++taps)); });
         play->setPosition(360, 600);
         play->setName("play");
         auto* save = MenuItemLabel::create(Label::createWithTTF("Save", kTestFont, 40), [this](Ref*) {
@@ -48,9 +47,9 @@ public:
         auto* crash = MenuItemLabel::create(Label::createWithTTF("Crash", kTestFont, 40), [](Ref*) { std::abort(); });
         crash->setPosition(360, 200);
         menu->addChild(crash);
-        scene->schedule([](float) {
-            UserDefault::getInstance()->setDoubleForKey("lastTick", Clock::getInstance()->now());
-        }, 1.0f, "tick");
+        scene->schedule(
+            [](float) { UserDefault::getInstance()->setDoubleForKey("lastTick", Clock::getInstance()->now()); }, 1.0f,
+            "tick");
         Director::getInstance()->runWithScene(scene);
         return true;
     }
@@ -97,26 +96,26 @@ protected:
 }  // namespace
 
 TEST_F(ScriptDriverTest, TapsTimeAndChecksPass) {
-    int rc = run(
-        "# taps by text, by node name and by position\n"
-        "tap-text Play\n"
-        "tap-node play\n"
-        "tap 360 600\n"
-        "expect find(count).text \"3\"\n"
-        "expect find(count).kind Label\n"
-        "advance 2\n"
-        "expect frame 120\n"
-        "expect time 1700000002\n"
-        "expect settings.lastTick 1700000002\n"
-        "wall +3600\n"
-        "expect time 1700003602\n"
-        "background 60\n"
-        "expect settings.leftAt 1700003602\n"
-        "expect settings.backAt 1700003662\n"
-        "expect frame 120\n"
-        "wall 1800000000\n"
-        "expect time 1800000000\n"
-        "dump\n");
+    int rc =
+        run("# taps by text, by node name and by position\n"
+            "tap-text Play\n"
+            "tap-node play\n"
+            "tap 360 600\n"
+            "expect find(count).text \"3\"\n"
+            "expect find(count).kind Label\n"
+            "advance 2\n"
+            "expect frame 120\n"
+            "expect time 1700000002\n"
+            "expect settings.lastTick 1700000002\n"
+            "wall +3600\n"
+            "expect time 1700003602\n"
+            "background 60\n"
+            "expect settings.leftAt 1700003602\n"
+            "expect settings.backAt 1700003662\n"
+            "expect frame 120\n"
+            "wall 1800000000\n"
+            "expect time 1800000000\n"
+            "dump\n");
     EXPECT_EQ(rc, 0) << err;
     auto dump = nlohmann::json::parse(out, nullptr, false);
     ASSERT_TRUE(dump.is_object()) << out;
@@ -125,18 +124,18 @@ TEST_F(ScriptDriverTest, TapsTimeAndChecksPass) {
 }
 
 TEST_F(ScriptDriverTest, RestartKillsTheGameAndKeepsOnlyWhatWasSaved) {
-    int rc = run(
-        "tap-text Play\n"
-        "tap-text Play\n"
-        "tap-text Save\n"
-        "tap-text Play\n"
-        "expect find(count).text 3\n"
-        "advance 1\n"
-        "restart\n"
-        "expect find(count).text 2\n"
-        "expect settings.saved 2\n"
-        "expect time 1700000001\n"
-        "expect frame 0\n");
+    int rc =
+        run("tap-text Play\n"
+            "tap-text Play\n"
+            "tap-text Save\n"
+            "tap-text Play\n"
+            "expect find(count).text 3\n"
+            "advance 1\n"
+            "restart\n"
+            "expect find(count).text 2\n"
+            "expect settings.saved 2\n"
+            "expect time 1700000001\n"
+            "expect frame 0\n");
     EXPECT_EQ(rc, 0) << err;
 }
 
@@ -190,9 +189,15 @@ TEST_F(ScriptDriverTest, DragMovesAcrossFramesAndEmptyAppRunsWithoutAFactory) {
 TEST(ScriptPaths, LookupWalksKeysIndexesAndNamedNodes) {
     auto doc = nlohmann::json::parse(R"({"wallet": {"coins": ["15", "3"]},
         "scene": {"kind": "Scene", "children": [{"kind": "Node", "children": [{"name": "hp", "text": "5"}]}]}})");
-    struct Case { const char* path; const char* want; } cases[] = {
-        {"wallet.coins[0]", "\"15\""}, {"wallet.coins[1]", "\"3\""}, {"find(hp).text", "\"5\""},
-        {"scene.children[0].children[0].name", "\"hp\""}, {"wallet", R"({"coins":["15","3"]})"},
+    struct Case {
+        const char* path;
+        const char* want;
+    } cases[] = {
+        {"wallet.coins[0]", "\"15\""},
+        {"wallet.coins[1]", "\"3\""},
+        {"find(hp).text", "\"5\""},
+        {"scene.children[0].children[0].name", "\"hp\""},
+        {"wallet", R"({"coins":["15","3"]})"},
     };
     for (const auto& c : cases) {
         const auto* v = lookupPath(doc, c.path);

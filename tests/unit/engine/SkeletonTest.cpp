@@ -5,8 +5,8 @@
 #include "EngineFixture.h"
 #include "engine/Png.h"
 #include "engine/RecordingRenderer.h"
-#include "engine/SkeletonData.h"
 #include "engine/SkeletonAnimation.h"
+#include "engine/SkeletonData.h"
 
 using namespace engine;
 
@@ -178,10 +178,11 @@ TEST_F(SkeletonTest, MissingFilesAndAnimationsAreReportedAndTheNodeKeepsRunning)
 TEST(AtlasFormat, ReadsPagesRegionsAndStrippedWhitespace) {
     Atlas atlas;
     std::string error;
-    ASSERT_TRUE(parseAtlas("\npage1.png\nsize: 128,64\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
-                           "coin\n  rotate: true\n  xy: 2, 4\n  size: 10, 20\n  orig: 24, 12\n  offset: 1, 2\n"
-                           "  index: 3\n\npage2.png\nsize: 32,32\nbolt\n  xy: 0, 0\n  size: 8, 8\n",
-                           "/art/", atlas, error))
+    ASSERT_TRUE(
+        parseAtlas("\npage1.png\nsize: 128,64\nformat: RGBA8888\nfilter: Linear,Linear\nrepeat: none\n"
+                   "coin\n  rotate: true\n  xy: 2, 4\n  size: 10, 20\n  orig: 24, 12\n  offset: 1, 2\n"
+                   "  index: 3\n\npage2.png\nsize: 32,32\nbolt\n  xy: 0, 0\n  size: 8, 8\n",
+                   "/art/", atlas, error))
         << error;
     ASSERT_EQ(atlas.pages.size(), 2u);
     EXPECT_EQ(atlas.pages[0].path, "/art/page1.png");

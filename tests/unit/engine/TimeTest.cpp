@@ -32,7 +32,11 @@ TEST_F(EngineTest, RepeatDelayOnceAndUnscheduleFromInsideTheCallback) {
     int repeated = 0, once = 0, selfStop = 0;
     n->schedule([&](float) { ++repeated; }, 0.5f, 2, 1.0f, "repeat");  // at 1.0, 1.5, 2.0
     n->scheduleOnce([&](float) { ++once; }, 0.25f, "once");
-    n->schedule([&](float) { if (++selfStop == 3) n->unschedule("self"); }, 0, "self");
+    n->schedule(
+        [&](float) {
+            if (++selfStop == 3) n->unschedule("self");
+        },
+        0, "self");
     frames(60 * 5);
     EXPECT_EQ(repeated, 3);
     EXPECT_EQ(once, 1);
@@ -111,7 +115,8 @@ TEST_F(EngineTest, StopByTagAndRepeats) {
     Node* n = Node::create();
     scene->addChild(n);
     int calls = 0;
-    auto* forever = RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; }), nullptr));
+    auto* forever =
+        RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; }), nullptr));
     forever->setTag(7);
     n->runAction(forever);
     n->runAction(Repeat::create(MoveBy::create(0.1f, Vec2(1, 0)), 3));

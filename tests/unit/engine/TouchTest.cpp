@@ -135,7 +135,10 @@ TEST_F(EngineTest, ListenerRemovingItselfWhileClaimedDoesNotCrash) {
 TEST_F(EngineTest, MenuFiresTheItemUnderTheFingerOnRelease) {
     int fired = 0;
     Ref* sender = nullptr;
-    auto* item = MenuItem::create([&](Ref* s) { ++fired; sender = s; });
+    auto* item = MenuItem::create([&](Ref* s) {
+        ++fired;
+        sender = s;
+    });
     item->setContentSize(Size(100, 50));
     item->setPosition(200, 300);
     auto* menu = Menu::create(item, nullptr);
@@ -147,11 +150,9 @@ TEST_F(EngineTest, MenuFiresTheItemUnderTheFingerOnRelease) {
         bool enabled, visible;
         int fires;
     } cases[] = {
-        {{200, 300}, {200, 300}, true, true, 1},
-        {{200, 300}, {400, 600}, true, true, 0},  // slid off before release
-        {{10, 10}, {200, 300}, true, true, 0},    // started outside
-        {{200, 300}, {200, 300}, false, true, 0},
-        {{200, 300}, {200, 300}, true, false, 0},
+        {{200, 300}, {200, 300}, true, true, 1},  {{200, 300}, {400, 600}, true, true, 0},  // slid off before release
+        {{10, 10}, {200, 300}, true, true, 0},                                              // started outside
+        {{200, 300}, {200, 300}, false, true, 0}, {{200, 300}, {200, 300}, true, false, 0},
     };
     for (const auto& c : cases) {
         fired = 0;

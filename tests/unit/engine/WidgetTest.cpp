@@ -117,8 +117,10 @@ TEST_F(EngineTest, SpriteSizeComesFromTheImageAndAMissingImageGivesAnEmptySprite
     bar->setType(ProgressTimer::Type::BAR);
     bar->setMidpoint(Vec2(0, 0.5f));
     bar->setBarChangeRate(Vec2(1, 0));
-    struct Case { float pct; Rect want; } cases[] = {
-        {0, Rect::ZERO}, {25, Rect(0, 0, 10, 10)}, {100, Rect(0, 0, 40, 10)}, {250, Rect(0, 0, 40, 10)}};
+    struct Case {
+        float pct;
+        Rect want;
+    } cases[] = {{0, Rect::ZERO}, {25, Rect(0, 0, 10, 10)}, {100, Rect(0, 0, 40, 10)}, {250, Rect(0, 0, 40, 10)}};
     for (const auto& c : cases) {
         bar->setPercentage(c.pct);
         Rect r = bar->getVisibleRect();

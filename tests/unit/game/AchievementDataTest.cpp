@@ -7,11 +7,12 @@ class AchievementDataTest : public EconomyFixture {
 protected:
     // A tap achievement 100;1000, a coin achievement 10;20 and two hero-level ones.
     void useSmallCatalogue() {
-        catalogue("DELETE FROM achievement_info;"
-                  "INSERT INTO achievement_info (achieve_id,achieve_title,achieve_type,achieve_key,achieve_steps,"
-                  "achieve_rewards,achieve_order) VALUES"
-                  " (2,'Coins',1,'0','10;20','5;10',2),(1,'Taps',5,'0','100;1e3','5',1),"
-                  " (3,'Hero3',2,'3','5;10','5;10',3),(4,'Hero4',2,'4','5','5',4);");
+        catalogue(
+            "DELETE FROM achievement_info;"
+            "INSERT INTO achievement_info (achieve_id,achieve_title,achieve_type,achieve_key,achieve_steps,"
+            "achieve_rewards,achieve_order) VALUES"
+            " (2,'Coins',1,'0','10;20','5;10',2),(1,'Taps',5,'0','100;1e3','5',1),"
+            " (3,'Hero3',2,'3','5;10','5;10',3),(4,'Hero4',2,'4','5','5',4);");
         player("DELETE FROM my_achieve");
         reloadEconomy();
     }

@@ -10,13 +10,14 @@ protected:
     // Artifact 91 gives 301 with 10 at level 1 and 20 at level 2; artifact 92
     // gives 301 with 20 and 316 with 7; artifact 93 has damaged rows.
     void useSmallCatalogue() {
-        catalogue("DELETE FROM artifact; DELETE FROM artifact_single;"
-                  "INSERT INTO artifact (artifact_id,artifact_name,artifact_order) VALUES"
-                  " (91,'One',1),(92,'Two',2),(93,'Broken',3);"
-                  "INSERT INTO artifact_single (artifact_single_id,artifact_id,level,price,effects) VALUES"
-                  " (3,91,2,'1,30','301,20'),(1,91,0,'1,10','301,0'),(2,91,1,'1,20','301,10'),"
-                  " (4,92,0,'1,10','301,0'),(5,92,1,'1,10','301,20;316,7'),"
-                  " (6,93,0,'1,10','x'),(7,93,1,'7','301,abc;;301;x,5;301,5,6;301,4;301,9');");
+        catalogue(
+            "DELETE FROM artifact; DELETE FROM artifact_single;"
+            "INSERT INTO artifact (artifact_id,artifact_name,artifact_order) VALUES"
+            " (91,'One',1),(92,'Two',2),(93,'Broken',3);"
+            "INSERT INTO artifact_single (artifact_single_id,artifact_id,level,price,effects) VALUES"
+            " (3,91,2,'1,30','301,20'),(1,91,0,'1,10','301,0'),(2,91,1,'1,20','301,10'),"
+            " (4,92,0,'1,10','301,0'),(5,92,1,'1,10','301,20;316,7'),"
+            " (6,93,0,'1,10','x'),(7,93,1,'7','301,abc;;301;x,5;301,5,6;301,4;301,9');");
         reloadEconomy();
     }
     static BigNumber effect(int id, const BigNumber& v) { return ArtifactData::getArtifactEffect(id, &v); }

@@ -20,15 +20,15 @@ TEST(DurationText, ReadsSecondsFromUnitTokens) {
         {"30s", 30},
         {"1m 30s", 90},
         {"2h", 7200},
-        {"10m 10m", 1200},   // repeated units add up
-        {"5x 3s", 3},        // an unknown unit adds nothing
+        {"10m 10m", 1200},  // repeated units add up
+        {"5x 3s", 3},       // an unknown unit adds nothing
         {"", 0},
-        {"s", 0},            // no number
-        {"m5 4s", 4},        // the number is all but the last letter
-        {"-5s 1s", 1},       // no signs in a duration
-        {"1h  1s", 3601},    // a double space is an empty token
-        {"99999999999d", 0}, // far beyond any timer: ignored rather than wrapped
-        {"24856d", INT_MAX},     // a sum past the int range stops at its top
+        {"s", 0},             // no number
+        {"m5 4s", 4},         // the number is all but the last letter
+        {"-5s 1s", 1},        // no signs in a duration
+        {"1h  1s", 3601},     // a double space is an empty token
+        {"99999999999d", 0},  // far beyond any timer: ignored rather than wrapped
+        {"24856d", INT_MAX},  // a sum past the int range stops at its top
     };
     for (const auto& c : cases) EXPECT_EQ(StorePanel::getStringTimeInSecond(c.text), c.seconds) << c.text;
 }
@@ -40,16 +40,16 @@ struct TextCase {
 
 TEST(DurationText, WritesLargestUnitsFirstWithStrictThresholds) {
     const TextCase cases[] = {
-        {0, "0s"},          {30, "30s"},          {60, "60s"},    {61, "1m 1s"},
-        {3600, "60m 0s"},   {3601, "1h 1s"},      {86400, "24h 0s"}, {86401, "1d 1s"},
-        {90061, "1d 1h 1m 1s"}, {93784, "1d 2h 3m 4s"}, {-1, ""}, {-90000, ""},
+        {0, "0s"},       {30, "30s"},       {60, "60s"},      {61, "1m 1s"},          {3600, "60m 0s"},
+        {3601, "1h 1s"}, {86400, "24h 0s"}, {86401, "1d 1s"}, {90061, "1d 1h 1m 1s"}, {93784, "1d 2h 3m 4s"},
+        {-1, ""},        {-90000, ""},
     };
     for (const auto& c : cases) EXPECT_EQ(StorePanel::convertTimeToString(c.seconds), c.text) << c.seconds;
 }
 
 TEST(DurationText, WritesMinutesAndSecondsClock) {
     const TextCase cases[] = {
-        {0, "00:00"},  {9, "00:09"},  {10, "00:10"}, {60, "00:60"},   {61, "01:01"},
+        {0, "00:00"},   {9, "00:09"},   {10, "00:10"},   {60, "00:60"},    {61, "01:01"},
         {599, "09:59"}, {600, "10:00"}, {3600, "60:00"}, {6001, "100:01"}, {-5, "00:00"},
     };
     for (const auto& c : cases) EXPECT_EQ(StorePanel::convertTimeToClockStringSmall(c.seconds), c.text) << c.seconds;

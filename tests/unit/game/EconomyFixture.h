@@ -17,8 +17,8 @@
 #include "data/HeroData.h"
 #include "data/Record.h"
 #include "data/Resources.h"
-#include "data/TextParse.h"
 #include "data/SkillData.h"
+#include "data/TextParse.h"
 #include "data/WalletHooks.h"
 #include "numbers/ClickerCalculation.h"
 

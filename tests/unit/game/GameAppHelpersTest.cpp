@@ -17,14 +17,25 @@ TEST(GameAppVersion, NumericFormOfVersionTexts) {
         const char* text;
         int expected;
     } cases[] = {
-        {"1.2.3", 10203},   {"1.10", 11000},   {"2", 20000},     {"0.1", 100},
-        {"1.0.0", 10000},   {"1.2.10", 10210}, {"12.1", 120100}, {"1.2.3.4", 10203},
-        {"10.20.30", 102030}, {"1.09.1", 10901},
+        {"1.2.3", 10203},
+        {"1.10", 11000},
+        {"2", 20000},
+        {"0.1", 100},
+        {"1.0.0", 10000},
+        {"1.2.10", 10210},
+        {"12.1", 120100},
+        {"1.2.3.4", 10203},
+        {"10.20.30", 102030},
+        {"1.09.1", 10901},
         // Components that are not plain numbers read their leading digits.
-        {"1.2-beta", 10200}, {"v1.2", 200},    {"", 0},          {"x.y.z", 0},
+        {"1.2-beta", 10200},
+        {"v1.2", 200},
+        {"", 0},
+        {"x.y.z", 0},
         {"1..3", 10003},
         // Digits beyond an int saturate instead of overflowing.
-        {"99999.99999.99999", INT_MAX}, {"123456789012345678901234567890", INT_MAX},
+        {"99999.99999.99999", INT_MAX},
+        {"123456789012345678901234567890", INT_MAX},
     };
     for (const auto& c : cases) EXPECT_EQ(GameApp::getAppVersion(c.text), c.expected) << c.text;
 }
@@ -33,14 +44,13 @@ TEST(GameAppScale, FirstRowWhoseBothBoundsHoldWins) {
     const struct {
         float width, height, scale;
     } cases[] = {
-        {1080, 1920, 1.5f},  {1440, 2960, 2.0f}, {1536, 2048, 2.0f}, {480, 800, 0.75f},
-        {320, 480, 0.5f},    {320, 470, 0.4f},   {1280, 2048, 2.0f}, {1279, 2048, 1.75f},
+        {1080, 1920, 1.5f},  {1440, 2960, 2.0f},  {1536, 2048, 2.0f}, {480, 800, 0.75f},
+        {320, 480, 0.5f},    {320, 470, 0.4f},    {1280, 2048, 2.0f}, {1279, 2048, 1.75f},
         {1280, 2047, 1.75f}, {720, 1280, 1.125f}, {800, 1280, 1.25f}, {640, 960, 1.0f},
-        {560, 840, 0.875f},  {2000, 900, 0.875f}, {2000, 830, 0.75f},  {0, 0, 0.4f},
+        {560, 840, 0.875f},  {2000, 900, 0.875f}, {2000, 830, 0.75f}, {0, 0, 0.4f},
     };
     for (const auto& c : cases)
-        EXPECT_FLOAT_EQ(GameApp::scaleForWindowSize(c.width, c.height), c.scale)
-            << c.width << " x " << c.height;
+        EXPECT_FLOAT_EQ(GameApp::scaleForWindowSize(c.width, c.height), c.scale) << c.width << " x " << c.height;
 }
 
 TEST(GameAppSplit, PiecesLeftToRightWithEmptyOnes) {
@@ -95,7 +105,7 @@ TEST(GameAppDate, TodayComesFromTheGameClockInLocalTime) {
     ::tzset();
     engine::Clock* clock = engine::Clock::getInstance();
     clock->useVirtualTime(1709769600.0 + 12 * 3600 + 0.75);  // 7 March 2024, 12:00:00.75 UTC
-    EXPECT_EQ(GameApp::getTime(), 1709812800);              // whole seconds
+    EXPECT_EQ(GameApp::getTime(), 1709812800);               // whole seconds
     EXPECT_EQ(GameApp::getCurrentDate(), "2024-03-07");
     const std::tm now = GameApp::getCurrentDateAndTime();
     EXPECT_EQ(now.tm_year, 2024);
@@ -105,7 +115,8 @@ TEST(GameAppDate, TodayComesFromTheGameClockInLocalTime) {
     clock->set(1735084800.0);  // 25 December 2024
     EXPECT_EQ(GameApp::getCurrentDate(), "2024-12-25");
     clock->useSystemTime();
-    if (savedTz) ::setenv("TZ", saved.c_str(), 1); else ::unsetenv("TZ");
+    if (savedTz) ::setenv("TZ", saved.c_str(), 1);
+    else ::unsetenv("TZ");
     ::tzset();
 }
 

@@ -9,12 +9,16 @@ std::string full(const BigNumber& v) { return CC::getStringValueForData(v); }
 }  // namespace
 
 TEST(HeroPrice, LevelPrices) {
-    struct Case { const char* base; int level, k; const char* price; };
+    struct Case {
+        const char* base;
+        int level, k;
+        const char* price;
+    };
     const Case cases[] = {
-        {"50", 0, 1, "50"},     // a new hero pays its base price
-        {"50", 9, 1, "90"},     // floor(1.07^9 x 100) = 183, kept to three digits
-        {"1e3", 0, 1, "1000"},  // a base with an exponent
-        {"400", 1, 3, "400"},   // n = 3: 400 x 122 kept to three digits, then / 100
+        {"50", 0, 1, "50"},             // a new hero pays its base price
+        {"50", 9, 1, "90"},             // floor(1.07^9 x 100) = 183, kept to three digits
+        {"1e3", 0, 1, "1000"},          // a base with an exponent
+        {"400", 1, 3, "400"},           // n = 3: 400 x 122 kept to three digits, then / 100
         {"1234567", 0, 11, "2419700"},  // a long base keeps its digits: 1234567 x 196 / 100
     };
     for (const Case& c : cases) {
@@ -52,9 +56,9 @@ TEST(HeroContribution, FactorStaysPositiveAndGrowsBeyond32Bits) {
     // Past 500 levels a level adds 7 % of its chunked price: damage per coin
     // stays where it was (within a few per cent) instead of running away.
     const auto perCoin = [](int level) {
-        const BigNumber gain = CC::subtraction(HeroData::contributionFactor(level + 1), HeroData::contributionFactor(level));
-        return CC::getPercentage(gain,
-                                 HeroData::priceForLevel("100", level, 1));
+        const BigNumber gain =
+            CC::subtraction(HeroData::contributionFactor(level + 1), HeroData::contributionFactor(level));
+        return CC::getPercentage(gain, HeroData::priceForLevel("100", level, 1));
     };
     for (int level : {400, 700, 1200, 5000, 20000}) EXPECT_NEAR(perCoin(level), 7, 1) << level;
 }
@@ -63,12 +67,13 @@ class HeroDataTest : public EconomyFixture {
 protected:
     // Two heroes of its own: the tapping hero 1 and a DPS hero 2 with upgrades.
     void useSmallCatalogue() {
-        catalogue("DELETE FROM hero; DELETE FROM upgrade;"
-                  "INSERT INTO hero (hero_id,hero_name,hero_kind,hero_price,hero_dps,hero_dps_exp,hero_order) VALUES"
-                  " (2,'Second',2,'50','5','0',2),(1,'Tapper',1,'10','6','0',1),(3,'Third',2,'1e3','20','0',3);"
-                  "INSERT INTO upgrade (upgrade_id,hero_id,upgrade_name,unlock_level,sort_key,upgrade_price,"
-                  "upgrade_effect) VALUES (12,2,'b',10,2,'100','103,50'),(15,2,'a',25,1,'500','102,20'),"
-                  "(16,2,'c',50,2,'900','103,100');");
+        catalogue(
+            "DELETE FROM hero; DELETE FROM upgrade;"
+            "INSERT INTO hero (hero_id,hero_name,hero_kind,hero_price,hero_dps,hero_dps_exp,hero_order) VALUES"
+            " (2,'Second',2,'50','5','0',2),(1,'Tapper',1,'10','6','0',1),(3,'Third',2,'1e3','20','0',3);"
+            "INSERT INTO upgrade (upgrade_id,hero_id,upgrade_name,unlock_level,sort_key,upgrade_price,"
+            "upgrade_effect) VALUES (12,2,'b',10,2,'100','103,50'),(15,2,'a',25,1,'500','102,20'),"
+            "(16,2,'c',50,2,'900','103,100');");
         player("DELETE FROM my_hero");
         reloadEconomy();
     }
@@ -132,9 +137,10 @@ TEST_F(HeroDataTest, PricesAfterTheArtifactDiscount) {
     useSmallCatalogue();
     EXPECT_EQ(full(hero(2)->getBuyPriceForLevel(1)), "50");
     // A discount of 100 % takes the price to zero: the floor of 100 applies.
-    catalogue("INSERT INTO artifact (artifact_id,artifact_name,artifact_order) VALUES (90,'Free',1);"
-              "INSERT INTO artifact_single (artifact_single_id,artifact_id,level,price,effects) VALUES"
-              " (900,90,0,'1,10','306,0'),(901,90,1,'1,10','306,100');");
+    catalogue(
+        "INSERT INTO artifact (artifact_id,artifact_name,artifact_order) VALUES (90,'Free',1);"
+        "INSERT INTO artifact_single (artifact_single_id,artifact_id,level,price,effects) VALUES"
+        " (900,90,0,'1,10','306,0'),(901,90,1,'1,10','306,100');");
     reloadEconomy();
     ArtifactData::createArtifactInDatabase(90);
     EXPECT_EQ(full(hero(2)->getBuyPriceForLevel(1)), "100");

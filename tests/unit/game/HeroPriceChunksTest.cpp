@@ -38,8 +38,18 @@ BigNumber chunkByChunk(const std::string& basePrice, int currentLevel, int k) {
 }  // namespace
 
 TEST(HeroPriceChunks, SameValueAsAddingEveryChunk) {
-    const char* bases[] = {"20", "50", "400", "1600", "6553600", "1e3", "16384e10", "123456789012345678",
-                           "98765432109876543210987654321", "4e40", "7e95", "31e120"};
+    const char* bases[] = {"20",
+                           "50",
+                           "400",
+                           "1600",
+                           "6553600",
+                           "1e3",
+                           "16384e10",
+                           "123456789012345678",
+                           "98765432109876543210987654321",
+                           "4e40",
+                           "7e95",
+                           "31e120"};
     const int levels[] = {0, 1, 250, 498, 499, 500, 501, 999, 1000, 1001, 1499, 4762, 139385, 305326, 2000000};
     const int ks[] = {1, 2, 10, 100};
     for (const char* base : bases) {

@@ -138,8 +138,8 @@ TEST_F(DesktopHostTest, AVideoIsShownOnceAndClosesWithItsReward) {
     EXPECT_FALSE(host->isAdsAvailable());  // showing
     host->showRewardedAd();                // a second show of the same video does nothing
     host->waitIdle();
-    EXPECT_EQ(recorder.names(), (std::vector<std::string>{"loaded", "opened", "started", "completed",
-                                                          "rewarded", "closed"}));
+    EXPECT_EQ(recorder.names(),
+              (std::vector<std::string>{"loaded", "opened", "started", "completed", "rewarded", "closed"}));
     EXPECT_FALSE(host->isAdsAvailable());  // used up
 }
 

@@ -27,9 +27,7 @@ protected:
         s->mySkill->isActive = s->mySkill->isEnable = 1;
         s->mySkill->timeStamp = 1000;
     }
-    std::string effect(int id, const BigNumber* value = nullptr) {
-        return full(SkillData::getSkillEffect(id, value));
-    }
+    std::string effect(int id, const BigNumber* value = nullptr) { return full(SkillData::getSkillEffect(id, value)); }
 };
 
 TEST_F(SkillDataTest, EveryPlayerGetsEverySkill) {
@@ -85,14 +83,17 @@ TEST_F(SkillDataTest, EffectsWhileRunning) {
     EXPECT_EQ(effect(4001), "0");                            // not on the bar
     SkillData* fist = skill(4001);
     fist->mySkill->isActive = 1;
-    EXPECT_EQ(effect(4001), "0");                            // on the bar, not running
+    EXPECT_EQ(effect(4001), "0");  // on the bar, not running
     fist->mySkill->timeStamp = 1000;
-    EXPECT_EQ(effect(4001), "0");                            // running but locked
+    EXPECT_EQ(effect(4001), "0");  // running but locked
     fist->mySkill->isEnable = 1;
-    EXPECT_EQ(effect(4001), "1000");                         // 100 x 10
+    EXPECT_EQ(effect(4001), "1000");  // 100 x 10
 
-    const struct { int id; const char* want; } cases[] = {
-        {4002, "1000"}, {4003, "10"}, {4004, "0"}, {4005, "100"}, {4006, "0"},
+    const struct {
+        int id;
+        const char* want;
+    } cases[] = {
+        {4002, "1000"}, {4003, "10"},  {4004, "0"}, {4005, "100"}, {4006, "0"},
         {4007, "100"},  {4008, "100"}, {4011, "0"}, {4013, "0"},
     };
     for (auto c : cases) {

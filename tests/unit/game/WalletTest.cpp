@@ -173,10 +173,10 @@ TEST_F(WalletTest, PrestigeResetEndToEnd) {
 TEST_F(WalletTest, SecondDataLoadEqualsOne) {
     wallet()->addResource(resource::kCoins, num("77"));
     const auto counts = [&] {
-        return std::vector<int>{queryInt("SELECT count(*) FROM my_hero"), queryInt("SELECT count(*) FROM my_skill"),
-                                queryInt("SELECT count(*) FROM my_achieve"),
-                                static_cast<int>(game()->heroList.size()), static_cast<int>(game()->skillList.size()),
-                                static_cast<int>(game()->achievementList.size())};
+        return std::vector<int>{
+            queryInt("SELECT count(*) FROM my_hero"),    queryInt("SELECT count(*) FROM my_skill"),
+            queryInt("SELECT count(*) FROM my_achieve"), static_cast<int>(game()->heroList.size()),
+            static_cast<int>(game()->skillList.size()),  static_cast<int>(game()->achievementList.size())};
     };
     const std::vector<int> before = counts();
     game()->loadAllData();

@@ -10,10 +10,14 @@ std::string full(const BigNumber& v) { return CC::getStringValueForData(v); }
 }  // namespace
 
 TEST(ZoneFormula, SampleTable) {
-    struct Case { int zone; const char *hp, *bossHp, *reward, *bossReward; };
+    struct Case {
+        int zone;
+        const char *hp, *bossHp, *reward, *bossReward;
+    };
     const Case cases[] = {
-        {1, "5", "50", "5", "50"},         {2, "26", "260", "6", "60"},         {3, "44", "440", "7", "70"},
-        {5, "98", "980", "9", "90"},       {6, "139", "1390", "9", "920"},      {10, "606", "6060", "40", "4040"},
+        {1, "5", "50", "5", "50"},         {2, "26", "260", "6", "60"},
+        {3, "44", "440", "7", "70"},       {5, "98", "980", "9", "90"},
+        {6, "139", "1390", "9", "920"},    {10, "606", "6060", "40", "4040"},
         {11, "900", "9000", "60", "6000"}, {20, "41524", "415240", "2768", "276820"},
     };
     for (const Case& c : cases) {
@@ -32,9 +36,9 @@ TEST(ZoneFormula, RuleBoundaries) {
     // From 501 on: (K1 x K2 x S + 139) x 10 with S = 1, 1, 99 for zones 501, 502, 600.
     const BigNumber k1k2 = CC::multiplication("28582883926875916885490139136", "147902393873969239293952");
     auto expected = [&](const char* s) {
-        return full(CC::multiplication(CC::addition(CC::multiplication(k1k2, CC::getNewVector(s, "0")),
-                                                    CC::getNewVector("139", "0")),
-                                       CC::getNewVector("10", "0")));
+        return full(CC::multiplication(
+            CC::addition(CC::multiplication(k1k2, CC::getNewVector(s, "0")), CC::getNewVector("139", "0")),
+            CC::getNewVector("10", "0")));
     };
     EXPECT_EQ(full(DBZone::getZoneHp(501, 0, false)), expected("1"));
     EXPECT_EQ(full(DBZone::getZoneHp(502, 0, false)), expected("1"));

@@ -169,7 +169,8 @@ TEST(Property, ExactProductsAndCutProducts) {
         size_t k = std::max(m1.size(), m2.size());
         BigNumber p = CC::multiplication(BigNumber{m1, std::to_string(e1)}, BigNumber{m2, std::to_string(e2)});
         size_t cut = full.size() > k ? full.size() - k : 0;
-        EXPECT_EQ(p, (BigNumber{full.substr(0, full.size() - cut), std::to_string(e1 + e2 + cut)})) << m1 << " x " << m2;
+        EXPECT_EQ(p, (BigNumber{full.substr(0, full.size() - cut), std::to_string(e1 + e2 + cut)}))
+            << m1 << " x " << m2;
     }
 }
 
@@ -248,11 +249,12 @@ TEST(Property, MalformedOperandsNeverCrash) {
         BigNumber a, b;
         for (size_t n = rng() % 4; n; --n) a.push_back(junk());
         for (size_t n = rng() % 4; n; --n) b.push_back(junk());
-        BigNumber results[] = {CC::addition(a, b), CC::subtraction(a, b), CC::multiplication(a, b),
-                               CC::division(a, b), CC::division(a, int64_t(rng()))};
+        BigNumber results[] = {CC::addition(a, b), CC::subtraction(a, b), CC::multiplication(a, b), CC::division(a, b),
+                               CC::division(a, int64_t(rng()))};
         for (const auto& v : results) {
             ASSERT_EQ(v.size(), 2u);
-            for (const auto& t : v) ASSERT_TRUE(!t.empty() && t.find_first_not_of("0123456789") == std::string::npos) << t;
+            for (const auto& t : v)
+                ASSERT_TRUE(!t.empty() && t.find_first_not_of("0123456789") == std::string::npos) << t;
         }
         float p = CC::getPercentage(a, b);
         ASSERT_TRUE(p >= 0.0f && p <= 100.0f);
