@@ -11,6 +11,7 @@ tb_packages=(
   libgtest-dev libgmock-dev       # tests
   libbenchmark-dev libgmp-dev     # benchmarks (GMP is the big-number yardstick)
   fonts-liberation                # Liberation Sans: metrically compatible with Arial
+  clang-format                    # the house style, checked by scripts/test
 )
 tb_missing=()
 for p in "${tb_packages[@]}"; do
