@@ -4,11 +4,11 @@
 // timer afterwards, so a boost survives restarts with the time really left.
 #include <climits>
 
-#include "app/AssetPaths.h"
 #include "app/GameApp.h"
 #include "battle/SpineObject.h"
 #include "battle/ZoneNode.h"
 #include "data/ArtifactData.h"
+#include "data/AssetPaths.h"
 #include "engine/UserDefault.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/StorePanel.h"

@@ -1,14 +1,15 @@
 #include "battle/ZoneHud.h"
 
-#include "app/AssetPaths.h"
 #include "app/GameApp.h"
-#include "data/WalletHooks.h"
+#include "data/AssetPaths.h"
+#include "data/Resources.h"
 #include "engine/AudioEngine.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AlertView.h"
+#include "panels/AlertViewDelegate.h"
 #include "panels/ClickerMarket.h"
 #include "panels/Goal.h"
 #include "panels/HeroList.h"
@@ -22,6 +23,32 @@ ZoneHud* s_hud = nullptr;  // retained for the whole run
 
 const char* const kSoundOn = "btn-music-on.png";
 const char* const kSoundOff = "btn-music-off.png";
+
+// The wallet's refusals become the "Can't Purchase!" alert, whose BUY opens
+// the store. The answer outlives any HUD (an alert may stay on the running
+// scene while no HUD is shown), so it belongs to no node.
+constexpr int kCantPurchaseTag = 1;
+struct CantPurchaseAnswer : AlertViewDelegate {
+    void alertViewCallBack(int tag, int buttonIndex) override {
+        if (tag == kCantPurchaseTag && buttonIndex == 0 && s_hud) s_hud->loadStorePanel(ZoneHud::kStorePanel);
+    }
+};
+CantPurchaseAnswer s_cantPurchaseAnswer;
+
+void showCantPurchase(int, const BigNumber&) {
+    AlertView* alert = AlertView::create("Can't Purchase!", "You do not have enough resource to buy this item.",
+                                         &s_cantPurchaseAnswer);
+    if (alert == nullptr) return;
+    alert->addButtonWithTitle("BUY");
+    alert->addButtonWithTitle("LATER");
+    alert->setTag(kCantPurchaseTag);
+    alert->show();
+}
+
+// Set while a HUD exists (the refusals), and from the first HUD on (the
+// score bar follows every saved wallet row).
+engine::SignalKey s_refusalListener = 0;
+engine::SignalKey s_scoreBarListener = 0;
 }  // namespace
 
 ZoneHud* ZoneHud::sharedManager() {
@@ -43,7 +70,8 @@ void ZoneHud::destroyInstance() {
     if (!s_hud) return;
     ZoneHud* hud = s_hud;
     s_hud = nullptr;
-    walletHooks::loadStorePanel = nullptr;
+    Resources::sharedManager()->purchaseRefused.disconnect(s_refusalListener);
+    s_refusalListener = 0;
     AlertView::hostProvider = nullptr;
     GameApp* app = GameApp::sharedApplication();
     if (app && app->hudLayer == hud) app->hudLayer = nullptr;
@@ -59,10 +87,12 @@ bool ZoneHud::init() {
         app->hudLayer = this;
     }
 
-    walletHooks::loadStorePanel = [](int id) {
-        if (s_hud) s_hud->loadStorePanel(id);
-    };
-    walletHooks::updateScoreBar = [] { VorxScoreBar::sharedManager()->updateScoreBar(); };
+    Resources* wallet = Resources::sharedManager();
+    wallet->purchaseRefused.disconnect(s_refusalListener);
+    s_refusalListener = wallet->purchaseRefused.connect(showCantPurchase);
+    wallet->resourceSaved.disconnect(s_scoreBarListener);
+    s_scoreBarListener =
+        wallet->resourceSaved.connect([](int, const BigNumber&) { VorxScoreBar::sharedManager()->updateScoreBar(); });
     // Alerts go on the HUD, above the market and every open panel; while the
     // HUD is not on screen they fall back to the running scene.
     AlertView::hostProvider = []() -> engine::Node* { return s_hud && s_hud->getParent() ? s_hud : nullptr; };

@@ -1,17 +1,16 @@
 #include "battle/ZoneNode.h"
 
-#include "app/AssetPaths.h"
 #include "app/GameApp.h"
 #include "battle/CollectResource.h"
 #include "battle/SpineObject.h"
 #include "battle/ZoneHud.h"
 #include "data/AchievementData.h"
 #include "data/ArtifactData.h"
+#include "data/AssetPaths.h"
 #include "data/DBResourceInfo.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "data/SkillData.h"
-#include "data/WalletHooks.h"
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -136,14 +135,16 @@ bool ZoneNode::init() {
     stageMoveTime = nextOpponentMoveTime = 0.3f;
     autoTapperTime = magnetTime = doubleCoinsTime = -1;
 
-    // The wallet reaches the battle through these hooks.
+    // The battle hears the wallet until it leaves the scene; only the newest
+    // battle answers while an older one is still on its way out.
     s_battle = this;
-    walletHooks::pulseCoinPlate = [] {
-        if (s_battle) s_battle->updateScoreBar();
-    };
-    walletHooks::setIdleAnimationIndex = [] {
-        if (s_battle) s_battle->setIdleAnimationIndex();
-    };
+    Resources* wallet = Resources::sharedManager();
+    wallet->resourceChanged.connect(this, [this](int, const BigNumber&) {
+        if (s_battle == this) updateScoreBar();
+    });
+    wallet->dpsChanged.connect(this, [this](const BigNumber&) {
+        if (s_battle == this) setIdleAnimationIndex();
+    });
 
     loadAutoTapper();
     loadMagnet();

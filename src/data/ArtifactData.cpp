@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/AssetPaths.h"
-#include "app/GameApp.h"
 #include "data/AchievementData.h"
+#include "data/AssetPaths.h"
+#include "data/GameData.h"
 #include "data/Record.h"
 #include "data/Resources.h"
 #include "data/TextParse.h"
@@ -34,7 +34,7 @@ ArtifactData* ArtifactData::create(std::unique_ptr<DBMyArtifact> row) {
 }
 
 void ArtifactData::reloadArtifactData() {
-    GameApp* app = GameApp::sharedApplication();
+    GameData* app = GameData::current();
     if (app == nullptr) return;
     for (ArtifactData* data : app->artifactList) delete data;
     app->artifactList.clear();
@@ -42,7 +42,7 @@ void ArtifactData::reloadArtifactData() {
 }
 
 void ArtifactData::addArtifactData(int myArtifactId) {
-    GameApp* app = GameApp::sharedApplication();
+    GameData* app = GameData::current();
     if (app != nullptr) app->artifactList.push_back(create(myArtifactId));
 }
 
@@ -53,7 +53,7 @@ ArtifactData* ArtifactData::createArtifactInDatabase(int artifactId) {
     record::setTexts(row->ext, "0");
     row->insertIntoDatabase();
     ArtifactData* data = create(std::move(row));
-    GameApp* app = GameApp::sharedApplication();
+    GameData* app = GameData::current();
     if (app != nullptr) app->artifactList.push_back(data);
     return data;
 }
@@ -81,7 +81,7 @@ BigNumber ArtifactData::getPercentage(int effectId, const BigNumber*) const {
 
 BigNumber ArtifactData::getTotalPercentage(int effectId, const BigNumber*) {
     BigNumber total = zero();
-    GameApp* app = GameApp::sharedApplication();
+    GameData* app = GameData::current();
     if (app == nullptr) return total;
     for (const ArtifactData* data : app->artifactList) total = CC::addition(total, data->getPercentage(effectId));
     return total;
@@ -152,7 +152,7 @@ void ArtifactData::updateLevel() {
 }
 
 BigNumber ArtifactData::getArtifactPrice() {
-    GameApp* app = GameApp::sharedApplication();
+    GameData* app = GameData::current();
     const long long owned = app ? static_cast<long long>(app->artifactList.size()) : 0;
     return CC::getNewVector(std::to_string(200 + 50 * owned), "0");
 }

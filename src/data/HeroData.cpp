@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <map>
 
-#include "app/GameApp.h"
 #include "data/ArtifactData.h"
+#include "data/GameData.h"
 #include "data/Record.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
@@ -19,7 +19,7 @@ namespace {
 using CC = ClickerCalculation;
 
 std::vector<HeroData*>* heroList() {
-    GameApp* app = GameApp::sharedApplication();
+    GameData* app = GameData::current();
     return app ? &app->heroList : nullptr;
 }
 

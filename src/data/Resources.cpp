@@ -6,14 +6,10 @@
 #include "data/ResourceIds.h"
 #include "data/SkillData.h"
 #include "data/TextParse.h"
-#include "data/WalletHooks.h"
 #include "numbers/ClickerCalculation.h"
-#include "panels/AlertView.h"
 
 namespace {
 using CC = ClickerCalculation;
-constexpr int kCantPurchaseTag = 1;
-constexpr int kStorePanelId = 207;
 
 // Both base values are scaled by a tenth of the lifetime prestige points;
 // fewer than ten points leave them as they are (a factor of 0 would wipe
@@ -92,7 +88,7 @@ void Resources::addResource(int id, const BigNumber& value) {
     if (DBResourceInfo* row = loadedRow(id)) store(*row, CC::addition(storedAmount(id), value));
     if (id == resource::kTapDamage) setTapDamageValue();
     if (id == resource::kDps) setDpsValue(true);
-    walletHooks::call(walletHooks::pulseCoinPlate);
+    resourceChanged.emit(id, storedAmount(id));
 }
 
 void Resources::subResource(int id, const BigNumber& value) {
@@ -103,7 +99,7 @@ void Resources::subResource(int id, const BigNumber& value) {
     }
     if (id == resource::kTapDamage) setTapDamageValue();
     if (id == resource::kDps) setDpsValue(true);
-    walletHooks::call(walletHooks::pulseCoinPlate);
+    resourceChanged.emit(id, storedAmount(id));
 }
 
 void Resources::addResourcePercentage(int id, const std::string& percent) {
@@ -121,19 +117,8 @@ void Resources::addResourcePercentage(int id, const std::string& percent) {
 bool Resources::checkResourceAvailable(int id, const BigNumber& value, bool showAlert) {
     const bool enough = !CC::isSmaller(amountOfResource(id), value);
     if (enough || !showAlert) return enough;
-    AlertView* alert = AlertView::create("Can't Purchase!", "You do not have enough resource to buy this item.", this);
-    if (alert != nullptr) {
-        alert->addButtonWithTitle("BUY");
-        alert->addButtonWithTitle("LATER");
-        alert->setTag(kCantPurchaseTag);
-        alert->show();
-    }
+    purchaseRefused.emit(id, value);
     return false;
-}
-
-void Resources::alertViewCallBack(int tag, int buttonIndex) {
-    if (tag == kCantPurchaseTag && buttonIndex == 0 && walletHooks::loadStorePanel)
-        walletHooks::loadStorePanel(kStorePanelId);
 }
 
 void Resources::resetResources() {
@@ -148,7 +133,7 @@ void Resources::setDpsValue(bool refreshIdle) {
     dps = CC::addition(dps, SkillData::getSkillEffect(4005, nullptr));
     dps = CC::addition(dps, SkillData::getSkillEffect(4007, nullptr));
     dps = CC::addition(dps, ArtifactData::getArtifactEffect(321, nullptr));
-    if (refreshIdle) walletHooks::call(walletHooks::setIdleAnimationIndex);
+    if (refreshIdle) dpsChanged.emit(dps);
 }
 
 void Resources::setTapDamageValue() {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/GameApp.h"
 #include "data/ArtifactData.h"
+#include "data/GameData.h"
 #include "data/Record.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
@@ -17,7 +17,7 @@ using CC = ClickerCalculation;
 BigNumber zero() { return CC::getNewVector("0", "0"); }
 
 std::vector<SkillData*>* skillList() {
-    GameApp* app = GameApp::sharedApplication();
+    GameData* app = GameData::current();
     return app ? &app->skillList : nullptr;
 }
 
@@ -78,7 +78,7 @@ std::string SkillData::getStringDescription() const {
     // The next level's row, or the last at the top level.
     const DBSkillLevel* row = count > 0 ? getLevelRow(std::min(getMySkillLevel(), count - 1) + 1) : nullptr;
     const std::string value = row ? row->effectValue : "0";
-    const std::vector<std::string> pieces = GameApp::componentSeparatedByString(skillInfo->skillDescription, "%d");
+    const std::vector<std::string> pieces = textParse::componentSeparatedByString(skillInfo->skillDescription, "%d");
     if (pieces.empty()) return "";
     std::string text = pieces[0];
     for (std::size_t i = 1; i < pieces.size(); ++i) text += " " + value + " " + pieces[i];
@@ -168,7 +168,7 @@ BigNumber SkillData::getSkillEffect(int effectId, const BigNumber* given) {
                 artifactBonus = false;
                 break;
         }
-        GameApp* app = GameApp::sharedApplication();
+        GameData* app = GameData::current();
         if (app && app->skillDoubling) result = CC::multiplication(CC::getTextForValue(result), "2");
         if (artifactBonus) {
             for (int artifact : {304, 310}) {

@@ -4,12 +4,12 @@
 #include <map>
 #include <tuple>
 
-#include "app/AssetPaths.h"
 #include "app/GameApp.h"
 #include "battle/SpineObject.h"
 #include "battle/ZoneHud.h"
 #include "data/AchievementData.h"
 #include "data/ArtifactData.h"
+#include "data/AssetPaths.h"
 #include "data/DBMyArtifact.h"
 #include "data/HeroData.h"
 #include "data/ResourceIds.h"

@@ -3,8 +3,8 @@
 #include <climits>
 #include <cstdlib>
 
-#include "app/AssetPaths.h"
 #include "app/GameApp.h"
+#include "data/AssetPaths.h"
 #include "data/DBResourceInfo.h"
 #include "data/Resources.h"
 #include "data/TextParse.h"
