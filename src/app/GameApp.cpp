@@ -31,6 +31,7 @@
 #include "platform/VideoAdsManager.h"
 #include "platform/VorxFirebase.h"
 #include "platform/VorxFirebaseManager.h"
+#include "ui/Widgets.h"
 
 GameApp* GameApp::s_sharedApplication = nullptr;
 
@@ -98,6 +99,7 @@ GameApp::GameApp() = default;
 
 GameApp::~GameApp() {
     if (GameData::current() == &data_) GameData::setCurrent(nullptr);
+    if (s_sharedApplication == this) ui::setScale(1.0f);
     if (s_sharedApplication == this) s_sharedApplication = nullptr;
 }
 
@@ -171,6 +173,7 @@ void GameApp::initVariable() {
     engine::Director* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
     scale = scaleForWindowSize(visible.width, visible.height);
+    ui::setScale(scale);
     windowSize = visible;
     safeArea = director->getSafeAreaRect();
 

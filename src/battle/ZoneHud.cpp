@@ -17,6 +17,7 @@
 #include "panels/OfflineEarning.h"
 #include "panels/StorePanel.h"
 #include "panels/VorxScoreBar.h"
+#include "ui/Widgets.h"
 
 namespace {
 ZoneHud* s_hud = nullptr;  // retained for the whole run
@@ -48,6 +49,7 @@ void showCantPurchase(int, const BigNumber&) {
 // Set while a HUD exists (the refusals), and from the first HUD on (the
 // score bar follows every saved wallet row).
 engine::SignalKey s_refusalListener = 0;
+engine::SignalKey s_panelListener = 0;
 engine::SignalKey s_scoreBarListener = 0;
 }  // namespace
 
@@ -72,6 +74,8 @@ void ZoneHud::destroyInstance() {
     s_hud = nullptr;
     Resources::sharedManager()->purchaseRefused.disconnect(s_refusalListener);
     s_refusalListener = 0;
+    StorePanel::panelRequested().disconnect(s_panelListener);
+    s_panelListener = 0;
     AlertView::hostProvider = nullptr;
     GameApp* app = GameApp::sharedApplication();
     if (app && app->hudLayer == hud) app->hudLayer = nullptr;
@@ -90,6 +94,10 @@ bool ZoneHud::init() {
     Resources* wallet = Resources::sharedManager();
     wallet->purchaseRefused.disconnect(s_refusalListener);
     s_refusalListener = wallet->purchaseRefused.connect(showCantPurchase);
+    StorePanel::panelRequested().disconnect(s_panelListener);
+    s_panelListener = StorePanel::panelRequested().connect([](int id) {
+        if (s_hud) s_hud->loadStorePanel(id);
+    });
     wallet->resourceSaved.disconnect(s_scoreBarListener);
     s_scoreBarListener =
         wallet->resourceSaved.connect([](int, const BigNumber&) { VorxScoreBar::sharedManager()->updateScoreBar(); });
@@ -129,7 +137,7 @@ void ZoneHud::loadSound() {
     engine::Rect safe = app ? app->safeArea : engine::Rect(0, 0, getContentSize().width, getContentSize().height);
     const float safeTop = safe.origin.y + safe.size.height;
 
-    soundButton = StorePanel::createButton(AssetPaths::ClickerButton + kSoundOn);
+    soundButton = ui::createButton(AssetPaths::ClickerButton + kSoundOn);
     soundButton->setScale(s);
     soundButton->setTag(0);
     soundButton->setName("soundButton");

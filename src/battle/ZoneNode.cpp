@@ -23,8 +23,10 @@
 #include "panels/AdsAnimation.h"
 #include "panels/ClickerMarket.h"
 #include "panels/Goal.h"
+#include "panels/OfflineEarning.h"
 #include "panels/SkillButton.h"
-#include "panels/StorePanel.h"
+#include "ui/DurationText.h"
+#include "ui/Widgets.h"
 
 namespace {
 
@@ -64,6 +66,11 @@ void writeZoneChange(int targetZone) {
 }  // namespace
 
 // ---------------------------------------------------------------- scene
+
+bool ZoneNode::isGameBattle() const {
+    GameApp* app = GameApp::sharedApplication();
+    return app && app->battleNode == this;
+}
 
 engine::Scene* ZoneNode::createScene() {
     auto* scene = engine::Scene::create();
@@ -144,6 +151,13 @@ bool ZoneNode::init() {
     });
     wallet->dpsChanged.connect(this, [this](const BigNumber&) {
         if (s_battle == this) setIdleAnimationIndex();
+    });
+    // The offline earnings panel stands before the fight of the game's battle node.
+    OfflineEarning::earningCounted().connect(this, [this] {
+        if (isGameBattle()) startLastTimePlay();
+    });
+    OfflineEarning::gameStartRequested().connect(this, [this] {
+        if (isGameBattle()) startGame();
     });
 
     loadAutoTapper();
@@ -567,7 +581,7 @@ void ZoneNode::showFloatingNumber(const std::string& text, const engine::Color3B
         }
     }
     if (!label) {
-        label = StorePanel::createLabel(text, 60 * s);
+        label = ui::createLabel(text, 60 * s);
         label->setDimensions(W, 100 * s);
         label->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
         addChild(label, 5);
@@ -682,7 +696,7 @@ void ZoneNode::loadFightLeaveUs() {
     if (fightMenu) fightMenu->removeFromParentAndCleanup(true);
     if (leaveMenu) leaveMenu->removeFromParentAndCleanup(true);
 
-    fightButton = StorePanel::createButton(AssetPaths::TopBar + "btn-boss-fight.png");
+    fightButton = ui::createButton(AssetPaths::TopBar + "btn-boss-fight.png");
     fightButton->setScale(s);
     fightButton->setCallback([this](engine::Ref* sender) { fightCallBack(sender); });
     fightButton->setName("fightBoss");
@@ -691,7 +705,7 @@ void ZoneNode::loadFightLeaveUs() {
     fightButton->setPosition(0, 0);
     addChild(fightMenu, 100);
 
-    leaveButton = StorePanel::createButton(AssetPaths::TopBar + "btn-boss-leave-us.png");
+    leaveButton = ui::createButton(AssetPaths::TopBar + "btn-boss-leave-us.png");
     leaveButton->setScale(s);
     leaveButton->setCallback([this](engine::Ref* sender) { leaveUsCallBack(sender); });
     leaveButton->setName("leaveBoss");
@@ -710,7 +724,7 @@ void ZoneNode::loadBossTime() {
     bossTimerNode = engine::Node::create();
     bossTimerNode->setPosition(W / 2, H / 2);
     addChild(bossTimerNode, 2);
-    bossTimeLabel = StorePanel::createLabel(StorePanel::convertTimeToString(bossTime), 40 * s);
+    bossTimeLabel = ui::createLabel(ui::convertTimeToString(bossTime), 40 * s);
     bossTimeLabel->setColor(engine::Color3B::WHITE);
     bossTimeLabel->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     bossTimeLabel->setPosition(0, safeHeight / 2 - 80 * s);
@@ -728,7 +742,7 @@ void ZoneNode::updateBossTime(float) {
         loadBossLoose();
         return;
     }
-    if (bossTimeLabel) bossTimeLabel->setString(StorePanel::convertTimeToString(r - 1));
+    if (bossTimeLabel) bossTimeLabel->setString(ui::convertTimeToString(r - 1));
 }
 
 void ZoneNode::loadBossLoose() {

@@ -610,7 +610,7 @@ void HeroList::loadHeroUpgradeList(int index) {
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i] && list[i]->myHero && list[i]->myHero->heroId == heroId) {
             application->selectedHeroIndex = int(i);
-            if (application->hudLayer) application->hudLayer->loadStorePanel(ZoneHud::kHeroUpgradePanel);
+            panelRequested().emit(ZoneHud::kHeroUpgradePanel);
             return;
         }
     }
