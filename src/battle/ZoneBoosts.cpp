@@ -9,6 +9,7 @@
 #include "battle/ZoneNode.h"
 #include "data/ArtifactData.h"
 #include "data/AssetPaths.h"
+#include "data/CatalogueIds.h"
 #include "engine/UserDefault.h"
 #include "numbers/ClickerCalculation.h"
 #include "ui/DurationText.h"
@@ -39,7 +40,7 @@ int readSeconds(const BigNumber& value, int fallback) {
 
 int autoTapperDuration() {
     const BigNumber base = ClickerCalculation::getNewVector("30");
-    return readSeconds(ArtifactData::getArtifactEffect(318, &base), 30);
+    return readSeconds(ArtifactData::getArtifactEffect(artifactEffect::kAutoTapperDuration, &base), 30);
 }
 
 }  // namespace

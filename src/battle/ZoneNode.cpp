@@ -7,6 +7,7 @@
 #include "data/AchievementData.h"
 #include "data/ArtifactData.h"
 #include "data/AssetPaths.h"
+#include "data/CatalogueIds.h"
 #include "data/DBResourceInfo.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
@@ -39,7 +40,7 @@ const char* const kBossTime = "updateBossTime";
 const char* const kLastTimePlay = "lastTimePlay";
 
 // The skills whose effect animation replays on every tap while they run.
-constexpr int kFirstTapSkill = 4001, kLastTapSkill = 4004;
+constexpr int kFirstTapSkill = skillEffect::kTapMultiple, kLastTapSkill = skillEffect::kGuardian;
 
 bool isZero(const BigNumber& v) { return CC::isNumberZero(v); }
 
@@ -261,17 +262,21 @@ bool ZoneNode::isBossFightRunning() const { return isScheduled(kBossTime); }
 
 BigNumber ZoneNode::getTapDamageValue() {
     BigNumber damage = Resources::sharedManager()->getTapDamageValue();
-    if (tapCounter == kCriticalTaps) damage = CC::addition(damage, ArtifactData::getArtifactEffect(302));
-    if (isBossOpponent()) damage = CC::addition(damage, ArtifactData::getArtifactEffect(303));
-    if (autoTapperTime > 0) damage = CC::addition(damage, ArtifactData::getArtifactEffect(320));
+    if (tapCounter == kCriticalTaps)
+        damage = CC::addition(damage, ArtifactData::getArtifactEffect(artifactEffect::kCriticalTap));
+    if (isBossOpponent()) damage = CC::addition(damage, ArtifactData::getArtifactEffect(artifactEffect::kBossTap));
+    if (autoTapperTime > 0)
+        damage = CC::addition(damage, ArtifactData::getArtifactEffect(artifactEffect::kAutoTapperTap));
     return damage;
 }
 
 BigNumber ZoneNode::getDPSValue() {
     BigNumber damage = Resources::sharedManager()->getDpsValue();
-    if (tapCounter == kCriticalTaps) damage = CC::addition(damage, ArtifactData::getArtifactEffect(324));
-    if (isBossOpponent()) damage = CC::addition(damage, ArtifactData::getArtifactEffect(323));
-    if (autoTapperTime > 0) damage = CC::addition(damage, ArtifactData::getArtifactEffect(322));
+    if (tapCounter == kCriticalTaps)
+        damage = CC::addition(damage, ArtifactData::getArtifactEffect(artifactEffect::kCriticalDps));
+    if (isBossOpponent()) damage = CC::addition(damage, ArtifactData::getArtifactEffect(artifactEffect::kBossDps));
+    if (autoTapperTime > 0)
+        damage = CC::addition(damage, ArtifactData::getArtifactEffect(artifactEffect::kAutoTapperDps));
     return damage;
 }
 
@@ -279,7 +284,7 @@ BigNumber ZoneNode::addTotalReward(const BigNumber& a, const BigNumber& b) { ret
 
 int ZoneNode::getBossTime() {
     const BigNumber base = CC::getNewVector("30");
-    const BigNumber total = ArtifactData::getArtifactEffect(319, &base);
+    const BigNumber total = ArtifactData::getArtifactEffect(artifactEffect::kBossTime, &base);
     // Whole seconds; an unreadable result falls back to the plain 30.
     const std::string text = CC::getStringValueForData(total);
     int seconds = 0;
@@ -299,12 +304,13 @@ BigNumber ZoneNode::getEarnResource() {
     auto addShare = [&](const BigNumber& share) {
         if (!isZero(share)) reward = CC::addition(reward, share);
     };
-    addShare(SkillData::getSkillEffect(4009, &base));
-    addShare(SkillData::getSkillEffect(4010, &base));
-    if (bossMode) addShare(SkillData::getSkillEffect(4012, &base));
-    addShare(ArtifactData::getArtifactEffect(311, &base));
-    addShare(ArtifactData::getArtifactEffect(314, &base));
-    if (currentOpponentId == DBOpponent::kTreasureMonsterId) addShare(ArtifactData::getArtifactEffect(312, &base));
+    addShare(SkillData::getSkillEffect(skillEffect::kCoinsWithMultiple, &base));
+    addShare(SkillData::getSkillEffect(skillEffect::kCoinsPercent, &base));
+    if (bossMode) addShare(SkillData::getSkillEffect(skillEffect::kBossCoinsPercent, &base));
+    addShare(ArtifactData::getArtifactEffect(artifactEffect::kGold, &base));
+    addShare(ArtifactData::getArtifactEffect(artifactEffect::kTenfoldGoldChance, &base));
+    if (currentOpponentId == DBOpponent::kTreasureMonsterId)
+        addShare(ArtifactData::getArtifactEffect(artifactEffect::kTreasureMonsterGold, &base));
 
     const BigNumber two = CC::getNewVector("2");
     if (magnetTime > 0) reward = CC::multiplication(reward, two);
@@ -507,7 +513,7 @@ void ZoneNode::tapOnBattle() {
     playEffect("hit-" + std::to_string(tapAnimationIndex) + ".mp3");
     if (opponent) opponent->startAnimation("hit2", false);
 
-    AchievementData::checkGoalCompletion(5, "0", "1");
+    AchievementData::checkGoalCompletion(achievementKind::kTaps, "0", "1");
 
     tapAnimationIndex = tapAnimationIndex >= 10 ? 1 : tapAnimationIndex + 1;
 
@@ -556,7 +562,7 @@ void ZoneNode::setMinusHealth(DamageKind kind) {
 
     if (isZero(hitPoints)) {
         if (kind == DamageKind::Tap && zone->zoneId == 1 && opponentIndex == 0) {
-            if (Goal* goal = Goal::sharedManager()) goal->checkGoalCompletion(1, 1);
+            if (Goal* goal = Goal::sharedManager()) goal->checkGoalCompletion(goal::kTapOnScreen, 1);
         }
         // A defeated boss is won: its countdown must not run out during the death animation.
         if (isBossOpponent()) {
@@ -606,12 +612,12 @@ void ZoneNode::updateZone() {
     playEffect("coin.mp3");
 
     const BigNumber coins = Resources::sharedManager()->amountOfResource(resource::kCoins);
-    AchievementData::checkGoalCompletion(1, "0", CC::getTextForValue(coins));
+    AchievementData::checkGoalCompletion(achievementKind::kCoins, "0", CC::getTextForValue(coins));
 
     const int n = int(zone->opponentList->size());
     if (bossMode) {
-        AchievementData::checkGoalCompletion(8, "0", "1");
-        if (opponentIndex == n - 1) AchievementData::checkGoalCompletion(10, "0", "1");
+        AchievementData::checkGoalCompletion(achievementKind::kKills, "0", "1");
+        if (opponentIndex == n - 1) AchievementData::checkGoalCompletion(achievementKind::kBossFights, "0", "1");
     }
 
     opponentState = kOpponentDying;
@@ -656,7 +662,7 @@ void ZoneNode::updateZoneData(int zoneId) {
     opponentIndex = 0;
     zone = DBZone::getZoneDataInfo(zoneId);
     if (!zone) zone = DBZone::create();
-    AchievementData::checkGoalCompletion(4, "0", std::to_string(zoneId - 1));
+    AchievementData::checkGoalCompletion(achievementKind::kZones, "0", std::to_string(zoneId - 1));
 }
 
 void ZoneNode::reloadStage() {

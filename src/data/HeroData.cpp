@@ -1,4 +1,5 @@
 #include "data/HeroData.h"
+#include "data/CatalogueIds.h"
 
 #include <algorithm>
 #include <climits>
@@ -117,7 +118,7 @@ BigNumber HeroData::priceForLevel(const std::string& basePrice, int currentLevel
 
 BigNumber HeroData::getBuyPriceForLevel(int k) const {
     const BigNumber total = priceForLevel(hero->heroPrice, myHero->myHeroLevel, k);
-    BigNumber price = ArtifactData::getArtifactEffect(306, &total);
+    BigNumber price = ArtifactData::getArtifactEffect(artifactEffect::kHeroCost, &total);
     if (CC::isNumberZero(price)) price = CC::getNewVector("100");
     return price;
 }

@@ -1,4 +1,5 @@
 #include "data/Resources.h"
+#include "data/CatalogueIds.h"
 
 #include "data/AchievementData.h"
 #include "data/ArtifactData.h"
@@ -129,20 +130,22 @@ void Resources::resetResources() {
 void Resources::setDpsValue(bool refreshIdle) {
     dps = applyLifetimeMultiplier(storedAmount(resource::kDps), storedAmount(resource::kLifetimePrestige));
     if (const DBResourceInfo* base = loadedRow(resource::kDps))
-        AchievementData::checkGoalCompletion(3, "0", base->amount + "e" + base->amountExp);
-    dps = CC::addition(dps, SkillData::getSkillEffect(4005, nullptr));
-    dps = CC::addition(dps, SkillData::getSkillEffect(4007, nullptr));
-    dps = CC::addition(dps, ArtifactData::getArtifactEffect(321, nullptr));
+        AchievementData::checkGoalCompletion(achievementKind::kDps, "0", base->amount + "e" + base->amountExp);
+    dps = CC::addition(dps, SkillData::getSkillEffect(skillEffect::kDpsPercent, nullptr));
+    dps = CC::addition(dps, SkillData::getSkillEffect(skillEffect::kDpsPercentSecond, nullptr));
+    dps = CC::addition(dps, ArtifactData::getArtifactEffect(artifactEffect::kDps, nullptr));
     if (refreshIdle) dpsChanged.emit(dps);
 }
 
 void Resources::setTapDamageValue() {
     tapDamage = applyLifetimeMultiplier(storedAmount(resource::kTapDamage), storedAmount(resource::kLifetimePrestige));
-    tapDamage = CC::addition(tapDamage, SkillData::getSkillEffect(4001, nullptr));
-    const BigNumber replacement = SkillData::getSkillEffect(4002, nullptr);
+    tapDamage = CC::addition(tapDamage, SkillData::getSkillEffect(skillEffect::kTapMultiple, nullptr));
+    const BigNumber replacement = SkillData::getSkillEffect(skillEffect::kTapReplacement, nullptr);
     // The running skill 4002 replaces everything computed so far.
     if (!replacement.empty() && replacement[0] != "0") tapDamage = replacement;
-    for (int skill : {4003, 4004, 4008}) tapDamage = CC::addition(tapDamage, SkillData::getSkillEffect(skill, nullptr));
-    for (int artifact : {301, 305, 309})
+    for (int skill : {skillEffect::kTapPercent, skillEffect::kGuardian, skillEffect::kTapFromDps})
+        tapDamage = CC::addition(tapDamage, SkillData::getSkillEffect(skill, nullptr));
+    for (int artifact :
+         {artifactEffect::kTapDamage, artifactEffect::kTapDamageSecond, artifactEffect::kHeroUpgradeDamage})
         tapDamage = CC::addition(tapDamage, ArtifactData::getArtifactEffect(artifact, nullptr));
 }

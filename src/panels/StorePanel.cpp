@@ -1,4 +1,5 @@
 #include "panels/StorePanel.h"
+
 #include "app/GameApp.h"
 #include "data/AssetPaths.h"
 #include "engine/EventDispatcher.h"
