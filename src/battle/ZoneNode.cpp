@@ -141,7 +141,9 @@ bool ZoneNode::init() {
     stageMoving = false;
     damageLabelRed = false;
     stageMoveTime = nextOpponentMoveTime = 0.3f;
-    autoTapperTime = magnetTime = doubleCoinsTime = -1;
+    autoTapper.reset();
+    magnet.reset();
+    doubleCoins.reset();
 
     // The battle hears the wallet until it leaves the scene; only the newest
     // battle answers while an older one is still on its way out.
@@ -265,7 +267,7 @@ BigNumber ZoneNode::getTapDamageValue() {
     if (tapCounter == kCriticalTaps)
         damage = CC::addition(damage, ArtifactData::getArtifactEffect(artifactEffect::kCriticalTap));
     if (isBossOpponent()) damage = CC::addition(damage, ArtifactData::getArtifactEffect(artifactEffect::kBossTap));
-    if (autoTapperTime > 0)
+    if (autoTapper.isRunning())
         damage = CC::addition(damage, ArtifactData::getArtifactEffect(artifactEffect::kAutoTapperTap));
     return damage;
 }
@@ -275,7 +277,7 @@ BigNumber ZoneNode::getDPSValue() {
     if (tapCounter == kCriticalTaps)
         damage = CC::addition(damage, ArtifactData::getArtifactEffect(artifactEffect::kCriticalDps));
     if (isBossOpponent()) damage = CC::addition(damage, ArtifactData::getArtifactEffect(artifactEffect::kBossDps));
-    if (autoTapperTime > 0)
+    if (autoTapper.isRunning())
         damage = CC::addition(damage, ArtifactData::getArtifactEffect(artifactEffect::kAutoTapperDps));
     return damage;
 }
@@ -313,8 +315,8 @@ BigNumber ZoneNode::getEarnResource() {
         addShare(ArtifactData::getArtifactEffect(artifactEffect::kTreasureMonsterGold, &base));
 
     const BigNumber two = CC::getNewVector("2");
-    if (magnetTime > 0) reward = CC::multiplication(reward, two);
-    if (doubleCoinsTime > 0) reward = CC::multiplication(reward, two);
+    if (magnet.isRunning()) reward = CC::multiplication(reward, two);
+    if (doubleCoins.isRunning()) reward = CC::multiplication(reward, two);
     return reward;
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "battle/Boost.h"
 #include "data/DBZone.h"
 #include "engine/Label.h"
 #include "engine/MenuItem.h"
@@ -83,12 +84,12 @@ public:
     void setMagnet();
     void setDoubleCoinsFor5Min();
     void setMarchcentDealsPosition();
-    int getAutoTapperTime() const { return autoTapperTime; }
-    int getMagnetTime() const { return magnetTime; }
-    int getDoubleCoinsTime() const { return doubleCoinsTime; }
-    bool isAutoTapperRunning() const { return autoTapperTime > 0; }
-    bool isMagnetRunning() const { return magnetTime > 0; }
-    bool isDoubleCoinsRunning() const { return doubleCoinsTime > 0; }
+    int getAutoTapperTime() const { return autoTapper.time(); }
+    int getMagnetTime() const { return magnet.time(); }
+    int getDoubleCoinsTime() const { return doubleCoins.time(); }
+    bool isAutoTapperRunning() const { return autoTapper.isRunning(); }
+    bool isMagnetRunning() const { return magnet.isRunning(); }
+    bool isDoubleCoinsRunning() const { return doubleCoins.isRunning(); }
 
     // --- stage display
     void loadBackGround();
@@ -177,6 +178,8 @@ protected:
     void removeAutoTapperIcon();
     void removeMagnetIcon();
     void removeDoubleCoinsBadge();
+    // The countdown label of a shown boost, set to its time when that changed.
+    void showBoostTime(Boost& boost);
     static int remainingBoostTime(const char* key, int duration);
 
     float W = 0, H = 0, s = 1;
@@ -242,15 +245,9 @@ protected:
     engine::ProgressTimer* hpBar = nullptr;
 
     // --- boost members (remaining seconds; -1: not running)
-    int autoTapperTime = -1;
-    int magnetTime = -1;
-    int doubleCoinsTime = -1;
-    engine::Sprite* autoTapperIcon = nullptr;
-    engine::Label* autoTapperLabel = nullptr;
+    Boost autoTapper{Boost::kAutoTapper};
     SpineObject* autoTapperAnimation = nullptr;
-    engine::Sprite* magnetIcon = nullptr;
-    engine::Label* magnetLabel = nullptr;
-    engine::Sprite* doubleCoinsBadge = nullptr;
-    engine::Label* doubleCoinsLabel = nullptr;
+    Boost magnet{Boost::kMagnet};
+    Boost doubleCoins{Boost::kDoubleCoins};
     int boostIconCount = 0;
 };
