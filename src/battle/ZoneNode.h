@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "battle/Boost.h"
+#include "battle/Fight.h"
 #include "data/DBZone.h"
 #include "engine/Label.h"
 #include "engine/MenuItem.h"
@@ -35,8 +36,8 @@ public:
     // Hero states and opponent states, as the animation codes that show them.
     static constexpr int kHeroIdle = 1, kHeroAttacking = 6, kHeroRunning = 18;
     static constexpr int kOpponentAlive = 13, kOpponentDying = 14;
-    static constexpr int kCriticalTaps = 10;
-    static constexpr int kCriticalWindowSeconds = 5;
+    static constexpr int kCriticalTaps = Fight::kCriticalTaps;
+    static constexpr int kCriticalWindowSeconds = Fight::kCriticalWindowSeconds;
 
     // The game scene: this battle node first, the HUD above it at z-order 2.
     static engine::Scene* createScene();
@@ -120,8 +121,8 @@ public:
     bool isTapReady() const { return tapReady; }
     bool isDamageAllowed() const { return damageAllowed; }
     bool isAttackInProgress() const { return attackInProgress; }
-    int getTapCounter() const { return tapCounter; }
-    int getCriticalWindow() const { return criticalWindow; }
+    int getTapCounter() const { return fight.tapCounter(); }
+    int getCriticalWindow() const { return fight.criticalWindow(); }
     int getTapAnimationIndex() const { return tapAnimationIndex; }
     int getHeroState() const { return heroState; }
     int getOpponentState() const { return opponentState; }
@@ -181,6 +182,8 @@ protected:
     // The countdown label of a shown boost, set to its time when that changed.
     void showBoostTime(Boost& boost);
     static int remainingBoostTime(const char* key, int duration);
+    // The situational bonuses that apply to a hit now.
+    Fight::Situation situation() const;
 
     float W = 0, H = 0, s = 1;
     float safeTop = 0, safeHeight = 0;
@@ -196,8 +199,7 @@ protected:
     bool attackInProgress = false;
     bool gameStarted = false;
     int tapAnimationIndex = 1;
-    int tapCounter = 0;
-    int criticalWindow = 0;
+    Fight fight;  // the critical-hit counter and the node-free rules
     int heroState = 0;
     int idleLevel = 1;
     int opponentState = 0;
