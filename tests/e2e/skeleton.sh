@@ -23,7 +23,7 @@ done
 [[ "$out" == *'"name":"attack","duration":'* ]] || fail "no attack animation with its duration in: ${out:0:200}"
 [[ "$out" == *'"name":"weapon","parent":"armR"'* ]] || fail "no weapon bone under armR"
 
-"$exe" skeleton "$hero.json" --animation attack --time 0.15 --png "$dir/hero.png" --scale 0.5 >"$dir/attack.json" 2>"$dir/err" \
+env -u DISPLAY -u WAYLAND_DISPLAY "$exe" skeleton "$hero.json" --animation attack --time 0.15 --png "$dir/hero.png" --scale 0.5 >"$dir/attack.json" 2>"$dir/err" \
   || fail "--animation --png: $(cat "$dir/err")"
 w=$(field bounds width <"$dir/attack.json") h=$(field bounds height <"$dir/attack.json")
 [ "$w" != "$(field bounds width <<<"$out")" ] || fail "the attack pose has the setup pose's box"
