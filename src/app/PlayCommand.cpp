@@ -50,18 +50,6 @@ void printHelp() {
                  "  --help              this text\n";
 }
 
-// "720x1280" -> 720, 1280. Sizes from a tiny phone to a large tablet.
-bool parseWindowSize(const std::string& text, int& w, int& h) {
-    size_t x = text.find_first_of("xX");
-    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
-    auto number = [](const std::string& s, int& out) {
-        if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string::npos) return false;
-        out = std::stoi(s);
-        return out >= 64 && out <= 8192;
-    };
-    return number(text.substr(0, x), w) && number(text.substr(x + 1), h);
-}
-
 bool parseSeconds(const std::string& text, double& out) {
     if (text.empty()) return false;
     char* end = nullptr;
@@ -83,7 +71,7 @@ int parse(std::vector<std::string> args, PlayOptions& o) {
         const bool hasValue = i + 1 < args.size();
         if (a == "--window") {
             if (!hasValue || !parseWindowSize(args[i + 1], o.width, o.height))
-                return tb::cli::usageError(kName, "--window needs WIDTHxHEIGHT, each 64 to 8192 (like 720x1280)");
+                return tb::cli::usageError(kName, windowSizeError());
             ++i;
         } else if (a == "--screenshot") {
             if (!hasValue || args[i + 1].empty()) return tb::cli::usageError(kName, "--screenshot needs a FILE");
