@@ -59,12 +59,6 @@ bool LaunchOptions::apply(std::string& error) const {
     return true;
 }
 
-const char* LaunchOptions::usage() {
-    return "  --data-dir DIR   where the settings and the player database live\n"
-           "                   (default $XDG_DATA_HOME/tapbattle, else ~/.local/share/tapbattle)\n"
-           "  --assets DIR     read the game's assets from DIR first\n";
-}
-
 bool parseWindowSize(const std::string& text, int& width, int& height) {
     const size_t x = text.find_first_of("xX");
     if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;

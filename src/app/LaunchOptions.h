@@ -17,8 +17,6 @@ struct LaunchOptions {
     // Points the engine's file utilities at the folders. False with a message
     // when the data directory cannot be made.
     bool apply(std::string& error) const;
-
-    static const char* usage();  // the two lines for a command's --help
 };
 
 // "720x1280" -> 720, 1280, each side from 64 to 8192 (a tiny phone to a large

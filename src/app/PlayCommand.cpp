@@ -5,9 +5,11 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -37,17 +39,26 @@ struct PlayOptions {
 };
 
 void printHelp() {
-    std::cout << "usage: tapbattle [play] [--window WxH] [--data-dir DIR] [--assets DIR]\n"
-                 "       tapbattle [play] --screenshot FILE [--after SECONDS] [...]\n\n"
-                 "Plays the game in a window; the mouse is the finger. Closing the window quits,\n"
-                 "minimising it sends the game to the background.\n\n"
-                 "  --window WxH        the game's frame in pixels (default 720x1280, portrait);\n"
-                 "                      a smaller screen shows it scaled down, same layout\n"
-              << LaunchOptions::usage()
-              << "  --screenshot FILE   play without showing a window, write a PNG of what the\n"
-                 "                      window shows after --after seconds of game time, exit\n"
-                 "  --after SECONDS     game time before the screenshot (default 2)\n"
-                 "  --help              this text\n";
+    tb::cli::Help help;
+    help.usage = {"tapbattle [play] [--window WxH] [--data-dir DIR] [--assets DIR]",
+                  "tapbattle [play] --screenshot FILE [--after SECONDS] [--window WxH] [--data-dir DIR]"};
+    help.about =
+        "Plays the game in a window; the mouse is the finger. Closing the window quits,\n"
+        "minimising it sends the game to the background.\n";
+    help.tables.push_back(
+        {"Options",
+         {{"--window WxH", "the game's frame in pixels, each side 64 to 8192 (default\n"
+                           "720x1280, portrait); a smaller screen shows it scaled down"},
+          {"--data-dir DIR", "where the settings and the player database live (default\n"
+                             "$XDG_DATA_HOME/tapbattle, else ~/.local/share/tapbattle);\n"
+                             "with --screenshot only when named: else a throwaway folder"},
+          {"--assets DIR", "read the game's assets from DIR first"},
+          {"--screenshot FILE", "play without showing a window, write a PNG of what the\n"
+                                "window shows after --after seconds of game time, exit"},
+          {"--after SECONDS", "game time before the screenshot (default 2)"},
+          {"--help", "this text"}}});
+    help.notes = "Exit status: 0 done, 1 no window could open or the game did not start, 2 bad usage.\n";
+    tb::cli::printHelp(help, std::cout);
 }
 
 bool parseSeconds(const std::string& text, double& out) {
@@ -61,7 +72,7 @@ bool parseSeconds(const std::string& text, double& out) {
 int parse(std::vector<std::string> args, PlayOptions& o) {
     std::string error;
     for (const std::string& a : args)
-        if (a == "--help" || a == "-h") {
+        if (tb::cli::isHelpFlag(a)) {
             printHelp();
             return -1;
         }
@@ -224,6 +235,25 @@ int runPlay(const std::vector<std::string>& args) {
     PlayOptions o;
     if (int status = parse(args, o); status != 0) return status < 0 ? 0 : status;
     std::string error;
+    // A picture is no reason to play on a player's save: without a named
+    // folder the screenshot plays a fresh game in a throwaway one.
+    std::string throwaway;
+    if (!o.screenshot.empty() && o.launch.dataDir.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tapbattle-shot-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::cerr << "tapbattle play: cannot make a temporary folder: " << std::strerror(errno) << "\n";
+            return 1;
+        }
+        throwaway = o.launch.dataDir = pattern;
+    }
+    struct Remove {
+        const std::string& path;
+        ~Remove() {
+            std::error_code ignored;
+            if (!path.empty()) std::filesystem::remove_all(path, ignored);
+        }
+    } removeAtEnd{throwaway};
     if (!o.launch.apply(error)) {
         std::cerr << "tapbattle play: " << error << "\n";
         return 1;
