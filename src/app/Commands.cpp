@@ -44,7 +44,8 @@ void printHelp(const Help& help, std::ostream& out) {
             if (row.first.size() + 4 <= kMaxColumn) column = std::max(column, row.first.size() + 4);
     if (column == 0) column = kMaxColumn;
 
-    for (std::size_t i = 0; i < help.usage.size(); ++i) out << (i == 0 ? "usage: " : "       ") << help.usage[i] << "\n";
+    for (std::size_t i = 0; i < help.usage.size(); ++i)
+        out << (i == 0 ? "usage: " : "       ") << help.usage[i] << "\n";
     if (!help.about.empty()) out << "\n" << help.about;
     for (const auto& table : help.tables) {
         out << "\n" << table.title << ":\n";

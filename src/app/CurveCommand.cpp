@@ -106,14 +106,14 @@ void printCurveHelp() {
         "the coins earned on arriving at the zone, and the best DPS those coins buy when spent on\n"
         "one hero of the catalogue (which hero, at which level), with the seconds that DPS needs\n"
         "for the boss (the battle deals DPS twice a second).\n";
-    help.tables.push_back(
-        {"Options",
-         {{"--zones A-B", "the zones, 1 to 100000, at most 5000 of them"},
-          {"--csv FILE", "write the table to FILE as CSV"},
-          {"--png FILE", "draw hit points, boss hit points, coins earned and twice the\n"
-                         "DPS on a log scale, with axes, their values and a legend"},
-          {"--table", "print the table on stdout also with --csv or --png"},
-          {"--database FILE", "the catalogue (default $TB_ASSETS/database.sqlite)"}}});
+    help.tables.push_back({"Options",
+                           {{"--zones A-B", "the zones, 1 to 100000, at most 5000 of them"},
+                            {"--csv FILE", "write the table to FILE as CSV"},
+                            {"--png FILE",
+                             "draw hit points, boss hit points, coins earned and twice the\n"
+                             "DPS on a log scale, with axes, their values and a legend"},
+                            {"--table", "print the table on stdout also with --csv or --png"},
+                            {"--database FILE", "the catalogue (default $TB_ASSETS/database.sqlite)"}}});
     help.notes =
         "Without --csv or --png the table goes to stdout.\n"
         "Exit status: 0 done, 1 the catalogue or a file could not be used, 2 bad usage.\n";

@@ -102,8 +102,8 @@ int niceStep(double span, int most) {
 
 std::string powerOfTenLabel(int exponent) { return exponent == 0 ? "1" : "1e" + std::to_string(exponent); }
 
-bool drawCurvePicture(const std::vector<CurveSeries>& series, int firstZone, int lastZone,
-                      const std::string& fontPath, CurvePicture& pic, std::string& error) {
+bool drawCurvePicture(const std::vector<CurveSeries>& series, int firstZone, int lastZone, const std::string& fontPath,
+                      CurvePicture& pic, std::string& error) {
     Font font;
     if (!font.open(fontPath)) {
         error = "cannot read the font " + fontPath;

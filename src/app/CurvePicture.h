@@ -21,17 +21,17 @@ struct PictureBox {
 
 struct CurvePicture {
     int width = 0, height = 0;
-    std::vector<uint8_t> rgba;  // row-major RGBA, top row first
-    PictureBox plot;            // the area inside the axes; the axes run along its left and bottom edges
-    std::vector<PictureBox> xTicks, yTicks;        // the tick labels, left to right and bottom to top
-    std::vector<PictureBox> titles;                // the axis titles
+    std::vector<uint8_t> rgba;               // row-major RGBA, top row first
+    PictureBox plot;                         // the area inside the axes; the axes run along its left and bottom edges
+    std::vector<PictureBox> xTicks, yTicks;  // the tick labels, left to right and bottom to top
+    std::vector<PictureBox> titles;          // the axis titles
     std::vector<PictureBox> legendSwatches, legendTexts;  // one of each per series, in order
 };
 
 // Draws the series over zones first..last. False with a message when the
 // font cannot be read (a picture without its values would mislead).
-bool drawCurvePicture(const std::vector<CurveSeries>& series, int firstZone, int lastZone,
-                      const std::string& fontPath, CurvePicture& out, std::string& error);
+bool drawCurvePicture(const std::vector<CurveSeries>& series, int firstZone, int lastZone, const std::string& fontPath,
+                      CurvePicture& out, std::string& error);
 
 // "1", "1e10", "1e100": the label of a power of ten.
 std::string powerOfTenLabel(int exponent);

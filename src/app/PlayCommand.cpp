@@ -4,8 +4,8 @@
 // frame the window shows, and exits.
 #include <SDL.h>
 
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -45,18 +45,20 @@ void printHelp() {
     help.about =
         "Plays the game in a window; the mouse is the finger. Closing the window quits,\n"
         "minimising it sends the game to the background.\n";
-    help.tables.push_back(
-        {"Options",
-         {{"--window WxH", "the game's frame in pixels, each side 64 to 8192 (default\n"
-                           "720x1280, portrait); a smaller screen shows it scaled down"},
-          {"--data-dir DIR", "where the settings and the player database live (default\n"
+    help.tables.push_back({"Options",
+                           {{"--window WxH",
+                             "the game's frame in pixels, each side 64 to 8192 (default\n"
+                             "720x1280, portrait); a smaller screen shows it scaled down"},
+                            {"--data-dir DIR",
+                             "where the settings and the player database live (default\n"
                              "$XDG_DATA_HOME/tapbattle, else ~/.local/share/tapbattle);\n"
                              "with --screenshot only when named: else a throwaway folder"},
-          {"--assets DIR", "read the game's assets from DIR first"},
-          {"--screenshot FILE", "play without showing a window, write a PNG of what the\n"
-                                "window shows after --after seconds of game time, exit"},
-          {"--after SECONDS", "game time before the screenshot (default 2)"},
-          {"--help", "this text"}}});
+                            {"--assets DIR", "read the game's assets from DIR first"},
+                            {"--screenshot FILE",
+                             "play without showing a window, write a PNG of what the\n"
+                             "window shows after --after seconds of game time, exit"},
+                            {"--after SECONDS", "game time before the screenshot (default 2)"},
+                            {"--help", "this text"}}});
     help.notes = "Exit status: 0 done, 1 no window could open or the game did not start, 2 bad usage.\n";
     tb::cli::printHelp(help, std::cout);
 }

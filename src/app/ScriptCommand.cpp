@@ -31,8 +31,9 @@ static void printScriptHelp() {
         {"tap-node NAME", "tap the centre of the topmost visible node of that name"},
         {"tap-text TEXT", "tap the visible button whose label shows TEXT"},
         {"dump", "print the state as one JSON line"},
-        {"expect PATH VALUE", "fail unless the dumped value at PATH equals VALUE\n"
-                              "(PATH: a.b[2].c, or find(NAME).field to search the scene)"},
+        {"expect PATH VALUE",
+         "fail unless the dumped value at PATH equals VALUE\n"
+         "(PATH: a.b[2].c, or find(NAME).field to search the scene)"},
         {"repeat N ... end", "run the lines between N times (0 to 1000000; blocks nest)"},
     };
     for (const auto& [name, usage] : engine::ScriptHooks::commandUsages()) {
@@ -42,14 +43,14 @@ static void printScriptHelp() {
             commands.rows.push_back({name + " " + usage.substr(0, colon), usage.substr(colon + 2)});
         else if (gap != std::string::npos)
             commands.rows.push_back({usage.substr(0, gap), usage.substr(usage.find_first_not_of(' ', gap))});
-        else
-            commands.rows.push_back({name, usage});
+        else commands.rows.push_back({name, usage});
     }
     help.tables.push_back(commands);
     help.tables.push_back({"Options",
-                           {{"--data-dir DIR", "play the saved game in DIR (made when missing); without it a\n"
-                                               "fresh game in a throwaway folder, removed at the end: a\n"
-                                               "player's own save is played only when named here"},
+                           {{"--data-dir DIR",
+                             "play the saved game in DIR (made when missing); without it a\n"
+                             "fresh game in a throwaway folder, removed at the end: a\n"
+                             "player's own save is played only when named here"},
                             {"--seed N", "seed of the random numbers (default 1)"},
                             {"--window WxH", "the window size, each side 64 to 8192 (default 720x1280)"},
                             {"--start-time EPOCH", "the wall clock at the start (default: now)"}}});

@@ -28,19 +28,21 @@ void printSimHelp() {
         "heroes hired; the last line is a JSON summary:\n"
         "  {\"simulated_seconds\", \"wall_seconds\", \"zone\", \"max_zone\", \"coins\", \"dps\", \"tap\",\n"
         "   \"heroes_hired\", \"zone_reached_at\": {zone: simulated second}, ...}\n";
-    help.tables.push_back(
-        {"Options",
-         {{"--hours H", "simulated hours to play (above 0, at most 1000)"},
-          {"--data-dir DIR", "play the saved game in DIR (made when missing); without it a\n"
+    help.tables.push_back({"Options",
+                           {{"--hours H", "simulated hours to play (above 0, at most 1000)"},
+                            {"--data-dir DIR",
+                             "play the saved game in DIR (made when missing); without it a\n"
                              "fresh game in a temporary folder, removed at the end"},
-          {"--assets DIR", "read the game's assets from DIR first"},
-          {"--window WxH", "the phone size the bot plays at, each side 64 to 8192\n"
-                           "(default 720x1280)"},
-          {"--taps-per-second N", "the bot's tapping pace, 0 to 60 (default 5)"},
-          {"--seed S", "seed of the game's random numbers (default 1)"},
-          {"--start-time EPOCH", "the wall clock at the start (default: 2026-01-01, or when the\n"
-                                 "saved game was last played)"},
-          {"--json", "print only the summary line"}}});
+                            {"--assets DIR", "read the game's assets from DIR first"},
+                            {"--window WxH",
+                             "the phone size the bot plays at, each side 64 to 8192\n"
+                             "(default 720x1280)"},
+                            {"--taps-per-second N", "the bot's tapping pace, 0 to 60 (default 5)"},
+                            {"--seed S", "seed of the game's random numbers (default 1)"},
+                            {"--start-time EPOCH",
+                             "the wall clock at the start (default: 2026-01-01, or when the\n"
+                             "saved game was last played)"},
+                            {"--json", "print only the summary line"}}});
     help.notes =
         "The same seed, pace and data give the same summary (wall_seconds aside).\n"
         "Exit status: 0 played through, 1 the game did not start, 2 bad arguments.\n";

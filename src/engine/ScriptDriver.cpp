@@ -260,7 +260,8 @@ std::string checkLine(const Line& l) {
         return l.args.empty() ? "" : c + " takes no arguments";
     if (c == "repeat") {
         long long n = 0;
-        if (l.args.size() != 1 || !parseCount(l.args[0], n)) return "usage: repeat N (a whole number from 0 to 1000000)";
+        if (l.args.size() != 1 || !parseCount(l.args[0], n))
+            return "usage: repeat N (a whole number from 0 to 1000000)";
         return "";
     }
     if (c == "tap") return needNumbers(2, "tap X Y");

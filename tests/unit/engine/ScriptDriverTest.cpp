@@ -239,7 +239,8 @@ TEST_F(ScriptDriverTest, WithoutADataFolderTheGamePlaysAThrowawayOne) {
     const std::string savedTmp = oldTmp ? oldTmp : "";
     setenv("TMPDIR", tmp.c_str(), 1);
     std::string file = dataDir + "/fresh.tbs";
-    std::ofstream(file) << "tap-text Play\ntap-text Save\nexpect settings.saved 1\nrestart\nexpect find(count).text 1\n";
+    std::ofstream(file)
+        << "tap-text Play\ntap-text Save\nexpect settings.saved 1\nrestart\nexpect find(count).text 1\n";
     ScriptOptions opt;
     opt.file = file;
     testing::internal::CaptureStderr();

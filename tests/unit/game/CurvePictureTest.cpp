@@ -48,9 +48,7 @@ std::vector<CurveSeries> someSeries(int first, int last) {
 }  // namespace
 
 TEST(CurvePicture, HasAxesTickLabelsAndLegendForEveryRange) {
-    const struct {
-        int first, last;
-    } ranges[] = {{1, 60}, {5, 9}, {1, 5000}, {7, 7}, {998, 1003}};
+    const struct { int first, last; } ranges[] = {{1, 60}, {5, 9}, {1, 5000}, {7, 7}, {998, 1003}};
     for (const auto& r : ranges) {
         SCOPED_TRACE(std::to_string(r.first) + "-" + std::to_string(r.last));
         const auto series = someSeries(r.first, r.last);
@@ -81,7 +79,8 @@ TEST(CurvePicture, HasAxesTickLabelsAndLegendForEveryRange) {
             EXPECT_TRUE(inside(pic, labels[i])) << "'" << labels[i].text << "' leaves the picture";
             EXPECT_GE(inkIn(pic, labels[i]), 5) << "'" << labels[i].text << "' is not drawn";
             for (size_t j = i + 1; j < labels.size(); ++j)
-                EXPECT_FALSE(overlap(labels[i], labels[j])) << "'" << labels[i].text << "' over '" << labels[j].text << "'";
+                EXPECT_FALSE(overlap(labels[i], labels[j]))
+                    << "'" << labels[i].text << "' over '" << labels[j].text << "'";
         }
         // Successive y labels are successive powers of ten of one step.
         for (size_t i = 2; i < pic.yTicks.size(); ++i)
