@@ -90,3 +90,22 @@ TEST_F(SdlAudioDevice, EffectsPlayUnderTheEffectsVolumeAndStopByTheirId) {
 }
 
 }  // namespace
+
+// Opening audio where no sound device works: the libraries underneath print
+// their own chatter ("ALSA lib ...", "XDG_RUNTIME_DIR is invalid") on stderr;
+// the player should see only the one message the game prints about it.
+TEST(SdlAudio, OpeningAudioKeepsTheLibrariesChatterOffStderr) {
+    for (const char* driver : {"alsa", "pulseaudio", "pipewire", "disk"}) {
+        SCOPED_TRACE(driver);
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+        testing::internal::CaptureStderr();
+        std::string error;
+        auto audio = engine::SdlAudioEngine::create(&error);
+        audio.reset();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, "") << "opening audio (" << (error.empty() ? "it opened" : error) << ") printed";
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+}
