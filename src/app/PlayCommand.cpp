@@ -22,6 +22,7 @@
 #include "engine/Director.h"
 #include "engine/Png.h"
 #include "engine/Scene.h"
+#include "engine/sdl/QuietStderr.h"
 #include "engine/sdl/SdlAudioEngine.h"
 #include "engine/sdl/SdlGLView.h"
 #include "engine/sdl/SdlRenderer.h"
@@ -114,12 +115,20 @@ std::unique_ptr<engine::Application> launch() {
     return nullptr;
 }
 
+// SDL's video start-up tries several display libraries, which print their
+// own complaints (an invalid XDG_RUNTIME_DIR, a missing display); the game
+// says what failed itself.
+bool startVideo() {
+    engine::QuietStderr quiet;
+    return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
 int playScreenshot(const PlayOptions& o) {
     // No display needed: the offscreen driver unless the caller chose one.
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!startVideo()) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (!startVideo()) {
             std::cerr << "tapbattle play: cannot start SDL video: " << SDL_GetError() << "\n";
             return 1;
         }
@@ -170,7 +179,7 @@ int playScreenshot(const PlayOptions& o) {
 }
 
 int playWindow(const PlayOptions& o) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!startVideo()) {
         std::cerr << "tapbattle play: cannot open a window (" << SDL_GetError()
                   << "). Is there a display? Use --screenshot FILE for a picture, or 'tapbattle sim' to "
                      "watch the game headless.\n";
