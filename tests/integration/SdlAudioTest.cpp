@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/FileUtils.h"
@@ -103,8 +104,10 @@ TEST(SdlAudio, OpeningAudioKeepsTheLibrariesChatterOffStderr) {
         std::string error;
         auto audio = engine::SdlAudioEngine::create(&error);
         audio.reset();
+        std::fprintf(stderr, "the game's own message\n");  // stderr works again afterwards
         const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(err, "") << "opening audio (" << (error.empty() ? "it opened" : error) << ") printed";
+        EXPECT_EQ(err, "the game's own message\n")
+            << "opening audio (" << (error.empty() ? "it opened" : error) << ") printed";
     }
     unsetenv("SDL_AUDIODRIVER");
     unsetenv("SDL_DISKAUDIOFILE");
