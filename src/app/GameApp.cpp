@@ -151,11 +151,9 @@ bool GameApp::applicationDidFinishLaunching() {
     view->setDesignResolutionSize(frame.width, frame.height, engine::ResolutionPolicy::NO_BORDER);
 
     s_sharedApplication = this;
-    if (!PlatformHost::isInstalled()) {
-        DesktopHostOptions options;
-        options.dataDir = engine::FileUtils::getInstance()->getWritablePath();
-        PlatformHost::install(std::make_shared<DesktopHost>(options));
-    }
+    if (!PlatformHost::isInstalled())
+        DesktopHost::installForGame(engine::FileUtils::getInstance()->getWritablePath(),
+                                    AssetPaths::Fonts + "arial.ttf");
 
     initVariable();
     loadAllData();

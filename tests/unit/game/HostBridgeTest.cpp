@@ -147,7 +147,7 @@ TEST_F(DesktopHostTest, APresenterDecidesWhenTheVideoCloses) {
     auto host = makeHost(1.0);
     std::function<void()> close;
     std::thread::id presenterThread;
-    host->setVideoPresenter([&](std::function<void()> closer) {
+    host->setVideoPresenter([&](double, std::function<void()> closer) {
         presenterThread = std::this_thread::get_id();
         close = std::move(closer);
     });
