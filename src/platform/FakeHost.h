@@ -30,9 +30,10 @@ public:
     void showRewardedAd() override { record("showRewardedAd"); }
     void initGoogleAnalytics() override { record("initGoogleAnalytics"); }
     void sendGoogleAnalyticsEvent(const std::string& a, const std::string& b, const std::string& c, int n) override;
+    void messageHandled(const std::string& messageId) override { record("messageHandled(" + messageId + ")"); }
 
     // Every call so far, in order: "initAdmob", "logAnalyticEvent(GameApp,0,0,1)",
-    // "loadRewardedVideoAd(unit)", "getRemoteConfigValue(key)".
+    // "loadRewardedVideoAd(unit)", "getRemoteConfigValue(key)", "messageHandled(id)".
     std::vector<std::string> calls() const;
     // How many calls had this name (the part before any "(").
     int count(const std::string& name) const;

@@ -10,20 +10,31 @@ namespace {
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 }  // namespace
 
-bool TagManager::parseInteger(const std::string& text, int& value) {
+namespace {
+
+enum class Integer { None, InRange, TooLong };
+
+// A whole decimal integer (sign allowed, spaces around it ignored).
+Integer readInteger(const std::string& text, int& value) {
     size_t begin = 0, end = text.size();
     while (begin < end && isSpace(text[begin])) ++begin;
     while (end > begin && isSpace(text[end - 1])) --end;
     size_t digits = begin;
     if (digits < end && (text[digits] == '-' || text[digits] == '+')) ++digits;
-    if (digits == end) return false;
+    if (digits == end) return Integer::None;
     for (size_t i = digits; i < end; ++i)
-        if (text[i] < '0' || text[i] > '9') return false;
-    if (end - digits > 18) return false;  // far beyond int either way
+        if (text[i] < '0' || text[i] > '9') return Integer::None;
+    if (end - digits > 18) return Integer::TooLong;
     const long long n = std::strtoll(text.substr(begin, end - begin).c_str(), nullptr, 10);
-    if (n < INT_MIN || n > INT_MAX) return false;
+    if (n < INT_MIN || n > INT_MAX) return Integer::TooLong;
     value = int(n);
-    return true;
+    return Integer::InRange;
+}
+
+}  // namespace
+
+bool TagManager::parseInteger(const std::string& text, int& value) {
+    return readInteger(text, value) == Integer::InRange;
 }
 
 std::vector<int> TagManager::parseSearchOrder(const std::string& text) {
@@ -52,6 +63,13 @@ std::vector<int> TagManager::getAdSearchOrder() {
 int TagManager::getAnalyticsService() {
     const std::string value = VorxFirebaseManager::sharedManager()->getRemoteConfigValue("AnalyticsService");
     int service = 0;
-    if (value.empty() || !parseInteger(value, service)) return 0;
-    return service;
+    switch (readInteger(value, service)) {
+        case Integer::InRange:
+            return service;
+        case Integer::TooLong:
+            return -1;  // some other service: none
+        case Integer::None:
+            break;
+    }
+    return 0;
 }

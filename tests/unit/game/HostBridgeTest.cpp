@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,9 @@ public:
     void onFireAdmobRewardedVideoAdOpened() override { add("opened", ""); }
     void onFirebaseInAppMessagingParamsReceived(const std::string& s) override { add("inApp", s); }
     void onFirebaseMessagingParamsReceived(const std::string& s) override { add("push", s); }
+    void onHostMessage(const std::string& id, const std::string& s, bool push) override {
+        add(push ? "inboxPush" : "inboxInApp", id + "|" + s);
+    }
 
 private:
     void add(const char* name, const std::string& text) {
@@ -69,8 +73,9 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    std::unique_ptr<DesktopHost> makeHost(double fillRate) {
+    std::unique_ptr<DesktopHost> makeHost(double fillRate, bool virtualTime = false) {
         DesktopHostOptions options;
+        options.virtualTime = virtualTime;
         options.dataDir = dir;
         options.fillRate = fillRate;
         options.loadDelayMs = 20;
@@ -231,6 +236,121 @@ TEST_F(DesktopHostTest, InjectedMessagesArriveFromTheHostThread) {
     EXPECT_NE(calls[1].thread, std::this_thread::get_id());
 }
 
+TEST_F(DesktopHostTest, OnVirtualTimeAnswersFallDueOnlyAsTheClockMoves) {
+    auto host = makeHost(1.0, true);  // loads answer after 20 ms, videos last 10 ms
+    host->loadRewardedVideoAd("unit");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    host->advance(0.019);
+    EXPECT_TRUE(recorder.names().empty());  // real time does not count
+    host->advance(0.001);
+    EXPECT_EQ(recorder.names(), std::vector<std::string>{"loaded"});  // sent before advance returns
+    host->showRewardedAd();
+    host->advance(0.009);
+    EXPECT_EQ(recorder.names().back(), "started");
+    host->advance(0.001);
+    EXPECT_EQ(recorder.names().back(), "closed");
+}
+
+TEST_F(DesktopHostTest, TheHostFileGivesEachUnitItsFillRateAndDelay) {
+    std::ofstream(dir + "/ad_network.json") << R"({"fill_rate": 1, "delay_ms": 100, "video_ms": 4000,
+        "units": {"never": {"fill_rate": 0}, "slow": {"delay_ms": 900}, "bad": {"fill_rate": "high"}}})";
+    DesktopHostOptions options;
+    options.dataDir = dir;
+    std::string error;
+    options.readHostFile(error);
+    EXPECT_NE(error.find("units.bad.fill_rate"), std::string::npos) << error;
+    EXPECT_EQ(options.videoLengthMs, 4000);
+    options.virtualTime = true;
+    options.seed = 3;
+    DesktopHost host(options, &recorder);
+    host.loadRewardedVideoAd("never");
+    host.loadRewardedVideoAd("slow");
+    host.loadRewardedVideoAd("other");
+    host.loadRewardedVideoAd("bad");
+    host.advance(0.1);
+    EXPECT_EQ(recorder.names(), (std::vector<std::string>{"failed", "loaded", "loaded"}));
+    host.advance(0.8);
+    EXPECT_EQ(recorder.calls().back().text, "slow");
+    host.setFillRate(0);  // every unit from now on
+    host.loadRewardedVideoAd("other");
+    host.advance(0.1);
+    EXPECT_EQ(recorder.names().back(), "failed");
+}
+
+TEST_F(DesktopHostTest, AnUnusableHostFileKeepsTheDefaults) {
+    const struct {
+        const char* content;
+        double fill;
+        int delay;
+        bool error;
+    } cases[] = {
+        {"", 0.9, 1500, true},
+        {"[1]", 0.9, 1500, true},
+        {"{\"fill_rate\": 7, \"delay_ms\": -4}", 1.0, 0, false},
+        {"{\"fill_rate\": null, \"delay_ms\": 1e12}", 0.9, 600000, true},
+        {"{\"units\": 3}", 0.9, 1500, true},
+        {"{\"unknown\": 1}", 0.9, 1500, false},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(dir + "/ad_network.json", std::ios::trunc) << c.content;
+        DesktopHostOptions options;
+        options.dataDir = dir;
+        std::string error;
+        options.readHostFile(error);
+        EXPECT_DOUBLE_EQ(options.fillRate, c.fill) << c.content;
+        EXPECT_EQ(options.loadDelayMs, c.delay) << c.content;
+        EXPECT_EQ(!error.empty(), c.error) << c.content << ": " << error;
+    }
+    std::filesystem::remove(dir + "/ad_network.json");
+    DesktopHostOptions options;
+    options.dataDir = dir;
+    std::string error;
+    options.readHostFile(error);  // no file: nothing to say
+    EXPECT_EQ(error, "");
+}
+
+TEST_F(DesktopHostTest, InboxMessagesAreDeliveredOnceWithTheirIdUntilHandled) {
+    std::string first, second, error;
+    ASSERT_TRUE(DesktopHost::postToInbox(dir, "type=rewardgems&rewardamount=5", false, first, error)) << error;
+    ASSERT_TRUE(DesktopHost::postToInbox(dir, "gem=3", true, second, error)) << error;
+    EXPECT_LT(first, second);  // ids sort in the order of sending
+    // Files that are not messages are left alone.
+    std::ofstream(dir + "/inbox/.partial.tmp") << "type=rewardgems&rewardamount=9";
+    std::ofstream(dir + "/inbox/a b.inapp") << "type=rewardgems&rewardamount=9";
+    std::ofstream(dir + "/inbox/notes.txt") << "type=rewardgems&rewardamount=9";
+    std::ofstream(dir + "/inbox/big.inapp") << std::string(DesktopHost::MaxMessageBytes + 1, 'x');
+
+    DesktopHostOptions options;
+    options.dataDir = dir;
+    options.virtualTime = true;
+    options.watchInbox = true;
+    DesktopHost host(options, &recorder);
+    host.advance(0);
+    auto calls = recorder.calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].name, "inboxInApp");
+    EXPECT_EQ(calls[0].text, first + "|type=rewardgems&rewardamount=5");
+    EXPECT_EQ(calls[1].name, "inboxPush");
+    EXPECT_EQ(calls[1].text, second + "|gem=3");
+    EXPECT_NE(calls[0].thread, std::this_thread::get_id());
+    EXPECT_FALSE(std::filesystem::exists(dir + "/inbox/big.inapp"));  // too big to be a message: dropped
+
+    host.advance(5);  // later scans: nothing handed over twice in a run
+    EXPECT_EQ(recorder.calls().size(), 2u);
+    host.messageHandled(first);
+    host.messageHandled("../../outside");  // not an inbox id: nothing is removed
+    EXPECT_FALSE(std::filesystem::exists(dir + "/inbox/" + first + ".inapp"));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/inbox/" + second + ".push"));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/inbox/notes.txt"));
+
+    std::string third;
+    ASSERT_TRUE(DesktopHost::postToInbox(dir, "late", false, third, error));
+    host.advance(0.5);  // a message left while the game runs comes at the next scan
+    EXPECT_EQ(recorder.calls().back().text, third + "|late");
+    EXPECT_FALSE(
+        DesktopHost::postToInbox(dir, std::string(DesktopHost::MaxMessageBytes + 1, 'x'), false, third, error));
+}
+
 TEST_F(DesktopHostTest, DestroyingTheHostWithAnswersPendingIsClean) {
     auto host = makeHost(1.0);
     for (int i = 0; i < 10; ++i) host->loadRewardedVideoAd("unit");
@@ -268,6 +388,10 @@ TEST(AnalyticsRouting, TheRemoteServiceValuePicksTheReceivers) {
         {"1", {"logAnalyticEvent(GameApp,0,0,1)"}},
         {"2", {"sendGoogleAnalyticsEvent(GameApp,0,0,1)"}},
         {"3", {}},
+        {"-1", {}},
+        {"abc", {"logAnalyticEvent(GameApp,0,0,1)", "sendGoogleAnalyticsEvent(GameApp,0,0,1)"}},
+        {" 2 ", {"sendGoogleAnalyticsEvent(GameApp,0,0,1)"}},
+        {"99999999999", {}},
     };
     for (const auto& c : cases) {
         auto host = std::make_shared<FakeHost>();
