@@ -31,7 +31,7 @@ VideoOverlay* VideoOverlay::shown() {
 bool VideoOverlay::init(double seconds, bool closesByItself, const std::string& fontFile,
                         std::function<void()> onClose) {
     const Size window = Director::getInstance()->getWinSize();
-    initWithColor(Color4B(0, 0, 0, 235), window.width, window.height);
+    initWithColor(Color4B(0, 0, 0, 255), window.width, window.height);
     setName(Name);
     onClose_ = std::move(onClose);
     closesByItself_ = closesByItself;

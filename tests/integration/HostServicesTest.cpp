@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "GameFixture.h"
+#include "RenderCheck.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "numbers/ClickerCalculation.h"
@@ -196,6 +197,51 @@ TEST_F(DesktopHostVideo, AScreenThatClosesDuringItsVideoGetsNothingAndNothingCra
     advance(1);
     EXPECT_EQ(ads->getWaitingDelegate(), nullptr);
     EXPECT_TRUE(runUntil([&] { return ads->isVideoAdsAvailable(); }, 2));
+}
+
+TEST_F(DesktopHostVideo, TheOverlayCoversTheGameWithItsCountdownThenItsCloseButton) {
+    VideoAdsManager* ads = VideoAdsManager::sharedManager();
+    ASSERT_TRUE(runUntil([&] { return ads->isVideoAdsAvailable(); }, 2));
+    Viewer viewer;
+    ads->showVideoAds(&viewer);
+    advance(0.1);
+    const render::Picture playing = render::capture();
+    ASSERT_TRUE(playing.ok()) << playing.error;
+    // The battle below is dimmed to near black; the countdown is drawn.
+    EXPECT_LT(playing.region({0, 0, 720, 300}).r + playing.region({0, 0, 720, 300}).g, 60);
+    render::expectDrawn(playing, "VideoCountdown", 0.1);
+    EXPECT_EQ(render::findVisible(runningScene(), "VideoCloseButton"), nullptr);  // not before the end
+    if (HasFailure()) playing.saveForFailure("video-playing");
+
+    // A tap on the game while the video plays reaches nothing below.
+    const std::string coins = Resources::sharedManager()->amountOfResource(resource::kCoins)[0];
+    for (int i = 0; i < 20; ++i) {
+        gamefixture::tapAt(engine::Vec2(360, 640));
+        advance(0.1);
+    }
+    EXPECT_EQ(Resources::sharedManager()->amountOfResource(resource::kCoins)[0], coins);
+}
+
+TEST_F(DesktopHostVideo, InTheWindowThePlayerClosesTheVideoWithItsButtonAfterTheCountdown) {
+    advance(1);  // the battle scene is up
+    int closes = 0;
+    VideoOverlay* overlay = VideoOverlay::show(2, false, "fonts/arial.ttf", [&] { ++closes; });
+    ASSERT_NE(overlay, nullptr);
+    advance(1);
+    EXPECT_EQ(render::findVisible(runningScene(), "VideoCloseButton"), nullptr);
+    advance(1.1);
+    engine::Node* button = render::findVisible(runningScene(), "VideoCloseButton");
+    ASSERT_NE(button, nullptr);
+    const render::Picture ended = render::capture();
+    render::expectDrawn(ended, "VideoCloseButton", 0.1);
+    if (HasFailure()) ended.saveForFailure("video-ended");
+    advance(5);
+    EXPECT_EQ(closes, 0);  // it waits for the player
+    const engine::Rect box = render::screenBox(button);
+    gamefixture::tapAt(engine::Vec2(box.getMidX(), box.getMidY()));
+    advance(0.1);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(VideoOverlay::shown(), nullptr);
 }
 
 }  // namespace
