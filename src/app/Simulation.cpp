@@ -124,6 +124,8 @@ bool Simulation::launch(std::string& error) {
     // Every answer of the host follows from the seed and the frames, so a run is the same every time.
     SimHostOptions host;
     host.seed = options.seed;
+    host.fillRate = options.videoFill;
+    host.remoteConfigFile = options.remoteConfigFile;
     PlatformHost::install(std::make_shared<SimHost>(host));
 
     engine::GLView* view = engine::GLView::create("tapbattle");

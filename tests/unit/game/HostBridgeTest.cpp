@@ -19,6 +19,7 @@
 #include "platform/FakeHost.h"
 #include "platform/HostCallbacks.h"
 #include "platform/PlatformHost.h"
+#include "platform/SimHost.h"
 #include "platform/VorxFirebaseManager.h"
 
 namespace {
@@ -356,6 +357,58 @@ TEST_F(DesktopHostTest, DestroyingTheHostWithAnswersPendingIsClean) {
     for (int i = 0; i < 10; ++i) host->loadRewardedVideoAd("unit");
     host.reset();  // joins its thread; pending answers are dropped
     EXPECT_LT(recorder.calls().size(), 10u);
+}
+
+// The sim's host answers on the engine's clock, from its seed alone.
+TEST(SimHost, AnswersFollowTheSeedAndTheFrames) {
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    Recorder recorder;
+    SimHostOptions options;
+    options.loadDelaySeconds = 1.5;
+    options.videoSeconds = 30;
+    SimHost host(options, &recorder);
+    host.loadRewardedVideoAd("unit");
+    scheduler->update(1.4f);
+    EXPECT_TRUE(recorder.names().empty());
+    scheduler->update(0.2f);
+    EXPECT_EQ(recorder.names(), std::vector<std::string>{"loaded"});
+    ASSERT_TRUE(host.isAdsAvailable());
+    host.showRewardedAd();
+    EXPECT_FALSE(host.isAdsAvailable());
+    scheduler->update(29.0f);
+    EXPECT_EQ(recorder.names().size(), 1u);
+    scheduler->update(1.1f);
+    EXPECT_EQ(recorder.names().back(), "closed");
+    host.loadRewardedVideoAd("0");  // no unit: fails whatever the rate
+    scheduler->update(2.0f);
+    EXPECT_EQ(recorder.names().back(), "failed");
+
+    auto draws = [&](std::uint32_t seed) {
+        Recorder r;
+        SimHostOptions half;
+        half.seed = seed;
+        half.fillRate = 0.5;
+        SimHost h(half, &r);
+        for (int i = 0; i < 40; ++i) h.loadRewardedVideoAd("unit");
+        scheduler->update(2.0f);
+        return r.names();
+    };
+    EXPECT_EQ(draws(4), draws(4));
+    EXPECT_NE(draws(4), draws(5));
+    host.initRemoteConfig();
+    EXPECT_EQ(host.getRemoteConfigValue("adSearchOrder"), "");  // no file named: nothing set
+
+    const std::string file = "/tmp/tapbattle-sim-remote-" + std::to_string(::getpid()) + ".json";
+    std::ofstream(file) << R"({"adSearchOrder": "150,201", "AnalyticsService": 1})";
+    SimHostOptions withFile;
+    withFile.remoteConfigFile = file;
+    SimHost remote(withFile, &recorder);
+    remote.initRemoteConfig();
+    std::filesystem::remove(file);
+    scheduler->update(0.1f);
+    EXPECT_EQ(recorder.names().back(), "fetched");
+    EXPECT_EQ(remote.getRemoteConfigValue("adSearchOrder"), "150,201");
+    EXPECT_EQ(remote.getRemoteConfigValue("AnalyticsService"), "1");
 }
 
 // The game's own entry points only queue work for the main thread.
