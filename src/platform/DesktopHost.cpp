@@ -346,7 +346,10 @@ void DesktopHost::showRewardedAd() {
         callbacks_->onFireAdmobRewardedVideoAdOpened();
         callbacks_->onFireAdmobRewardedVideoStarted("");
     });
-    if (presenter) presenter(videoLengthSeconds(), [this] { closeVideo(); });
+    if (presenter)
+        presenter(videoLengthSeconds(), [this, alive = std::weak_ptr<int>(alive_)] {
+            if (!alive.expired()) closeVideo();
+        });
     else post(options_.videoLengthMs, [this] { finishVideo(); });
 }
 

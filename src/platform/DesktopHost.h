@@ -148,5 +148,8 @@ private:
     std::mt19937 random_;
     VideoPresenter presenter_;
     std::mutex fileMutex_;
+    // A close handed to the game's overlay outlives nothing: once the host is
+    // gone (replaced on the main thread) it does nothing.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::thread thread_;  // last: starts once everything above exists
 };

@@ -84,10 +84,11 @@ void VideoOverlay::notifyClosed() {
 }
 
 void VideoOverlay::closeVideo() {
-    retain();  // the parent's reference goes with the removal
+    // Kept to the end of the frame: the button or timer that closes it is still running.
+    retain();
+    autorelease();
     notifyClosed();
     if (getParent() != nullptr) removeFromParentAndCleanup(true);
-    release();
 }
 
 void VideoOverlay::onExit() {

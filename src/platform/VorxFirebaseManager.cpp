@@ -60,15 +60,15 @@ bool hasPair(const std::vector<std::string>& pairs, const std::string& key, cons
 bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
 // The bucks and the message id land in one transaction: a replay of the same
-// message finds its id and is refused, and a kill keeps both or neither.
+// message finds its id and is refused, and a kill keeps both or neither. A
+// savepoint, so that it nests inside a transaction already open.
 VorxFirebaseManager::Grant grantOnce(int amount, const std::string& messageId) {
     using Grant = VorxFirebaseManager::Grant;
     sqlite3* db = record::player();
-    if (db == nullptr) return Grant::Failed;
-    const bool own = sqlite3_get_autocommit(db) != 0;
-    if (own && !exec(db, "BEGIN IMMEDIATE")) return Grant::Failed;
+    if (db == nullptr || !exec(db, "SAVEPOINT grant_message")) return Grant::Failed;
     auto undo = [&](Grant outcome) {
-        if (own) exec(db, "ROLLBACK");
+        exec(db, "ROLLBACK TO grant_message");
+        exec(db, "RELEASE grant_message");
         return outcome;
     };
     if (!exec(db, "CREATE TABLE IF NOT EXISTS granted_message (message_id TEXT PRIMARY KEY NOT NULL)"))
@@ -77,14 +77,16 @@ VorxFirebaseManager::Grant grantOnce(int amount, const std::string& messageId) {
         Statement seen(db, "SELECT 1 FROM granted_message WHERE message_id=?");
         seen.bind(messageId);
         if (seen.step()) return undo(Grant::AlreadyGranted);
+        if (seen.lastResult() != SQLITE_DONE) return undo(Grant::Failed);
     }
-    Statement record(db, "INSERT INTO granted_message (message_id) VALUES (?)");
-    record.bind(messageId);
-    if (!record.run()) return undo(Grant::Failed);
+    {
+        Statement record(db, "INSERT INTO granted_message (message_id) VALUES (?)");
+        record.bind(messageId);
+        if (!record.run()) return undo(Grant::Failed);
+    }
     const int before = sqlite3_total_changes(db);
     Resources::sharedManager()->addResource(resource::kBucks, ClickerCalculation::getNewVector(std::to_string(amount)));
-    const bool written = sqlite3_total_changes(db) > before;
-    if (!written || (own && !exec(db, "COMMIT"))) {
+    if (sqlite3_total_changes(db) == before || !exec(db, "RELEASE grant_message")) {
         std::fprintf(stderr, "database: message %s not granted: %s\n", messageId.c_str(), sqlite3_errmsg(db));
         undo(Grant::Failed);
         Resources::sharedManager()->loadData();  // the wallet in memory follows the rows back
