@@ -150,11 +150,14 @@ double DesktopHost::nowMs() const {
     return std::chrono::duration<double, std::milli>(Clock::now() - started_).count();
 }
 
+bool DesktopHost::scanDue() const {
+    if (!options_.watchInbox) return false;
+    return options_.virtualTime ? scanRequested_ : nextPollMs_ <= nowMs();
+}
+
 bool DesktopHost::settled() const {
-    const double now = nowMs();
-    const bool taskDue = !tasks_.empty() && tasks_.begin()->first <= now;
-    const bool pollDue = options_.watchInbox && nextPollMs_ <= now;
-    return !busy_ && !taskDue && !pollDue;
+    const bool taskDue = !tasks_.empty() && tasks_.begin()->first <= nowMs();
+    return !busy_ && !taskDue && !scanDue();
 }
 
 void DesktopHost::post(double delayMs, std::function<void()> task) {
@@ -179,8 +182,9 @@ void DesktopHost::run() {
             busy_ = false;
             continue;
         }
-        if (options_.watchInbox && nextPollMs_ <= now) {
+        if (scanDue()) {
             nextPollMs_ = now + std::max(1, options_.inboxPollMs);
+            scanRequested_ = false;
             busy_ = true;
             lock.unlock();
             scanInbox();
@@ -207,6 +211,18 @@ void DesktopHost::advance(double seconds) {
     std::unique_lock<std::mutex> lock(mutex_);
     if (!options_.virtualTime) return;
     virtualNowMs_ += std::max(0.0, seconds) * 1000.0;
+    if (options_.watchInbox && nextPollMs_ <= virtualNowMs_) {
+        // A look at the folder's time from here is far cheaper than waking the
+        // host thread for a scan; a message renamed into it changes that time.
+        nextPollMs_ = virtualNowMs_ + std::max(1, options_.inboxPollMs);
+        struct stat info {};
+        const bool exists = ::stat(path(InboxFolder).c_str(), &info) == 0;
+        const std::pair<long long, long long> changed{info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+        if (exists && (!inboxSeen_ || changed != inboxChanged_)) scanRequested_ = true;
+        inboxSeen_ = exists;
+        inboxChanged_ = changed;
+    }
+    if (settled()) return;  // most frames: nothing fell due, no need to wake the host thread
     wake_.notify_all();
     idle_.wait(lock, [this] { return stopping_ || settled(); });
 }

@@ -28,6 +28,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/HostCallbacks.h"
@@ -121,6 +122,7 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
     double nowMs() const;  // with mutex_ held
+    bool scanDue() const;  // with mutex_ held
     bool settled() const;  // with mutex_ held: nothing due now, nothing running
     void post(double delayMs, std::function<void()> task);
     void run();
@@ -139,6 +141,10 @@ private:
     std::multimap<double, std::function<void()>> tasks_;  // by due time in ms
     double virtualNowMs_ = 0;
     double nextPollMs_ = 0;
+    // Virtual time: the inbox is scanned when its folder's time changes.
+    bool scanRequested_ = false;
+    bool inboxSeen_ = false;
+    std::pair<long long, long long> inboxChanged_;
     bool busy_ = false;
     bool stopping_ = false;
     bool adReady_ = false;
