@@ -8,9 +8,10 @@
 //   EXPECT_EQ(host->count("initAdmob"), 1);
 //   host->fireOnHostThread([](HostCallbacks& cb) { cb.onFireAdmobRewardedVideoAdLoaded(""); });
 //
-// A watched video in a game test: setAdsAvailable(true) and fire the loaded
-// event (one frame later VideoAdsManager::isVideoAdsAvailable() is true); the
-// screen calls showVideoAds(this); setAdsAvailable(false) and fire the closed
+// A watched video in a game test: setAdsAvailable(true) (from then on
+// VideoAdsManager::isVideoAdsAvailable() is true) and fire the loaded event
+// (a frame later it moves the search index); the screen calls
+// showVideoAds(this); setAdsAvailable(false) and fire the closed
 // event: the reward reaches the screen two frames later (the event crosses to
 // the main thread, then the reward is handed on from there).
 #include <functional>
