@@ -42,6 +42,10 @@ void printSimHelp() {
                             {"--start-time EPOCH",
                              "the wall clock at the start (default: 2026-01-01, or when the\n"
                              "saved game was last played)"},
+                            {"--video-fill RATE",
+                             "the share of video loads the sim's ad network fills, 0 to 1\n"
+                             "(default 1: every load)"},
+                            {"--remote-config FILE", "remote values from this JSON object (default: none set)"},
                             {"--json", "print only the summary line"}}});
     help.notes =
         "The same seed, pace and data give the same summary (wall_seconds aside).\n"
@@ -122,6 +126,14 @@ int runSim(const std::vector<std::string>& args) {
         } else if (a == "--assets") {
             if (!value() || v.empty()) return tb::cli::usageError("sim", "--assets needs a folder");
             options.assetsDir = v;
+        } else if (a == "--video-fill") {
+            double rate = 0;
+            if (!value() || !parseNumber(v, rate) || !(rate >= 0 && rate <= 1))
+                return tb::cli::usageError("sim", "--video-fill needs a number from 0 to 1");
+            options.videoFill = rate;
+        } else if (a == "--remote-config") {
+            if (!value() || v.empty()) return tb::cli::usageError("sim", "--remote-config needs a file");
+            options.remoteConfigFile = v;
         } else if (a == "--taps-per-second") {
             double n = 0;
             if (!value() || !parseNumber(v, n) || n < 0 || n > 60)
