@@ -14,8 +14,10 @@
 #include "data/ArtifactData.h"
 #include "data/DBResourceInfo.h"
 #include "data/DBUserInfo.h"
+#include "data/Database.h"
 #include "data/HeroData.h"
 #include "data/Resources.h"
+#include "data/SaveTransaction.h"
 #include "data/SkillData.h"
 #include "data/Statement.h"
 #include "engine/AudioEngine.h"
@@ -70,29 +72,21 @@ void loadWallet() { Resources::sharedManager()->loadData(); }
 
 bool fileExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
-void closeConnection(sqlite3*& db) {
-    if (db != nullptr) sqlite3_close_v2(db);
-    db = nullptr;
-}
-
-// Opens an existing database file read-write. A missing file is not created:
-// an empty database in its place would pass for the player's copy on every
-// later start.
-sqlite3* openConnection(const std::string& path) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "tapbattle: cannot open %s: %s\n", path.c_str(),
-                     db ? sqlite3_errmsg(db) : "out of memory");
-        sqlite3_close(db);
-        return nullptr;
-    }
-    return db;
-}
+void closeConnection(sqlite3*& db) { database::close(db); }
 
 // A journal left beside a database that is about to be replaced belongs to
 // the old file; SQLite would roll it into the new one.
 void removeLeftoverJournals(const std::string& path) {
     for (const char* suffix : {"-journal", "-wal", "-shm"}) ::unlink((path + suffix).c_str());
+}
+
+// A new player database starts a new game: a position left in the settings
+// (by a save that was damaged or removed) would put a new wallet in a zone it
+// cannot win.
+void forgetPosition() {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    settings->deleteValueForKey(SettingsKeys::CurrentZoneId);
+    settings->deleteValueForKey(SettingsKeys::CurrentOpponentIndex);
 }
 
 bool sameBytes(const std::string& path, const engine::Data& data) {
@@ -159,6 +153,9 @@ bool GameApp::applicationDidFinishLaunching() {
 
     initVariable();
     loadAllData();
+    // A catalogue that cannot work would play "zone 0" and save progress
+    // computed from it: the game does not start (the reason is on stderr).
+    if (!catalogueProblem.empty()) return false;
     director->runWithScene(IntroScene::createScene());
     return true;
 }
@@ -207,6 +204,10 @@ void GameApp::loadAllData() {
     VideoAdsManager::sharedManager();
     createEditableCopyOfDatabaseBinaryIfNeeded();
     createEditableCopyOfDatabaseIfNeeded();
+    if (!catalogueProblem.empty()) return;
+    // The rows a first start inserts (the users row, a row per hero, skill and
+    // achievement) land as one commit instead of one each.
+    SaveTransaction firstRows;
     initUserDefaults();
     Config::sharedManager();
     DBUserInfo::sharedManager();
@@ -216,6 +217,7 @@ void GameApp::loadAllData() {
     loadSkills();
     loadArtifacts();
     loadAchievements();
+    firstRows.commit();
     loadWallet();
 }
 
@@ -234,9 +236,16 @@ void GameApp::initUserDefaults() {
 }
 
 void GameApp::addNewUser() {
+    // Without its users row a save that holds progress is damaged, not new:
+    // the row is rebuilt and nothing of the wallet is reset.
+    const bool rebuild = database::hasProgress(playerDatabase);
+    if (rebuild)
+        std::fprintf(stderr,
+                     "tapbattle: the player record (users row) is missing from the player database; rebuilt it "
+                     "and kept the wallet, heroes and position\n");
     // The users row marks a started installation, so it is written last: a
     // start cut short before it simply runs the first-run set-up again.
-    addDefaultObject();
+    else addDefaultObject();
     auto user = DBUserInfo::create();
     user->experience = 0;
     user->levelid = 1;
@@ -276,6 +285,15 @@ void GameApp::createEditableCopyOfDatabaseBinaryIfNeeded() {
         return;
     }
     if (sameBytes(copy, asset)) return;
+    // A damaged shipped file must not replace the last good copy.
+    const std::string problem = database::catalogueProblem(asset.getBytes(), asset.getSize());
+    if (!problem.empty()) {
+        if (!shippedProblemReported_)
+            std::fprintf(stderr, "tapbattle: the shipped game data %s cannot be played: %s; keeping the copy of %s\n",
+                         kDatabaseAsset, problem.c_str(), fileExists(copy) ? "an earlier start" : "(none)");
+        shippedProblemReported_ = true;
+        return;
+    }
     removeLeftoverJournals(copy);
     if (!engine::writeFileAtomic(copy, asset.getBytes(), asset.getSize()))
         std::fprintf(stderr, "tapbattle: cannot write %s: %s\n", copy.c_str(), std::strerror(errno));
@@ -288,19 +306,31 @@ void GameApp::createEditableCopyOfDatabaseIfNeeded() {
     const std::string player = writable + kDatabaseFile;
 
     closeConnection(catalogueDatabase);
-    catalogueDatabase = openConnection(catalogue);
+    catalogueDatabase = fileExists(catalogue) ? database::openCatalogue(catalogue) : nullptr;
+    catalogueProblem = database::catalogueProblem(catalogueDatabase);
+    if (!catalogueProblem.empty()) {
+        std::fprintf(stderr,
+                     "tapbattle: the game cannot start: its game data %s cannot be played: %s. Reinstall the "
+                     "game; the saved game is kept as it is\n",
+                     catalogue.c_str(), catalogueProblem.c_str());
+        closeConnection(catalogueDatabase);
+        closeConnection(playerDatabase);
+        return;
+    }
 
+    closeConnection(playerDatabase);
+    database::setAsideIfDamaged(player);
     if (!fileExists(player)) {
         engine::Data bytes = files->getDataFromFile(catalogue);
         if (!bytes.isNull() && bytes.getSize() > 0) {
             removeLeftoverJournals(player);
+            forgetPosition();
             if (!engine::writeFileAtomic(player, bytes.getBytes(), bytes.getSize()))
                 std::fprintf(stderr, "tapbattle: cannot write %s: %s\n", player.c_str(), std::strerror(errno));
         }
     }
 
-    closeConnection(playerDatabase);
-    playerDatabase = openConnection(player);
+    playerDatabase = database::openPlayer(player);
 }
 
 void GameApp::updateDBSchema() {

@@ -103,8 +103,12 @@ public:
     std::vector<SkillButton*> skillButtons;
     std::vector<ArtifactData*> artifactList;
     std::vector<AchievementData*> achievementList;
+    // Why the catalogue copy cannot be played ("the table zone is empty");
+    // empty when it can. The game does not start with one that cannot.
+    std::string catalogueProblem;
 
 private:
+    bool shippedProblemReported_ = false;
     static GameApp* s_sharedApplication;
     // The stored version as this launch found it; the load runs twice a launch
     // and the second run must not take the first run's write for the old version.
