@@ -4,14 +4,16 @@
 // timer afterwards, so a boost survives restarts with the time really left.
 #include <climits>
 
-#include "app/AssetPaths.h"
 #include "app/GameApp.h"
 #include "battle/SpineObject.h"
 #include "battle/ZoneNode.h"
 #include "data/ArtifactData.h"
+#include "data/AssetPaths.h"
+#include "data/CatalogueIds.h"
 #include "engine/UserDefault.h"
 #include "numbers/ClickerCalculation.h"
-#include "panels/StorePanel.h"
+#include "ui/DurationText.h"
+#include "ui/Widgets.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ int readSeconds(const BigNumber& value, int fallback) {
 
 int autoTapperDuration() {
     const BigNumber base = ClickerCalculation::getNewVector("30");
-    return readSeconds(ArtifactData::getArtifactEffect(318, &base), 30);
+    return readSeconds(ArtifactData::getArtifactEffect(artifactEffect::kAutoTapperDuration, &base), 30);
 }
 
 }  // namespace
@@ -63,7 +65,7 @@ void ZoneNode::loadAutoTapper() {
         autoTapperIcon->setScale(s);
         autoTapperIcon->setName("autoTapper");
         addChild(autoTapperIcon, 2);
-        autoTapperLabel = StorePanel::createLabel(StorePanel::convertTimeToString(autoTapperTime), 24);
+        autoTapperLabel = ui::createLabel(ui::convertTimeToString(autoTapperTime), 24);
         autoTapperLabel->setColor(engine::Color3B::BLACK);
         autoTapperLabel->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
         autoTapperLabel->setPosition(autoTapperIcon->getContentSize().width / 2, 5);
@@ -86,8 +88,8 @@ void ZoneNode::loadAutoTapper() {
 void ZoneNode::autoTapperSchudule(float) {
     setMinusHealth(DamageKind::Tap);
     autoTapperTime -= 1;
-    if (autoTapperLabel && autoTapperLabel->getString() != StorePanel::convertTimeToString(autoTapperTime))
-        autoTapperLabel->setString(StorePanel::convertTimeToString(autoTapperTime));
+    if (autoTapperLabel && autoTapperLabel->getString() != ui::convertTimeToString(autoTapperTime))
+        autoTapperLabel->setString(ui::convertTimeToString(autoTapperTime));
     if (autoTapperTime <= -1) removeAutoTapperIcon();
 }
 
@@ -124,7 +126,7 @@ void ZoneNode::loadMagnet() {
         magnetIcon->setName("magnet");
         addChild(magnetIcon, 2);
         const engine::Size icon = magnetIcon->getContentSize();
-        magnetLabel = StorePanel::createLabel(StorePanel::convertTimeToString(magnetTime), 24);
+        magnetLabel = ui::createLabel(ui::convertTimeToString(magnetTime), 24);
         magnetLabel->setColor(engine::Color3B::WHITE);
         magnetLabel->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
         magnetLabel->setPosition(icon.width / 2 + 7.5f, icon.height / 2);
@@ -142,7 +144,7 @@ void ZoneNode::magnetSchudule(float) {
         removeMagnetIcon();
         return;
     }
-    if (magnetLabel) magnetLabel->setString(StorePanel::convertTimeToString(r - 1));
+    if (magnetLabel) magnetLabel->setString(ui::convertTimeToString(r - 1));
 }
 
 void ZoneNode::removeMagnetIcon() {
@@ -174,21 +176,21 @@ void ZoneNode::loadDoubleCoinsFor5Min() {
         doubleCoinsBadge->setName("doubleCoins");
         addChild(doubleCoinsBadge, 2);
         const engine::Size badge = doubleCoinsBadge->getContentSize();
-        doubleCoinsLabel = StorePanel::createLabel(StorePanel::convertTimeToString(doubleCoinsTime), 24);
+        doubleCoinsLabel = ui::createLabel(ui::convertTimeToString(doubleCoinsTime), 24);
         doubleCoinsLabel->setColor(engine::Color3B::BLACK);
         doubleCoinsLabel->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
         doubleCoinsLabel->setPosition(badge.width / 2, badge.height / 2);
         doubleCoinsBadge->addChild(doubleCoinsLabel, 2);
         doubleCoinsBadge->setPosition(badge.width * s / 2, H / 2 + 300 * s);
     } else if (doubleCoinsLabel) {
-        doubleCoinsLabel->setString(StorePanel::convertTimeToString(doubleCoinsTime));
+        doubleCoinsLabel->setString(ui::convertTimeToString(doubleCoinsTime));
     }
     schedule([this](float dt) { doubleCoinsFor5MinSchudule(dt); }, 1.0f, kDoubleCoinsTick);
 }
 
 void ZoneNode::doubleCoinsFor5MinSchudule(float) {
     doubleCoinsTime -= 1;
-    if (doubleCoinsLabel) doubleCoinsLabel->setString(StorePanel::convertTimeToString(doubleCoinsTime));
+    if (doubleCoinsLabel) doubleCoinsLabel->setString(ui::convertTimeToString(doubleCoinsTime));
     if (doubleCoinsTime <= 0) removeDoubleCoinsBadge();
 }
 

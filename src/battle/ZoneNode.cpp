@@ -1,18 +1,18 @@
 #include "battle/ZoneNode.h"
 
-#include "app/AssetPaths.h"
 #include "app/GameApp.h"
 #include "battle/CollectResource.h"
 #include "battle/SpineObject.h"
 #include "battle/ZoneHud.h"
 #include "data/AchievementData.h"
 #include "data/ArtifactData.h"
+#include "data/AssetPaths.h"
+#include "data/CatalogueIds.h"
 #include "data/DBResourceInfo.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "data/SaveTransaction.h"
 #include "data/SkillData.h"
-#include "data/WalletHooks.h"
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -25,8 +25,10 @@
 #include "panels/AdsAnimation.h"
 #include "panels/ClickerMarket.h"
 #include "panels/Goal.h"
+#include "panels/OfflineEarning.h"
 #include "panels/SkillButton.h"
-#include "panels/StorePanel.h"
+#include "ui/DurationText.h"
+#include "ui/Widgets.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ const char* const kBossTime = "updateBossTime";
 const char* const kLastTimePlay = "lastTimePlay";
 
 // The skills whose effect animation replays on every tap while they run.
-constexpr int kFirstTapSkill = 4001, kLastTapSkill = 4004;
+constexpr int kFirstTapSkill = skillEffect::kTapMultiple, kLastTapSkill = skillEffect::kGuardian;
 
 bool isZero(const BigNumber& v) { return CC::isNumberZero(v); }
 
@@ -67,6 +69,11 @@ void writeZoneChange(int targetZone) {
 }  // namespace
 
 // ---------------------------------------------------------------- scene
+
+bool ZoneNode::isGameBattle() const {
+    GameApp* app = GameApp::sharedApplication();
+    return app && app->battleNode == this;
+}
 
 engine::Scene* ZoneNode::createScene() {
     auto* scene = engine::Scene::create();
@@ -138,14 +145,23 @@ bool ZoneNode::init() {
     stageMoveTime = nextOpponentMoveTime = 0.3f;
     autoTapperTime = magnetTime = doubleCoinsTime = -1;
 
-    // The wallet reaches the battle through these hooks.
+    // The battle hears the wallet until it leaves the scene; only the newest
+    // battle answers while an older one is still on its way out.
     s_battle = this;
-    walletHooks::pulseCoinPlate = [] {
-        if (s_battle) s_battle->updateScoreBar();
-    };
-    walletHooks::setIdleAnimationIndex = [] {
-        if (s_battle) s_battle->setIdleAnimationIndex();
-    };
+    Resources* wallet = Resources::sharedManager();
+    wallet->resourceChanged.connect(this, [this](int, const BigNumber&) {
+        if (s_battle == this) updateScoreBar();
+    });
+    wallet->dpsChanged.connect(this, [this](const BigNumber&) {
+        if (s_battle == this) setIdleAnimationIndex();
+    });
+    // The offline earnings panel stands before the fight of the game's battle node.
+    OfflineEarning::earningCounted().connect(this, [this] {
+        if (isGameBattle()) startLastTimePlay();
+    });
+    OfflineEarning::gameStartRequested().connect(this, [this] {
+        if (isGameBattle()) startGame();
+    });
 
     loadAutoTapper();
     loadMagnet();
@@ -248,17 +264,21 @@ bool ZoneNode::isBossFightRunning() const { return isScheduled(kBossTime); }
 
 BigNumber ZoneNode::getTapDamageValue() {
     BigNumber damage = Resources::sharedManager()->getTapDamageValue();
-    if (tapCounter == kCriticalTaps) damage = CC::addition(damage, ArtifactData::getArtifactEffect(302));
-    if (isBossOpponent()) damage = CC::addition(damage, ArtifactData::getArtifactEffect(303));
-    if (autoTapperTime > 0) damage = CC::addition(damage, ArtifactData::getArtifactEffect(320));
+    if (tapCounter == kCriticalTaps)
+        damage = CC::addition(damage, ArtifactData::getArtifactEffect(artifactEffect::kCriticalTap));
+    if (isBossOpponent()) damage = CC::addition(damage, ArtifactData::getArtifactEffect(artifactEffect::kBossTap));
+    if (autoTapperTime > 0)
+        damage = CC::addition(damage, ArtifactData::getArtifactEffect(artifactEffect::kAutoTapperTap));
     return damage;
 }
 
 BigNumber ZoneNode::getDPSValue() {
     BigNumber damage = Resources::sharedManager()->getDpsValue();
-    if (tapCounter == kCriticalTaps) damage = CC::addition(damage, ArtifactData::getArtifactEffect(324));
-    if (isBossOpponent()) damage = CC::addition(damage, ArtifactData::getArtifactEffect(323));
-    if (autoTapperTime > 0) damage = CC::addition(damage, ArtifactData::getArtifactEffect(322));
+    if (tapCounter == kCriticalTaps)
+        damage = CC::addition(damage, ArtifactData::getArtifactEffect(artifactEffect::kCriticalDps));
+    if (isBossOpponent()) damage = CC::addition(damage, ArtifactData::getArtifactEffect(artifactEffect::kBossDps));
+    if (autoTapperTime > 0)
+        damage = CC::addition(damage, ArtifactData::getArtifactEffect(artifactEffect::kAutoTapperDps));
     return damage;
 }
 
@@ -266,7 +286,7 @@ BigNumber ZoneNode::addTotalReward(const BigNumber& a, const BigNumber& b) { ret
 
 int ZoneNode::getBossTime() {
     const BigNumber base = CC::getNewVector("30");
-    const BigNumber total = ArtifactData::getArtifactEffect(319, &base);
+    const BigNumber total = ArtifactData::getArtifactEffect(artifactEffect::kBossTime, &base);
     // Whole seconds; an unreadable result falls back to the plain 30.
     const std::string text = CC::getStringValueForData(total);
     int seconds = 0;
@@ -286,12 +306,13 @@ BigNumber ZoneNode::getEarnResource() {
     auto addShare = [&](const BigNumber& share) {
         if (!isZero(share)) reward = CC::addition(reward, share);
     };
-    addShare(SkillData::getSkillEffect(4009, &base));
-    addShare(SkillData::getSkillEffect(4010, &base));
-    if (bossMode) addShare(SkillData::getSkillEffect(4012, &base));
-    addShare(ArtifactData::getArtifactEffect(311, &base));
-    addShare(ArtifactData::getArtifactEffect(314, &base));
-    if (currentOpponentId == DBOpponent::kTreasureMonsterId) addShare(ArtifactData::getArtifactEffect(312, &base));
+    addShare(SkillData::getSkillEffect(skillEffect::kCoinsWithMultiple, &base));
+    addShare(SkillData::getSkillEffect(skillEffect::kCoinsPercent, &base));
+    if (bossMode) addShare(SkillData::getSkillEffect(skillEffect::kBossCoinsPercent, &base));
+    addShare(ArtifactData::getArtifactEffect(artifactEffect::kGold, &base));
+    addShare(ArtifactData::getArtifactEffect(artifactEffect::kTenfoldGoldChance, &base));
+    if (currentOpponentId == DBOpponent::kTreasureMonsterId)
+        addShare(ArtifactData::getArtifactEffect(artifactEffect::kTreasureMonsterGold, &base));
 
     const BigNumber two = CC::getNewVector("2");
     if (magnetTime > 0) reward = CC::multiplication(reward, two);
@@ -494,7 +515,7 @@ void ZoneNode::tapOnBattle() {
     playEffect("hit-" + std::to_string(tapAnimationIndex) + ".mp3");
     if (opponent) opponent->startAnimation("hit2", false);
 
-    AchievementData::checkGoalCompletion(5, "0", "1");
+    AchievementData::checkGoalCompletion(achievementKind::kTaps, "0", "1");
 
     tapAnimationIndex = tapAnimationIndex >= 10 ? 1 : tapAnimationIndex + 1;
 
@@ -543,7 +564,7 @@ void ZoneNode::setMinusHealth(DamageKind kind) {
 
     if (isZero(hitPoints)) {
         if (kind == DamageKind::Tap && zone->zoneId == 1 && opponentIndex == 0) {
-            if (Goal* goal = Goal::sharedManager()) goal->checkGoalCompletion(1, 1);
+            if (Goal* goal = Goal::sharedManager()) goal->checkGoalCompletion(goal::kTapOnScreen, 1);
         }
         // A defeated boss is won: its countdown must not run out during the death animation.
         if (isBossOpponent()) {
@@ -573,7 +594,7 @@ void ZoneNode::showFloatingNumber(const std::string& text, const engine::Color3B
         }
     }
     if (!label) {
-        label = StorePanel::createLabel(text, 60 * s);
+        label = ui::createLabel(text, 60 * s);
         label->setDimensions(W, 100 * s);
         label->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
         addChild(label, 5);
@@ -598,12 +619,12 @@ void ZoneNode::updateZone() {
     playEffect("coin.mp3");
 
     const BigNumber coins = Resources::sharedManager()->amountOfResource(resource::kCoins);
-    AchievementData::checkGoalCompletion(1, "0", CC::getTextForValue(coins));
+    AchievementData::checkGoalCompletion(achievementKind::kCoins, "0", CC::getTextForValue(coins));
 
     const int n = int(zone->opponentList->size());
     if (bossMode) {
-        AchievementData::checkGoalCompletion(8, "0", "1");
-        if (opponentIndex == n - 1) AchievementData::checkGoalCompletion(10, "0", "1");
+        AchievementData::checkGoalCompletion(achievementKind::kKills, "0", "1");
+        if (opponentIndex == n - 1) AchievementData::checkGoalCompletion(achievementKind::kBossFights, "0", "1");
     }
 
     opponentState = kOpponentDying;
@@ -650,7 +671,7 @@ void ZoneNode::updateZoneData(int zoneId) {
     opponentIndex = 0;
     zone = DBZone::getZoneDataInfo(zoneId);
     if (!zone) zone = DBZone::create();
-    AchievementData::checkGoalCompletion(4, "0", std::to_string(zoneId - 1));
+    AchievementData::checkGoalCompletion(achievementKind::kZones, "0", std::to_string(zoneId - 1));
     change.commit();
 }
 
@@ -691,7 +712,7 @@ void ZoneNode::loadFightLeaveUs() {
     if (fightMenu) fightMenu->removeFromParentAndCleanup(true);
     if (leaveMenu) leaveMenu->removeFromParentAndCleanup(true);
 
-    fightButton = StorePanel::createButton(AssetPaths::TopBar + "btn-boss-fight.png");
+    fightButton = ui::createButton(AssetPaths::TopBar + "btn-boss-fight.png");
     fightButton->setScale(s);
     fightButton->setCallback([this](engine::Ref* sender) { fightCallBack(sender); });
     fightButton->setName("fightBoss");
@@ -700,7 +721,7 @@ void ZoneNode::loadFightLeaveUs() {
     fightButton->setPosition(0, 0);
     addChild(fightMenu, 100);
 
-    leaveButton = StorePanel::createButton(AssetPaths::TopBar + "btn-boss-leave-us.png");
+    leaveButton = ui::createButton(AssetPaths::TopBar + "btn-boss-leave-us.png");
     leaveButton->setScale(s);
     leaveButton->setCallback([this](engine::Ref* sender) { leaveUsCallBack(sender); });
     leaveButton->setName("leaveBoss");
@@ -719,7 +740,7 @@ void ZoneNode::loadBossTime() {
     bossTimerNode = engine::Node::create();
     bossTimerNode->setPosition(W / 2, H / 2);
     addChild(bossTimerNode, 2);
-    bossTimeLabel = StorePanel::createLabel(StorePanel::convertTimeToString(bossTime), 40 * s);
+    bossTimeLabel = ui::createLabel(ui::convertTimeToString(bossTime), 40 * s);
     bossTimeLabel->setColor(engine::Color3B::WHITE);
     bossTimeLabel->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     bossTimeLabel->setPosition(0, safeHeight / 2 - 80 * s);
@@ -737,7 +758,7 @@ void ZoneNode::updateBossTime(float) {
         loadBossLoose();
         return;
     }
-    if (bossTimeLabel) bossTimeLabel->setString(StorePanel::convertTimeToString(r - 1));
+    if (bossTimeLabel) bossTimeLabel->setString(ui::convertTimeToString(r - 1));
 }
 
 void ZoneNode::loadBossLoose() {

@@ -45,6 +45,8 @@ public:
 
     // Starts the fight: opponents on stage, skill bar, DPS tick, tap listener.
     void startGame();
+    // True for the battle node the game shows (GameApp::battleNode).
+    bool isGameBattle() const;
     bool isGameStarted() const { return gameStarted; }
 
     // Damage with the battle's situational bonuses (critical hit, boss, auto tapper).

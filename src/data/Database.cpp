@@ -8,7 +8,7 @@
 #include <set>
 #include <utility>
 
-#include "app/AssetPaths.h"
+#include "data/AssetPaths.h"
 #include "data/DBResourceInfo.h"
 #include "data/SaveTransaction.h"
 #include "data/Statement.h"
