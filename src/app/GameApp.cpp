@@ -246,18 +246,18 @@ void GameApp::createEditableCopyOfDatabaseBinaryIfNeeded() {
     data_.closeCatalogue();
 
     engine::Data asset = files->getDataFromFile(kDatabaseAsset);
-    if (asset.isNull() || asset.getSize() == 0) {
-        std::fprintf(stderr, "tapbattle: the game database %s cannot be read; keeping the previous copy\n",
-                     kDatabaseAsset);
-        return;
-    }
-    if (sameBytes(copy, asset)) return;
+    shippedProblem_.clear();
+    if (asset.isNull() || asset.getSize() == 0)
+        shippedProblem_ = std::string("the shipped ") + kDatabaseAsset + " cannot be read";
+    else if (sameBytes(copy, asset)) return;
     // A damaged shipped file must not replace the last good copy.
-    const std::string problem = database::catalogueProblem(asset.getBytes(), asset.getSize());
-    if (!problem.empty()) {
-        if (!shippedProblemReported_)
-            std::fprintf(stderr, "tapbattle: the shipped game data %s cannot be played: %s; keeping the copy of %s\n",
-                         kDatabaseAsset, problem.c_str(), fileExists(copy) ? "an earlier start" : "(none)");
+    else shippedProblem_ = database::catalogueProblem(asset.getBytes(), asset.getSize());
+    if (!shippedProblem_.empty()) {
+        if (fileExists(copy) && !shippedProblemReported_)
+            std::fprintf(stderr,
+                         "tapbattle: the shipped game data %s cannot be played: %s; playing with the copy of an "
+                         "earlier start\n",
+                         kDatabaseAsset, shippedProblem_.c_str());
         shippedProblemReported_ = true;
         return;
     }
@@ -274,7 +274,9 @@ void GameApp::createEditableCopyOfDatabaseIfNeeded() {
 
     if (fileExists(catalogue)) data_.openCatalogue(catalogue);
     else data_.closeCatalogue();
-    catalogueProblem = database::catalogueProblem(catalogueDatabase);
+    // Without a copy, what kept the shipped file from being copied is the problem.
+    catalogueProblem =
+        catalogueDatabase || shippedProblem_.empty() ? database::catalogueProblem(catalogueDatabase) : shippedProblem_;
     if (!catalogueProblem.empty()) {
         std::fprintf(stderr,
                      "tapbattle: the game cannot start: its game data %s cannot be played: %s. Reinstall the "

@@ -116,6 +116,7 @@ public:
     std::string catalogueProblem;
 
 private:
+    std::string shippedProblem_;  // why the shipped catalogue was not copied at this start
     bool shippedProblemReported_ = false;
     static GameApp* s_sharedApplication;
     // The stored version as this launch found it; the load runs twice a launch

@@ -159,6 +159,12 @@ bool setAsideIfDamaged(const std::string& path) {
     std::string check;
     if (code == SQLITE_OK) {
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        // The check leaves the files as they are: no checkpoint into a file
+        // that may be damaged, and the log kept for the connection that plays
+        // (or for the copy set aside).
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        int keepLog = 1;
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
         check = firstText(db, "PRAGMA quick_check", &code);
     }
     const std::string message = db ? sqlite3_errmsg(db) : "out of memory";

@@ -10,17 +10,13 @@
 
 namespace {
 
-struct Kept {
-    sqlite3_stmt* stmt = nullptr;
-    bool inUse = false;
-};
-// Per connection, per SQL text. The flag lives at a fixed address (unique_ptr),
-// so a Statement can hand it back after the map has grown.
+// Per connection, per SQL text. A Statement holds its entry while it borrows
+// it, so a connection closed meanwhile leaves the finalize to the borrower.
 struct TextHash {
     using is_transparent = void;
     size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
 };
-using KeptMap = std::unordered_map<std::string, std::unique_ptr<Kept>, TextHash, std::equal_to<>>;
+using KeptMap = std::unordered_map<std::string, std::shared_ptr<statement::Kept>, TextHash, std::equal_to<>>;
 std::unordered_map<sqlite3*, KeptMap>& kept() {
     static std::unordered_map<sqlite3*, KeptMap> map;
     return map;
@@ -35,7 +31,7 @@ Statement::Statement(sqlite3* db, const char* sql) : db_(db) {
     if (it != map.end() && !it->second->inUse) {
         stmt_ = it->second->stmt;
         it->second->inUse = true;
-        borrowed_ = &it->second->inUse;
+        borrowed_ = it->second;
         return;
     }
     if (sqlite3_prepare_v2(db_, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
@@ -47,10 +43,10 @@ Statement::Statement(sqlite3* db, const char* sql) : db_(db) {
     // The same text already borrowed (a query inside a loop over itself):
     // this one stays our own and is finalized at the end.
     if (it != map.end()) return;
-    auto entry = std::make_unique<Kept>();
+    auto entry = std::make_shared<statement::Kept>();
     entry->stmt = stmt_;
     entry->inUse = true;
-    borrowed_ = &entry->inUse;
+    borrowed_ = entry;
     map.emplace(sql, std::move(entry));
 }
 
@@ -59,9 +55,9 @@ Statement::~Statement() {
     // Reset ends the statement's read of the database, so a checkpoint or a
     // writer is not held up by a statement at rest.
     sqlite3_reset(stmt_);
-    if (borrowed_ != nullptr) {
+    if (borrowed_ && !borrowed_->orphaned) {
         sqlite3_clear_bindings(stmt_);
-        *borrowed_ = false;
+        borrowed_->inUse = false;
     } else {
         sqlite3_finalize(stmt_);
     }
@@ -149,7 +145,10 @@ bool execute(sqlite3* db, const char* sql) {
 void forgetConnection(sqlite3* db) {
     auto it = kept().find(db);
     if (it == kept().end()) return;
-    for (auto& [sql, entry] : it->second) sqlite3_finalize(entry->stmt);
+    for (auto& [sql, entry] : it->second) {
+        if (entry->inUse) entry->orphaned = true;  // its Statement finalizes it
+        else sqlite3_finalize(entry->stmt);
+    }
     kept().erase(it);
 }
 

@@ -18,8 +18,18 @@
 // hands it back reset and unbound. database::close() finalizes them.
 #include <sqlite3.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace statement {
+// A prepared statement kept for its connection and SQL text.
+struct Kept {
+    sqlite3_stmt* stmt = nullptr;
+    bool inUse = false;
+    bool orphaned = false;  // its connection closed while it was borrowed
+};
+}  // namespace statement
 
 class Statement {
 public:
@@ -74,7 +84,7 @@ public:
 private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
-    bool* borrowed_ = nullptr;  // the kept statement's in-use flag; null: this one is our own
+    std::shared_ptr<statement::Kept> borrowed_;  // the kept statement; null: this one is our own
     int nextParam_ = 1;
     int readColumn_ = 0;
     int lastResult_ = SQLITE_MISUSE;
