@@ -204,6 +204,10 @@ sqlite3* openPlayer(const std::string& path) {
     const std::string mode = firstText(db, "PRAGMA journal_mode=WAL");
     if (mode != "wal") reportFailure(db, sqlite3_errcode(db));
     statement::execute(db, "PRAGMA synchronous=NORMAL");
+    // The log is folded into the file when it grows past its limit, not at
+    // every close: start-up closes and reopens the connection, and a fold
+    // costs two syncs. What the log holds is read by every later connection.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     SaveTransaction::prepareDatabase(db);
     return db;
 }
