@@ -19,6 +19,11 @@
 // Transactions nest: an inner one joins the outermost, whose commit lands all
 // of them. One that ends without commit() is rolled back with its rows and its
 // settings (an inner one takes the outermost down with it). Main thread only.
+//
+// A key the change holds must not be written straight to the settings store
+// while the change is open: the change's value would overwrite it at the
+// commit. Write it through a SaveTransaction, which joins the open one (the
+// position writes of DBZone do so by themselves).
 #include <sqlite3.h>
 
 #include <cstdint>

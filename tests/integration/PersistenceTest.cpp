@@ -171,6 +171,21 @@ TEST_F(PersistenceTest, AnInnerChangeLandsWithTheOuterOneAndAnAbandonedOneTakesI
     EXPECT_FALSE(SaveTransaction::inProgress());
 }
 
+// A boss kill whose zone change runs before the kill's change commits: the
+// later position must win, not the kill's index past the end of the zone.
+TEST_F(PersistenceTest, APositionWrittenWhileAChangeIsOpenIsNotOverwrittenByIt) {
+    startBattle();
+    {
+        SaveTransaction kill;
+        DBZone::updateOpponentIndex(10, kill);
+        DBZone::updateZoneData(2);
+        DBZone::updateOpponentIndex(0);
+        EXPECT_TRUE(kill.commit());
+    }
+    EXPECT_EQ(storedZone(), 2);
+    EXPECT_EQ(storedIndex(), 0);
+}
+
 // What a kill right after COMMIT leaves: the rows and the pending settings in
 // the database, the settings store not yet written. The next start completes it.
 TEST_F(PersistenceTest, TheSettingsOfACommittedChangeAreAppliedAtTheNextStartBeforeTheyAreRead) {
