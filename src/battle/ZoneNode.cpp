@@ -1,5 +1,7 @@
 #include "battle/ZoneNode.h"
 
+#include <cmath>
+
 #include "app/GameApp.h"
 #include "battle/CollectResource.h"
 #include "battle/SpineObject.h"
@@ -15,6 +17,7 @@
 #include "data/SkillData.h"
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
+#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouchOneByOne.h"
@@ -762,8 +765,10 @@ void ZoneNode::bossTimeReset() {
 // ---------------------------------------------------------------- clock and state
 
 void ZoneNode::startLastTimePlay() {
+    // In 64 bits: the clock of a phone runs past 2038.
     auto write = [](float) {
-        engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::LastTimePlay, GameApp::getTime());
+        engine::UserDefault::getInstance()->setInteger64ForKey(
+            SettingsKeys::LastTimePlay, int64_t(std::floor(engine::Clock::getInstance()->now())));
     };
     write(0);
     schedule(write, 20.0f, kLastTimePlay);
