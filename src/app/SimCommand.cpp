@@ -27,7 +27,7 @@ void printSimHelp() {
         "Every 10 simulated minutes a line shows the time, zone, coins, DPS, tap damage and\n"
         "heroes hired; the last line is a JSON summary:\n"
         "  {\"simulated_seconds\", \"wall_seconds\", \"zone\", \"max_zone\", \"coins\", \"dps\", \"tap\",\n"
-        "   \"heroes_hired\", \"zone_reached_at\": {zone: simulated second}, ...}\n";
+        "   \"heroes_hired\", \"zone_reached_at\": {zone: simulated second}, ..., \"offline_total\"}\n";
     help.tables.push_back({"Options",
                            {{"--hours H", "simulated hours to play (above 0, at most 1000)"},
                             {"--data-dir DIR",
@@ -46,6 +46,9 @@ void printSimHelp() {
                              "the share of video loads the sim's ad network fills, 0 to 1\n"
                              "(default 1: every load)"},
                             {"--remote-config FILE", "remote values from this JSON object (default: none set)"},
+                            {"--away HOURS",
+                             "after the run, close the game, let that much time pass and start\n"
+                             "it again: the bot collects the offline earnings (offline_total)"},
                             {"--json", "print only the summary line"}}});
     help.notes =
         "The same seed, pace and data give the same summary (wall_seconds aside).\n"
@@ -103,6 +106,7 @@ private:
 int runSim(const std::vector<std::string>& args) {
     SimOptions options;
     double hours = -1;
+    double awayHours = 0;
     bool jsonOnly = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -152,6 +156,11 @@ int runSim(const std::vector<std::string>& args) {
         } else if (a == "--window") {
             if (!value() || !parseWindowSize(v, options.width, options.height))
                 return tb::cli::usageError("sim", windowSizeError());
+        } else if (a == "--away") {
+            double h = 0;
+            if (!value() || !parseNumber(v, h) || h < 0 || h > 1e6)
+                return tb::cli::usageError("sim", "--away needs hours from 0 to 1000000");
+            awayHours = h;
         } else if (a == "--json") {
             jsonOnly = true;
         } else {
@@ -193,6 +202,16 @@ int runSim(const std::vector<std::string>& args) {
         if (f % framesPerBar == 0) bar.draw(double(f), double(totalFrames), sim.progressLine());
     }
     bar.clear();
+    if (awayHours > 0) {
+        // The player closes the game, stays away, and starts it again.
+        if (!sim.restartAfter(awayHours * 3600.0, error)) {
+            std::cerr << "tapbattle sim: after the time away: " << error << "\n";
+            return 1;
+        }
+        if (!jsonOnly)
+            std::cout << "Away for " << Simulation::clockText(awayHours * 3600.0)
+                      << "; offline earnings collected: " << sim.bot().offlineTotal() << "\n";
+    }
     const SimSummary summary = sim.summary(wallSeconds());
     if (!jsonOnly) {
         if (totalFrames % framesPerLine != 0) std::cout << sim.progressLine() << "\n";

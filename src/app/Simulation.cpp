@@ -55,8 +55,9 @@ std::string temporaryParent() {
 
 double round2(double v) { return std::round(v * 100.0) / 100.0; }
 
-// Frames before giving up on the start-up: the intro takes a quarter second.
-constexpr int kStartupFrameLimit = 60 * 30;
+// Frames before giving up on the start-up: the intro takes a quarter second,
+// a doubled offline earning the length of its video as well.
+constexpr int kStartupFrameLimit = 60 * 120;
 
 }  // namespace
 
@@ -105,6 +106,30 @@ bool Simulation::launch(std::string& error) {
         return false;
     }
 
+    double start = options.startTime;
+    if (start <= 0) {
+        // A saved game goes on from when it was last played: no time passed offline.
+        engine::FileUtils::destroyInstance();
+        engine::UserDefault::destroyInstance();
+        engine::FileUtils::getInstance()->setWritablePath(folder);
+        const int64_t last = engine::UserDefault::getInstance()->getInteger64ForKey(SettingsKeys::LastTimePlay, 0);
+        start = std::max(kDefaultStart, double(last));
+    }
+    return startGame(start, error);
+}
+
+bool Simulation::restartAfter(double seconds, std::string& error) {
+    const double start = engine::Clock::getInstance()->now() + std::max(0.0, seconds);
+    if (launched) {
+        forgetProcessState();
+        app.reset();
+        PlatformHost::install(nullptr);
+        launched = false;
+    }
+    return startGame(start, error);
+}
+
+bool Simulation::startGame(double start, std::string& error) {
     // A clean engine on this folder, as the script driver starts each life.
     engine::Director::reset();
     engine::UserDefault::destroyInstance();
@@ -113,12 +138,6 @@ bool Simulation::launch(std::string& error) {
     if (!options.assetsDir.empty()) files->addSearchPath(withSlash(options.assetsDir), true);
     files->setWritablePath(folder);
 
-    double start = options.startTime;
-    if (start <= 0) {
-        // A saved game goes on from when it was last played: no time passed offline.
-        const int last = engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::LastTimePlay, 0);
-        start = std::max(kDefaultStart, double(last));
-    }
     engine::Clock::getInstance()->useVirtualTime(start);
     engine::Random::getInstance()->seed(options.seed);
     // Every answer of the host follows from the seed and the frames, so a run is the same every time.
@@ -184,6 +203,7 @@ SimSummary Simulation::summary(double wallSeconds) const {
     s.upgradesBought = player->upgradesBought();
     s.taps = player->tapsSent();
     s.hits = player->hitsStarted();
+    s.offlineTotal = player->offlineTotal();
     return s;
 }
 
@@ -206,6 +226,7 @@ nlohmann::ordered_json SimSummary::toJson() const {
     j["upgrades_bought"] = upgradesBought;
     j["taps"] = taps;
     j["hits"] = hits;
+    j["offline_total"] = offlineTotal;
     return j;
 }
 

@@ -192,7 +192,7 @@ TableViewCell* InAppPurchase::tableCellAtIndex(TableView* tableView, long row) {
                 addButton(AssetPaths::InAppPurchase + "buy-coin-" + std::to_string(i + 1) + ".png", i,
                           W / 2 + float(i - 1) * 200 * s, y, "btnBuyCoin" + std::to_string(i + 1));
             button->setCallback([this](Ref* sender) { buyCoinCallBack(sender); });
-            button->addChild(createClickerButtonUpperText(button, std::to_string(getCoinsForIndex(i)) + "Hr wrap"), 3);
+            createClickerButtonUpperText(button, std::to_string(getCoinsForIndex(i)) + "Hr wrap");
             // The price below: a bucks icon and the amount.
             const Size box = button->getContentSize();
             auto* icon = Sprite::create(AssetPaths::ResourceBar + "r-" + std::to_string(resource::kBucks) + ".png");
@@ -221,8 +221,8 @@ TableViewCell* InAppPurchase::tableCellAtIndex(TableView* tableView, long row) {
         ScrollableButton* button = addButton(AssetPaths::InAppPurchase + "iap-1.png", 0, W / 2 - 200 * s,
                                              size.height - 125 * s - 100 * s, "btnWatchAdsBucks");
         button->setCallback([this](Ref* sender) { inAppCallBack(sender); });
-        button->addChild(createClickerButtonUpperText(button, videoReward + " GEMS"), 3);
-        button->addChild(createClickerButtonLowerText(button, "Watch Ads"), 3);
+        createClickerButtonUpperText(button, videoReward + " GEMS");
+        createClickerButtonLowerText(button, "Watch Ads");
     }
     return cell;
 }
