@@ -102,7 +102,9 @@ void InAppPurchase::loadScoreBar() {
         plate = Sprite::create(AssetPaths::ClickerStore + "bg-resource-cell.png");
         plate->setScale(c);
         const float width = plate->getContentSize().width * c;
-        plate->setPosition(side * (5 * c + width / 2), topBar->getPositionY());
+        // Just under the top bar, whose art carries the panel's title.
+        const float barBottom = topBar->getPositionY() - topBar->getContentSize().height * topBar->getScaleY() / 2;
+        plate->setPosition(side * (5 * c + width / 2), barBottom - 4 * c - plate->getContentSize().height * c / 2);
         plate->setName(resourceId == resource::kBucks ? "storeBucksPlate" : "storeCoinsPlate");
         addChild(plate, 2);
         icon = Sprite::create(AssetPaths::ResourceBar + "r-" + std::to_string(resourceId) + ".png");
