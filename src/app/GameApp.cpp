@@ -110,8 +110,10 @@ GameApp::GameApp() = default;
 
 GameApp::~GameApp() {
     if (GameData::current() == &data_) GameData::setCurrent(nullptr);
-    if (s_sharedApplication == this) ui::setScale(1.0f);
-    if (s_sharedApplication == this) s_sharedApplication = nullptr;
+    if (s_sharedApplication == this) {
+        ui::setScale(1.0f);
+        s_sharedApplication = nullptr;
+    }
 }
 
 GameApp* GameApp::sharedApplication() { return s_sharedApplication; }

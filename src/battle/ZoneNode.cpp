@@ -138,12 +138,13 @@ bool ZoneNode::init() {
     tapAnimationIndex = 1;
     idleLevel = 1;
     heroState = 0;
-    tapCounter = 0;
-    criticalWindow = 0;
+    fight.reset();
     stageMoving = false;
     damageLabelRed = false;
     stageMoveTime = nextOpponentMoveTime = 0.3f;
-    autoTapperTime = magnetTime = doubleCoinsTime = -1;
+    autoTapper.reset();
+    magnet.reset();
+    doubleCoins.reset();
 
     // The battle hears the wallet until it leaves the scene; only the newest
     // battle answers while an older one is still on its way out.
@@ -255,80 +256,43 @@ void ZoneNode::startGame() {
 
 // ---------------------------------------------------------------- damage values
 
-bool ZoneNode::isBossOpponent() const {
-    const int n = int(zone->opponentList->size());
-    return n > 0 && opponentIndex == n - 1;
-}
+bool ZoneNode::isBossOpponent() const { return Fight::isBossOpponent(opponentIndex, int(zone->opponentList->size())); }
 
 bool ZoneNode::isBossFightRunning() const { return isScheduled(kBossTime); }
 
-BigNumber ZoneNode::getTapDamageValue() {
-    BigNumber damage = Resources::sharedManager()->getTapDamageValue();
-    if (tapCounter == kCriticalTaps)
-        damage = CC::addition(damage, ArtifactData::getArtifactEffect(artifactEffect::kCriticalTap));
-    if (isBossOpponent()) damage = CC::addition(damage, ArtifactData::getArtifactEffect(artifactEffect::kBossTap));
-    if (autoTapperTime > 0)
-        damage = CC::addition(damage, ArtifactData::getArtifactEffect(artifactEffect::kAutoTapperTap));
-    return damage;
+Fight::Situation ZoneNode::situation() const {
+    Fight::Situation now;
+    now.critical = fight.isCriticalTap();
+    now.bossOpponent = isBossOpponent();
+    now.autoTapperRunning = autoTapper.isRunning();
+    return now;
 }
 
-BigNumber ZoneNode::getDPSValue() {
-    BigNumber damage = Resources::sharedManager()->getDpsValue();
-    if (tapCounter == kCriticalTaps)
-        damage = CC::addition(damage, ArtifactData::getArtifactEffect(artifactEffect::kCriticalDps));
-    if (isBossOpponent()) damage = CC::addition(damage, ArtifactData::getArtifactEffect(artifactEffect::kBossDps));
-    if (autoTapperTime > 0)
-        damage = CC::addition(damage, ArtifactData::getArtifactEffect(artifactEffect::kAutoTapperDps));
-    return damage;
+BigNumber ZoneNode::getTapDamageValue() {
+    return Fight::tapDamage(Resources::sharedManager()->getTapDamageValue(), situation());
 }
+
+BigNumber ZoneNode::getDPSValue() { return Fight::dpsDamage(Resources::sharedManager()->getDpsValue(), situation()); }
 
 BigNumber ZoneNode::addTotalReward(const BigNumber& a, const BigNumber& b) { return CC::addition(a, b); }
 
-int ZoneNode::getBossTime() {
-    const BigNumber base = CC::getNewVector("30");
-    const BigNumber total = ArtifactData::getArtifactEffect(artifactEffect::kBossTime, &base);
-    // Whole seconds; an unreadable result falls back to the plain 30.
-    const std::string text = CC::getStringValueForData(total);
-    int seconds = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return 30;
-        if (seconds > 100000000) return seconds;
-        seconds = seconds * 10 + (c - '0');
-    }
-    return text.empty() ? 30 : seconds;
-}
+int ZoneNode::getBossTime() { return Fight::bossTime(); }
 
 BigNumber ZoneNode::getEarnResource() {
-    const int n = int(zone->opponentList->size());
-    const int i = opponentIndex;
-    const BigNumber base = DBZone::getZoneReward(zone->zoneId, i, i == n);
-    BigNumber reward = base;
-    auto addShare = [&](const BigNumber& share) {
-        if (!isZero(share)) reward = CC::addition(reward, share);
-    };
-    addShare(SkillData::getSkillEffect(skillEffect::kCoinsWithMultiple, &base));
-    addShare(SkillData::getSkillEffect(skillEffect::kCoinsPercent, &base));
-    if (bossMode) addShare(SkillData::getSkillEffect(skillEffect::kBossCoinsPercent, &base));
-    addShare(ArtifactData::getArtifactEffect(artifactEffect::kGold, &base));
-    addShare(ArtifactData::getArtifactEffect(artifactEffect::kTenfoldGoldChance, &base));
-    if (currentOpponentId == DBOpponent::kTreasureMonsterId)
-        addShare(ArtifactData::getArtifactEffect(artifactEffect::kTreasureMonsterGold, &base));
-
-    const BigNumber two = CC::getNewVector("2");
-    if (magnetTime > 0) reward = CC::multiplication(reward, two);
-    if (doubleCoinsTime > 0) reward = CC::multiplication(reward, two);
-    return reward;
+    Fight::Kill kill;
+    kill.zoneId = zone->zoneId;
+    kill.opponentIndex = opponentIndex;
+    kill.opponentCount = int(zone->opponentList->size());
+    kill.bossMode = bossMode;
+    kill.opponentId = currentOpponentId;
+    kill.magnetRunning = magnet.isRunning();
+    kill.doubleCoinsRunning = doubleCoins.isRunning();
+    return Fight::reward(kill);
 }
 
 // ---------------------------------------------------------------- hero
 
-void ZoneNode::setIdleAnimationIndex() {
-    const BigNumber dps = getDPSValue();
-    if (CC::isSmaller(dps, CC::getNewVector("1000"))) idleLevel = 1;
-    else if (CC::isSmaller(dps, CC::getNewVector("1000000"))) idleLevel = 2;
-    else if (CC::isSmaller(dps, CC::getNewVector("1000000000"))) idleLevel = 3;
-    else idleLevel = 4;
-}
+void ZoneNode::setIdleAnimationIndex() { idleLevel = Fight::idleLevel(getDPSValue()); }
 
 void ZoneNode::loadHero() {
     setIdleAnimationIndex();
@@ -480,13 +444,7 @@ void ZoneNode::nextFighterAnimation(bool run) {
 void ZoneNode::tapOnBattle() {
     if (!tapReady) return;
 
-    if (criticalWindow > 0) {
-        tapCounter = tapCounter == kCriticalTaps ? 0 : tapCounter + 1;
-    } else {
-        tapCounter = 0;
-        criticalWindow = kCriticalWindowSeconds;
-        schedule([this](float dt) { updateCriticalWindow(dt); }, 1.0f, kCriticalWindow);
-    }
+    if (fight.countTap()) schedule([this](float dt) { updateCriticalWindow(dt); }, 1.0f, kCriticalWindow);
 
     if (isZero(hitPoints) || attackInProgress) return;
 
@@ -531,11 +489,7 @@ void ZoneNode::tapOnBattle() {
 }
 
 void ZoneNode::updateCriticalWindow(float) {
-    if (criticalWindow > 0) --criticalWindow;
-    if (criticalWindow <= 0) {
-        criticalWindow = 0;
-        unschedule(kCriticalWindow);
-    }
+    if (fight.tickCriticalWindow()) unschedule(kCriticalWindow);
 }
 
 void ZoneNode::updateDPS(float) {
@@ -552,8 +506,7 @@ void ZoneNode::setMinusHealth(DamageKind kind) {
     const BigNumber damage = kind == DamageKind::DPS ? getDPSValue() : getTapDamageValue();
     if (isZero(damage)) return;
 
-    if (CC::isSmaller(hitPoints, damage)) hitPoints = CC::getNewVector("0");
-    else hitPoints = CC::subtraction(hitPoints, damage);
+    Fight::takeDamage(hitPoints, damage);
 
     showFloatingNumber(CC::getAbbreviationForValue(damage),
                        damageLabelRed ? engine::Color3B::RED : engine::Color3B::WHITE);
@@ -633,15 +586,14 @@ void ZoneNode::updateZone() {
 }
 
 void ZoneNode::updateZoneFinal() {
-    const int n = int(zone->opponentList->size());
-    const int b = n - 1;
-    const int i = opponentIndex;
+    const int b = int(zone->opponentList->size()) - 1;
     opponentState = 0;
 
-    if (i < b) {
-        loadOpponentHealth();
-    } else if (i == b) {
-        if (!bossMode) {
+    switch (Fight::afterKill(opponentIndex, b + 1, bossMode)) {
+        case Fight::Next::Opponent:
+            loadOpponentHealth();
+            break;
+        case Fight::Next::FarmAgain:
             opponentIndex = b - 1;
             DBZone::updateOpponentIndex(opponentIndex);
             stageMoving = false;
@@ -650,14 +602,15 @@ void ZoneNode::updateZoneFinal() {
             loadOpponentHealth();
             tapReady = damageAllowed = true;
             return;
-        }
-        loadOpponentHealth();
-        loadBossTime();
-    } else {
-        bossTimeReset();
-        updateZoneData(DBZone::getZoneId() + 1);
-        reloadStage();
-        return;
+        case Fight::Next::Boss:
+            loadOpponentHealth();
+            loadBossTime();
+            break;
+        case Fight::Next::Zone:
+            bossTimeReset();
+            updateZoneData(DBZone::getZoneId() + 1);
+            reloadStage();
+            return;
     }
     updateStageLocation();
     updateTopInfo();
