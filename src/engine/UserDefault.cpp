@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -313,16 +314,15 @@ static void parseSnapshot(const std::string& text, std::map<std::string, UserDef
 static const size_t kHeaderBytes = 18;
 
 static uint32_t crc32(const char* data, size_t size) {
-    static uint32_t table[256];
-    static bool ready = false;
-    if (!ready) {
+    static const std::array<uint32_t, 256> table = [] {
+        std::array<uint32_t, 256> t{};
         for (uint32_t n = 0; n < 256; ++n) {
             uint32_t c = n;
             for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            table[n] = c;
+            t[n] = c;
         }
-        ready = true;
-    }
+        return t;
+    }();
     uint32_t c = 0xFFFFFFFFu;
     for (size_t i = 0; i < size; ++i) c = table[(c ^ uint8_t(data[i])) & 0xFF] ^ (c >> 8);
     return c ^ 0xFFFFFFFFu;
@@ -351,12 +351,18 @@ static std::string frameRecord(const std::string& payload) {
     return record;
 }
 
-struct JournalScan {
-    std::vector<json> records;  // whole records in file order
-    bool torn = false;          // ends in a record cut short (a kill or a power cut while writing)
+struct JournalRecord {
+    json payload;                   // a whole record
+    bool damaged = false;           // or one that failed its checksum:
+    std::vector<std::string> keys;  // the keys it seems to hold, when its text still parses
 };
 
-static void scanJournal(const std::string& text, JournalScan& scan, Damage& damage) {
+struct JournalScan {
+    std::vector<JournalRecord> records;  // in file order
+    bool torn = false;                   // ends in a record cut short (a kill or a power cut while writing)
+};
+
+static void scanJournal(const std::string& text, JournalScan& scan) {
     size_t pos = 0;
     const size_t n = text.size();
     while (pos < n) {
@@ -369,34 +375,29 @@ static void scanJournal(const std::string& text, JournalScan& scan, Damage& dama
         bool framed = n - pos >= kHeaderBytes && parseHex8(text, pos, len) && text[pos + 8] == ' ' &&
                       parseHex8(text, pos + 9, crc) && text[pos + 17] == ' ' &&
                       uint64_t(pos) + kHeaderBytes + len < uint64_t(n);
+        JournalRecord record;
         // The checksum is what counts: a record whose line break was hit still reads.
         if (framed && crc32(text.data() + pos + kHeaderBytes, len) == crc) {
-            json payload = json::parse(text.begin() + long(pos + kHeaderBytes),
-                                       text.begin() + long(pos + kHeaderBytes + len), nullptr, false);
-            if (payload.is_object()) scan.records.push_back(std::move(payload));
-            else damage.unnamed = true;
+            record.payload = json::parse(text.begin() + long(pos + kHeaderBytes),
+                                         text.begin() + long(pos + kHeaderBytes + len), nullptr, false);
+            record.damaged = !record.payload.is_object();
+            scan.records.push_back(std::move(record));
             pos += kHeaderBytes + len + 1;
             continue;
         }
         // A damaged record: name what it held if its text still parses, and
         // go on at the next line.
+        record.damaged = true;
         size_t from = std::min(pos + kHeaderBytes, nl);
         json guess = json::parse(text.begin() + long(from), text.begin() + long(nl), nullptr, false);
-        bool named = false;
         if (guess.is_object()) {
             if (guess.contains("set") && guess["set"].is_object())
-                for (auto it = guess["set"].begin(); it != guess["set"].end(); ++it) {
-                    damage.lostKeys.insert(it.key());
-                    named = true;
-                }
+                for (auto it = guess["set"].begin(); it != guess["set"].end(); ++it) record.keys.push_back(it.key());
             if (guess.contains("del") && guess["del"].is_array())
                 for (const auto& k : guess["del"])
-                    if (k.is_string()) {
-                        damage.lostKeys.insert(k.get<std::string>());
-                        named = true;
-                    }
+                    if (k.is_string()) record.keys.push_back(k.get<std::string>());
         }
-        if (!named) damage.unnamed = true;
+        scan.records.push_back(std::move(record));
         pos = nl + 1;
     }
 }
@@ -493,10 +494,18 @@ void UserDefault::load() {
     if (readWhole(journalPath, text, error)) {
         JournalScan scan;
         Damage found;
-        scanJournal(text, scan, found);
+        scanJournal(text, scan);
         irregular |= scan.torn;
-        for (const json& record : scan.records) {
-            uint64_t g = record.contains("g") && record["g"].is_number_unsigned() ? record["g"].get<uint64_t>() : 0;
+        // A key counts as lost when its last record is a damaged one.
+        for (const JournalRecord& record : scan.records) {
+            if (record.damaged) {
+                found.broken = true;
+                found.lostKeys.insert(record.keys.begin(), record.keys.end());
+                if (record.keys.empty()) found.unnamed = true;
+                continue;
+            }
+            const json& payload = record.payload;
+            uint64_t g = payload.contains("g") && payload["g"].is_number_unsigned() ? payload["g"].get<uint64_t>() : 0;
             newestGeneration = std::max(newestGeneration, g);
             // Records of an older snapshot are in it already (a fold was cut
             // short before it could empty the journal).
@@ -505,20 +514,25 @@ void UserDefault::load() {
                 continue;
             }
             if (!generationKnown && g != 0) irregular = true;
-            if (record.contains("set") && record["set"].is_object())
-                for (auto it = record["set"].begin(); it != record["set"].end(); ++it) {
+            if (payload.contains("set") && payload["set"].is_object())
+                for (auto it = payload["set"].begin(); it != payload["set"].end(); ++it) {
                     Entry e;
                     e.key = it.key();
                     if (entryFromJson(it.value(), e)) {
                         _values[e.key] = e;
                         found.lostKeys.erase(e.key);
-                    } else found.lostKeys.insert(e.key);
+                        damage.lostKeys.erase(e.key);  // a newer value than the snapshot's lost one
+                    } else {
+                        found.broken = true;
+                        found.lostKeys.insert(e.key);
+                    }
                 }
-            if (record.contains("del") && record["del"].is_array())
-                for (const auto& k : record["del"])
+            if (payload.contains("del") && payload["del"].is_array())
+                for (const auto& k : payload["del"])
                     if (k.is_string()) {
                         _values.erase(k.get<std::string>());
                         found.lostKeys.erase(k.get<std::string>());
+                        damage.lostKeys.erase(k.get<std::string>());
                     }
         }
         if (found.any()) {
@@ -677,7 +691,14 @@ bool UserDefault::write(const std::vector<Batch::Change>& changes) {
     payload["g"] = _generation;
     if (!set.empty()) payload["set"] = std::move(set);
     if (!del.empty()) payload["del"] = std::move(del);
-    if (!appendRecord(frameRecord(dumpJson(payload)))) {
+    std::string text = dumpJson(payload);
+    // A record's length must fit its header; a change that large goes into a snapshot.
+    if (text.size() > 0xFFFFFFFFu) {
+        bool ok = fold();
+        noteWrite(ok, _path);
+        return ok;
+    }
+    if (!appendRecord(frameRecord(text))) {
         _needFold = true;
         noteWrite(false, getJournalPath());
         return false;

@@ -164,6 +164,28 @@ TEST_F(StoreTest, ADamagedSnapshotKeepsEveryValueThatStillReads) {
     }
 }
 
+// The journal still applies over what was saved from a damaged snapshot, and
+// a value it holds anew is not reported lost.
+TEST_F(StoreTest, ADamagedSnapshotStillTakesTheChangesMadeSince) {
+    spit(snapshot(), kSaveOfToday);
+    std::string folded = foldedSnapshot();
+    store()->setIntegerForKey("currentZoneId", 13);
+    UserDefault::destroyInstance();
+    size_t at = folded.find("\"value\":12");
+    ASSERT_NE(at, std::string::npos) << folded;
+    folded[at + 2] = '#';  // the zone's entry no longer reads
+    at = folded.find("\"value\":7");
+    ASSERT_NE(at, std::string::npos);
+    folded.replace(at, 9, "\"value\":" + std::string(10000, '7'));
+    spit(snapshot(), folded);
+    std::string err = restart();
+    auto expected = kTodaysValues;
+    expected["currentZoneId"] = "13";
+    expected.erase("TotalHeroList");
+    EXPECT_EQ(values(), expected);
+    EXPECT_NE(err.find("lost TotalHeroList;"), std::string::npos) << err;
+}
+
 // One flipped byte anywhere costs at most the one value it sits in, in the
 // layout of today's saves and in the one the store writes now.
 TEST_F(StoreTest, AnySingleFlippedByteCostsAtMostOneValue) {
