@@ -4,8 +4,9 @@
 // On disk it is a snapshot, <writable path>/settings.json, plus a journal of
 // the changes made since, settings.json.journal. A set appends one record to
 // the journal (one write(), no sync) and costs the same whatever the size of
-// the store; when the journal outgrows the snapshot, both are folded into a
-// fresh snapshot (temp file, fsync, rename, fsync of the folder). Each record
+// the store; when the journal outgrows the snapshot (and 64 KiB), both are
+// folded into a fresh snapshot (temp file, fsync, rename, fsync of the
+// folder), so the cost of folding per set stays small too. Each record
 // carries its length and a checksum, so a record cut short is recognised and
 // dropped, and the generation of the snapshot it follows, so records already
 // folded in are never applied twice.
@@ -14,10 +15,12 @@
 // - A kill of the process at any instant loses no set that returned: the
 //   record is in the operating system's cache once write() is back. A set cut
 //   short leaves the old value. A Batch lands whole or not at all.
-// - A power cut (or an operating system crash) may lose the sets made since
-//   the last fold or flush(), never more, and never tears a value or a Batch:
-//   the snapshot is always a whole file and a damaged journal tail is dropped.
-//   flush() is the call that makes everything so far durable.
+// - A power cut (or an operating system crash) may lose sets made since the
+//   last fold or flush(), never earlier ones, and never tears a value or a
+//   Batch: the snapshot is always a whole file and a record that did not
+//   reach the disk whole fails its checksum and is dropped. The survivors of
+//   those recent sets need not be the oldest of them: changes that must hold
+//   together go into one Batch. flush() makes everything so far durable.
 // - A damaged file costs only the values it can no longer give: every entry
 //   that still reads is kept, the file is kept aside as
 //   <name>.damaged-<seconds> and one line on stderr says what was lost.
