@@ -227,18 +227,17 @@ std::string Simulation::clockText(double seconds) {
 std::string Simulation::csvAmount(const BigNumber& v) {
     const double l = AutoPlayer::log10Of(v);
     if (l < 0) return "0";
+    // Up to fifteen digits exactly: the digits and the zeros of the exponent.
+    const std::string digits = v[0].substr(std::min(v[0].find_first_not_of('0'), v[0].size()));
+    const std::size_t zeros = v.size() < 2       ? 0
+                              : v[1].size() <= 6 ? std::size_t(std::max(0, std::atoi(v[1].c_str())))
+                                                 : 1000;
+    if (digits.size() + zeros <= 15) return digits + std::string(zeros, '0');
+    double exponent = std::floor(l);
+    double mantissa = std::pow(10.0, l - exponent);
+    if (mantissa >= 9.99995) mantissa /= 10, exponent += 1;
     char text[48];
-    if (l < 15) {
-        // Small amounts exactly: the digits and the zeros of the exponent.
-        std::string digits = v[0].substr(std::min(v[0].find_first_not_of('0'), v[0].size()));
-        if (v.size() > 1) digits.append(size_t(std::max(0, std::atoi(v[1].c_str()))), '0');
-        return digits.empty() ? "0" : digits;
-    } else {
-        double exponent = std::floor(l);
-        double mantissa = std::pow(10.0, l - exponent);
-        if (mantissa >= 9.99995) mantissa /= 10, exponent += 1;
-        std::snprintf(text, sizeof text, "%.4fe%.0f", mantissa, exponent);
-    }
+    std::snprintf(text, sizeof text, "%.4fe%.0f", mantissa, exponent);
     return text;
 }
 
