@@ -24,6 +24,10 @@ the parts of stalls that lie before the one-hour mark.
   python3 bench/balance.py --read CSV SUMMARY [--read CSV SUMMARY ...]
 
 --keep DIR leaves each run's CSV (first-run-TAPS.csv) and summary there.
+--png FILE draws the zone reached over the four hours, one line per run (blue,
+orange, green, ...), on a grid of half hours and ten zones, with the target
+windows at 15 minutes, 1 hour and 4 hours as grey bars and the wall zones as
+short ticks on the left edge in the run's colour.
 Exit status: 0 every figure in range, 1 some figure out of range, 2 bad use.
 """
 import argparse
@@ -32,7 +36,9 @@ import os
 import statistics
 import subprocess
 import sys
+import struct
 import tempfile
+import zlib
 from concurrent.futures import ThreadPoolExecutor
 
 HOURS = 4
@@ -159,6 +165,77 @@ def report(results):
     return good
 
 
+COLOURS = [(40, 90, 200), (230, 120, 20), (30, 150, 60), (180, 40, 160), (120, 120, 120)]
+
+
+def write_png(path, runs, width=960, height=540):
+    """runs: list of (rows, figures); the zone reached over time."""
+    hours = HOURS * 3600.0
+    top = max([100] + [z for rows, _ in runs for _, z in rows])
+    top = (top + 9) // 10 * 10
+    px = bytearray([255] * (width * height * 3))
+    margin = 20
+
+    def x_of(t):
+        return margin + int((width - 2 * margin) * min(t, hours) / hours)
+
+    def y_of(z):
+        return height - margin - int((height - 2 * margin) * z / top)
+
+    def put(x, y, rgb):
+        if 0 <= x < width and 0 <= y < height:
+            i = (y * width + x) * 3
+            px[i:i + 3] = bytes(rgb)
+
+    def line(x0, y0, x1, y1, rgb, thick=1):
+        steps = max(abs(x1 - x0), abs(y1 - y0), 1)
+        for k in range(steps + 1):
+            x = x0 + (x1 - x0) * k // steps
+            y = y0 + (y1 - y0) * k // steps
+            for d in range(thick):
+                put(x, y + d, rgb)
+
+    for half in range(0, HOURS * 2 + 1):  # a grid line every half hour
+        x = x_of(half * 1800)
+        line(x, y_of(0), x, y_of(top), (225, 225, 225))
+    for z in range(0, top + 1, 10):
+        line(x_of(0), y_of(z), x_of(hours), y_of(z), (225, 225, 225))
+    for t, lo, hi in ((900, 10, 25), (3600, 45, 70), (4 * 3600, 65, 90)):
+        for dx in range(-3, 4):
+            line(x_of(t) + dx, y_of(hi), x_of(t) + dx, y_of(lo), (170, 170, 170))
+    line(x_of(0), y_of(0), x_of(hours), y_of(0), (0, 0, 0))
+    line(x_of(0), y_of(0), x_of(0), y_of(top), (0, 0, 0))
+    for n, (rows, figures) in enumerate(runs):
+        rgb = COLOURS[n % len(COLOURS)]
+        best, last = 0, None
+        for t, z in rows:
+            if z <= best:
+                continue
+            best = z
+            point = (x_of(t), y_of(z))
+            if last:
+                line(last[0], last[1], point[0], last[1], rgb, 2)  # the stall
+                line(point[0], last[1], point[0], point[1], rgb, 2)
+            last = point
+        if last:
+            line(last[0], last[1], x_of(figures["hours"] * 3600), last[1], rgb, 2)
+        if figures.get("wall_zone"):
+            line(x_of(0) - 12, y_of(figures["wall_zone"]), x_of(0) - 2, y_of(figures["wall_zone"]), rgb, 3)
+
+    raw = b"".join(b"\x00" + bytes(px[y * width * 3:(y + 1) * width * 3]) for y in range(height))
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+    png += chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+    partial = path + ".partial"
+    with open(partial, "wb") as f:
+        f.write(png)
+    os.replace(partial, path)
+
+
 def play(exe, taps, seed, assets, folder):
     csv = os.path.join(folder, "first-run-%s.csv" % taps)
     cmd = [exe, "sim", "--hours", str(HOURS), "--no-prestige", "--taps-per-second", str(taps), "--seed", str(seed),
@@ -182,14 +259,18 @@ def main():
     ap.add_argument("--read", nargs=2, action="append", metavar=("CSV", "SUMMARY"),
                     help="analyse a run already made instead of playing")
     ap.add_argument("--json", action="store_true", help="print the figures as JSON instead of the table")
+    ap.add_argument("--png", default="", help="draw the zone reached over time into this PNG file")
     args = ap.parse_args()
 
     results = []
+    drawn = []
     if args.read:
         for csv, summary_path in args.read:
             with open(summary_path) as f:
                 text = f.read().strip().splitlines()[-1]
-            results.append((os.path.basename(csv), analyse(read_rows(csv), json.loads(text))))
+            rows = read_rows(csv)
+            results.append((os.path.basename(csv), analyse(rows, json.loads(text))))
+            drawn.append((rows, results[-1][1]))
     else:
         paces = [p.strip() for p in args.taps.split(",") if p.strip()]
         if args.keep:
@@ -199,7 +280,11 @@ def main():
             with ThreadPoolExecutor(max_workers=2) as pool:
                 runs = list(pool.map(lambda p: play(args.exe, p, args.seed, args.assets, folder), paces))
             for pace, (csv, summary) in zip(paces, runs):
-                results.append(("%s taps/s" % pace, analyse(read_rows(csv), summary)))
+                rows = read_rows(csv)
+                results.append(("%s taps/s" % pace, analyse(rows, summary)))
+                drawn.append((rows, results[-1][1]))
+    if args.png:
+        write_png(args.png, drawn)
     if args.json:
         print(json.dumps({label: figures for label, figures in results}))
         good = all(t[2](f.get(t[0])) for _, f in results for t in TARGETS)
