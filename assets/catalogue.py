@@ -10,17 +10,28 @@ curve and paste the result back between the two catalogue markers.
 The economy. A level costs 1.07 times the one before and brings 1.07 times
 the contribution, so levelling keeps a hero's damage per coin; a hero's first
 level is the best buy there is (about sixteen times a later level per coin).
-The tapping hero (price 60) carries the first minutes: its upgrades at levels
-2 to 50 double the tap damage four times over. DPS hero k brings 1.65^(k-1)
-DPS for 30 coins a DPS, the same damage per coin for every hero, so hiring the
-next hero keeps DPS in step with the zones (hit points 1.55 a zone) and the
-regular opponents of the 30s and 40s mostly fall at the first DPS tick. Once
-every hero is hired, only levels and upgrades are left: the time per zone
-rises and a wall comes in the 50s and 60s, where a boss takes several tries.
-A DPS hero's upgrades (levels 5, 10, 20, 35, 60, 100) raise the whole DPS row
-(103) by a percentage that falls with the hero's place (100 % for the first,
-about a fifth by the tenth, 4 % from the eighteenth): bought on a large row,
-a late hero's few per cent are worth a great deal.
+
+The tapping hero carries the first minutes: its cheap upgrades at levels 2 to
+50 double the tap damage four times over. Its price (150) puts a tap level on
+a par, per coin, with a DPS level at a brisk five taps a second (about 1.7
+hits land a second, against the two DPS hits of a tick), so greedy buying
+keeps hiring and levelling the DPS heroes instead of pouring everything into
+taps. That matters because beyond level 500 a level is priced as a sum of
+500-level chunks, growing linearly while the contribution still grows 7 % a
+level: a hero past 500 runs away with the game, and the cheapest heroes get
+there first.
+
+DPS hero k brings 1.65^(k-1) DPS for 30 coins a DPS, the same damage per coin
+for every hero, so hiring the next hero keeps DPS in step with the zones (hit
+points 1.55 a zone) and the regular opponents of the 20s to 40s mostly fall
+at the first DPS tick. Once every hero is hired, only levels and upgrades are
+left: the time per zone rises and a wall comes around zone 60, where a boss
+takes several tries and the next zone ten minutes or more. A DPS hero's
+upgrades (levels 5, 10, 20, 35, 60, 100) raise the whole DPS row (103) by a
+percentage that falls with the hero's place (100 % for the first, about a
+fifth by the tenth, 5 % from the seventeenth): bought on a large row, a late
+hero's few per cent are worth a great deal, and they are what moves the run
+past the wall.
 
 Measured with the autoplay bot by bench/balance.py (`tapbattle sim
 --no-prestige`, 2 and 5 taps a second): see that script for the figures a
@@ -74,7 +85,7 @@ HEROES = [
 
 # The tapping hero: its price, the DPS base its levels above 10 grow from,
 # and its upgrades as (unlock level, tap damage percentage).
-TAP_PRICE = 60
+TAP_PRICE = 150
 TAP_DPS = 6
 TAP_UPGRADES = [(2, 100), (4, 100), (6, 100), (10, 100), (25, 50), (50, 50)]
 
@@ -88,9 +99,11 @@ PRICE_PER_DPS = 30
 # the percentage times UPGRADE_FALL^(k-1), never under UPGRADE_FLOOR.
 UPGRADES = [(5, 100, 103), (10, 100, 103), (20, 100, 103), (35, 100, 103), (60, 50, 103), (100, 50, 103)]
 UPGRADE_FALL = 0.83
-UPGRADE_FLOOR = 4
-# An upgrade costs this many times the level that unlocks it, times (1 + its place).
+UPGRADE_FLOOR = 5
+# An upgrade costs this many times the level that unlocks it, times (1 + its
+# place); the tapping hero's by TAP_UPGRADE_PRICE instead.
 UPGRADE_PRICE = 3
+TAP_UPGRADE_PRICE = 0.5
 UPGRADE_NAMES = ["Sharpened Steel", "Lucky Charm", "Veteran Training", "Heroic Resolve", "Ancient Relic",
                  "Legendary Might"]
 
@@ -116,7 +129,7 @@ def hero_economy():
             plan = [(level, max(UPGRADE_FLOOR, int(round(pct * fall))), res) for level, pct, res in UPGRADES]
         ups = []
         for j, (level, pct, res) in enumerate(plan):
-            raw = hero["price"] * 1.07 ** level * UPGRADE_PRICE * (1 + j)
+            raw = hero["price"] * 1.07 ** level * (TAP_UPGRADE_PRICE if k == 0 else UPGRADE_PRICE) * (1 + j)
             cut = 10 ** max(len(str(int(raw))) - 4, 0)
             ups.append({"id": 5000 + k * 10 + j, "name": UPGRADE_NAMES[j], "level": level, "res": res,
                         "pct": pct, "price": int(round(raw / cut)) * cut})
