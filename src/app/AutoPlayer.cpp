@@ -444,9 +444,13 @@ void AutoPlayer::shop(double now) {
                 return;
             }
             if (currentGoal() == 2) {
-                // The tutorial asks for the tap-damage hero's first level-up; the market closes itself.
+                // The tutorial asks for the tap-damage hero's first level-up; the market closes itself
+                // (and the goal is met even when the coins do not cover the level).
+                const std::vector<HeroData*>& heroes = GameApp::sharedApplication()->heroList;
+                const HeroData* first = heroes.empty() ? nullptr : heroes[0];
+                const int before = first && first->myHero ? first->myHero->myHeroLevel : 0;
                 list->levelUpdate(0);
-                ++levels;
+                if (first && first->myHero) levels += first->myHero->myHeroLevel - before;
                 mode = Mode::ClosingMarket;
                 modeSince = now;
                 return;
