@@ -72,7 +72,9 @@ std::string subShifted(std::string_view a, size_t za, std::string_view b, size_t
         borrow = d < 0;
         out[pos] = char('0' + (borrow ? d + 10 : d));
     }
-    for (; borrow; --pos) {  // a is not smaller, so a non-zero digit stops it
+    // a is not smaller, so a non-zero digit stops the borrow; the bound keeps
+    // a caller that breaks that promise inside the buffer all the same.
+    for (; borrow && pos < n; --pos) {
         int d = (out[pos] - '0') - 1;
         borrow = d < 0;
         out[pos] = char('0' + (borrow ? 9 : d));
