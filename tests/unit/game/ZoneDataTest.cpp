@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "EconomyFixture.h"
 #include "app/AssetPaths.h"
 #include "engine/UserDefault.h"
@@ -45,6 +50,41 @@ TEST(ZoneFormula, RuleBoundaries) {
     EXPECT_EQ(full(DBZone::getZoneHp(600, 0, false)), expected("99"));
     // Hit points keep growing past the last playable zone.
     EXPECT_TRUE(CC::isSmaller(DBZone::getZoneHp(1000, 0, true), DBZone::getZoneHp(1001, 0, true)));
+}
+
+TEST(ZoneFormula, HitPointsPastZone500MatchTheZoneByZoneSum) {
+    // The sum as it was first written, one zone at a time with a text
+    // conversion per step, taken in one pass over the zones of the table.
+    auto integerPart = [](double x) {
+        char buffer[512];
+        std::snprintf(buffer, sizeof buffer, "%.6f", x);
+        std::string text(buffer);
+        return text.substr(0, text.find('.'));
+    };
+    const int zones[] = {501,     502,     503,     600,     1000,    100000,  499999,  500001,
+                         500002,  500003,  500004,  999999,  1000001, 1000002, 1000003, 1000004,
+                         1499999, 1500002, 1500003, 2000003, 2000004, 2345678};
+    const BigNumber k1k2 = CC::multiplication("28582883926875916885490139136", "147902393873969239293952");
+    std::vector<BigNumber> expected;
+    long long s = 0;
+    int k = 500;
+    for (int z : zones) {
+        for (; k <= z - 2; ++k) {
+            const long long step = (static_cast<long long>(k) - 1) / 500 / 1000;
+            s += std::stoll(integerPart((static_cast<double>(step) + 1.145) * 100)) / 100;
+        }
+        const BigNumber slow = CC::multiplication(
+            CC::addition(CC::multiplication(k1k2, CC::getNewVector(std::to_string(s == 0 ? 1 : s), "0")),
+                         CC::getNewVector("139", "0")),
+            CC::getNewVector("10", "0"));
+        EXPECT_EQ(DBZone::getZoneHp(z, 0, false), slow) << "zone " << z;
+        expected.push_back(slow);
+    }
+    // The far end of the zone counter still grows, and having been there
+    // changes no nearer zone.
+    EXPECT_TRUE(CC::isSmaller(DBZone::getZoneHp(100000000, 0, false), DBZone::getZoneHp(INT_MAX, 0, false)));
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(DBZone::getZoneHp(zones[i], 0, false), expected[i]) << "zone " << zones[i];
 }
 
 TEST(ZoneFormula, PrestigePointsWithoutArtifacts) {
