@@ -101,6 +101,27 @@ BigNumber hitPoints(int z) {
     return h.empty() ? value("100") : h;
 }
 
+// I(1.3^n x 100): the digits of the double while the double holds the power
+// (from n = 2688, zone 13,440, it overflows). Beyond, the same power is taken
+// from its logarithm in extended precision and kept as 17 leading digits
+// beside a power of ten, which is as many digits as the double ever had right.
+BigNumber prestigePower(int n) {
+    const double p = std::pow(1.3, n) * 100;
+    if (std::isfinite(p)) return value(integerPart(p));
+    const long double log10Value = static_cast<long double>(n) * (std::log10(13.0L) - 1) + 2;
+    const long double whole = std::floor(log10Value);
+    constexpr int kDigits = 17;
+    // 10^(fraction) in [1, 10), scaled to a 17-digit integer.
+    long double lead = std::floor(std::pow(10.0L, log10Value - whole + (kDigits - 1)));
+    const long double top = std::pow(10.0L, kDigits);
+    if (lead >= top) lead = top - 1;  // a fraction that rounds up to 1
+    if (lead < top / 10) lead = top / 10;
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.0Lf", lead);
+    const long long exponent = static_cast<long long>(whole) - (kDigits - 1);
+    return CC::getNewVector(digits, std::to_string(exponent));
+}
+
 }  // namespace
 
 std::unique_ptr<DBZone> DBZone::create() {
@@ -201,7 +222,7 @@ BigNumber DBZone::getZoneReward(int zone, int index, bool boss) {
 
 BigNumber DBZone::getPrestigeBasePoints(int zone) {
     if (zone <= 50) return value("0");
-    BigNumber p = value(integerPart(std::pow(1.3, zone / 5) * 100));
+    BigNumber p = prestigePower(zone / 5);
     p = CC::multiplication(p, value(std::to_string(zone - 35)));
     return CC::division(p, 100);
 }

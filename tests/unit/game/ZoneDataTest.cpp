@@ -94,6 +94,37 @@ TEST(ZoneFormula, PrestigePointsWithoutArtifacts) {
     EXPECT_EQ(full(DBZone::getPrestigeBasePoints(60)), "582");
 }
 
+TEST(ZoneFormula, PrestigePointsStaySoundPastTheDoubleRange) {
+    // From zone 13,440 on 1.3^(zone / 5) x 100 is beyond any double. The
+    // reference is exact: 13^n x (zone - 35) holds the true points times 10^n.
+    auto power13 = [](int n) {
+        BigNumber result = CC::getNewVector("1", "0"), base = CC::getNewVector("13", "0");
+        for (; n; n >>= 1) {
+            if (n & 1) result = CC::multiplication(result, base);
+            base = CC::multiplication(base, base);
+        }
+        return result;
+    };
+    struct Case {
+        int zone;
+        std::size_t leadingDigits;  // digits the double's own power gets right, or more beyond
+    };
+    for (const Case& c : {Case{1000, 12}, Case{13435, 11}, Case{13439, 11}, Case{13440, 14}, Case{13444, 14},
+                          Case{20000, 14}, Case{50000, 14}}) {
+        SCOPED_TRACE(c.zone);
+        const int n = c.zone / 5;
+        const std::string exact =
+            full(CC::multiplication(power13(n), CC::getNewVector(std::to_string(c.zone - 35), "0")));
+        const std::string got = full(DBZone::getPrestigeBasePoints(c.zone));
+        ASSERT_EQ(got.size(), exact.size() - static_cast<std::size_t>(n));
+        EXPECT_EQ(got.substr(0, c.leadingDigits), exact.substr(0, c.leadingDigits));
+    }
+    // The far end of the zone counter: a value, and a larger one than before.
+    const BigNumber far = DBZone::getPrestigeBasePoints(INT_MAX);
+    EXPECT_FALSE(CC::isNumberZero(far));
+    EXPECT_TRUE(CC::isSmaller(DBZone::getPrestigeBasePoints(10000000), far));
+}
+
 class ZoneDataTest : public EconomyFixture {};
 
 TEST_F(ZoneDataTest, ThousandZonesCycleOverTheDesigns) {
