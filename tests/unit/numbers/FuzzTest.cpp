@@ -383,6 +383,7 @@ TEST(Fuzz, EveryOperationAgainstTheReference) {
         // A 100,000-digit operand costs the reference milliseconds: one round
         // in 200 has one, on either side.
         Operand oa = gen.operand(i % 200 == 199), ob = gen.partner(oa);
+        if (i % 1500 == 599) ob.m = gen.digits(50000 + gen.upTo(10));  // two long mantissas
         if (i % 400 == 399) std::swap(oa, ob);
         const Ref a = read(oa), b = read(ob);
         const BigNumber va = oa.value(), vb = ob.value();
@@ -403,17 +404,17 @@ TEST(Fuzz, EveryOperationAgainstTheReference) {
         ASSERT_TRUE(matches(CC::subtraction(va, vb), diff));
         ASSERT_TRUE(matches(CC::subtraction(tb, ta), refSub(b, a)));
 
-        // Products of two long mantissas cost their product's length squared.
-        if (a.len * b.len <= 4000000) {
+        // A product costs the lengths of its mantissas multiplied: the rare
+        // pairs of two long ones are divided but not multiplied.
+        const bool cheapProduct = a.len * b.len <= 100000000;
+        if (cheapProduct) {
             const Expected product = refMul(a, b);
             ASSERT_TRUE(matches(CC::multiplication(va, vb), product));
             ASSERT_TRUE(matches(CC::multiplication(ta, tb), product));
         }
 
-        if (b.len <= 19 || a.len * b.len <= 4000000) {
-            ASSERT_TRUE(checkDivision(a, b, CC::division(va, vb)));
-            ASSERT_TRUE(checkDivision(a, b, CC::division(ta, tb)));
-        }
+        ASSERT_TRUE(checkDivision(a, b, CC::division(va, vb)));
+        ASSERT_TRUE(checkDivision(a, b, CC::division(ta, tb)));
         const int64_t d = gen.chance(10) ? -int64_t(gen.upTo(5)) : int64_t(gen.upTo(INT64_MAX - 1) + 1);
         const BigNumber byInt = CC::division(va, d);
         if (d <= 0) {
@@ -443,13 +444,13 @@ TEST(Fuzz, EveryOperationAgainstTheReference) {
             s.insert(0, std::max(oa.m.size(), ob.m.size()) - s.size(), '0');
         ASSERT_EQ(CustomMath::addition(oa.m, ob.m), s);
         ASSERT_EQ(CustomMath::subtraction(oa.m, ob.m), mpz_class(abs(x - y)).get_str());
-        if (a.len * b.len <= 4000000) {
+        if (cheapProduct) {
             ASSERT_EQ(CustomMath::multiplication(oa.m, ob.m), mpz_class(x * y).get_str());
         }
         if (d > 0) {
             ASSERT_EQ(CustomMath::division(oa.m, d), mpz_class(x / mpz_class(std::to_string(d), 10)).get_str());
         }
-        if (y != 0 && (b.len <= 19 || a.len * b.len <= 4000000)) {
+        if (y != 0) {
             ASSERT_EQ(CustomMath::division(oa.m, ob.m), mpz_class(x / y).get_str());
         }
     }
