@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "EconomyFixture.h"
-#include "app/AssetPaths.h"
+#include "data/AssetPaths.h"
 #include "engine/UserDefault.h"
 
 namespace {
