@@ -137,7 +137,7 @@ bool SaveTransaction::commit() {
         return false;
     }
     s_open.began = false;
-    // Both halves are durable now; the settings follow. When the store could
+    // Both halves survive a kill now; the settings follow. When the store could
     // not write them, the pending rows stay for the next start.
     if (!s_open.settings.empty() && apply(s_open.settings)) clearPending(db);
     return true;
