@@ -1,6 +1,7 @@
 -- The shipped game database: schema and catalogue.
 -- Rows are read with SELECT * and taken apart by column position, so the
--- column order of every table below is part of the file format.
+-- column order of every table below is part of the file format; it is stated
+-- in column-order.txt beside this file, and a test holds the two together.
 
 -- ---------------------------------------------------------------- player --
 

@@ -8,16 +8,16 @@
 #include <cstring>
 #include <memory>
 
-#include "app/AssetPaths.h"
 #include "app/IntroScene.h"
 #include "data/AchievementData.h"
 #include "data/ArtifactData.h"
-#include "data/DBResourceInfo.h"
+#include "data/AssetPaths.h"
 #include "data/DBUserInfo.h"
 #include "data/HeroData.h"
 #include "data/Resources.h"
 #include "data/SkillData.h"
 #include "data/Statement.h"
+#include "data/TextParse.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -31,6 +31,7 @@
 #include "platform/VideoAdsManager.h"
 #include "platform/VorxFirebase.h"
 #include "platform/VorxFirebaseManager.h"
+#include "ui/Widgets.h"
 
 GameApp* GameApp::s_sharedApplication = nullptr;
 
@@ -70,25 +71,6 @@ void loadWallet() { Resources::sharedManager()->loadData(); }
 
 bool fileExists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
 
-void closeConnection(sqlite3*& db) {
-    if (db != nullptr) sqlite3_close_v2(db);
-    db = nullptr;
-}
-
-// Opens an existing database file read-write. A missing file is not created:
-// an empty database in its place would pass for the player's copy on every
-// later start.
-sqlite3* openConnection(const std::string& path) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "tapbattle: cannot open %s: %s\n", path.c_str(),
-                     db ? sqlite3_errmsg(db) : "out of memory");
-        sqlite3_close(db);
-        return nullptr;
-    }
-    return db;
-}
-
 // A journal left beside a database that is about to be replaced belongs to
 // the old file; SQLite would roll it into the new one.
 void removeLeftoverJournals(const std::string& path) {
@@ -116,9 +98,11 @@ long long componentValue(const std::string& component) {
 GameApp::GameApp() = default;
 
 GameApp::~GameApp() {
-    closeConnection(catalogueDatabase);
-    closeConnection(playerDatabase);
-    if (s_sharedApplication == this) s_sharedApplication = nullptr;
+    if (GameData::current() == &data_) GameData::setCurrent(nullptr);
+    if (s_sharedApplication == this) {
+        ui::setScale(1.0f);
+        s_sharedApplication = nullptr;
+    }
 }
 
 GameApp* GameApp::sharedApplication() { return s_sharedApplication; }
@@ -151,6 +135,7 @@ bool GameApp::applicationDidFinishLaunching() {
     view->setDesignResolutionSize(frame.width, frame.height, engine::ResolutionPolicy::NO_BORDER);
 
     s_sharedApplication = this;
+    GameData::setCurrent(&data_);
     if (!PlatformHost::isInstalled())
         DesktopHost::installForGame(engine::FileUtils::getInstance()->getWritablePath(),
                                     AssetPaths::Fonts + "arial.ttf");
@@ -188,17 +173,12 @@ void GameApp::initVariable() {
     engine::Director* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
     scale = scaleForWindowSize(visible.width, visible.height);
+    ui::setScale(scale);
     windowSize = visible;
     safeArea = director->getSafeAreaRect();
 
-    pendingPrestigeReward = BigNumber();
-    heroList = {};
-    skillList = {};
     skillButtons = {};
-    artifactList = {};
-    achievementList = {};
-    lastUsedSkillIndex = -1;
-    unlockedHeroCount = engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::TotalHeroList, 0);
+    data_.resetShared(engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::TotalHeroList, 0));
 }
 
 void GameApp::loadAllData() {
@@ -231,30 +211,9 @@ void GameApp::initUserDefaults() {
     settings->setStringForKey(SettingsKeys::LastDBUpdateVersion, current);
 }
 
-void GameApp::addNewUser() {
-    // The users row marks a started installation, so it is written last: a
-    // start cut short before it simply runs the first-run set-up again.
-    addDefaultObject();
-    auto user = DBUserInfo::create();
-    user->experience = 0;
-    user->levelid = 1;
-    user->visitat = getTime();
-    user->visitatNeighbour = user->visitat;
-    user->landid = 1;
-    user->maxPopulation = 5;
-    user->uext2 = user->uext3 = user->uext4 = user->uext5 = user->uext6 = "0";
-    user->insertIntoDatabase();
-}
+void GameApp::addNewUser() { data_.addNewUser(); }
 
-void GameApp::addDefaultObject() {
-    engine::UserDefault* settings = engine::UserDefault::getInstance();
-    settings->setFloatForKey(SettingsKeys::EffectsVolume, 1.0f);
-    settings->setFloatForKey(SettingsKeys::BgVolume, 1.0f);
-    settings->setIntegerForKey(SettingsKeys::ArtifactSlotNumber, 4);
-    settings->flush();
-    for (int id : statement::queryIds(playerDatabase, "select resourceid from resources"))
-        DBResourceInfo::create(id)->resetResource();
-}
+void GameApp::addDefaultObject() { data_.addDefaultObject(); }
 
 // ---------------------------------------------------------------- database files
 
@@ -265,7 +224,7 @@ void GameApp::createEditableCopyOfDatabaseBinaryIfNeeded() {
     files->createDirectory(folder);
 
     // The copy is replaced below; no connection may stay open on the old file.
-    closeConnection(catalogueDatabase);
+    data_.closeCatalogue();
 
     engine::Data asset = files->getDataFromFile(kDatabaseAsset);
     if (asset.isNull() || asset.getSize() == 0) {
@@ -285,8 +244,7 @@ void GameApp::createEditableCopyOfDatabaseIfNeeded() {
     const std::string catalogue = writable + kCatalogueFolder + kDatabaseFile;
     const std::string player = writable + kDatabaseFile;
 
-    closeConnection(catalogueDatabase);
-    catalogueDatabase = openConnection(catalogue);
+    data_.openCatalogue(catalogue);
 
     if (!fileExists(player)) {
         engine::Data bytes = files->getDataFromFile(catalogue);
@@ -297,8 +255,7 @@ void GameApp::createEditableCopyOfDatabaseIfNeeded() {
         }
     }
 
-    closeConnection(playerDatabase);
-    playerDatabase = openConnection(player);
+    data_.openPlayer(player);
 }
 
 void GameApp::updateDBSchema() {
@@ -349,15 +306,7 @@ std::string GameApp::formatDate(const std::tm& local) {
 std::string GameApp::getCurrentDate() { return formatDate(getCurrentDateAndTime()); }
 
 std::vector<std::string> GameApp::componentSeparatedByString(const std::string& text, const std::string& separator) {
-    std::vector<std::string> pieces;
-    if (separator.empty()) return {text};
-    size_t start = 0;
-    for (size_t at = text.find(separator); at != std::string::npos; at = text.find(separator, start)) {
-        pieces.push_back(text.substr(start, at - start));
-        start = at + separator.size();
-    }
-    pieces.push_back(text.substr(start));
-    return pieces;
+    return textParse::componentSeparatedByString(text, separator);
 }
 
 std::vector<std::string> GameApp::componentSeparatedByWord(const std::string& text, const std::string& separator) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/GameData.h"
 #include "engine/Application.h"
 #include "engine/Types.h"
 #include "numbers/BigNumber.h"
@@ -31,6 +32,9 @@ struct GLContextAttrs {
 };
 
 class GameApp : public engine::Application {
+    // First, so that the views below it are bound to a built object.
+    GameData data_;
+
 public:
     GameApp();
     ~GameApp() override;
@@ -83,7 +87,11 @@ public:
     // What initGLContextAttrs() asked for; the window reads it when it makes its context.
     static const GLContextAttrs& glContextAttrs();
 
-    // Members, in the order the rest of the game knows them.
+    // The data floor's shared state that this game owns and hands down.
+    GameData& gameData() { return data_; }
+
+    // Members, in the order the rest of the game knows them. The connections,
+    // lists and cross-screen values are views of gameData().
     ZoneNode* battleNode = nullptr;
     ZoneHud* hudLayer = nullptr;
     engine::Size windowSize;
@@ -91,18 +99,18 @@ public:
     float scale = 1.0f;
     int lastDBUpdateVersion = 0;
     int appVersion = 0;
-    sqlite3* playerDatabase = nullptr;
-    sqlite3* catalogueDatabase = nullptr;
-    int selectedHeroIndex = 0;
-    int lastUsedSkillIndex = -1;
-    int unlockedHeroCount = 0;
-    bool skillDoubling = false;
-    BigNumber pendingPrestigeReward;
-    std::vector<HeroData*> heroList;
-    std::vector<SkillData*> skillList;
+    sqlite3*& playerDatabase = data_.playerDatabase;
+    sqlite3*& catalogueDatabase = data_.catalogueDatabase;
+    int& selectedHeroIndex = data_.selectedHeroIndex;
+    int& lastUsedSkillIndex = data_.lastUsedSkillIndex;
+    int& unlockedHeroCount = data_.unlockedHeroCount;
+    bool& skillDoubling = data_.skillDoubling;
+    BigNumber& pendingPrestigeReward = data_.pendingPrestigeReward;
+    std::vector<HeroData*>& heroList = data_.heroList;
+    std::vector<SkillData*>& skillList = data_.skillList;
     std::vector<SkillButton*> skillButtons;
-    std::vector<ArtifactData*> artifactList;
-    std::vector<AchievementData*> achievementList;
+    std::vector<ArtifactData*>& artifactList = data_.artifactList;
+    std::vector<AchievementData*>& achievementList = data_.achievementList;
 
 private:
     static GameApp* s_sharedApplication;

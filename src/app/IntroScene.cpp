@@ -1,8 +1,8 @@
 #include "app/IntroScene.h"
 
-#include "app/AssetPaths.h"
 #include "app/GameApp.h"
 #include "battle/ZoneNode.h"
+#include "data/AssetPaths.h"
 #include "engine/Director.h"
 #include "engine/LayerColor.h"
 #include "engine/Random.h"

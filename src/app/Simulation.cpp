@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/AssetPaths.h"
 #include "app/GameApp.h"
 #include "app/ProcessState.h"
 #include "battle/ZoneHud.h"
 #include "battle/ZoneNode.h"
+#include "data/AssetPaths.h"
 #include "data/DBUserInfo.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"

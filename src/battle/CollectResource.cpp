@@ -1,7 +1,7 @@
 #include "battle/CollectResource.h"
 
-#include "app/AssetPaths.h"
 #include "app/GameApp.h"
+#include "data/AssetPaths.h"
 #include "engine/Actions.h"
 #include "engine/Random.h"
 

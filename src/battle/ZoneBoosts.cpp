@@ -1,23 +1,20 @@
-// The timed boosts of the battle: auto tapper, magnet and double coins. A
-// boost is stored only as its wall-clock start time; the remaining time is
-// computed from it when the battle is built and counted down by a one-second
-// timer afterwards, so a boost survives restarts with the time really left.
+// The timed boosts of the battle: auto tapper, magnet and double coins, each
+// one Boost (its time rules) with the icons the battle shows it by.
 #include <climits>
 
-#include "app/AssetPaths.h"
 #include "app/GameApp.h"
+#include "battle/Boost.h"
 #include "battle/SpineObject.h"
 #include "battle/ZoneNode.h"
 #include "data/ArtifactData.h"
+#include "data/AssetPaths.h"
+#include "data/CatalogueIds.h"
 #include "engine/UserDefault.h"
 #include "numbers/ClickerCalculation.h"
-#include "panels/StorePanel.h"
+#include "ui/DurationText.h"
+#include "ui/Widgets.h"
 
 namespace {
-
-const char* const kAutoTapperTick = "autoTapperSchudule";
-const char* const kMagnetTick = "magnetSchudule";
-const char* const kDoubleCoinsTick = "doubleCoinsFor5MinSchudule";
 
 constexpr int kMagnetSeconds = 900;
 constexpr int kDoubleCoinsSeconds = 300;
@@ -38,36 +35,31 @@ int readSeconds(const BigNumber& value, int fallback) {
 
 int autoTapperDuration() {
     const BigNumber base = ClickerCalculation::getNewVector("30");
-    return readSeconds(ArtifactData::getArtifactEffect(318, &base), 30);
+    return readSeconds(ArtifactData::getArtifactEffect(artifactEffect::kAutoTapperDuration, &base), 30);
 }
 
 }  // namespace
 
 int ZoneNode::remainingBoostTime(const char* key, int duration) {
-    const int start = engine::UserDefault::getInstance()->getIntegerForKey(key, 0);
-    if (start <= 0) return -1;  // never started
-    const long long remaining = (long long)duration + start - GameApp::getTime();
-    if (remaining < INT_MIN / 2) return -1;
-    if (remaining > INT_MAX / 2) return INT_MAX / 2;
-    return int(remaining);
+    return Boost::remaining(engine::UserDefault::getInstance()->getIntegerForKey(key, 0), duration, GameApp::getTime());
 }
 
 // ---------------------------------------------------------------- auto tapper
 
 void ZoneNode::loadAutoTapper() {
-    autoTapperTime = remainingBoostTime(SettingsKeys::AutoTapper, autoTapperDuration());
-    if (autoTapperTime < 0) return;
+    autoTapper.load(remainingBoostTime(autoTapper.kind().settingsKey, autoTapperDuration()));
+    if (!autoTapper.isShown()) return;
 
-    if (!autoTapperIcon || autoTapperIcon->getParent() != this) {
-        autoTapperIcon = engine::Sprite::create(AssetPaths::HeroSoulPanel + "auto-tapper.png");
-        autoTapperIcon->setScale(s);
-        autoTapperIcon->setName("autoTapper");
-        addChild(autoTapperIcon, 2);
-        autoTapperLabel = StorePanel::createLabel(StorePanel::convertTimeToString(autoTapperTime), 24);
-        autoTapperLabel->setColor(engine::Color3B::BLACK);
-        autoTapperLabel->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
-        autoTapperLabel->setPosition(autoTapperIcon->getContentSize().width / 2, 5);
-        autoTapperIcon->addChild(autoTapperLabel, 2);
+    if (!autoTapper.icon || autoTapper.icon->getParent() != this) {
+        autoTapper.icon = engine::Sprite::create(AssetPaths::HeroSoulPanel + "auto-tapper.png");
+        autoTapper.icon->setScale(s);
+        autoTapper.icon->setName("autoTapper");
+        addChild(autoTapper.icon, 2);
+        autoTapper.label = ui::createLabel(ui::convertTimeToString(autoTapper.time()), 24);
+        autoTapper.label->setColor(engine::Color3B::BLACK);
+        autoTapper.label->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+        autoTapper.label->setPosition(autoTapper.icon->getContentSize().width / 2, 5);
+        autoTapper.icon->addChild(autoTapper.label, 2);
 
         autoTapperAnimation = SpineObject::create(AssetPaths::Goal + "tap", 0.2f);
         if (autoTapperAnimation) {
@@ -80,124 +72,126 @@ void ZoneNode::loadAutoTapper() {
         boostIconCount += 1;
         setMarchcentDealsPosition();
     }
-    schedule([this](float dt) { autoTapperSchudule(dt); }, 1.0f, kAutoTapperTick);
+    schedule([this](float dt) { autoTapperSchudule(dt); }, 1.0f, autoTapper.kind().tickKey);
 }
 
 void ZoneNode::autoTapperSchudule(float) {
     setMinusHealth(DamageKind::Tap);
-    autoTapperTime -= 1;
-    if (autoTapperLabel && autoTapperLabel->getString() != StorePanel::convertTimeToString(autoTapperTime))
-        autoTapperLabel->setString(StorePanel::convertTimeToString(autoTapperTime));
-    if (autoTapperTime <= -1) removeAutoTapperIcon();
+    const bool ended = autoTapper.tick();
+    showBoostTime(autoTapper);
+    if (ended) removeAutoTapperIcon();
+}
+
+void ZoneNode::showBoostTime(Boost& boost) {
+    const std::string text = ui::convertTimeToString(boost.time());
+    if (boost.label && boost.label->getString() != text) boost.label->setString(text);
 }
 
 void ZoneNode::removeAutoTapperIcon() {
-    unschedule(kAutoTapperTick);
+    unschedule(autoTapper.kind().tickKey);
     if (autoTapperAnimation) {
         autoTapperAnimation->removeFromParentAndCleanup(true);
         autoTapperAnimation = nullptr;
     }
-    if (autoTapperIcon) {
-        autoTapperIcon->removeFromParentAndCleanup(true);
-        autoTapperIcon = nullptr;
-        autoTapperLabel = nullptr;
+    if (autoTapper.icon) {
+        autoTapper.icon->removeFromParentAndCleanup(true);
+        autoTapper.icon = nullptr;
+        autoTapper.label = nullptr;
         boostIconCount -= 1;
     }
     setMarchcentDealsPosition();
 }
 
 void ZoneNode::setAutoTapper() {
-    if (autoTapperTime >= 0) return;
-    engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::AutoTapper, GameApp::getTime());
+    if (!autoTapper.mayStart()) return;
+    engine::UserDefault::getInstance()->setIntegerForKey(autoTapper.kind().settingsKey, GameApp::getTime());
     loadAutoTapper();
 }
 
 // ---------------------------------------------------------------- magnet
 
 void ZoneNode::loadMagnet() {
-    magnetTime = remainingBoostTime(SettingsKeys::Magnet, kMagnetSeconds);
-    if (magnetTime < 0) return;
+    magnet.load(remainingBoostTime(magnet.kind().settingsKey, kMagnetSeconds));
+    if (!magnet.isShown()) return;
 
-    if (!magnetIcon || magnetIcon->getParent() != this) {
-        magnetIcon = engine::Sprite::create(AssetPaths::HeroSoulPanel + "magnet-activated.png");
-        magnetIcon->setScale(s);
-        magnetIcon->setName("magnet");
-        addChild(magnetIcon, 2);
-        const engine::Size icon = magnetIcon->getContentSize();
-        magnetLabel = StorePanel::createLabel(StorePanel::convertTimeToString(magnetTime), 24);
-        magnetLabel->setColor(engine::Color3B::WHITE);
-        magnetLabel->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
-        magnetLabel->setPosition(icon.width / 2 + 7.5f, icon.height / 2);
-        magnetIcon->addChild(magnetLabel, 2);
+    if (!magnet.icon || magnet.icon->getParent() != this) {
+        magnet.icon = engine::Sprite::create(AssetPaths::HeroSoulPanel + "magnet-activated.png");
+        magnet.icon->setScale(s);
+        magnet.icon->setName("magnet");
+        addChild(magnet.icon, 2);
+        const engine::Size icon = magnet.icon->getContentSize();
+        magnet.label = ui::createLabel(ui::convertTimeToString(magnet.time()), 24);
+        magnet.label->setColor(engine::Color3B::WHITE);
+        magnet.label->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+        magnet.label->setPosition(icon.width / 2 + 7.5f, icon.height / 2);
+        magnet.icon->addChild(magnet.label, 2);
         boostIconCount += 1;
         setMarchcentDealsPosition();
     }
-    schedule([this](float dt) { magnetSchudule(dt); }, 1.0f, kMagnetTick);
+    schedule([this](float dt) { magnetSchudule(dt); }, 1.0f, magnet.kind().tickKey);
 }
 
 void ZoneNode::magnetSchudule(float) {
-    const int r = magnetTime;
-    magnetTime = r - 1;
-    if (r < 1) {
+    if (magnet.tick()) {
         removeMagnetIcon();
         return;
     }
-    if (magnetLabel) magnetLabel->setString(StorePanel::convertTimeToString(r - 1));
+    showBoostTime(magnet);
 }
 
 void ZoneNode::removeMagnetIcon() {
-    unschedule(kMagnetTick);
-    if (magnetIcon) {
-        magnetIcon->removeFromParentAndCleanup(true);
-        magnetIcon = nullptr;
-        magnetLabel = nullptr;
+    unschedule(magnet.kind().tickKey);
+    if (magnet.icon) {
+        magnet.icon->removeFromParentAndCleanup(true);
+        magnet.icon = nullptr;
+        magnet.label = nullptr;
         boostIconCount -= 1;
     }
     setMarchcentDealsPosition();
 }
 
 void ZoneNode::setMagnet() {
-    if (magnetTime >= 0) return;
-    engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::Magnet, GameApp::getTime());
+    if (!magnet.mayStart()) return;
+    engine::UserDefault::getInstance()->setIntegerForKey(magnet.kind().settingsKey, GameApp::getTime());
     loadMagnet();
 }
 
 // ---------------------------------------------------------------- double coins
 
 void ZoneNode::loadDoubleCoinsFor5Min() {
-    doubleCoinsTime = remainingBoostTime(SettingsKeys::CoinsDoubleFor5Min, kDoubleCoinsSeconds);
-    if (doubleCoinsTime < 0) return;
+    doubleCoins.load(remainingBoostTime(doubleCoins.kind().settingsKey, kDoubleCoinsSeconds));
+    if (!doubleCoins.isShown()) return;
 
-    if (!doubleCoinsBadge || doubleCoinsBadge->getParent() != this) {
-        doubleCoinsBadge = engine::Sprite::create(AssetPaths::ClickerAds + "bg-ads-coins-double.png");
-        doubleCoinsBadge->setScale(s);
-        doubleCoinsBadge->setName("doubleCoins");
-        addChild(doubleCoinsBadge, 2);
-        const engine::Size badge = doubleCoinsBadge->getContentSize();
-        doubleCoinsLabel = StorePanel::createLabel(StorePanel::convertTimeToString(doubleCoinsTime), 24);
-        doubleCoinsLabel->setColor(engine::Color3B::BLACK);
-        doubleCoinsLabel->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
-        doubleCoinsLabel->setPosition(badge.width / 2, badge.height / 2);
-        doubleCoinsBadge->addChild(doubleCoinsLabel, 2);
-        doubleCoinsBadge->setPosition(badge.width * s / 2, H / 2 + 300 * s);
-    } else if (doubleCoinsLabel) {
-        doubleCoinsLabel->setString(StorePanel::convertTimeToString(doubleCoinsTime));
+    if (!doubleCoins.icon || doubleCoins.icon->getParent() != this) {
+        doubleCoins.icon = engine::Sprite::create(AssetPaths::ClickerAds + "bg-ads-coins-double.png");
+        doubleCoins.icon->setScale(s);
+        doubleCoins.icon->setName("doubleCoins");
+        addChild(doubleCoins.icon, 2);
+        const engine::Size badge = doubleCoins.icon->getContentSize();
+        doubleCoins.label = ui::createLabel(ui::convertTimeToString(doubleCoins.time()), 24);
+        doubleCoins.label->setColor(engine::Color3B::BLACK);
+        doubleCoins.label->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+        doubleCoins.label->setPosition(badge.width / 2, badge.height / 2);
+        doubleCoins.icon->addChild(doubleCoins.label, 2);
+        doubleCoins.icon->setPosition(badge.width * s / 2, H / 2 + 300 * s);
+    } else {
+        showBoostTime(doubleCoins);
     }
-    schedule([this](float dt) { doubleCoinsFor5MinSchudule(dt); }, 1.0f, kDoubleCoinsTick);
+    schedule([this](float dt) { doubleCoinsFor5MinSchudule(dt); }, 1.0f, doubleCoins.kind().tickKey);
 }
 
 void ZoneNode::doubleCoinsFor5MinSchudule(float) {
-    doubleCoinsTime -= 1;
-    if (doubleCoinsLabel) doubleCoinsLabel->setString(StorePanel::convertTimeToString(doubleCoinsTime));
-    if (doubleCoinsTime <= 0) removeDoubleCoinsBadge();
+    const bool ended = doubleCoins.tick();
+    showBoostTime(doubleCoins);
+    if (ended) removeDoubleCoinsBadge();
 }
 
 void ZoneNode::removeDoubleCoinsBadge() {
-    unschedule(kDoubleCoinsTick);
-    if (doubleCoinsBadge) {
-        doubleCoinsBadge->removeFromParentAndCleanup(true);
-        doubleCoinsBadge = nullptr;
-        doubleCoinsLabel = nullptr;
+    unschedule(doubleCoins.kind().tickKey);
+    if (doubleCoins.icon) {
+        doubleCoins.icon->removeFromParentAndCleanup(true);
+        doubleCoins.icon = nullptr;
+        doubleCoins.label = nullptr;
     }
 }
 
@@ -206,7 +200,7 @@ void ZoneNode::setDoubleCoinsFor5Min() { loadDoubleCoinsFor5Min(); }
 // ---------------------------------------------------------------- icons
 
 void ZoneNode::setMarchcentDealsPosition() {
-    if (autoTapperIcon && autoTapperIcon->getParent() == this) autoTapperIcon->setPosition(W - 50 * s, 350 * s);
-    if (magnetIcon && magnetIcon->getParent() == this)
-        magnetIcon->setPosition(magnetIcon->getContentSize().width * s / 2, H / 2 + 220 * s);
+    if (autoTapper.icon && autoTapper.icon->getParent() == this) autoTapper.icon->setPosition(W - 50 * s, 350 * s);
+    if (magnet.icon && magnet.icon->getParent() == this)
+        magnet.icon->setPosition(magnet.icon->getContentSize().width * s / 2, H / 2 + 220 * s);
 }

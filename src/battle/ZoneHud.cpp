@@ -1,14 +1,15 @@
 #include "battle/ZoneHud.h"
 
-#include "app/AssetPaths.h"
 #include "app/GameApp.h"
-#include "data/WalletHooks.h"
+#include "data/AssetPaths.h"
+#include "data/Resources.h"
 #include "engine/AudioEngine.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AlertView.h"
+#include "panels/AlertViewDelegate.h"
 #include "panels/ClickerMarket.h"
 #include "panels/Goal.h"
 #include "panels/HeroList.h"
@@ -16,12 +17,40 @@
 #include "panels/OfflineEarning.h"
 #include "panels/StorePanel.h"
 #include "panels/VorxScoreBar.h"
+#include "ui/Widgets.h"
 
 namespace {
 ZoneHud* s_hud = nullptr;  // retained for the whole run
 
 const char* const kSoundOn = "btn-music-on.png";
 const char* const kSoundOff = "btn-music-off.png";
+
+// The wallet's refusals become the "Can't Purchase!" alert, whose BUY opens
+// the store. The answer outlives any HUD (an alert may stay on the running
+// scene while no HUD is shown), so it belongs to no node.
+constexpr int kCantPurchaseTag = 1;
+struct CantPurchaseAnswer : AlertViewDelegate {
+    void alertViewCallBack(int tag, int buttonIndex) override {
+        if (tag == kCantPurchaseTag && buttonIndex == 0 && s_hud) s_hud->loadStorePanel(ZoneHud::kStorePanel);
+    }
+};
+CantPurchaseAnswer s_cantPurchaseAnswer;
+
+void showCantPurchase(int, const BigNumber&) {
+    AlertView* alert = AlertView::create("Can't Purchase!", "You do not have enough resource to buy this item.",
+                                         &s_cantPurchaseAnswer);
+    if (alert == nullptr) return;
+    alert->addButtonWithTitle("BUY");
+    alert->addButtonWithTitle("LATER");
+    alert->setTag(kCantPurchaseTag);
+    alert->show();
+}
+
+// Set while a HUD exists (the refusals), and from the first HUD on (the
+// score bar follows every saved wallet row).
+engine::SignalKey s_refusalListener = 0;
+engine::SignalKey s_panelListener = 0;
+engine::SignalKey s_scoreBarListener = 0;
 }  // namespace
 
 ZoneHud* ZoneHud::sharedManager() {
@@ -43,7 +72,10 @@ void ZoneHud::destroyInstance() {
     if (!s_hud) return;
     ZoneHud* hud = s_hud;
     s_hud = nullptr;
-    walletHooks::loadStorePanel = nullptr;
+    Resources::sharedManager()->purchaseRefused.disconnect(s_refusalListener);
+    s_refusalListener = 0;
+    StorePanel::panelRequested().disconnect(s_panelListener);
+    s_panelListener = 0;
     AlertView::hostProvider = nullptr;
     GameApp* app = GameApp::sharedApplication();
     if (app && app->hudLayer == hud) app->hudLayer = nullptr;
@@ -59,10 +91,16 @@ bool ZoneHud::init() {
         app->hudLayer = this;
     }
 
-    walletHooks::loadStorePanel = [](int id) {
+    Resources* wallet = Resources::sharedManager();
+    wallet->purchaseRefused.disconnect(s_refusalListener);
+    s_refusalListener = wallet->purchaseRefused.connect(showCantPurchase);
+    StorePanel::panelRequested().disconnect(s_panelListener);
+    s_panelListener = StorePanel::panelRequested().connect([](int id) {
         if (s_hud) s_hud->loadStorePanel(id);
-    };
-    walletHooks::updateScoreBar = [] { VorxScoreBar::sharedManager()->updateScoreBar(); };
+    });
+    wallet->resourceSaved.disconnect(s_scoreBarListener);
+    s_scoreBarListener =
+        wallet->resourceSaved.connect([](int, const BigNumber&) { VorxScoreBar::sharedManager()->updateScoreBar(); });
     // Alerts go on the HUD, above the market and every open panel; while the
     // HUD is not on screen they fall back to the running scene.
     AlertView::hostProvider = []() -> engine::Node* { return s_hud && s_hud->getParent() ? s_hud : nullptr; };
@@ -99,7 +137,7 @@ void ZoneHud::loadSound() {
     engine::Rect safe = app ? app->safeArea : engine::Rect(0, 0, getContentSize().width, getContentSize().height);
     const float safeTop = safe.origin.y + safe.size.height;
 
-    soundButton = StorePanel::createButton(AssetPaths::ClickerButton + kSoundOn);
+    soundButton = ui::createButton(AssetPaths::ClickerButton + kSoundOn);
     soundButton->setScale(s);
     soundButton->setTag(0);
     soundButton->setName("soundButton");

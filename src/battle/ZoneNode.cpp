@@ -1,17 +1,17 @@
 #include "battle/ZoneNode.h"
 
-#include "app/AssetPaths.h"
 #include "app/GameApp.h"
 #include "battle/CollectResource.h"
 #include "battle/SpineObject.h"
 #include "battle/ZoneHud.h"
 #include "data/AchievementData.h"
 #include "data/ArtifactData.h"
+#include "data/AssetPaths.h"
+#include "data/CatalogueIds.h"
 #include "data/DBResourceInfo.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "data/SkillData.h"
-#include "data/WalletHooks.h"
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -24,8 +24,10 @@
 #include "panels/AdsAnimation.h"
 #include "panels/ClickerMarket.h"
 #include "panels/Goal.h"
+#include "panels/OfflineEarning.h"
 #include "panels/SkillButton.h"
-#include "panels/StorePanel.h"
+#include "ui/DurationText.h"
+#include "ui/Widgets.h"
 
 namespace {
 
@@ -38,7 +40,7 @@ const char* const kBossTime = "updateBossTime";
 const char* const kLastTimePlay = "lastTimePlay";
 
 // The skills whose effect animation replays on every tap while they run.
-constexpr int kFirstTapSkill = 4001, kLastTapSkill = 4004;
+constexpr int kFirstTapSkill = skillEffect::kTapMultiple, kLastTapSkill = skillEffect::kGuardian;
 
 bool isZero(const BigNumber& v) { return CC::isNumberZero(v); }
 
@@ -65,6 +67,11 @@ void writeZoneChange(int targetZone) {
 }  // namespace
 
 // ---------------------------------------------------------------- scene
+
+bool ZoneNode::isGameBattle() const {
+    GameApp* app = GameApp::sharedApplication();
+    return app && app->battleNode == this;
+}
 
 engine::Scene* ZoneNode::createScene() {
     auto* scene = engine::Scene::create();
@@ -129,21 +136,31 @@ bool ZoneNode::init() {
     tapAnimationIndex = 1;
     idleLevel = 1;
     heroState = 0;
-    tapCounter = 0;
-    criticalWindow = 0;
+    fight.reset();
     stageMoving = false;
     damageLabelRed = false;
     stageMoveTime = nextOpponentMoveTime = 0.3f;
-    autoTapperTime = magnetTime = doubleCoinsTime = -1;
+    autoTapper.reset();
+    magnet.reset();
+    doubleCoins.reset();
 
-    // The wallet reaches the battle through these hooks.
+    // The battle hears the wallet until it leaves the scene; only the newest
+    // battle answers while an older one is still on its way out.
     s_battle = this;
-    walletHooks::pulseCoinPlate = [] {
-        if (s_battle) s_battle->updateScoreBar();
-    };
-    walletHooks::setIdleAnimationIndex = [] {
-        if (s_battle) s_battle->setIdleAnimationIndex();
-    };
+    Resources* wallet = Resources::sharedManager();
+    wallet->resourceChanged.connect(this, [this](int, const BigNumber&) {
+        if (s_battle == this) updateScoreBar();
+    });
+    wallet->dpsChanged.connect(this, [this](const BigNumber&) {
+        if (s_battle == this) setIdleAnimationIndex();
+    });
+    // The offline earnings panel stands before the fight of the game's battle node.
+    OfflineEarning::earningCounted().connect(this, [this] {
+        if (isGameBattle()) startLastTimePlay();
+    });
+    OfflineEarning::gameStartRequested().connect(this, [this] {
+        if (isGameBattle()) startGame();
+    });
 
     loadAutoTapper();
     loadMagnet();
@@ -237,75 +254,43 @@ void ZoneNode::startGame() {
 
 // ---------------------------------------------------------------- damage values
 
-bool ZoneNode::isBossOpponent() const {
-    const int n = int(zone->opponentList->size());
-    return n > 0 && opponentIndex == n - 1;
-}
+bool ZoneNode::isBossOpponent() const { return Fight::isBossOpponent(opponentIndex, int(zone->opponentList->size())); }
 
 bool ZoneNode::isBossFightRunning() const { return isScheduled(kBossTime); }
 
-BigNumber ZoneNode::getTapDamageValue() {
-    BigNumber damage = Resources::sharedManager()->getTapDamageValue();
-    if (tapCounter == kCriticalTaps) damage = CC::addition(damage, ArtifactData::getArtifactEffect(302));
-    if (isBossOpponent()) damage = CC::addition(damage, ArtifactData::getArtifactEffect(303));
-    if (autoTapperTime > 0) damage = CC::addition(damage, ArtifactData::getArtifactEffect(320));
-    return damage;
+Fight::Situation ZoneNode::situation() const {
+    Fight::Situation now;
+    now.critical = fight.isCriticalTap();
+    now.bossOpponent = isBossOpponent();
+    now.autoTapperRunning = autoTapper.isRunning();
+    return now;
 }
 
-BigNumber ZoneNode::getDPSValue() {
-    BigNumber damage = Resources::sharedManager()->getDpsValue();
-    if (tapCounter == kCriticalTaps) damage = CC::addition(damage, ArtifactData::getArtifactEffect(324));
-    if (isBossOpponent()) damage = CC::addition(damage, ArtifactData::getArtifactEffect(323));
-    if (autoTapperTime > 0) damage = CC::addition(damage, ArtifactData::getArtifactEffect(322));
-    return damage;
+BigNumber ZoneNode::getTapDamageValue() {
+    return Fight::tapDamage(Resources::sharedManager()->getTapDamageValue(), situation());
 }
+
+BigNumber ZoneNode::getDPSValue() { return Fight::dpsDamage(Resources::sharedManager()->getDpsValue(), situation()); }
 
 BigNumber ZoneNode::addTotalReward(const BigNumber& a, const BigNumber& b) { return CC::addition(a, b); }
 
-int ZoneNode::getBossTime() {
-    const BigNumber base = CC::getNewVector("30");
-    const BigNumber total = ArtifactData::getArtifactEffect(319, &base);
-    // Whole seconds; an unreadable result falls back to the plain 30.
-    const std::string text = CC::getStringValueForData(total);
-    int seconds = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return 30;
-        if (seconds > 100000000) return seconds;
-        seconds = seconds * 10 + (c - '0');
-    }
-    return text.empty() ? 30 : seconds;
-}
+int ZoneNode::getBossTime() { return Fight::bossTime(); }
 
 BigNumber ZoneNode::getEarnResource() {
-    const int n = int(zone->opponentList->size());
-    const int i = opponentIndex;
-    const BigNumber base = DBZone::getZoneReward(zone->zoneId, i, i == n);
-    BigNumber reward = base;
-    auto addShare = [&](const BigNumber& share) {
-        if (!isZero(share)) reward = CC::addition(reward, share);
-    };
-    addShare(SkillData::getSkillEffect(4009, &base));
-    addShare(SkillData::getSkillEffect(4010, &base));
-    if (bossMode) addShare(SkillData::getSkillEffect(4012, &base));
-    addShare(ArtifactData::getArtifactEffect(311, &base));
-    addShare(ArtifactData::getArtifactEffect(314, &base));
-    if (currentOpponentId == DBOpponent::kTreasureMonsterId) addShare(ArtifactData::getArtifactEffect(312, &base));
-
-    const BigNumber two = CC::getNewVector("2");
-    if (magnetTime > 0) reward = CC::multiplication(reward, two);
-    if (doubleCoinsTime > 0) reward = CC::multiplication(reward, two);
-    return reward;
+    Fight::Kill kill;
+    kill.zoneId = zone->zoneId;
+    kill.opponentIndex = opponentIndex;
+    kill.opponentCount = int(zone->opponentList->size());
+    kill.bossMode = bossMode;
+    kill.opponentId = currentOpponentId;
+    kill.magnetRunning = magnet.isRunning();
+    kill.doubleCoinsRunning = doubleCoins.isRunning();
+    return Fight::reward(kill);
 }
 
 // ---------------------------------------------------------------- hero
 
-void ZoneNode::setIdleAnimationIndex() {
-    const BigNumber dps = getDPSValue();
-    if (CC::isSmaller(dps, CC::getNewVector("1000"))) idleLevel = 1;
-    else if (CC::isSmaller(dps, CC::getNewVector("1000000"))) idleLevel = 2;
-    else if (CC::isSmaller(dps, CC::getNewVector("1000000000"))) idleLevel = 3;
-    else idleLevel = 4;
-}
+void ZoneNode::setIdleAnimationIndex() { idleLevel = Fight::idleLevel(getDPSValue()); }
 
 void ZoneNode::loadHero() {
     setIdleAnimationIndex();
@@ -457,13 +442,7 @@ void ZoneNode::nextFighterAnimation(bool run) {
 void ZoneNode::tapOnBattle() {
     if (!tapReady) return;
 
-    if (criticalWindow > 0) {
-        tapCounter = tapCounter == kCriticalTaps ? 0 : tapCounter + 1;
-    } else {
-        tapCounter = 0;
-        criticalWindow = kCriticalWindowSeconds;
-        schedule([this](float dt) { updateCriticalWindow(dt); }, 1.0f, kCriticalWindow);
-    }
+    if (fight.countTap()) schedule([this](float dt) { updateCriticalWindow(dt); }, 1.0f, kCriticalWindow);
 
     if (isZero(hitPoints) || attackInProgress) return;
 
@@ -492,7 +471,7 @@ void ZoneNode::tapOnBattle() {
     playEffect("hit-" + std::to_string(tapAnimationIndex) + ".mp3");
     if (opponent) opponent->startAnimation("hit2", false);
 
-    AchievementData::checkGoalCompletion(5, "0", "1");
+    AchievementData::checkGoalCompletion(achievementKind::kTaps, "0", "1");
 
     tapAnimationIndex = tapAnimationIndex >= 10 ? 1 : tapAnimationIndex + 1;
 
@@ -508,11 +487,7 @@ void ZoneNode::tapOnBattle() {
 }
 
 void ZoneNode::updateCriticalWindow(float) {
-    if (criticalWindow > 0) --criticalWindow;
-    if (criticalWindow <= 0) {
-        criticalWindow = 0;
-        unschedule(kCriticalWindow);
-    }
+    if (fight.tickCriticalWindow()) unschedule(kCriticalWindow);
 }
 
 void ZoneNode::updateDPS(float) {
@@ -529,8 +504,7 @@ void ZoneNode::setMinusHealth(DamageKind kind) {
     const BigNumber damage = kind == DamageKind::DPS ? getDPSValue() : getTapDamageValue();
     if (isZero(damage)) return;
 
-    if (CC::isSmaller(hitPoints, damage)) hitPoints = CC::getNewVector("0");
-    else hitPoints = CC::subtraction(hitPoints, damage);
+    Fight::takeDamage(hitPoints, damage);
 
     showFloatingNumber(CC::getAbbreviationForValue(damage),
                        damageLabelRed ? engine::Color3B::RED : engine::Color3B::WHITE);
@@ -541,7 +515,7 @@ void ZoneNode::setMinusHealth(DamageKind kind) {
 
     if (isZero(hitPoints)) {
         if (kind == DamageKind::Tap && zone->zoneId == 1 && opponentIndex == 0) {
-            if (Goal* goal = Goal::sharedManager()) goal->checkGoalCompletion(1, 1);
+            if (Goal* goal = Goal::sharedManager()) goal->checkGoalCompletion(goal::kTapOnScreen, 1);
         }
         // A defeated boss is won: its countdown must not run out during the death animation.
         if (isBossOpponent()) {
@@ -566,7 +540,7 @@ void ZoneNode::showFloatingNumber(const std::string& text, const engine::Color3B
         }
     }
     if (!label) {
-        label = StorePanel::createLabel(text, 60 * s);
+        label = ui::createLabel(text, 60 * s);
         label->setDimensions(W, 100 * s);
         label->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
         addChild(label, 5);
@@ -591,12 +565,12 @@ void ZoneNode::updateZone() {
     playEffect("coin.mp3");
 
     const BigNumber coins = Resources::sharedManager()->amountOfResource(resource::kCoins);
-    AchievementData::checkGoalCompletion(1, "0", CC::getTextForValue(coins));
+    AchievementData::checkGoalCompletion(achievementKind::kCoins, "0", CC::getTextForValue(coins));
 
     const int n = int(zone->opponentList->size());
     if (bossMode) {
-        AchievementData::checkGoalCompletion(8, "0", "1");
-        if (opponentIndex == n - 1) AchievementData::checkGoalCompletion(10, "0", "1");
+        AchievementData::checkGoalCompletion(achievementKind::kKills, "0", "1");
+        if (opponentIndex == n - 1) AchievementData::checkGoalCompletion(achievementKind::kBossFights, "0", "1");
     }
 
     opponentState = kOpponentDying;
@@ -605,15 +579,14 @@ void ZoneNode::updateZone() {
 }
 
 void ZoneNode::updateZoneFinal() {
-    const int n = int(zone->opponentList->size());
-    const int b = n - 1;
-    const int i = opponentIndex;
+    const int b = int(zone->opponentList->size()) - 1;
     opponentState = 0;
 
-    if (i < b) {
-        loadOpponentHealth();
-    } else if (i == b) {
-        if (!bossMode) {
+    switch (Fight::afterKill(opponentIndex, b + 1, bossMode)) {
+        case Fight::Next::Opponent:
+            loadOpponentHealth();
+            break;
+        case Fight::Next::FarmAgain:
             opponentIndex = b - 1;
             DBZone::updateOpponentIndex(opponentIndex);
             stageMoving = false;
@@ -622,14 +595,15 @@ void ZoneNode::updateZoneFinal() {
             loadOpponentHealth();
             tapReady = damageAllowed = true;
             return;
-        }
-        loadOpponentHealth();
-        loadBossTime();
-    } else {
-        bossTimeReset();
-        updateZoneData(DBZone::getZoneId() + 1);
-        reloadStage();
-        return;
+        case Fight::Next::Boss:
+            loadOpponentHealth();
+            loadBossTime();
+            break;
+        case Fight::Next::Zone:
+            bossTimeReset();
+            updateZoneData(DBZone::getZoneId() + 1);
+            reloadStage();
+            return;
     }
     updateStageLocation();
     updateTopInfo();
@@ -641,7 +615,7 @@ void ZoneNode::updateZoneData(int zoneId) {
     opponentIndex = 0;
     zone = DBZone::getZoneDataInfo(zoneId);
     if (!zone) zone = DBZone::create();
-    AchievementData::checkGoalCompletion(4, "0", std::to_string(zoneId - 1));
+    AchievementData::checkGoalCompletion(achievementKind::kZones, "0", std::to_string(zoneId - 1));
 }
 
 void ZoneNode::reloadStage() {
@@ -681,7 +655,7 @@ void ZoneNode::loadFightLeaveUs() {
     if (fightMenu) fightMenu->removeFromParentAndCleanup(true);
     if (leaveMenu) leaveMenu->removeFromParentAndCleanup(true);
 
-    fightButton = StorePanel::createButton(AssetPaths::TopBar + "btn-boss-fight.png");
+    fightButton = ui::createButton(AssetPaths::TopBar + "btn-boss-fight.png");
     fightButton->setScale(s);
     fightButton->setCallback([this](engine::Ref* sender) { fightCallBack(sender); });
     fightButton->setName("fightBoss");
@@ -690,7 +664,7 @@ void ZoneNode::loadFightLeaveUs() {
     fightButton->setPosition(0, 0);
     addChild(fightMenu, 100);
 
-    leaveButton = StorePanel::createButton(AssetPaths::TopBar + "btn-boss-leave-us.png");
+    leaveButton = ui::createButton(AssetPaths::TopBar + "btn-boss-leave-us.png");
     leaveButton->setScale(s);
     leaveButton->setCallback([this](engine::Ref* sender) { leaveUsCallBack(sender); });
     leaveButton->setName("leaveBoss");
@@ -709,7 +683,7 @@ void ZoneNode::loadBossTime() {
     bossTimerNode = engine::Node::create();
     bossTimerNode->setPosition(W / 2, H / 2);
     addChild(bossTimerNode, 2);
-    bossTimeLabel = StorePanel::createLabel(StorePanel::convertTimeToString(bossTime), 40 * s);
+    bossTimeLabel = ui::createLabel(ui::convertTimeToString(bossTime), 40 * s);
     bossTimeLabel->setColor(engine::Color3B::WHITE);
     bossTimeLabel->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     bossTimeLabel->setPosition(0, safeHeight / 2 - 80 * s);
@@ -727,7 +701,7 @@ void ZoneNode::updateBossTime(float) {
         loadBossLoose();
         return;
     }
-    if (bossTimeLabel) bossTimeLabel->setString(StorePanel::convertTimeToString(r - 1));
+    if (bossTimeLabel) bossTimeLabel->setString(ui::convertTimeToString(r - 1));
 }
 
 void ZoneNode::loadBossLoose() {

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/Boost.h"
+#include "battle/Fight.h"
 #include "data/DBZone.h"
 #include "engine/Label.h"
 #include "engine/MenuItem.h"
@@ -34,8 +36,8 @@ public:
     // Hero states and opponent states, as the animation codes that show them.
     static constexpr int kHeroIdle = 1, kHeroAttacking = 6, kHeroRunning = 18;
     static constexpr int kOpponentAlive = 13, kOpponentDying = 14;
-    static constexpr int kCriticalTaps = 10;
-    static constexpr int kCriticalWindowSeconds = 5;
+    static constexpr int kCriticalTaps = Fight::kCriticalTaps;
+    static constexpr int kCriticalWindowSeconds = Fight::kCriticalWindowSeconds;
 
     // The game scene: this battle node first, the HUD above it at z-order 2.
     static engine::Scene* createScene();
@@ -45,6 +47,8 @@ public:
 
     // Starts the fight: opponents on stage, skill bar, DPS tick, tap listener.
     void startGame();
+    // True for the battle node the game shows (GameApp::battleNode).
+    bool isGameBattle() const;
     bool isGameStarted() const { return gameStarted; }
 
     // Damage with the battle's situational bonuses (critical hit, boss, auto tapper).
@@ -81,12 +85,12 @@ public:
     void setMagnet();
     void setDoubleCoinsFor5Min();
     void setMarchcentDealsPosition();
-    int getAutoTapperTime() const { return autoTapperTime; }
-    int getMagnetTime() const { return magnetTime; }
-    int getDoubleCoinsTime() const { return doubleCoinsTime; }
-    bool isAutoTapperRunning() const { return autoTapperTime > 0; }
-    bool isMagnetRunning() const { return magnetTime > 0; }
-    bool isDoubleCoinsRunning() const { return doubleCoinsTime > 0; }
+    int getAutoTapperTime() const { return autoTapper.time(); }
+    int getMagnetTime() const { return magnet.time(); }
+    int getDoubleCoinsTime() const { return doubleCoins.time(); }
+    bool isAutoTapperRunning() const { return autoTapper.isRunning(); }
+    bool isMagnetRunning() const { return magnet.isRunning(); }
+    bool isDoubleCoinsRunning() const { return doubleCoins.isRunning(); }
 
     // --- stage display
     void loadBackGround();
@@ -117,8 +121,8 @@ public:
     bool isTapReady() const { return tapReady; }
     bool isDamageAllowed() const { return damageAllowed; }
     bool isAttackInProgress() const { return attackInProgress; }
-    int getTapCounter() const { return tapCounter; }
-    int getCriticalWindow() const { return criticalWindow; }
+    int getTapCounter() const { return fight.tapCounter(); }
+    int getCriticalWindow() const { return fight.criticalWindow(); }
     int getTapAnimationIndex() const { return tapAnimationIndex; }
     int getHeroState() const { return heroState; }
     int getOpponentState() const { return opponentState; }
@@ -175,7 +179,11 @@ protected:
     void removeAutoTapperIcon();
     void removeMagnetIcon();
     void removeDoubleCoinsBadge();
+    // The countdown label of a shown boost, set to its time when that changed.
+    void showBoostTime(Boost& boost);
     static int remainingBoostTime(const char* key, int duration);
+    // The situational bonuses that apply to a hit now.
+    Fight::Situation situation() const;
 
     float W = 0, H = 0, s = 1;
     float safeTop = 0, safeHeight = 0;
@@ -191,8 +199,7 @@ protected:
     bool attackInProgress = false;
     bool gameStarted = false;
     int tapAnimationIndex = 1;
-    int tapCounter = 0;
-    int criticalWindow = 0;
+    Fight fight;  // the critical-hit counter and the node-free rules
     int heroState = 0;
     int idleLevel = 1;
     int opponentState = 0;
@@ -240,15 +247,9 @@ protected:
     engine::ProgressTimer* hpBar = nullptr;
 
     // --- boost members (remaining seconds; -1: not running)
-    int autoTapperTime = -1;
-    int magnetTime = -1;
-    int doubleCoinsTime = -1;
-    engine::Sprite* autoTapperIcon = nullptr;
-    engine::Label* autoTapperLabel = nullptr;
+    Boost autoTapper{Boost::kAutoTapper};
     SpineObject* autoTapperAnimation = nullptr;
-    engine::Sprite* magnetIcon = nullptr;
-    engine::Label* magnetLabel = nullptr;
-    engine::Sprite* doubleCoinsBadge = nullptr;
-    engine::Label* doubleCoinsLabel = nullptr;
+    Boost magnet{Boost::kMagnet};
+    Boost doubleCoins{Boost::kDoubleCoins};
     int boostIconCount = 0;
 };

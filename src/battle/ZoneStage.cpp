@@ -1,14 +1,14 @@
 // The display around the fight: background, the staircase of stage tiles
 // that scrolls one step per opponent, the progress bar with one slot per
 // opponent, the coin plate, the hit-point bar and the prestige message.
-#include "app/AssetPaths.h"
 #include "app/GameApp.h"
 #include "battle/ZoneNode.h"
+#include "data/AssetPaths.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "engine/Actions.h"
 #include "numbers/ClickerCalculation.h"
-#include "panels/StorePanel.h"
+#include "ui/Widgets.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ void ZoneNode::loadTopInfo() {
     const float y = safeHeight / 2 - 50 * s;
     badge->setPosition(badgeX, y);
     topBarNode->addChild(badge);
-    currentZoneLabel = StorePanel::createLabel(std::to_string(zone->zoneId), 30 * s);
+    currentZoneLabel = ui::createLabel(std::to_string(zone->zoneId), 30 * s);
     currentZoneLabel->setColor(engine::Color3B::WHITE);
     currentZoneLabel->setPosition(badgeX, y);
     currentZoneLabel->setName("currentZone");
@@ -145,7 +145,7 @@ void ZoneNode::loadTopInfo() {
     const float nextX = lastX + lastWidth / 2 + 10 * s + nextBadge->getContentSize().width * s / 2;
     nextBadge->setPosition(nextX, y);
     topBarNode->addChild(nextBadge);
-    nextZoneLabel = StorePanel::createLabel(std::to_string(zone->zoneId + 1), 30 * s);
+    nextZoneLabel = ui::createLabel(std::to_string(zone->zoneId + 1), 30 * s);
     nextZoneLabel->setColor(engine::Color3B::WHITE);
     nextZoneLabel->setPosition(nextX, y);
     nextZoneLabel->setName("nextZone");
@@ -172,7 +172,7 @@ void ZoneNode::loadScoreBar() {
     addChild(coinPlate, 10);
 
     const engine::Size icon = coinPlate->getContentSize();
-    coinLabel = StorePanel::createLabel(
+    coinLabel = ui::createLabel(
         CC::getAbbreviationForValue(Resources::sharedManager()->amountOfResource(resource::kCoins)), 40);
     coinLabel->setDimensions(200, icon.height);
     coinLabel->setAlignment(engine::TextHAlignment::LEFT, engine::TextVAlignment::CENTER);
@@ -208,7 +208,7 @@ void ZoneNode::loadOpponentHealth() {
     hpContainer = engine::Node::create();
     addChild(hpContainer, 5);
 
-    hpLabel = StorePanel::createLabel(CC::getAbbreviationForValue(hitPoints) + " HP", 25 * s);
+    hpLabel = ui::createLabel(CC::getAbbreviationForValue(hitPoints) + " HP", 25 * s);
     hpLabel->setColor(engine::Color3B::WHITE);
     hpLabel->setDimensions(400 * s, 40 * s);
     hpLabel->setAlignment(engine::TextHAlignment::RIGHT, engine::TextVAlignment::CENTER);
@@ -245,7 +245,7 @@ void ZoneNode::setHPProgressBarPercentage() {
 void ZoneNode::loadHeroSoulAlert() {
     GameApp* app = GameApp::sharedApplication();
     if (!app) return;
-    auto* label = StorePanel::createLabel(CC::getAbbreviationForValue(app->pendingPrestigeReward), 60 * s);
+    auto* label = ui::createLabel(CC::getAbbreviationForValue(app->pendingPrestigeReward), 60 * s);
     label->setDimensions(W, 100 * s);
     label->setColor(engine::Color3B::RED);
     label->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/GameApp.h"
 #include "data/DBZone.h"
+#include "data/GameData.h"
 #include "data/HeroData.h"
 #include "data/Record.h"
 #include "data/ResourceIds.h"
@@ -16,7 +16,7 @@ namespace {
 using CC = ClickerCalculation;
 
 std::vector<AchievementData*>* achievementList() {
-    GameApp* app = GameApp::sharedApplication();
+    GameData* app = GameData::current();
     return app ? &app->achievementList : nullptr;
 }
 
@@ -173,7 +173,7 @@ std::string AchievementData::getCurrentStepValue(int kind, const std::string& ke
         case kCoins:
             return CC::getTextForValue(wallet->amountOfResource(resource::kCoins));
         case kHeroLevel: {
-            GameApp* app = GameApp::sharedApplication();
+            GameData* app = GameData::current();
             if (app)
                 for (const HeroData* hero : app->heroList)
                     if (std::to_string(hero->myHero->heroId) == key) return std::to_string(hero->myHero->myHeroLevel);

@@ -7,22 +7,23 @@
 #include <string>
 #include <vector>
 
+#include "data/CatalogueIds.h"
 #include "data/DBAchievementInfo.h"
 #include "data/DBMyAchieve.h"
 
 class AchievementData {
 public:
     enum Kind {
-        kCoins = 1,
-        kHeroLevel = 2,
-        kDps = 3,
-        kZones = 4,
-        kTaps = 5,
-        kPrestiges = 6,
-        kArtifactsBought = 7,
-        kKills = 8,
-        kArtifactUpgrades = 9,
-        kBossFights = 10
+        kCoins = achievementKind::kCoins,
+        kHeroLevel = achievementKind::kHeroLevel,
+        kDps = achievementKind::kDps,
+        kZones = achievementKind::kZones,
+        kTaps = achievementKind::kTaps,
+        kPrestiges = achievementKind::kPrestiges,
+        kArtifactsBought = achievementKind::kArtifactsBought,
+        kKills = achievementKind::kKills,
+        kArtifactUpgrades = achievementKind::kArtifactUpgrades,
+        kBossFights = achievementKind::kBossFights
     };
 
     virtual ~AchievementData() = default;

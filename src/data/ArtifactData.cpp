@@ -1,10 +1,11 @@
 #include "data/ArtifactData.h"
+#include "data/CatalogueIds.h"
 
 #include <algorithm>
 
-#include "app/AssetPaths.h"
-#include "app/GameApp.h"
 #include "data/AchievementData.h"
+#include "data/AssetPaths.h"
+#include "data/GameData.h"
 #include "data/Record.h"
 #include "data/Resources.h"
 #include "data/TextParse.h"
@@ -34,7 +35,7 @@ ArtifactData* ArtifactData::create(std::unique_ptr<DBMyArtifact> row) {
 }
 
 void ArtifactData::reloadArtifactData() {
-    GameApp* app = GameApp::sharedApplication();
+    GameData* app = GameData::current();
     if (app == nullptr) return;
     for (ArtifactData* data : app->artifactList) delete data;
     app->artifactList.clear();
@@ -42,7 +43,7 @@ void ArtifactData::reloadArtifactData() {
 }
 
 void ArtifactData::addArtifactData(int myArtifactId) {
-    GameApp* app = GameApp::sharedApplication();
+    GameData* app = GameData::current();
     if (app != nullptr) app->artifactList.push_back(create(myArtifactId));
 }
 
@@ -53,7 +54,7 @@ ArtifactData* ArtifactData::createArtifactInDatabase(int artifactId) {
     record::setTexts(row->ext, "0");
     row->insertIntoDatabase();
     ArtifactData* data = create(std::move(row));
-    GameApp* app = GameApp::sharedApplication();
+    GameData* app = GameData::current();
     if (app != nullptr) app->artifactList.push_back(data);
     return data;
 }
@@ -81,7 +82,7 @@ BigNumber ArtifactData::getPercentage(int effectId, const BigNumber*) const {
 
 BigNumber ArtifactData::getTotalPercentage(int effectId, const BigNumber*) {
     BigNumber total = zero();
-    GameApp* app = GameApp::sharedApplication();
+    GameData* app = GameData::current();
     if (app == nullptr) return total;
     for (const ArtifactData* data : app->artifactList) total = CC::addition(total, data->getPercentage(effectId));
     return total;
@@ -89,41 +90,41 @@ BigNumber ArtifactData::getTotalPercentage(int effectId, const BigNumber*) {
 
 BigNumber ArtifactData::getArtifactEffect(int effectId, const BigNumber* given) {
     const BigNumber value = given ? *given : zero();
-    if (effectId < 301 || effectId > 325) return value;
+    if (effectId < artifactEffect::kFirst || effectId > artifactEffect::kLast) return value;
     const BigNumber t = getTotalPercentage(effectId);
     switch (effectId) {
-        case 301:
-        case 302:
-        case 303:
-        case 304:
-        case 305:
-        case 309:
-        case 310:
-        case 320:
+        case artifactEffect::kTapDamage:
+        case artifactEffect::kCriticalTap:
+        case artifactEffect::kBossTap:
+        case artifactEffect::kSkillDamage:
+        case artifactEffect::kTapDamageSecond:
+        case artifactEffect::kHeroUpgradeDamage:
+        case artifactEffect::kSkillUpgradeDamage:
+        case artifactEffect::kAutoTapperTap:
             return shareOf(102, t);
-        case 321:
-        case 322:
-        case 323:
-        case 324:
+        case artifactEffect::kDps:
+        case artifactEffect::kAutoTapperDps:
+        case artifactEffect::kBossDps:
+        case artifactEffect::kCriticalDps:
             return shareOf(103, t);
-        case 306:
-        case 307:
-        case 308:
+        case artifactEffect::kHeroCost:
+        case artifactEffect::kSkillCost:
+        case artifactEffect::kArtifactCost:
             // Without a discount the product is zero: the subtraction alone gives the same value
             // (every hero price passes here).
             if (CC::isNumberZero(t)) return CC::subtraction(value, t);
             return CC::subtraction(value, CC::division(CC::multiplication(value, t), 100));
-        case 311:
-        case 312:
-        case 314:
+        case artifactEffect::kGold:
+        case artifactEffect::kTreasureMonsterGold:
+        case artifactEffect::kTenfoldGoldChance:
             return CC::division(CC::multiplication(value, t), 100);
-        case 315:
+        case artifactEffect::kPrestigePoints:
             return CC::addition(value, CC::division(CC::multiplication(value, t), 100));
-        case 316:
+        case artifactEffect::kSkillCooldown:
             return CC::isSmaller(value, t) ? CC::getNewVector("1", "0") : CC::subtraction(value, t);
-        case 317:
-        case 318:
-        case 319:
+        case artifactEffect::kSkillDuration:
+        case artifactEffect::kAutoTapperDuration:
+        case artifactEffect::kBossTime:
             return CC::addition(value, t);
         default:  // 313, 325: read by nobody
             return value;
@@ -139,20 +140,20 @@ BigNumber ArtifactData::getUpdatePrice() const {
         // reads as being at its top level.
         if (fields.size() >= 2 && textParse::isDigits(fields[1])) {
             const BigNumber price = CC::getNewVector(fields[1], "0");
-            return getArtifactEffect(308, &price);
+            return getArtifactEffect(artifactEffect::kArtifactCost, &price);
         }
     }
     return CC::getNewVector("-1", "0");
 }
 
 void ArtifactData::updateLevel() {
-    AchievementData::checkGoalCompletion(9, "0", "1");
+    AchievementData::checkGoalCompletion(achievementKind::kArtifactUpgrades, "0", "1");
     myArtifact->myArtifactLevel += 1;
     myArtifact->updateDatabase();
 }
 
 BigNumber ArtifactData::getArtifactPrice() {
-    GameApp* app = GameApp::sharedApplication();
+    GameData* app = GameData::current();
     const long long owned = app ? static_cast<long long>(app->artifactList.size()) : 0;
     return CC::getNewVector(std::to_string(200 + 50 * owned), "0");
 }

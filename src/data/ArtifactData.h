@@ -19,7 +19,7 @@ public:
     // The pair for a player row already in memory.
     static ArtifactData* create(std::unique_ptr<DBMyArtifact> row);
 
-    // Rebuilds GameApp's owned-artifact list from "my_artifact".
+    // Rebuilds the shared owned-artifact list (GameData) from "my_artifact".
     static void reloadArtifactData();
     static void addArtifactData(int myArtifactId);
     // Inserts a row for the catalogue artifact at level 1 and appends it.

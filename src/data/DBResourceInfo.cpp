@@ -2,7 +2,8 @@
 
 #include "data/Record.h"
 #include "data/ResourceIds.h"
-#include "data/WalletHooks.h"
+#include "data/Resources.h"
+#include "numbers/ClickerCalculation.h"
 
 std::unique_ptr<DBResourceInfo> DBResourceInfo::create() {
     auto row = std::make_unique<DBResourceInfo>();
@@ -57,7 +58,7 @@ void DBResourceInfo::updateDatabase() {
             .bind(resourceId);
         st.run();
     }
-    walletHooks::call(walletHooks::updateScoreBar);
+    Resources::sharedManager()->resourceSaved.emit(resourceId, ClickerCalculation::getNewVector(amount, amountExp));
 }
 
 void DBResourceInfo::deleteDatabase(int id) {

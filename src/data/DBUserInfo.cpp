@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "app/GameApp.h"
+#include "data/GameData.h"
 #include "data/Record.h"
 
 namespace {
@@ -33,7 +33,7 @@ DBUserInfo* DBUserInfo::sharedManager() {
     if (user) return user.get();
     user = initUserInfo();
     if (!user) {
-        GameApp* app = GameApp::sharedApplication();
+        GameData* app = GameData::current();
         if (app) app->addNewUser();
         user = initUserInfo();
     }

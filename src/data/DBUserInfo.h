@@ -9,7 +9,7 @@ public:
     virtual ~DBUserInfo() = default;
 
     // The cached row; on the very first start there is none, and the first
-    // call creates it (GameApp::addNewUser) before loading it.
+    // call creates it (GameData::addNewUser) before loading it.
     static DBUserInfo* sharedManager();
     // Loads the first row of "users", or nothing when the table is empty.
     static std::unique_ptr<DBUserInfo> initUserInfo();

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/AssetPaths.h"
 #include "data/ArtifactData.h"
+#include "data/AssetPaths.h"
 #include "data/DBOpponentSet.h"
 #include "data/Record.h"
 #include "engine/UserDefault.h"

@@ -1,4 +1,5 @@
 #include "data/HeroData.h"
+#include "data/CatalogueIds.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,8 +7,8 @@
 #include <cstdio>
 #include <map>
 
-#include "app/GameApp.h"
 #include "data/ArtifactData.h"
+#include "data/GameData.h"
 #include "data/Record.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
@@ -19,7 +20,7 @@ namespace {
 using CC = ClickerCalculation;
 
 std::vector<HeroData*>* heroList() {
-    GameApp* app = GameApp::sharedApplication();
+    GameData* app = GameData::current();
     return app ? &app->heroList : nullptr;
 }
 
@@ -117,7 +118,7 @@ BigNumber HeroData::priceForLevel(const std::string& basePrice, int currentLevel
 
 BigNumber HeroData::getBuyPriceForLevel(int k) const {
     const BigNumber total = priceForLevel(hero->heroPrice, myHero->myHeroLevel, k);
-    BigNumber price = ArtifactData::getArtifactEffect(306, &total);
+    BigNumber price = ArtifactData::getArtifactEffect(artifactEffect::kHeroCost, &total);
     if (CC::isNumberZero(price)) price = CC::getNewVector("100");
     return price;
 }

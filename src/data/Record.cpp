@@ -1,6 +1,6 @@
 #include "data/Record.h"
 
-#include "app/GameApp.h"
+#include "data/GameData.h"
 
 #include <algorithm>
 
@@ -25,14 +25,14 @@ void useConnections(sqlite3* catalogueDb, sqlite3* playerDb) {
 
 sqlite3* catalogue() {
     if (s_override) return s_catalogue;
-    GameApp* app = GameApp::sharedApplication();
-    return app ? app->getCatalogueDatabase() : nullptr;
+    GameData* app = GameData::current();
+    return app ? app->catalogueDatabase : nullptr;
 }
 
 sqlite3* player() {
     if (s_override) return s_player;
-    GameApp* app = GameApp::sharedApplication();
-    return app ? app->getPlayerDatabase() : nullptr;
+    GameData* app = GameData::current();
+    return app ? app->playerDatabase : nullptr;
 }
 
 void onForgetCaches(void (*forget)()) {

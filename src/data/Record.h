@@ -13,11 +13,12 @@
 
 namespace record {
 
-sqlite3* catalogue();  // GameApp's catalogue connection (may be null)
-sqlite3* player();     // GameApp's player connection (may be null)
+sqlite3* catalogue();  // the running game's catalogue connection (may be null)
+sqlite3* player();     // the running game's player connection (may be null)
 
 // Tools that read the catalogue without a running game name their own
-// connections here; null hands the choice back to GameApp.
+// connections here; null hands the choice back to the running game
+// (GameData::current()).
 void useConnections(sqlite3* catalogue, sqlite3* player);
 
 // Empties every class-level catalogue cache and the playable zones, so the

@@ -1,4 +1,5 @@
 #include "data/Resources.h"
+#include "data/CatalogueIds.h"
 
 #include "data/AchievementData.h"
 #include "data/ArtifactData.h"
@@ -6,14 +7,10 @@
 #include "data/ResourceIds.h"
 #include "data/SkillData.h"
 #include "data/TextParse.h"
-#include "data/WalletHooks.h"
 #include "numbers/ClickerCalculation.h"
-#include "panels/AlertView.h"
 
 namespace {
 using CC = ClickerCalculation;
-constexpr int kCantPurchaseTag = 1;
-constexpr int kStorePanelId = 207;
 
 // Both base values are scaled by a tenth of the lifetime prestige points;
 // fewer than ten points leave them as they are (a factor of 0 would wipe
@@ -92,7 +89,7 @@ void Resources::addResource(int id, const BigNumber& value) {
     if (DBResourceInfo* row = loadedRow(id)) store(*row, CC::addition(storedAmount(id), value));
     if (id == resource::kTapDamage) setTapDamageValue();
     if (id == resource::kDps) setDpsValue(true);
-    walletHooks::call(walletHooks::pulseCoinPlate);
+    resourceChanged.emit(id, storedAmount(id));
 }
 
 void Resources::subResource(int id, const BigNumber& value) {
@@ -103,7 +100,7 @@ void Resources::subResource(int id, const BigNumber& value) {
     }
     if (id == resource::kTapDamage) setTapDamageValue();
     if (id == resource::kDps) setDpsValue(true);
-    walletHooks::call(walletHooks::pulseCoinPlate);
+    resourceChanged.emit(id, storedAmount(id));
 }
 
 void Resources::addResourcePercentage(int id, const std::string& percent) {
@@ -121,19 +118,8 @@ void Resources::addResourcePercentage(int id, const std::string& percent) {
 bool Resources::checkResourceAvailable(int id, const BigNumber& value, bool showAlert) {
     const bool enough = !CC::isSmaller(amountOfResource(id), value);
     if (enough || !showAlert) return enough;
-    AlertView* alert = AlertView::create("Can't Purchase!", "You do not have enough resource to buy this item.", this);
-    if (alert != nullptr) {
-        alert->addButtonWithTitle("BUY");
-        alert->addButtonWithTitle("LATER");
-        alert->setTag(kCantPurchaseTag);
-        alert->show();
-    }
+    purchaseRefused.emit(id, value);
     return false;
-}
-
-void Resources::alertViewCallBack(int tag, int buttonIndex) {
-    if (tag == kCantPurchaseTag && buttonIndex == 0 && walletHooks::loadStorePanel)
-        walletHooks::loadStorePanel(kStorePanelId);
 }
 
 void Resources::resetResources() {
@@ -144,20 +130,22 @@ void Resources::resetResources() {
 void Resources::setDpsValue(bool refreshIdle) {
     dps = applyLifetimeMultiplier(storedAmount(resource::kDps), storedAmount(resource::kLifetimePrestige));
     if (const DBResourceInfo* base = loadedRow(resource::kDps))
-        AchievementData::checkGoalCompletion(3, "0", base->amount + "e" + base->amountExp);
-    dps = CC::addition(dps, SkillData::getSkillEffect(4005, nullptr));
-    dps = CC::addition(dps, SkillData::getSkillEffect(4007, nullptr));
-    dps = CC::addition(dps, ArtifactData::getArtifactEffect(321, nullptr));
-    if (refreshIdle) walletHooks::call(walletHooks::setIdleAnimationIndex);
+        AchievementData::checkGoalCompletion(achievementKind::kDps, "0", base->amount + "e" + base->amountExp);
+    dps = CC::addition(dps, SkillData::getSkillEffect(skillEffect::kDpsPercent, nullptr));
+    dps = CC::addition(dps, SkillData::getSkillEffect(skillEffect::kDpsPercentSecond, nullptr));
+    dps = CC::addition(dps, ArtifactData::getArtifactEffect(artifactEffect::kDps, nullptr));
+    if (refreshIdle) dpsChanged.emit(dps);
 }
 
 void Resources::setTapDamageValue() {
     tapDamage = applyLifetimeMultiplier(storedAmount(resource::kTapDamage), storedAmount(resource::kLifetimePrestige));
-    tapDamage = CC::addition(tapDamage, SkillData::getSkillEffect(4001, nullptr));
-    const BigNumber replacement = SkillData::getSkillEffect(4002, nullptr);
+    tapDamage = CC::addition(tapDamage, SkillData::getSkillEffect(skillEffect::kTapMultiple, nullptr));
+    const BigNumber replacement = SkillData::getSkillEffect(skillEffect::kTapReplacement, nullptr);
     // The running skill 4002 replaces everything computed so far.
     if (!replacement.empty() && replacement[0] != "0") tapDamage = replacement;
-    for (int skill : {4003, 4004, 4008}) tapDamage = CC::addition(tapDamage, SkillData::getSkillEffect(skill, nullptr));
-    for (int artifact : {301, 305, 309})
+    for (int skill : {skillEffect::kTapPercent, skillEffect::kGuardian, skillEffect::kTapFromDps})
+        tapDamage = CC::addition(tapDamage, SkillData::getSkillEffect(skill, nullptr));
+    for (int artifact :
+         {artifactEffect::kTapDamage, artifactEffect::kTapDamageSecond, artifactEffect::kHeroUpgradeDamage})
         tapDamage = CC::addition(tapDamage, ArtifactData::getArtifactEffect(artifact, nullptr));
 }

@@ -3,16 +3,17 @@
 // "resources" each, written at every change. It also keeps the current tap
 // damage and DPS, computed from the base rows (102, 103), the lifetime prestige
 // points (105), the running skills and the owned artifacts, and refuses a
-// purchase the player cannot afford with the "Can't Purchase!" alert.
+// purchase the player cannot afford. The screens above hear of every change
+// and refusal through its signals (the HUD puts up the "Can't Purchase!" alert).
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "data/DBResourceInfo.h"
+#include "engine/Signal.h"
 #include "numbers/BigNumber.h"
-#include "panels/AlertViewDelegate.h"
 
-class Resources : public AlertViewDelegate {
+class Resources {
 public:
     static Resources* sharedManager();
     static Resources* create();
@@ -36,7 +37,7 @@ public:
     // Raises the row by percent per cent (hero upgrades on 102 and 103).
     void addResourcePercentage(int resourceId, const std::string& percent);
     // True when the amount is at least the value; otherwise, with showAlert,
-    // puts up "Can't Purchase!" (BUY opens the store).
+    // announces the refusal on purchaseRefused.
     bool checkResourceAvailable(int resourceId, const BigNumber& value, bool showAlert);
     // The prestige reset: every row but 101 back to its default (105 keeps itself).
     void resetResources();
@@ -46,7 +47,14 @@ public:
     BigNumber getDpsValue() const { return dps; }
     BigNumber getTapDamageValue() const { return tapDamage; }
 
-    void alertViewCallBack(int tag, int buttonIndex) override;
+    // A row of the wallet was written: its id and the stored amount now.
+    engine::Signal<int, const BigNumber&> resourceSaved;
+    // addResource or subResource ran on that id: the stored amount now.
+    engine::Signal<int, const BigNumber&> resourceChanged;
+    // The DPS was recomputed for a change the battle shows (the idle animation).
+    engine::Signal<const BigNumber&> dpsChanged;
+    // A purchase the player cannot afford: the id and the price asked.
+    engine::Signal<int, const BigNumber&> purchaseRefused;
 
     std::vector<std::unique_ptr<DBResourceInfo>> rows;
     BigNumber dps;

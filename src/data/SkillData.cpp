@@ -1,9 +1,10 @@
 #include "data/SkillData.h"
+#include "data/CatalogueIds.h"
 
 #include <algorithm>
 
-#include "app/GameApp.h"
 #include "data/ArtifactData.h"
+#include "data/GameData.h"
 #include "data/Record.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
@@ -17,7 +18,7 @@ using CC = ClickerCalculation;
 BigNumber zero() { return CC::getNewVector("0", "0"); }
 
 std::vector<SkillData*>* skillList() {
-    GameApp* app = GameApp::sharedApplication();
+    GameData* app = GameData::current();
     return app ? &app->skillList : nullptr;
 }
 
@@ -70,7 +71,7 @@ BigNumber SkillData::getSkillCost() const {
     std::string mantissa, exponent;
     textParse::soundAmount(row->cost, row->costExp, mantissa, exponent);
     const BigNumber cost = CC::getNewVector(mantissa, exponent);
-    return ArtifactData::getArtifactEffect(307, &cost);
+    return ArtifactData::getArtifactEffect(artifactEffect::kSkillCost, &cost);
 }
 
 std::string SkillData::getStringDescription() const {
@@ -78,7 +79,7 @@ std::string SkillData::getStringDescription() const {
     // The next level's row, or the last at the top level.
     const DBSkillLevel* row = count > 0 ? getLevelRow(std::min(getMySkillLevel(), count - 1) + 1) : nullptr;
     const std::string value = row ? row->effectValue : "0";
-    const std::vector<std::string> pieces = GameApp::componentSeparatedByString(skillInfo->skillDescription, "%d");
+    const std::vector<std::string> pieces = textParse::componentSeparatedByString(skillInfo->skillDescription, "%d");
     if (pieces.empty()) return "";
     std::string text = pieces[0];
     for (std::size_t i = 1; i < pieces.size(); ++i) text += " " + value + " " + pieces[i];
@@ -134,7 +135,7 @@ std::vector<int> SkillData::getActiveSkillList() {
 BigNumber SkillData::getSkillEffect(int effectId, const BigNumber* given) {
     const BigNumber r = given ? *given : zero();
     std::vector<SkillData*>* list = skillList();
-    if (!list || effectId < 4001 || effectId > 4012) return zero();
+    if (!list || effectId < skillEffect::kFirst || effectId > skillEffect::kLast) return zero();
     for (int position : getActiveSkillList()) {
         const SkillData* skill = (*list)[static_cast<std::size_t>(position)];
         if (!skill->isRunning() || skill->mySkill->skillId != effectId) continue;
@@ -142,25 +143,25 @@ BigNumber SkillData::getSkillEffect(int effectId, const BigNumber* given) {
         BigNumber result;
         bool artifactBonus = true;
         switch (effectId) {
-            case 4001:
-            case 4002:
+            case skillEffect::kTapMultiple:
+            case skillEffect::kTapReplacement:
                 result = CC::multiplication(baseText(resource::kTapDamage), v);
                 break;
-            case 4003:
+            case skillEffect::kTapPercent:
                 result = CC::division(CC::multiplication(baseText(resource::kTapDamage), v), 100);
                 break;
-            case 4005:
-            case 4007:
-            case 4008:
+            case skillEffect::kDpsPercent:
+            case skillEffect::kDpsPercentSecond:
+            case skillEffect::kTapFromDps:
                 result = CC::division(CC::multiplication(baseText(resource::kDps), v), 100);
                 break;
-            case 4004:
-            case 4006:
+            case skillEffect::kGuardian:
+            case skillEffect::kDoubling:
                 return zero();
-            case 4011:
+            case skillEffect::kCooldownCut:
                 continue;
-            case 4009:
-                if (!isFiring(4001)) continue;
+            case skillEffect::kCoinsWithMultiple:
+                if (!isFiring(skillEffect::kTapMultiple)) continue;
                 [[fallthrough]];
             default:  // 4009, 4010, 4012: a share of the coin reward
                 if (r.size() != 2) continue;
@@ -168,10 +169,10 @@ BigNumber SkillData::getSkillEffect(int effectId, const BigNumber* given) {
                 artifactBonus = false;
                 break;
         }
-        GameApp* app = GameApp::sharedApplication();
+        GameData* app = GameData::current();
         if (app && app->skillDoubling) result = CC::multiplication(CC::getTextForValue(result), "2");
         if (artifactBonus) {
-            for (int artifact : {304, 310}) {
+            for (int artifact : {artifactEffect::kSkillDamage, artifactEffect::kSkillUpgradeDamage}) {
                 const BigNumber bonus = ArtifactData::getArtifactEffect(artifact, nullptr);
                 if (!CC::isNumberZero(bonus)) result = CC::multiplication(result, bonus);
             }

@@ -24,6 +24,10 @@ std::vector<std::string> split(const std::string& text, const std::string& separ
     }
 }
 
+std::vector<std::string> componentSeparatedByString(const std::string& text, const std::string& separator) {
+    return split(text, separator);
+}
+
 bool isDigits(const std::string& text) {
     if (text.empty()) return false;
     for (char c : text)

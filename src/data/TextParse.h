@@ -9,6 +9,8 @@ namespace textParse {
 
 // Splits at every occurrence of the separator; "" gives one empty piece.
 std::vector<std::string> split(const std::string& text, const std::string& separator);
+// The same split under the name the game's screens know it by.
+std::vector<std::string> componentSeparatedByString(const std::string& text, const std::string& separator);
 // True for one or more characters, all '0'..'9'.
 bool isDigits(const std::string& text);
 // Reads an optionally signed decimal int that fits 32 bits, surrounding

@@ -18,6 +18,7 @@ static unsigned long long g_orderOfArrival = 0;
 Node::Node() = default;
 
 Node::~Node() {
+    runLeaveHooks();
     for (Node* child : _children) {
         child->_parent = nullptr;
         child->release();
@@ -338,6 +339,7 @@ void Node::onExit() {
         if (c->_parent == this && c->_running) c->onExit();
         c->release();
     }
+    runLeaveHooks();
 }
 
 void Node::cleanup() {
@@ -423,5 +425,25 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8
 }
 
 void Node::draw(Renderer*, const AffineTransform&, uint8_t, const Color3B&) {}
+
+int Node::whenLeavingScene(std::function<void()> hook) {
+    _leaveHooks.emplace_back(++_nextLeaveKey, std::move(hook));
+    return _nextLeaveKey;
+}
+
+void Node::cancelWhenLeavingScene(int key) {
+    for (auto it = _leaveHooks.begin(); it != _leaveHooks.end(); ++it)
+        if (it->first == key) {
+            _leaveHooks.erase(it);
+            return;
+        }
+}
+
+void Node::runLeaveHooks() {
+    // Taken out first: a hook may add or cancel others.
+    std::vector<std::pair<int, std::function<void()>>> hooks = std::move(_leaveHooks);
+    _leaveHooks.clear();
+    for (auto& hook : hooks) hook.second();
+}
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // and colour that cascade to children, actions and per-node schedules.
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -167,6 +168,10 @@ public:
     virtual void onExit();
     // Stops the actions and schedules of this node and its children.
     virtual void cleanup();
+    // Calls `hook` once, when this node next leaves the running scene or is
+    // destroyed, whichever comes first (signals cut off a node's listeners so).
+    int whenLeavingScene(std::function<void()> hook);
+    void cancelWhenLeavingScene(int key);
 
     // --- actions
     Action* runAction(Action* action);
@@ -238,6 +243,9 @@ private:
     void* _userData = nullptr;
     Ref* _userObject = nullptr;
     bool _paused = false;
+    std::vector<std::pair<int, std::function<void()>>> _leaveHooks;
+    int _nextLeaveKey = 0;
+    void runLeaveHooks();
 };
 
 }  // namespace engine

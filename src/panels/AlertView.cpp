@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/AssetPaths.h"
 #include "app/GameApp.h"
+#include "data/AssetPaths.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouchOneByOne.h"

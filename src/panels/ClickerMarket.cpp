@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/AssetPaths.h"
 #include "app/GameApp.h"
 #include "data/AchievementData.h"
+#include "data/AssetPaths.h"
 #include "data/HeroData.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"

@@ -4,12 +4,13 @@
 #include <map>
 #include <tuple>
 
-#include "app/AssetPaths.h"
 #include "app/GameApp.h"
 #include "battle/SpineObject.h"
 #include "battle/ZoneHud.h"
 #include "data/AchievementData.h"
 #include "data/ArtifactData.h"
+#include "data/AssetPaths.h"
+#include "data/CatalogueIds.h"
 #include "data/DBMyArtifact.h"
 #include "data/HeroData.h"
 #include "data/ResourceIds.h"
@@ -395,7 +396,8 @@ BigNumber HeroList::priceForLevels(const HeroData* hero, int levels) {
         }
     };
     static std::map<Key, BigNumber> known;
-    Key key{hero->hero->heroPrice, hero->myHero->myHeroLevel, levels, ArtifactData::getTotalPercentage(306)};
+    Key key{hero->hero->heroPrice, hero->myHero->myHeroLevel, levels,
+            ArtifactData::getTotalPercentage(artifactEffect::kHeroCost)};
     if (auto it = known.find(key); it != known.end()) return it->second;
     for (int i = 0; i < levels; ++i) total = CC::addition(total, hero->getBuyPriceForLevel(i + 1));
     if (known.size() >= 4096) known.clear();
@@ -552,7 +554,7 @@ void HeroList::levelUpdate(int index) {
     if (goal != -1) {
         // The tutorial asks for the tap-damage hero's first level-up, and nothing else.
         if (goal != 2 || index != 0) return;
-        if (Goal* g = Goal::sharedManager()) g->checkGoalCompletion(2, 1);
+        if (Goal* g = Goal::sharedManager()) g->checkGoalCompletion(goal::kHeroTapDamage, 1);
         ClickerMarket::sharedManager()->crossCallBack(nullptr);
     }
     touchState = 1;
@@ -610,7 +612,7 @@ void HeroList::loadHeroUpgradeList(int index) {
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i] && list[i]->myHero && list[i]->myHero->heroId == heroId) {
             application->selectedHeroIndex = int(i);
-            if (application->hudLayer) application->hudLayer->loadStorePanel(ZoneHud::kHeroUpgradePanel);
+            panelRequested().emit(ZoneHud::kHeroUpgradePanel);
             return;
         }
     }

@@ -1,7 +1,7 @@
 #include "panels/HeroUpgradeList.h"
 
-#include "app/AssetPaths.h"
 #include "app/GameApp.h"
+#include "data/AssetPaths.h"
 #include "data/DBUpgrade.h"
 #include "data/HeroData.h"
 #include "data/ResourceIds.h"

@@ -1,7 +1,5 @@
 #include "panels/OfflineEarning.h"
 
-#include "app/GameApp.h"
-#include "battle/ZoneNode.h"
 #include "numbers/ClickerCalculation.h"
 
 namespace {
@@ -36,8 +34,7 @@ BigNumber OfflineEarning::getTotalOfflineEarning() {
     BigNumber earned = ClickerCalculation::getNewVector("0");
     // However the total came out, the play-time clock restarts from now, so
     // the next start counts only the time after this one.
-    GameApp* app = GameApp::sharedApplication();
-    if (app && app->battleNode) app->battleNode->startLastTimePlay();
+    earningCounted().emit();
     return earned;
 }
 
@@ -50,8 +47,15 @@ void OfflineEarning::removeFromParentAndCleanup(bool cleanup) {
         release();
     }
     Node::removeFromParentAndCleanup(cleanup);
-    if (startGameFlag) {
-        GameApp* app = GameApp::sharedApplication();
-        if (app && app->battleNode) app->battleNode->startGame();
-    }
+    if (startGameFlag) gameStartRequested().emit();
+}
+
+engine::Signal<>& OfflineEarning::earningCounted() {
+    static engine::Signal<> signal;
+    return signal;
+}
+
+engine::Signal<>& OfflineEarning::gameStartRequested() {
+    static engine::Signal<> signal;
+    return signal;
 }

@@ -4,6 +4,7 @@
 // panel goes away. For now the earning is always zero, so the HUD closes the
 // panel at once and the fight begins; the earning arithmetic attaches here.
 #include "engine/Node.h"
+#include "engine/Signal.h"
 #include "numbers/BigNumber.h"
 
 class OfflineEarning : public engine::Node {
@@ -20,6 +21,11 @@ public:
 
     // Clears the shared panel, leaves the HUD and, with the start-game flag, starts the fight.
     void removeFromParentAndCleanup(bool cleanup) override;
+
+    // What the battle hears: the earning was counted (the play-time clock
+    // restarts from now) and the panel went away with the start-game flag.
+    static engine::Signal<>& earningCounted();
+    static engine::Signal<>& gameStartRequested();
 
 protected:
     OfflineEarning() = default;

@@ -1,18 +1,14 @@
 #include "panels/StorePanel.h"
 
-#include <climits>
-#include <cstdlib>
-
-#include "app/AssetPaths.h"
 #include "app/GameApp.h"
-#include "data/DBResourceInfo.h"
-#include "data/Resources.h"
-#include "data/TextParse.h"
+#include "data/AssetPaths.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Menu.h"
 #include "engine/Touch.h"
 #include "panels/ScrollableButton.h"
+#include "ui/DurationText.h"
+#include "ui/Widgets.h"
 
 using namespace engine;
 
@@ -167,27 +163,23 @@ void StorePanel::loadTitle(const std::string& text) {
     title->setString(text);
 }
 
+engine::Signal<int>& StorePanel::panelRequested() {
+    static engine::Signal<int> signal;
+    return signal;
+}
+
 // --- factories
 
-Label* StorePanel::createLabel(const std::string& text, float size) {
-    return Label::createWithTTF(text, AssetPaths::Fonts + "arial.ttf", size);
-}
+Label* StorePanel::createLabel(const std::string& text, float size) { return ui::createLabel(text, size); }
 
 Label* StorePanel::createLabelWithBold(const std::string& text, float size) {
-    Label* label = createLabel(text, size);
-    label->enableBold();
-    return label;
+    return ui::createLabelWithBold(text, size);
 }
 
-MenuItemSprite* StorePanel::createButton(const std::string& path) {
-    Sprite* normal = Sprite::create(path);
-    Sprite* selected = Sprite::create(path);
-    selected->setColor(Color3B::GRAY);
-    return MenuItemSprite::create(normal, selected);
-}
+MenuItemSprite* StorePanel::createButton(const std::string& path) { return ui::createButton(path); }
 
 MenuItemSprite* StorePanel::createButton(const std::string& path, const std::string& selectedPath) {
-    return MenuItemSprite::create(Sprite::create(path), Sprite::create(selectedPath));
+    return ui::createButton(path, selectedPath);
 }
 
 ScrollableButton* StorePanel::createScrollableButton(const std::string& path) {
@@ -225,129 +217,23 @@ Label* StorePanel::createClickerButtonUpperText(ScrollableButton* button, const 
 }
 
 bool StorePanel::checkSpriteTouch(Sprite* sprite, const Vec2& worldPoint) {
-    if (!sprite) return false;
-    const Vec2 p = sprite->convertToNodeSpace(worldPoint);
-    const Size size = sprite->getContentSize();
-    return p.x > 0 && p.y > 0 && p.x < size.width && p.y < size.height;
+    return ui::checkSpriteTouch(sprite, worldPoint);
 }
 
 Node* StorePanel::loadResourceNodeForScore(int resourceId, const std::string& text) {
-    const float s = uiScale();
-    Node* node = Node::create();
-    node->setTag(resourceId);
-
-    const int rowId = Resources::sharedManager()->getResourceInfo(resourceId)->resourceId;
-    const float w = createLabel(text, 24 * s)->getContentSize().width;
-    Sprite* icon = Sprite::create(AssetPaths::ResourcesBar + "r-" + std::to_string(rowId) + ".png");
-    icon->setScale(s);
-    icon->setPosition(-w / 2, 0);
-    node->addChild(icon, 1);
-
-    const Size iconSize(icon->getContentSize().width * icon->getScaleX(),
-                        icon->getContentSize().height * icon->getScaleY());
-    Label* amount = createLabel(text, 24 * s);
-    amount->setName("lblAmountResource");
-    amount->setDimensions(100 * s, iconSize.height);
-    amount->setTextColor(Color4B::BLACK);
-    amount->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
-    // The text starts just right of the icon: its box is anchored at its left
-    // end, so a wide box cannot push the text back over the icon.
-    amount->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
-    amount->setPosition(icon->getPositionX() + iconSize.width / 2 + 5 * s, icon->getPositionY());
-    node->addChild(amount, 1);
-
-    node->setContentSize(Size(iconSize.width + w + 5 * s, iconSize.height + 10 * s));
-    return node;
+    return ui::loadResourceNodeForScore(resourceId, text);
 }
 
 void StorePanel::updateResourceNodeForScore(Node* node, const std::string& text) {
-    if (!node) return;
-    auto* amount = node->getChildByName<Label*>("lblAmountResource");
-    if (!amount || amount->getString() == text) return;
-    amount->setString(text);
-    Sprite* icon = nullptr;
-    for (Node* child : node->getChildren())
-        if (auto* sprite = dynamic_cast<Sprite*>(child)) icon = sprite;
-    if (!icon) return;
-    const float s = uiScale();
-    const float w = createLabel(text, 24 * s)->getContentSize().width;
-    const Size iconSize(icon->getContentSize().width * icon->getScaleX(),
-                        icon->getContentSize().height * icon->getScaleY());
-    icon->setPosition(-w / 2, 0);
-    amount->setPosition(icon->getPositionX() + iconSize.width / 2 + 5 * s, icon->getPositionY());
-    node->setContentSize(Size(iconSize.width + w + 5 * s, iconSize.height + 10 * s));
+    ui::updateResourceNodeForScore(node, text);
 }
 
 // --- duration texts
 
-int StorePanel::getStringTimeInSecond(const std::string& text) {
-    long long total = 0;
-    for (const std::string& token : textParse::split(text, " ")) {
-        if (token.size() < 2) continue;
-        const std::string number = token.substr(0, token.size() - 1);
-        if (!textParse::isDigits(number) || number.size() > 9) continue;
-        long long unit = 0;
-        switch (token.back()) {
-            case 'd':
-                unit = 86400;
-                break;
-            case 'h':
-                unit = 3600;
-                break;
-            case 'm':
-                unit = 60;
-                break;
-            case 's':
-                unit = 1;
-                break;
-            default:
-                continue;
-        }
-        total += std::atoll(number.c_str()) * unit;
-        if (total > INT_MAX) return INT_MAX;
-    }
-    return int(total);
-}
+int StorePanel::getStringTimeInSecond(const std::string& text) { return ui::getStringTimeInSecond(text); }
 
-std::string StorePanel::convertTimeToString(int seconds) {
-    std::string text;
-    auto append = [&text](long long value, char unit) {
-        if (!text.empty()) text += ' ';
-        text += std::to_string(value);
-        text += unit;
-    };
-    long long rest = seconds;
-    if (rest > 86400) {
-        append(rest / 86400, 'd');
-        rest %= 86400;
-    }
-    if (rest > 3600) {
-        append(rest / 3600, 'h');
-        rest %= 3600;
-    }
-    if (rest > 60) {
-        append(rest / 60, 'm');
-        rest %= 60;
-    } else if (rest < 0) {
-        return text;
-    }
-    append(rest, 's');
-    return text;
-}
+std::string StorePanel::convertTimeToString(int seconds) { return ui::convertTimeToString(seconds); }
 
 std::string StorePanel::convertTimeToClockStringSmall(int seconds) {
-    std::string text;
-    long long rest = seconds;
-    if (rest < 61) {
-        text = "00:";
-        if (rest < 0) return text + "00";
-    } else {
-        const long long minutes = rest / 60;
-        if (rest < 600) text += "0";
-        text += std::to_string(minutes) + ":";
-        rest %= 60;
-    }
-    if (rest < 10) text += "0";
-    text += std::to_string(rest);
-    return text;
+    return ui::convertTimeToClockStringSmall(seconds);
 }

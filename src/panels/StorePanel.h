@@ -13,6 +13,7 @@
 #include "engine/LayerColor.h"
 #include "engine/MenuItem.h"
 #include "engine/Node.h"
+#include "engine/Signal.h"
 #include "engine/Sprite.h"
 
 class GameApp;
@@ -36,7 +37,11 @@ public:
     virtual void crossCallBack(engine::Ref* sender);
     void loadTitle(const std::string& text);
 
-    // --- factories
+    // A panel asks for another panel by id (the ids of ZoneHud::loadStorePanel);
+    // the HUD that shows panels listens.
+    static engine::Signal<int>& panelRequested();
+
+    // --- factories (the toolkit of ui/, kept here under the panels' names)
     static engine::Label* createLabel(const std::string& text, float size);
     static engine::Label* createLabelWithBold(const std::string& text, float size);
     // The selected image is the same file tinted grey.

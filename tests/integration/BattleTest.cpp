@@ -4,13 +4,13 @@
 #include <functional>
 
 #include "GameFixture.h"
-#include "app/AssetPaths.h"
 #include "battle/CollectResource.h"
 #include "battle/SpineObject.h"
 #include "battle/ZoneHud.h"
 #include "battle/ZoneNode.h"
 #include "data/AchievementData.h"
 #include "data/ArtifactData.h"
+#include "data/AssetPaths.h"
 #include "data/DBArtifact.h"
 #include "data/DBZone.h"
 #include "data/ResourceIds.h"

@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "GameFixture.h"
-#include "app/AssetPaths.h"
 #include "battle/ZoneHud.h"
 #include "battle/ZoneNode.h"
 #include "data/ArtifactData.h"
+#include "data/AssetPaths.h"
 #include "data/DBArtifact.h"
 #include "data/DBResourceInfo.h"
 #include "data/HeroData.h"
@@ -653,6 +653,24 @@ TEST_F(HeroUpgradeListTest, WithoutCoinsABuyShowsCantPurchaseAndChangesNothing) 
     EXPECT_EQ(storedBase(resource::kDps), dpsBefore);
     EXPECT_TRUE(buy->isVisible()) << "still for sale";
     alert->pressButton(1);
+    EXPECT_TRUE(AlertView::visibleAlerts().empty());
+}
+
+TEST_F(PanelsTest, ARefusedPurchaseOfAnyScreenPutsTheAlertOnTheHud) {
+    startBattle();
+    EXPECT_FALSE(Resources::sharedManager()->checkResourceAvailable(resource::kBucks, num("10"), true));
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1u);
+    AlertView* alert = AlertView::visibleAlerts().back();
+    EXPECT_EQ(alert->getTitle(), "Can't Purchase!");
+    EXPECT_EQ(alert->getMessage(), "You do not have enough resource to buy this item.");
+    EXPECT_EQ(alert->getButtonTitles(), (std::vector<std::string>{"BUY", "LATER"}));
+    EXPECT_EQ(alert->getTag(), 1);
+    EXPECT_EQ(alert->getParent(), ZoneHud::sharedManager());
+    alert->pressButton(0);  // BUY asks the HUD for the store
+    EXPECT_TRUE(AlertView::visibleAlerts().empty());
+
+    // Without the showing, or when affordable, nothing is put up.
+    EXPECT_FALSE(Resources::sharedManager()->checkResourceAvailable(resource::kBucks, num("10"), false));
     EXPECT_TRUE(AlertView::visibleAlerts().empty());
 }
 

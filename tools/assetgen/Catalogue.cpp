@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <set>
 
-#include "app/AssetPaths.h"
+#include "data/AssetPaths.h"
 
 namespace assetgen {
 

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <set>
 
-#include "app/AssetPaths.h"
+#include "data/AssetPaths.h"
 #include "engine/Png.h"
 
 namespace {

@@ -19,7 +19,6 @@
 #include "data/Resources.h"
 #include "data/SkillData.h"
 #include "data/TextParse.h"
-#include "data/WalletHooks.h"
 #include "numbers/ClickerCalculation.h"
 
 class EconomyFixture : public GameFixture {

@@ -22,8 +22,9 @@ TEST_F(WalletTest, FreshGame) {
 }
 
 TEST_F(WalletTest, AddThenOverspendLeavesTheAmount) {
-    int pulses = 0;
-    walletHooks::pulseCoinPlate = [&] { ++pulses; };
+    std::vector<std::string> changes;
+    const engine::SignalKey key = wallet()->resourceChanged.connect(
+        [&](int id, const BigNumber& amount) { changes.push_back(std::to_string(id) + ":" + full(amount)); });
     wallet()->addResource(resource::kCoins, num("5"));
     EXPECT_EQ(stored(resource::kCoins), "5e0");
     wallet()->subResource(resource::kCoins, num("6"));
@@ -31,31 +32,25 @@ TEST_F(WalletTest, AddThenOverspendLeavesTheAmount) {
     EXPECT_TRUE(AlertView::visibleAlerts().empty());
     wallet()->subResource(resource::kCoins, num("2"));
     EXPECT_EQ(full(wallet()->amountOfResource(resource::kCoins)), "3");
-    EXPECT_EQ(pulses, 3);
-    walletHooks::pulseCoinPlate = nullptr;
+    // Every add and subtract is heard, a refused one too, with the amount it left.
+    EXPECT_EQ(changes, (std::vector<std::string>{"1:5", "1:5", "1:3"}));
+    wallet()->resourceChanged.disconnect(key);
 }
 
-TEST_F(WalletTest, CantPurchaseAlertOffersTheStore) {
-    int openedPanel = 0;
-    walletHooks::loadStorePanel = [&](int id) { openedPanel = id; };
+TEST_F(WalletTest, RefusedPurchaseIsAnnouncedOnlyWhenAsked) {
+    std::vector<std::string> refusals;
+    const engine::SignalKey key = wallet()->purchaseRefused.connect(
+        [&](int id, const BigNumber& price) { refusals.push_back(std::to_string(id) + ":" + full(price)); });
     wallet()->addResource(resource::kBucks, num("9"));
     EXPECT_FALSE(wallet()->checkResourceAvailable(resource::kBucks, num("10"), true));
-    ASSERT_EQ(AlertView::visibleAlerts().size(), 1u);
-    AlertView* alert = AlertView::visibleAlerts().back();
-    EXPECT_EQ(alert->getTitle(), "Can't Purchase!");
-    EXPECT_EQ(alert->getMessage(), "You do not have enough resource to buy this item.");
-    EXPECT_EQ(alert->getButtonTitles(), (std::vector<std::string>{"BUY", "LATER"}));
-    EXPECT_EQ(alert->getTag(), 1);
-    alert->pressButton(0);
-    EXPECT_EQ(openedPanel, 207);
-    EXPECT_TRUE(AlertView::visibleAlerts().empty());
+    EXPECT_EQ(refusals, (std::vector<std::string>{"2:10"}));
 
     EXPECT_FALSE(wallet()->checkResourceAvailable(resource::kBucks, num("10"), false));
-    EXPECT_TRUE(AlertView::visibleAlerts().empty());
     wallet()->addResource(resource::kBucks, num("1"));
     EXPECT_TRUE(wallet()->checkResourceAvailable(resource::kBucks, num("10"), true));
-    EXPECT_TRUE(AlertView::visibleAlerts().empty());
-    walletHooks::loadStorePanel = nullptr;
+    EXPECT_EQ(refusals.size(), 1u);
+    EXPECT_TRUE(AlertView::visibleAlerts().empty()) << "the wallet itself shows nothing";
+    wallet()->purchaseRefused.disconnect(key);
 }
 
 TEST_F(WalletTest, LifetimePrestigeScalesBothValues) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EconomyFixture.h"
-#include "app/AssetPaths.h"
+#include "data/AssetPaths.h"
 #include "engine/UserDefault.h"
 
 namespace {

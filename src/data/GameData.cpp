@@ -1,0 +1,89 @@
+#include "data/GameData.h"
+
+#include <cstdio>
+
+#include "data/AssetPaths.h"
+#include "data/DBResourceInfo.h"
+#include "data/DBUserInfo.h"
+#include "data/Statement.h"
+#include "engine/Clock.h"
+#include "engine/UserDefault.h"
+
+namespace {
+GameData* s_current = nullptr;
+
+void closeConnection(sqlite3*& db) {
+    if (db != nullptr) sqlite3_close_v2(db);
+    db = nullptr;
+}
+}  // namespace
+
+GameData::~GameData() {
+    closeCatalogue();
+    closePlayer();
+    if (s_current == this) s_current = nullptr;
+}
+
+GameData* GameData::current() { return s_current; }
+void GameData::setCurrent(GameData* data) { s_current = data; }
+
+// A missing file is not created: an empty database in its place would pass
+// for the player's copy on every later start.
+sqlite3* GameData::openConnection(const std::string& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "tapbattle: cannot open %s: %s\n", path.c_str(),
+                     db ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close(db);
+        return nullptr;
+    }
+    return db;
+}
+
+void GameData::openCatalogue(const std::string& path) {
+    closeCatalogue();
+    catalogueDatabase = openConnection(path);
+}
+
+void GameData::openPlayer(const std::string& path) {
+    closePlayer();
+    playerDatabase = openConnection(path);
+}
+
+void GameData::closeCatalogue() { closeConnection(catalogueDatabase); }
+void GameData::closePlayer() { closeConnection(playerDatabase); }
+
+void GameData::resetShared(int storedUnlockedHeroCount) {
+    pendingPrestigeReward = BigNumber();
+    heroList = {};
+    skillList = {};
+    artifactList = {};
+    achievementList = {};
+    lastUsedSkillIndex = -1;
+    unlockedHeroCount = storedUnlockedHeroCount;
+}
+
+void GameData::addNewUser() {
+    // The users row marks a started installation, so it is written last: a
+    // start cut short before it simply runs the first-run set-up again.
+    addDefaultObject();
+    auto user = DBUserInfo::create();
+    user->experience = 0;
+    user->levelid = 1;
+    user->visitat = static_cast<int>(engine::Clock::getInstance()->now());
+    user->visitatNeighbour = user->visitat;
+    user->landid = 1;
+    user->maxPopulation = 5;
+    user->uext2 = user->uext3 = user->uext4 = user->uext5 = user->uext6 = "0";
+    user->insertIntoDatabase();
+}
+
+void GameData::addDefaultObject() {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    settings->setFloatForKey(SettingsKeys::EffectsVolume, 1.0f);
+    settings->setFloatForKey(SettingsKeys::BgVolume, 1.0f);
+    settings->setIntegerForKey(SettingsKeys::ArtifactSlotNumber, 4);
+    settings->flush();
+    for (int id : statement::queryIds(playerDatabase, "select resourceid from resources"))
+        DBResourceInfo::create(id)->resetResource();
+}

@@ -1,0 +1,57 @@
+#pragma once
+// What the game-data classes share: the two database connections, the loaded
+// lists of heroes, skills, artifacts and achievements, and the few cross-screen
+// values (selected hero, last used skill, unlocked hero count, skill doubling,
+// pending prestige reward). GameApp owns the one instance and hands it down
+// with setCurrent() at launch; the record and data classes reach it through
+// current(), and GameApp's members of the same names are views of it.
+#include <sqlite3.h>
+
+#include <string>
+#include <vector>
+
+#include "numbers/BigNumber.h"
+
+class HeroData;
+class SkillData;
+class ArtifactData;
+class AchievementData;
+
+class GameData {
+public:
+    GameData() = default;
+    ~GameData();  // closes both connections
+    GameData(const GameData&) = delete;
+    GameData& operator=(const GameData&) = delete;
+
+    // The instance of the running game, or null (tools and tests without one).
+    static GameData* current();
+    static void setCurrent(GameData* data);
+
+    // Opens an existing database file read-write (a missing file is not
+    // created); null when it cannot be opened, with the error on stderr.
+    static sqlite3* openConnection(const std::string& path);
+    void openCatalogue(const std::string& path);  // closes the previous connection first
+    void openPlayer(const std::string& path);
+    void closeCatalogue();
+    void closePlayer();
+
+    // Empties the shared lists and values as a fresh launch has them.
+    void resetShared(int storedUnlockedHeroCount);
+
+    // First run: the default settings and resource rows, then the users row.
+    void addNewUser();
+    void addDefaultObject();
+
+    sqlite3* catalogueDatabase = nullptr;
+    sqlite3* playerDatabase = nullptr;
+    int selectedHeroIndex = 0;
+    int lastUsedSkillIndex = -1;
+    int unlockedHeroCount = 0;
+    bool skillDoubling = false;
+    BigNumber pendingPrestigeReward;
+    std::vector<HeroData*> heroList;
+    std::vector<SkillData*> skillList;
+    std::vector<ArtifactData*> artifactList;
+    std::vector<AchievementData*> achievementList;
+};

@@ -1,0 +1,93 @@
+#include "ui/Widgets.h"
+
+#include "data/AssetPaths.h"
+#include "data/DBResourceInfo.h"
+#include "data/Resources.h"
+
+using namespace engine;
+
+namespace ui {
+
+namespace {
+float s_scale = 1.0f;
+}  // namespace
+
+float scale() { return s_scale; }
+void setScale(float s) { s_scale = s; }
+
+Label* createLabel(const std::string& text, float size) {
+    return Label::createWithTTF(text, AssetPaths::Fonts + "arial.ttf", size);
+}
+
+Label* createLabelWithBold(const std::string& text, float size) {
+    Label* label = createLabel(text, size);
+    label->enableBold();
+    return label;
+}
+
+MenuItemSprite* createButton(const std::string& path) {
+    Sprite* normal = Sprite::create(path);
+    Sprite* selected = Sprite::create(path);
+    selected->setColor(Color3B::GRAY);
+    return MenuItemSprite::create(normal, selected);
+}
+
+MenuItemSprite* createButton(const std::string& path, const std::string& selectedPath) {
+    return MenuItemSprite::create(Sprite::create(path), Sprite::create(selectedPath));
+}
+
+bool checkSpriteTouch(Sprite* sprite, const Vec2& worldPoint) {
+    if (!sprite) return false;
+    const Vec2 p = sprite->convertToNodeSpace(worldPoint);
+    const Size size = sprite->getContentSize();
+    return p.x > 0 && p.y > 0 && p.x < size.width && p.y < size.height;
+}
+
+Node* loadResourceNodeForScore(int resourceId, const std::string& text) {
+    const float s = scale();
+    Node* node = Node::create();
+    node->setTag(resourceId);
+
+    const int rowId = Resources::sharedManager()->getResourceInfo(resourceId)->resourceId;
+    const float w = createLabel(text, 24 * s)->getContentSize().width;
+    Sprite* icon = Sprite::create(AssetPaths::ResourcesBar + "r-" + std::to_string(rowId) + ".png");
+    icon->setScale(s);
+    icon->setPosition(-w / 2, 0);
+    node->addChild(icon, 1);
+
+    const Size iconSize(icon->getContentSize().width * icon->getScaleX(),
+                        icon->getContentSize().height * icon->getScaleY());
+    Label* amount = createLabel(text, 24 * s);
+    amount->setName("lblAmountResource");
+    amount->setDimensions(100 * s, iconSize.height);
+    amount->setTextColor(Color4B::BLACK);
+    amount->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
+    // The text starts just right of the icon: its box is anchored at its left
+    // end, so a wide box cannot push the text back over the icon.
+    amount->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
+    amount->setPosition(icon->getPositionX() + iconSize.width / 2 + 5 * s, icon->getPositionY());
+    node->addChild(amount, 1);
+
+    node->setContentSize(Size(iconSize.width + w + 5 * s, iconSize.height + 10 * s));
+    return node;
+}
+
+void updateResourceNodeForScore(Node* node, const std::string& text) {
+    if (!node) return;
+    auto* amount = node->getChildByName<Label*>("lblAmountResource");
+    if (!amount || amount->getString() == text) return;
+    amount->setString(text);
+    Sprite* icon = nullptr;
+    for (Node* child : node->getChildren())
+        if (auto* sprite = dynamic_cast<Sprite*>(child)) icon = sprite;
+    if (!icon) return;
+    const float s = scale();
+    const float w = createLabel(text, 24 * s)->getContentSize().width;
+    const Size iconSize(icon->getContentSize().width * icon->getScaleX(),
+                        icon->getContentSize().height * icon->getScaleY());
+    icon->setPosition(-w / 2, 0);
+    amount->setPosition(icon->getPositionX() + iconSize.width / 2 + 5 * s, icon->getPositionY());
+    node->setContentSize(Size(iconSize.width + w + 5 * s, iconSize.height + 10 * s));
+}
+
+}  // namespace ui

@@ -1,0 +1,32 @@
+#pragma once
+// The UI toolkit every screen shares: labels in the game's font, buttons whose
+// pressed image is the same file tinted grey, the resource widget (a
+// resource's icon beside its amount) and the sprite hit test. Sizes given to
+// these are design values already multiplied by the UI scale factor, which
+// the game sets once per launch (setScale).
+#include <string>
+
+#include "engine/Label.h"
+#include "engine/MenuItem.h"
+#include "engine/Node.h"
+#include "engine/Sprite.h"
+
+namespace ui {
+
+// The UI scale factor s (every on-screen size is a design value times s); 1 until set.
+float scale();
+void setScale(float s);
+
+engine::Label* createLabel(const std::string& text, float size);
+engine::Label* createLabelWithBold(const std::string& text, float size);
+// The selected image is the same file tinted grey.
+engine::MenuItemSprite* createButton(const std::string& path);
+engine::MenuItemSprite* createButton(const std::string& path, const std::string& selectedPath);
+// The world point lies strictly inside the sprite's own rectangle.
+bool checkSpriteTouch(engine::Sprite* sprite, const engine::Vec2& worldPoint);
+// Icon "r-<id>.png" and the amount label "lblAmountResource"; tagged with the resource id.
+engine::Node* loadResourceNodeForScore(int resourceId, const std::string& text);
+// A new amount for such a node, the icon and amount centred again as a pair.
+void updateResourceNodeForScore(engine::Node* node, const std::string& text);
+
+}  // namespace ui
