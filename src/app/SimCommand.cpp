@@ -11,35 +11,46 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/LaunchOptions.h"
 #include "app/Simulation.h"
 
 namespace {
 
 void printSimHelp() {
-    std::cout << "usage: tapbattle sim --hours H [--data-dir DIR] [--taps-per-second N] [--seed S] [--json]\n\n"
-                 "The autoplay bot plays the game headless for H simulated hours (60 frames a simulated\n"
-                 "second, as fast as the machine allows). It taps the opponent, fights the boss again\n"
-                 "once its damage has caught up, and spends its coins in the heroes tab on whatever\n"
-                 "gives the most damage per coin: hero levels (with the amount selector) and upgrades.\n\n"
-                 "Every 10 simulated minutes a line shows the time, zone, coins, DPS, tap damage and\n"
-                 "heroes hired; the last line is a JSON summary:\n"
-                 "  {\"simulated_seconds\", \"wall_seconds\", \"zone\", \"max_zone\", \"coins\", \"dps\", \"tap\",\n"
-                 "   \"heroes_hired\", \"zone_reached_at\": {zone: simulated second}, ...}\n\n"
-                 "Options:\n"
-                 "  --hours H              simulated hours to play (above 0, at most 1000)\n"
-                 "  --data-dir DIR         play the saved game in DIR (made when missing); without it a\n"
-                 "                         fresh game in a temporary folder, removed at the end\n"
-                 "  --assets DIR           read the game's assets from DIR first\n"
-                 "  --taps-per-second N    the bot's tapping pace, 0 to 60 (default 5)\n"
-                 "  --seed S               seed of the game's random numbers (default 1)\n"
-                 "  --start-time EPOCH     the wall clock at the start (default: 2026-01-01, or when the\n"
-                 "                         saved game was last played)\n"
-                 "  --video-fill RATE      the share of video loads the sim's ad network fills, 0 to 1\n"
-                 "                         (default 1: every load)\n"
-                 "  --remote-config FILE   remote values from this JSON object (default: none set)\n"
-                 "  --json                 print only the summary line\n\n"
-                 "The same seed, pace and data give the same summary (wall_seconds aside).\n"
-                 "Exit status: 0 played through, 1 the game did not start, 2 bad arguments.\n";
+    tb::cli::Help help;
+    help.usage = {"tapbattle sim --hours H [--data-dir DIR] [--taps-per-second N] [--seed S] [--json]"};
+    help.about =
+        "The autoplay bot plays the game headless for H simulated hours (60 frames a simulated\n"
+        "second, as fast as the machine allows). It taps the opponent, fights the boss again\n"
+        "once its damage has caught up, and spends its coins in the heroes tab on whatever\n"
+        "gives the most damage per coin: hero levels (with the amount selector) and upgrades.\n\n"
+        "Every 10 simulated minutes a line shows the time, zone, coins, DPS, tap damage and\n"
+        "heroes hired; the last line is a JSON summary:\n"
+        "  {\"simulated_seconds\", \"wall_seconds\", \"zone\", \"max_zone\", \"coins\", \"dps\", \"tap\",\n"
+        "   \"heroes_hired\", \"zone_reached_at\": {zone: simulated second}, ...}\n";
+    help.tables.push_back({"Options",
+                           {{"--hours H", "simulated hours to play (above 0, at most 1000)"},
+                            {"--data-dir DIR",
+                             "play the saved game in DIR (made when missing); without it a\n"
+                             "fresh game in a temporary folder, removed at the end"},
+                            {"--assets DIR", "read the game's assets from DIR first"},
+                            {"--window WxH",
+                             "the phone size the bot plays at, each side 64 to 8192\n"
+                             "(default 720x1280)"},
+                            {"--taps-per-second N", "the bot's tapping pace, 0 to 60 (default 5)"},
+                            {"--seed S", "seed of the game's random numbers (default 1)"},
+                            {"--start-time EPOCH",
+                             "the wall clock at the start (default: 2026-01-01, or when the\n"
+                             "saved game was last played)"},
+                            {"--video-fill RATE",
+                             "the share of video loads the sim's ad network fills, 0 to 1\n"
+                             "(default 1: every load)"},
+                            {"--remote-config FILE", "remote values from this JSON object (default: none set)"},
+                            {"--json", "print only the summary line"}}});
+    help.notes =
+        "The same seed, pace and data give the same summary (wall_seconds aside).\n"
+        "Exit status: 0 played through, 1 the game did not start, 2 bad arguments.\n";
+    tb::cli::printHelp(help, std::cout);
 }
 
 bool parseNumber(const std::string& s, double& out) {
@@ -101,7 +112,7 @@ int runSim(const std::vector<std::string>& args) {
             v = args[++i];
             return true;
         };
-        if (a == "--help" || a == "-h") {
+        if (tb::cli::isHelpFlag(a)) {
             printSimHelp();
             return 0;
         } else if (a == "--hours") {
@@ -138,6 +149,9 @@ int runSim(const std::vector<std::string>& args) {
             if (!value() || !parseUnsigned(v, 1ULL << 40, n) || n == 0)
                 return tb::cli::usageError("sim", "--start-time needs seconds since 1970");
             options.startTime = double(n);
+        } else if (a == "--window") {
+            if (!value() || !parseWindowSize(v, options.width, options.height))
+                return tb::cli::usageError("sim", windowSizeError());
         } else if (a == "--json") {
             jsonOnly = true;
         } else {

@@ -211,7 +211,7 @@ BigNumber subtract(Val a, Val b) {
     }
     // A difference too small to show beside a large exponent still reads as
     // one unit of it, never as a zero that is not "0".
-    if (r[0] == "0" && r[1] != "0") r[0] = "1";
+    if (r[0] == "0" && r[1] != "0") r[0].assign(1, '1');
     return r;
 }
 

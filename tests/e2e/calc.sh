@@ -108,7 +108,7 @@ rejects divint 5 1.5
 rejects abbr 5 x
 
 help=$("$exe" calc --help); rc=$?
-if [[ $rc -eq 0 && "$help" == *getPercentage* && "$help" == *divint* ]]; then
+if [[ $rc -eq 0 && "$help" == *"pct A B"* && "$help" == *divint* ]]; then
     passed=$((passed + 1))
 else
     failed=$((failed + 1)); echo "FAIL: calc --help (exit $rc)"
