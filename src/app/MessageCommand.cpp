@@ -11,16 +11,22 @@
 #include "platform/DesktopHost.h"
 
 static void printMessageHelp() {
-    std::cout << "usage: tapbattle message [--data-dir DIR] [--push] TEXT\n\n"
-                 "Sends TEXT (pairs key=value joined by &) to the game, as an in-app message,\n"
-                 "or with --push as a push notification. An in-app message with type=rewardgems\n"
-                 "and rewardamount=N (1 to 9999) gives N bucks, once; a push message's reward\n"
-                 "is only noted by the game.\n\n"
-                 "  tapbattle message 'type=rewardgems&rewardamount=50'\n\n"
-                 "Options:\n"
-                 "  --data-dir DIR   the game's data folder (default: the player's own,\n"
-                 "                   $XDG_DATA_HOME/tapbattle, else ~/.local/share/tapbattle)\n"
-                 "  --push           a push notification instead of an in-app message\n";
+    tb::cli::Help help;
+    help.usage = {"tapbattle message [--data-dir DIR] [--push] TEXT"};
+    help.about =
+        "Sends TEXT (pairs key=value joined by &) to the game, as an in-app message,\n"
+        "or with --push as a push notification. An in-app message with type=rewardgems\n"
+        "and rewardamount=N (1 to 9999) gives N bucks, once; a push message's reward\n"
+        "is only noted by the game. A running game picks the message up within a\n"
+        "second, otherwise the next start does.\n\n"
+        "  tapbattle message 'type=rewardgems&rewardamount=50'\n";
+    help.tables.push_back({"Options",
+                           {{"--data-dir DIR",
+                             "the game's data folder (default: the player's own,\n"
+                             "$XDG_DATA_HOME/tapbattle, else ~/.local/share/tapbattle)"},
+                            {"--push", "a push notification instead of an in-app message"}}});
+    help.notes = "Exit status: 0 left for the game, 1 the folder cannot be written, 2 bad usage.\n";
+    tb::cli::printHelp(help, std::cout);
 }
 
 static int runMessage(const std::vector<std::string>& args) {
@@ -28,7 +34,7 @@ static int runMessage(const std::vector<std::string>& args) {
     bool push = false, haveText = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
+        if (tb::cli::isHelpFlag(a)) {
             printMessageHelp();
             return 0;
         } else if (a == "--data-dir") {

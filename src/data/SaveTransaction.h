@@ -10,11 +10,13 @@
 // The database is the point of truth for the pair. Inside one SQLite
 // transaction go the rows (written through the usual record classes, which
 // use the same connection) and, in the table pending_settings, the settings
-// values of the change. COMMIT makes both durable in one step. Then the
-// settings are applied and the pending rows deleted. A kill before COMMIT
-// leaves neither half; a kill after it leaves the pending rows, which the next
-// start applies (database::openPlayer) before anything reads the settings.
-// Values are absolute, so applying them a second time changes nothing.
+// values of the change. COMMIT makes both safe from a kill in one step. Then
+// the settings are applied (one batch of the store) and the pending rows
+// deleted. A kill before COMMIT leaves neither half; a kill after it leaves
+// the pending rows, which the next start applies (database::openPlayer)
+// before anything reads the settings. Values are absolute, so applying them a
+// second time changes nothing. (A power cut, which neither store syncs
+// against at every change, may undo the last moments of either.)
 //
 // Transactions nest: an inner one joins the outermost, whose commit lands all
 // of them. One that ends without commit() is rolled back with its rows and its

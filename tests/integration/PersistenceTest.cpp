@@ -264,6 +264,7 @@ TEST_F(PersistenceTest, ADamagedPlayerDatabaseIsSetAsideWithItsJournalsAndANewGa
         {"garbage", [](const std::string&) { return std::string(8192, '\x5a'); }},
         {"a zeroed header", [](const std::string& file) { return std::string(100, '\0') + file.substr(100); }},
         {"cut in half", [](const std::string& file) { return file.substr(0, file.size() / 2); }},
+        {"cut to nothing", [](const std::string&) { return std::string(); }},
     };
     for (const Case& c : cases) {
         settings()->setIntegerForKey(SettingsKeys::CurrentZoneId, 9);
