@@ -88,6 +88,7 @@ struct AutoPlayer::Rewards {
     double storeSince = 0;
     bool boughtThisVisit = false;
     int videos = 0;
+    bool coinTakenLast = false;
 };
 
 std::string AutoPlayer::offlineTotal() const { return rewards ? rewards->offlineTotal : "0"; }
@@ -222,15 +223,18 @@ bool AutoPlayer::tendRewards(double now) {
     if (mode != Mode::Fighting || !marketIdle()) return false;
     AdsAnimation* offers = AdsAnimation::existingLayer();
     if (offers && videoReady()) {
-        engine::Node* target = nullptr;
-        if (offers->isDoubleCoinsOfferShown()) target = findNamed(offers->getDoubleCoinsNode(), "btnAdsDoubleCoins");
-        else if (offers->isCoinOfferShown()) target = findNamed(offers->getCoinNode(), "btnAdsCoin");
+        // Both offers in turn: the one not taken last, when both are there.
+        engine::Node* doubleCoins =
+            offers->isDoubleCoinsOfferShown() ? findNamed(offers->getDoubleCoinsNode(), "btnAdsDoubleCoins") : nullptr;
+        engine::Node* coin = offers->isCoinOfferShown() ? findNamed(offers->getCoinNode(), "btnAdsCoin") : nullptr;
+        engine::Node* target = r.coinTakenLast ? (doubleCoins ? doubleCoins : coin) : (coin ? coin : doubleCoins);
         if (target) {
             const engine::Rect box = target->getWorldBoundingBox();
             const engine::Size win = app->windowSize;
             // Only once the coin has come onto the screen.
             if (box.getMidX() > 0 && box.getMidX() < win.width && box.getMidY() > 0 && box.getMidY() < win.height) {
                 tapNode(target, nextTouchId);
+                r.coinTakenLast = target == coin;
                 r.nextPress = now + kPressGap;
                 return true;
             }
