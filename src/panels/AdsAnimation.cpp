@@ -110,6 +110,9 @@ void AdsAnimation::loadAds(float) {
 void AdsAnimation::loadAdsAnimation() {
     if (!isDoubleCoinsOfferShown()) loadCoinsDoubleFor5Min();
     if (!isCoinOfferShown()) loadCoinsNode();
+    // Neither passed its time gate (a clock moved back and forth): without a
+    // later check the offers would be gone for the rest of the run.
+    if (!isDoubleCoinsOfferShown() && !isCoinOfferShown()) scheduleCheck(kRecheckSeconds);
 }
 
 bool AdsAnimation::isDoubleCoinsOfferShown() const { return onLayer(this, doubleCoinsNode); }

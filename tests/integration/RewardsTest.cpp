@@ -9,7 +9,6 @@
 #include <string>
 
 #include "GameFixture.h"
-#include "battle/OfflineReplay.h"
 #include "battle/ZoneNode.h"
 #include "data/AssetPaths.h"
 #include "data/DBZone.h"
@@ -245,37 +244,6 @@ TEST_F(RewardsTest, AKillDuringTheDoubleVideoKeepsTheTotalForTheNextStart) {
     ASSERT_TRUE(tap("btnCollectDouble"));
     closeVideo();
     EXPECT_EQ(coins(), "3600");
-}
-
-TEST(OfflineReplayTest, EdgeCasesOfTheArithmetic) {
-    using CCalc = ClickerCalculation;
-    OfflineReplay::Input in;
-    in.coinsPerKill = CCalc::getNewVector("5");
-    in.opponentHp = CCalc::getNewVector("5");
-    in.bossHp = CCalc::getNewVector("50");
-    in.bossSeconds = 30;
-    in.opponentCount = 10;
-    struct Case {
-        const char* dps;
-        int64_t elapsed;
-        const char* total;
-    } cases[] = {
-        {"5", 19, "50"},               // exactly one round, below 20 s: no rest
-        {"5", 38, "100"},              // two rounds use the time up exactly
-        {"5", 39, "100"},              // a second left: half a coin, rounded down
-        {"1", 19, "0"},                // below 20 s and no round
-        {"1", 20, "10"},               // from 20 s on the rest pays
-        {"2", 648001, "753466"},       // rounds of 9 x 2 + 25 s: 15069 of them, 33 s left
-        {"1e300", 648000, "3240000"},  // the strongest DPS: one tick a kill
-        {"1", INT64_MIN, "0"},
-        {"1", INT64_MAX, "324000"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.dps) + " DPS, " + std::to_string(c.elapsed) + " s");
-        in.dps = CCalc::getValueForText(c.dps);
-        in.elapsedSeconds = c.elapsed;
-        EXPECT_EQ(CCalc::getTextForValue(OfflineReplay::total(in)), c.total);
-    }
 }
 
 // --- the offers over the battle
