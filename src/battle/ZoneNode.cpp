@@ -12,6 +12,7 @@
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "data/SkillData.h"
+#include "data/StoredValues.h"
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -611,6 +612,7 @@ void ZoneNode::updateZoneFinal() {
 }
 
 void ZoneNode::updateZoneData(int zoneId) {
+    zoneId = stored::clampInt(zoneId, 1, stored::kMaxZoneId);  // past the last zone the player stays in it
     writeZoneChange(zoneId);
     opponentIndex = 0;
     zone = DBZone::getZoneDataInfo(zoneId);
@@ -753,7 +755,7 @@ void ZoneNode::bossTimeReset() {
 
 void ZoneNode::startLastTimePlay() {
     auto write = [](float) {
-        engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::LastTimePlay, GameApp::getTime());
+        engine::UserDefault::getInstance()->setInteger64ForKey(SettingsKeys::LastTimePlay, GameApp::getTime());
     };
     write(0);
     schedule(write, 20.0f, kLastTimePlay);

@@ -8,6 +8,7 @@
 #include "data/AssetPaths.h"
 #include "data/DBOpponentSet.h"
 #include "data/Record.h"
+#include "data/StoredValues.h"
 #include "engine/UserDefault.h"
 #include "numbers/ClickerCalculation.h"
 
@@ -234,22 +235,23 @@ BigNumber DBZone::getPrestigePoints(int zone) {
 
 int DBZone::getZoneId() {
     engine::UserDefault* settings = engine::UserDefault::getInstance();
-    const int id = settings->getIntegerForKey(SettingsKeys::CurrentZoneId, 0);
-    // Absent, 0, or a damaged negative value: the start of the game.
-    if (id < 1) {
-        settings->setIntegerForKey(SettingsKeys::CurrentZoneId, 1);
-        return 1;
-    }
+    const int64_t value = settings->getInteger64ForKey(SettingsKeys::CurrentZoneId, 0);
+    // Absent, 0, or a damaged negative value: the start of the game; a damaged
+    // huge value: the last zone the game can hold.
+    const int id = stored::clampInt(value, 1, stored::kMaxZoneId);
+    if (id != value) settings->setIntegerForKey(SettingsKeys::CurrentZoneId, id);
     return id;
 }
 
 void DBZone::updateZoneData(int id) {
-    engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::CurrentZoneId, id);
+    // Past the last zone the player stays in it.
+    engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::CurrentZoneId,
+                                                         stored::clampInt(id, 1, stored::kMaxZoneId));
 }
 
 int DBZone::getOpponentIndex() {
     engine::UserDefault* settings = engine::UserDefault::getInstance();
-    const int index = settings->getIntegerForKey(SettingsKeys::CurrentOpponentIndex, 0);
+    const int index = stored::settingsInt(SettingsKeys::CurrentOpponentIndex, 0, -1, stored::kMaxCount);
     if (!settings->hasKey(SettingsKeys::CurrentOpponentIndex) || index < 0) {
         settings->setIntegerForKey(SettingsKeys::CurrentOpponentIndex, 0);
         return 0;

@@ -1,5 +1,9 @@
 #include "data/Statement.h"
 
+#include <climits>
+
+#include "data/StoredValues.h"
+
 Statement::Statement(sqlite3* db, const char* sql) : db_(db) {
     if (db_ == nullptr || sql == nullptr) return;
     if (sqlite3_prepare_v2(db_, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
@@ -17,6 +21,12 @@ Statement::~Statement() {
 
 Statement& Statement::bind(int value) {
     if (stmt_ != nullptr) sqlite3_bind_int(stmt_, nextParam_, value);
+    ++nextParam_;
+    return *this;
+}
+
+Statement& Statement::bind(int64_t value) {
+    if (stmt_ != nullptr) sqlite3_bind_int64(stmt_, nextParam_, value);
     ++nextParam_;
     return *this;
 }
@@ -44,9 +54,11 @@ bool Statement::run() {
     return lastResult_ == SQLITE_DONE || lastResult_ == SQLITE_ROW;
 }
 
-int Statement::columnInt(int column) const {
+int Statement::columnInt(int column) const { return stored::clampInt(columnInt64(column), INT_MIN, INT_MAX); }
+
+int64_t Statement::columnInt64(int column) const {
     if (stmt_ == nullptr) return 0;
-    return sqlite3_column_int(stmt_, column);
+    return sqlite3_column_int64(stmt_, column);
 }
 
 std::string Statement::columnText(int column) const {
@@ -59,6 +71,16 @@ int Statement::columnCount() const { return stmt_ ? sqlite3_column_count(stmt_) 
 
 Statement& Statement::read(int& value) {
     value = columnInt(readColumn_++);
+    return *this;
+}
+
+Statement& Statement::read(int& value, int lo, int hi) {
+    value = stored::clampInt(columnInt64(readColumn_++), lo, hi);
+    return *this;
+}
+
+Statement& Statement::read(int64_t& value) {
+    value = columnInt64(readColumn_++);
     return *this;
 }
 
