@@ -1,5 +1,7 @@
 // CPU time per simulated hour of an 8-hour game under the autoplay bot (5 taps
-// a second, seed 1, a fresh game in a throwaway folder), in a child process of
+// a second, seed 1, a fresh game in a throwaway folder in memory, /dev/shm
+// where the system has it, so the game's work is measured and not the disk's
+// syncs), in a child process of
 // its own so that no other benchmark's state is counted. A cost that grows with
 // progress (the zone, hero levels, the number of kills) shows as later hours
 // costing more than earlier ones; the target is hour 8 within 1.5x of hour 2.
@@ -12,6 +14,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "app/Simulation.h"
@@ -38,6 +42,18 @@ HoursResult playHours() {
     options.assetsDir = TB_BENCH_ASSETS;
     options.tapsPerSecond = 5;
     options.seed = 1;
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string parent = tmp && *tmp ? tmp : ::access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string folder = parent + "/tapbattle-bench-XXXXXX";
+    if (!::mkdtemp(folder.data())) return result;
+    options.dataDir = folder;
+    struct Remove {
+        std::string folder;
+        ~Remove() {
+            std::error_code ignored;
+            std::filesystem::remove_all(folder, ignored);
+        }
+    } remove{folder};
     Simulation sim(options);
     std::string error;
     if (!sim.launch(error)) return result;

@@ -22,6 +22,22 @@ int64_t settingsStamp(const char* key, int64_t now) {
     return trusted;
 }
 
+namespace {
+
+bool isDayText(const std::string& text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (text[i] < '0' || text[i] > '9') return false;
+    return true;
+}
+
+}  // namespace
+
+bool isNewDay(const std::string& stored, const std::string& today) {
+    // Days of this fixed form compare as texts.
+    return !isDayText(stored) || stored < today;
+}
+
 int settingsInt(const char* key, int fallback, int lo, int hi) {
     engine::UserDefault* settings = engine::UserDefault::getInstance();
     if (!settings->hasKey(key)) return fallback;

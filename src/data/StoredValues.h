@@ -7,6 +7,7 @@
 // `stored::add`, so nothing wraps past the int range and no loop runs for
 // billions of steps.
 #include <cstdint>
+#include <string>
 
 namespace stored {
 
@@ -29,6 +30,12 @@ int64_t elapsed(int64_t value, int64_t now);
 // the future is written back as `now`, so the next read counts from here and
 // a boost does not come back at every start while the clock stays behind.
 int64_t settingsStamp(const char* key, int64_t now);
+
+// A day stamp ("2024-03-07", as GameApp::getCurrentDate gives it): true when
+// `stored` is an earlier day than `today`, or absent or damaged. A day ahead
+// of today (the clock went back) counts as today: no new day. Either way the
+// caller writes today back when the two differ, so the next day is a new one.
+bool isNewDay(const std::string& stored, const std::string& today);
 
 // ---------------------------------------------------------------- ids, levels and counters
 

@@ -32,6 +32,21 @@ TEST(StoredValues, AStampIsNeverLaterThanNowAndZeroMeansNever) {
     }
 }
 
+TEST(StoredValues, ADayAheadOfTodayIsNoNewDay) {
+    struct {
+        const char* stored;
+        bool newDay;
+    } cases[] = {
+        {"2026-01-01", true},  {"2025-12-31", true},
+        {"2026-01-02", false},  // the day itself
+        {"2026-01-03", false},  // the clock went back
+        {"2027-01-01", false}, {"", true},
+        {"2026-1-1", true},  // never set, damaged
+        {"2026-01-0x", true},  {"9999-99-99", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(stored::isNewDay(c.stored, "2026-01-02"), c.newDay) << c.stored;
+}
+
 TEST(StoredValues, ClampsAndIncrementsStayInRange) {
     struct {
         int64_t value;
