@@ -361,7 +361,8 @@ TEST_F(BattleTest, APrestigeResetGoesBackToZoneOneAndShowsThePendingRewardOnce) 
 // ---------------------------------------------------------------- boosts
 
 TEST_F(BattleTest, ABoostCountsTheTimeTheGameWasClosed) {
-    settings()->setInteger64ForKey("Magnet", GameApp::getTime() - 500);
+    // Written as a 32-bit integer, as saves of today hold it.
+    settings()->setIntegerForKey("Magnet", int(GameApp::getTime() - 500));
     relaunch();
     startBattle();
     // Started 500 seconds ago (the battle has been up for a moment since).
