@@ -8,6 +8,7 @@
 #include "data/AssetPaths.h"
 #include "data/DBOpponentSet.h"
 #include "data/Record.h"
+#include "data/SaveTransaction.h"
 #include "data/StoredValues.h"
 #include "engine/UserDefault.h"
 #include "numbers/ClickerCalculation.h"
@@ -243,10 +244,17 @@ int DBZone::getZoneId() {
     return id;
 }
 
+// Inside an open change a position write joins it: applied at once, it would
+// be overwritten by an earlier value of the change at its commit.
 void DBZone::updateZoneData(int id) {
-    // Past the last zone the player stays in it.
-    engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::CurrentZoneId,
-                                                         stored::clampInt(id, 1, stored::kMaxZoneId));
+    id = stored::clampInt(id, 1, stored::kMaxZoneId);  // past the last zone the player stays in it
+    if (SaveTransaction::inProgress()) {
+        SaveTransaction joined;
+        updateZoneData(id, joined);
+        joined.commit();
+        return;
+    }
+    engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::CurrentZoneId, id);
 }
 
 int DBZone::getOpponentIndex() {
@@ -260,5 +268,19 @@ int DBZone::getOpponentIndex() {
 }
 
 void DBZone::updateOpponentIndex(int index) {
+    if (SaveTransaction::inProgress()) {
+        SaveTransaction joined;
+        updateOpponentIndex(index, joined);
+        joined.commit();
+        return;
+    }
     engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::CurrentOpponentIndex, index);
+}
+
+void DBZone::updateZoneData(int id, SaveTransaction& change) {
+    change.setInteger(SettingsKeys::CurrentZoneId, stored::clampInt(id, 1, stored::kMaxZoneId));
+}
+
+void DBZone::updateOpponentIndex(int index, SaveTransaction& change) {
+    change.setInteger(SettingsKeys::CurrentOpponentIndex, index);
 }
