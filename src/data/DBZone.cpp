@@ -210,7 +210,18 @@ std::unique_ptr<DBZone> DBZone::getZoneDataInfo(int id) {
 }
 
 BigNumber DBZone::getZoneHp(int zone, int /*index*/, bool boss) {
-    BigNumber h = hitPoints(zone);
+    // The battle and its rewards ask for the same few zones many times a
+    // second, and printing the power term costs more the higher the zone:
+    // the last zones asked for are kept (a pure function of the zone).
+    struct Kept {
+        bool used = false;
+        int zone = 0;
+        BigNumber hp;
+    };
+    static std::array<Kept, 8> kept;
+    Kept& slot = kept[static_cast<std::size_t>(static_cast<unsigned>(zone) % kept.size())];
+    if (!slot.used || slot.zone != zone) slot = Kept{true, zone, hitPoints(zone)};
+    BigNumber h = slot.hp;
     if (boss) h = CC::multiplication(h, value("10"));
     return h;
 }
