@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "data/Database.h"
+#include "data/SaveTransaction.h"
 #include "data/StoredValues.h"
 
 namespace {
@@ -89,6 +90,10 @@ bool Statement::step() {
     readColumn_ = 0;
     if (stmt_ == nullptr) {
         lastResult_ = SQLITE_MISUSE;
+        return false;
+    }
+    if (!sqlite3_stmt_readonly(stmt_) && SaveTransaction::refusesWritesOn(db_)) {
+        lastResult_ = SQLITE_BUSY;
         return false;
     }
     lastResult_ = sqlite3_step(stmt_);
