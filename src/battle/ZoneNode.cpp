@@ -1,7 +1,5 @@
 #include "battle/ZoneNode.h"
 
-#include <cmath>
-
 #include "app/GameApp.h"
 #include "battle/CollectResource.h"
 #include "battle/SpineObject.h"
@@ -15,9 +13,9 @@
 #include "data/Resources.h"
 #include "data/SaveTransaction.h"
 #include "data/SkillData.h"
+#include "data/StoredValues.h"
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
-#include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouchOneByOne.h"
@@ -621,6 +619,7 @@ void ZoneNode::updateZoneFinal() {
 }
 
 void ZoneNode::updateZoneData(int zoneId) {
+    zoneId = stored::clampInt(zoneId, 1, stored::kMaxZoneId);  // past the last zone the player stays in it
     // The new position and the achievement of the completed zone land together.
     SaveTransaction change;
     writeZoneChange(zoneId);
@@ -765,10 +764,8 @@ void ZoneNode::bossTimeReset() {
 // ---------------------------------------------------------------- clock and state
 
 void ZoneNode::startLastTimePlay() {
-    // In 64 bits: the clock of a phone runs past 2038.
     auto write = [](float) {
-        engine::UserDefault::getInstance()->setInteger64ForKey(
-            SettingsKeys::LastTimePlay, int64_t(std::floor(engine::Clock::getInstance()->now())));
+        engine::UserDefault::getInstance()->setInteger64ForKey(SettingsKeys::LastTimePlay, GameApp::getTime());
     };
     write(0);
     schedule(write, 20.0f, kLastTimePlay);

@@ -14,6 +14,7 @@
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "data/SaveTransaction.h"
+#include "data/StoredValues.h"
 #include "engine/Actions.h"
 #include "engine/Menu.h"
 #include "engine/Random.h"
@@ -94,9 +95,8 @@ void AdsAnimation::scheduleCheck(float seconds) {
 }
 
 bool AdsAnimation::gateOpen(const char* key, int gateSeconds) {
-    const int64_t stamp = UserDefault::getInstance()->getInteger64ForKey(key, 0);
-    const int64_t since = int64_t(GameApp::getTime()) - stamp;
-    return since < 0 || since >= gateSeconds;
+    const int64_t now = GameApp::getTime();
+    return now - stored::settingsStamp(key, now) >= gateSeconds;
 }
 
 void AdsAnimation::loadAds(float) {
@@ -237,7 +237,7 @@ void AdsAnimation::provideContentForViewAdd(const std::string&) {
 }
 
 void AdsAnimation::giveCoinsDoubleFor5MinReward() {
-    UserDefault::getInstance()->setIntegerForKey(SettingsKeys::CoinsDoubleFor5Min, GameApp::getTime());
+    UserDefault::getInstance()->setInteger64ForKey(SettingsKeys::CoinsDoubleFor5Min, GameApp::getTime());
     scheduleCheck(kAfterDoubleCoinsSeconds);
     if (isDoubleCoinsOfferShown()) doubleCoinsNode->removeFromParentAndCleanup(true);
     doubleCoinsNode = nullptr;

@@ -56,8 +56,9 @@ public:
     engine::Node* getCoinNode() const { return coinNode; }
     int getPendingOffer() const { return pendingOffer; }
 
-    // Seconds since a stored reward time; a time in the future (a clock set
-    // back) counts as long ago, so it never blocks an offer for longer than its gate.
+    // True when the reward stored under `key` is at least `gateSeconds` old
+    // (or was never given). A reward time ahead of the clock (set back) counts
+    // from now, so it blocks the offer for the gate's length and no longer.
     static bool gateOpen(const char* key, int gateSeconds);
 
 protected:

@@ -1,7 +1,5 @@
 #include "panels/OfflineEarning.h"
 
-#include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
@@ -11,8 +9,8 @@
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "data/SaveTransaction.h"
+#include "data/StoredValues.h"
 #include "data/TextParse.h"
-#include "engine/Clock.h"
 #include "engine/Menu.h"
 #include "engine/ScriptHooks.h"
 #include "engine/Sprite.h"
@@ -89,8 +87,9 @@ BigNumber OfflineEarning::storedPendingTotal() {
 
 BigNumber OfflineEarning::getTotalOfflineEarning() {
     auto* settings = engine::UserDefault::getInstance();
-    const int64_t last = settings->getInteger64ForKey(SettingsKeys::LastTimePlay, 0);
-    const int64_t now = int64_t(std::floor(engine::Clock::getInstance()->now()));
+    const int64_t now = GameApp::getTime();
+    // 0: never played. A time ahead of the clock (set back) counts from now: nothing away.
+    const int64_t last = stored::stamp(settings->getInteger64ForKey(SettingsKeys::LastTimePlay, 0), now);
     GameApp* app = GameApp::sharedApplication();
     ZoneNode* battle = app ? app->battleNode : nullptr;
 

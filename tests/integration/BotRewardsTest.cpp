@@ -23,8 +23,8 @@ TEST(BotRewards, TheBotTakesTheOffersTheFreeBucksAndTheOfflineEarnings) {
     ASSERT_TRUE(sim.launch(error)) << error;
     while (sim.simulatedSeconds() < 20 * 60) sim.frame();
     auto* settings = engine::UserDefault::getInstance();
-    EXPECT_GT(settings->getIntegerForKey(SettingsKeys::CoinsDoubleFor5Min), 0);
-    EXPECT_GT(settings->getIntegerForKey(SettingsKeys::CoinsRewardTime), 0);
+    EXPECT_GT(settings->getInteger64ForKey(SettingsKeys::CoinsDoubleFor5Min), 0);
+    EXPECT_GT(settings->getInteger64ForKey(SettingsKeys::CoinsRewardTime), 0);
     EXPECT_FALSE(CC::isSmaller(Resources::sharedManager()->amountOfResource(resource::kBucks), CC::getNewVector("10")));
     EXPECT_GE(sim.bot().videosWatched(), 3);
     EXPECT_EQ(sim.bot().offlineTotal(), "0");

@@ -4,7 +4,6 @@
 // is made ready, the screen shows it, and the test closes it (or never does).
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <functional>
 #include <string>
 
@@ -60,8 +59,7 @@ protected:
     }
     // The game is killed now, stays closed for `seconds` and starts again.
     void awayFor(double seconds) {
-        settings()->setInteger64ForKey(SettingsKeys::LastTimePlay,
-                                       int64_t(std::floor(engine::Clock::getInstance()->now())));
+        settings()->setInteger64ForKey(SettingsKeys::LastTimePlay, GameApp::getTime());
         wall(seconds);
         relaunch();
         advance(0.5);
@@ -289,7 +287,7 @@ TEST_F(RewardsTest, TheDoubleCoinsOfferRunsTheBoostForFiveMinutes) {
     EXPECT_FALSE(battle()->isDoubleCoinsRunning());
     closeVideo();
     EXPECT_TRUE(battle()->isDoubleCoinsRunning());
-    EXPECT_EQ(settings()->getIntegerForKey(SettingsKeys::CoinsDoubleFor5Min), GameApp::getTime());
+    EXPECT_EQ(settings()->getInteger64ForKey(SettingsKeys::CoinsDoubleFor5Min), GameApp::getTime());
     EXPECT_FALSE(offers->isDoubleCoinsOfferShown());
     EXPECT_FALSE(offers->isCoinOfferShown());
     ASSERT_NE(lastAlert(), nullptr);
@@ -336,7 +334,7 @@ TEST_F(RewardsTest, TheCoinOfferPays6000CoinsOnceAndComesBackFiveSecondsLater) {
     relaunch();
     advance(0.5);
     EXPECT_EQ(coins(), before);
-    EXPECT_EQ(settings()->getIntegerForKey(SettingsKeys::CoinsRewardTime), 0);
+    EXPECT_EQ(settings()->getInteger64ForKey(SettingsKeys::CoinsRewardTime), 0);
 
     videoReady();
     advance(121);
@@ -346,7 +344,7 @@ TEST_F(RewardsTest, TheCoinOfferPays6000CoinsOnceAndComesBackFiveSecondsLater) {
     ASSERT_TRUE(tap("btnAdsWatch"));
     closeVideo();
     EXPECT_EQ(coins(), text(CC::addition(CC::getValueForText(before), CC::getNewVector("6000"))));
-    EXPECT_EQ(settings()->getIntegerForKey(SettingsKeys::CoinsRewardTime), GameApp::getTime());
+    EXPECT_EQ(settings()->getInteger64ForKey(SettingsKeys::CoinsRewardTime), GameApp::getTime());
     ASSERT_NE(lastAlert(), nullptr);
     EXPECT_EQ(lastAlert()->getMessage(), "You get 6.00K Coins.");
     EXPECT_FALSE(offers->isCoinOfferShown());
@@ -449,4 +447,25 @@ TEST_F(StoreTest, TheWalletsBuyButtonOpensTheStoreTab) {
     advance(0.5);
     EXPECT_NE(InAppPurchase::openPanel(), nullptr);
     EXPECT_EQ(ClickerMarket::sharedManager()->getOpenPanel(), 207);
+}
+
+TEST_F(RewardsTest, RewardTimesAheadOfTheClockBlockTheOffersForTheirGateOnly) {
+    // The clock was set back a year after both rewards.
+    settings()->setInteger64ForKey(SettingsKeys::CoinsDoubleFor5Min, GameApp::getTime() + 365 * 86400);
+    settings()->setInteger64ForKey(SettingsKeys::CoinsRewardTime, GameApp::getTime() + 365 * 86400);
+    relaunch();
+    advance(0.5);
+    videoReady();
+    advance(121);
+    AdsAnimation* offers = AdsAnimation::existingLayer();
+    EXPECT_FALSE(offers->isDoubleCoinsOfferShown());
+    EXPECT_FALSE(offers->isCoinOfferShown());
+    // Neither showed, so the next check still comes, 120 s later.
+    wall(121);
+    advance(121);
+    EXPECT_TRUE(offers->isCoinOfferShown());
+    EXPECT_FALSE(offers->isDoubleCoinsOfferShown());
+    wall(300);
+    advance(121);  // no check is due while the coin is up: the double waits for the next one
+    EXPECT_FALSE(offers->isDoubleCoinsOfferShown());
 }
