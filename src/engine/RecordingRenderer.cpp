@@ -11,6 +11,7 @@ void RecordingRenderer::drawQuad(const QuadCommand& q) {
     c.worldBox = q.transform.applyToRect(Rect(Vec2::ZERO, q.size));
     c.color = Color4B(q.color, q.opacity);
     c.opacity = q.opacity;
+    c.additive = q.additive;
     _commands.push_back(std::move(c));
 }
 

@@ -19,6 +19,7 @@ public:
         Color4B color;
         uint8_t opacity = 255;
         float fontSize = 0;
+        bool additive = false;
     };
     void beginFrame(const FrameInfo& frame) override {
         _commands.clear();

@@ -24,6 +24,7 @@ struct QuadCommand {
     Color3B color;              // tint, multiplied in
     uint8_t opacity = 255;
     bool flipX = false, flipY = false;
+    bool additive = false;  // its colour adds to what lies below (glows) instead of covering it
 };
 
 // Text laid out in a box: local (0,0)-(box) mapped by transform.

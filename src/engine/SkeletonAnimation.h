@@ -1,20 +1,19 @@
 #pragma once
 // A skeleton from a JSON file and a text atlas (the common skeletal-animation
-// export formats, a subset: bones, slots, region attachments, bone rotate/
-// translate/scale and slot colour/attachment timelines, linear or stepped).
-// Animations play on tracks, looping or once; the complete listener is called
-// at each end. A missing file or animation is reported once on stderr and the
-// node keeps running (drawing nothing, or keeping its last pose).
+// export formats, the region-only subset the engine README lists). Animations
+// play on tracks, looping or once; the complete listener is called at each
+// end and the event listener at each keyed event passed. A missing file or
+// animation, and what the file holds beyond the subset, is reported once on
+// stderr and the node keeps running (drawing nothing, or keeping its last pose).
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Node.h"
+#include "engine/SkeletonPose.h"
 
 namespace engine {
-
-struct SkeletonData;
 
 struct TrackEntry {
     int trackIndex = 0;
@@ -29,6 +28,7 @@ struct TrackEntry {
 class SkeletonAnimation : public Node {
 public:
     using Listener = std::function<void(TrackEntry* entry)>;
+    using EventListener = std::function<void(TrackEntry* entry, const SkeletonEvent& event)>;
     static SkeletonAnimation* create(const std::string& jsonFile, const std::string& atlasFile, float scale = 1);
     static SkeletonAnimation* createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
                                                  float scale = 1) {
@@ -56,16 +56,16 @@ public:
     void setStartListener(const Listener& l) { _startListener = l; }
     void setEndListener(const Listener& l) { _endListener = l; }
     void setCompleteListener(const Listener& l) { _completeListener = l; }
+    void setEventListener(const EventListener& l) { _eventListener = l; }
+    // A named skin over the default one ("default": that alone). False, with
+    // the skin unchanged, when the file has no such skin.
+    bool setSkin(const std::string& name);
+    std::vector<std::string> getSkinNames() const;
     std::vector<std::string> getAnimationNames() const;
     bool hasAnimation(const std::string& name) const;
     float getAnimationDuration(const std::string& name) const;
     // The attachments drawn in the current pose, as world-space boxes (tests, dumps).
-    struct PosedRegion {
-        std::string slot, attachment, region;
-        AffineTransform toNode;  // region local (0,0)-(w,h) -> node space
-        Size size;
-        Color4B color;
-    };
+    using PosedRegion = engine::PosedRegion;
     std::vector<PosedRegion> posedRegions() const;
     // The box of the current pose in node space.
     Rect getPoseBounds() const;
@@ -79,14 +79,14 @@ protected:
     SkeletonAnimation();
     ~SkeletonAnimation() override;
     struct Track;
-    struct Pose;
     void applyPose();
     void reportOnce(const std::string& message);
     std::shared_ptr<const SkeletonData> _data;
     std::vector<std::unique_ptr<Track>> _tracks;
-    std::unique_ptr<Pose> _pose;
+    std::unique_ptr<SkeletonPose> _pose;
     float _timeScale = 1;
     Listener _startListener, _endListener, _completeListener;
+    EventListener _eventListener;
     std::vector<std::string> _reported;
     std::string _jsonFile;
 };

@@ -38,8 +38,31 @@ Color4B parseColor(const std::string& hex, const Color4B& def) {
 
 Curve parseCurve(const json& key) {
     Curve c;
-    c.stepped = key.is_object() && key.contains("curve") && key["curve"].is_string() &&
-                key["curve"].get<std::string>() == "stepped";
+    if (!key.is_object() || !key.contains("curve")) return c;
+    const json& v = key["curve"];
+    if (v.is_string()) {
+        if (v.get<std::string>() == "stepped") c.kind = Curve::Stepped;
+    } else if (v.is_number()) {
+        // cx1 in "curve", then cy1, cx2, cy2 in "c2", "c3", "c4".
+        c.kind = Curve::Bezier;
+        c.cx1 = v.get<float>();
+        c.cy1 = num(key, "c2", 0);
+        c.cx2 = num(key, "c3", 1);
+        c.cy2 = num(key, "c4", 1);
+    } else if (v.is_array() && v.size() == 4 && v[0].is_number() && v[1].is_number() && v[2].is_number() &&
+               v[3].is_number()) {
+        // The older form: the four numbers in one array.
+        c.kind = Curve::Bezier;
+        c.cx1 = v[0].get<float>();
+        c.cy1 = v[1].get<float>();
+        c.cx2 = v[2].get<float>();
+        c.cy2 = v[3].get<float>();
+    }
+    if (c.kind == Curve::Bezier) {
+        // Time runs forward: control points outside 0..1 in time are held to it.
+        c.cx1 = std::clamp(c.cx1, 0.0f, 1.0f);
+        c.cx2 = std::clamp(c.cx2, 0.0f, 1.0f);
+    }
     return c;
 }
 
@@ -57,6 +80,37 @@ std::vector<float> numbers(const std::string& v) {
 }
 
 }  // namespace
+
+float Curve::apply(float k) const {
+    if (kind == Stepped) return 0;
+    k = std::clamp(k, 0.0f, 1.0f);
+    if (kind == Linear) return k;
+    // The curve's x grows with t (its time control points lie in 0..1): find
+    // the t whose x is k by halving, then take the curve's y there.
+    auto bez = [](float p1, float p2, float t) {
+        float u = 1 - t;
+        return 3 * u * u * t * p1 + 3 * u * t * t * p2 + t * t * t;
+    };
+    float lo = 0, hi = 1;
+    for (int i = 0; i < 40; ++i) {
+        float mid = (lo + hi) / 2;
+        if (bez(cx1, cx2, mid) < k) lo = mid;
+        else hi = mid;
+    }
+    return bez(cy1, cy2, (lo + hi) / 2);
+}
+
+const RegionAttachmentData* SkinData::find(size_t slot, const std::string& name) const {
+    if (slot >= attachments.size()) return nullptr;
+    auto it = attachments[slot].find(name);
+    return it == attachments[slot].end() ? nullptr : &it->second;
+}
+
+const SkinData* SkeletonData::findSkin(const std::string& name) const {
+    for (const auto& s : skins)
+        if (s.name == name) return &s;
+    return nullptr;
+}
 
 bool parseAtlas(const std::string& text, const std::string& folder, Atlas& out, std::string& error) {
     std::stringstream in(text);
@@ -118,8 +172,7 @@ bool parseAtlas(const std::string& text, const std::string& folder, Atlas& out, 
     }
     for (auto& kv : out.regions) {
         AtlasRegion& r = kv.second;
-        if (r.original.width <= 0 || r.original.height <= 0)
-            r.original = r.rotated ? Size(r.rect.size.height, r.rect.size.width) : r.rect.size;
+        if (r.original.width <= 0 || r.original.height <= 0) r.original = r.rect.size;
     }
     if (out.pages.empty()) {
         error = "no page";
@@ -128,10 +181,107 @@ bool parseAtlas(const std::string& text, const std::string& folder, Atlas& out, 
     return true;
 }
 
-static bool parseSkeleton(const json& doc, float scale, SkeletonData& data, std::string& error) {
+namespace {
+
+// Unsupported features by kind, with the names of what uses them.
+class Unsupported {
+public:
+    void add(const std::string& kind, const std::string& name) {
+        auto& names = _byKind[kind];
+        if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+    }
+    std::vector<std::string> lines() const {
+        std::vector<std::string> out;
+        for (const auto& [kind, names] : _byKind) {
+            std::string line = kind;
+            for (size_t i = 0; i < names.size(); ++i) line += (i ? ", " : ": ") + names[i];
+            out.push_back(line);
+        }
+        return out;
+    }
+
+private:
+    std::map<std::string, std::vector<std::string>> _byKind;
+};
+
+TransformMode parseTransformMode(const std::string& v, bool& known) {
+    known = true;
+    if (v.empty() || v == "normal") return TransformMode::Normal;
+    if (v == "onlyTranslation") return TransformMode::OnlyTranslation;
+    if (v == "noRotationOrReflection") return TransformMode::NoRotationOrReflection;
+    if (v == "noScale") return TransformMode::NoScale;
+    if (v == "noScaleOrReflection") return TransformMode::NoScaleOrReflection;
+    known = false;
+    return TransformMode::Normal;
+}
+
+void readSkinAttachments(const json& slots, const std::map<std::string, int>& slotIndex, float scale, SkinData& skin,
+                         Unsupported& unsupported) {
+    if (!slots.is_object()) return;
+    for (auto it = slots.begin(); it != slots.end(); ++it) {
+        auto si = slotIndex.find(it.key());
+        if (si == slotIndex.end() || !it.value().is_object()) continue;
+        for (auto at = it.value().begin(); at != it.value().end(); ++at) {
+            const json& a = at.value();
+            std::string type = str(a, "type", "region");
+            if (type != "region") {
+                unsupported.add(type + " attachments", at.key());
+                continue;
+            }
+            RegionAttachmentData r;
+            r.name = at.key();
+            r.region = str(a, "path", str(a, "name", at.key()));
+            r.x = num(a, "x", 0) * scale;
+            r.y = num(a, "y", 0) * scale;
+            r.rotation = num(a, "rotation", 0);
+            r.scaleX = num(a, "scaleX", 1);
+            r.scaleY = num(a, "scaleY", 1);
+            r.width = num(a, "width", 32) * scale;
+            r.height = num(a, "height", 32) * scale;
+            r.color = parseColor(str(a, "color"), Color4B::WHITE);
+            skin.attachments[size_t(si->second)][r.name] = r;
+        }
+    }
+}
+
+// The slot order a draw-order key gives: the listed slots moved by their
+// offsets, the others in their setup order around them. False on a key that
+// names slots out of order or moves two onto one place.
+bool drawOrderOf(const json& offsets, const std::map<std::string, int>& slotIndex, size_t slotCount,
+                 std::vector<int>& order) {
+    order.assign(slotCount, -1);
+    std::vector<int> unchanged;
+    int original = 0;
+    for (const auto& o : offsets) {
+        auto si = slotIndex.find(str(o, "slot"));
+        if (si == slotIndex.end() || si->second < original) return false;
+        while (original < si->second) unchanged.push_back(original++);
+        const int to = original + int(num(o, "offset", 0));
+        if (to < 0 || to >= int(slotCount) || order[size_t(to)] != -1) return false;
+        order[size_t(to)] = original++;
+    }
+    while (original < int(slotCount)) unchanged.push_back(original++);
+    size_t next = unchanged.size();
+    for (size_t i = slotCount; i-- > 0;)
+        if (order[i] == -1) {
+            if (next == 0) return false;
+            order[i] = unchanged[--next];
+        }
+    return true;
+}
+
+bool parseSkeleton(const json& doc, float scale, SkeletonData& data, std::string& error) {
     if (!doc.is_object() || !doc.contains("bones") || !doc["bones"].is_array()) {
         error = "no bones";
         return false;
+    }
+    Unsupported unsupported;
+    if (doc.contains("skeleton") && doc["skeleton"].is_object()) {
+        const json& h = doc["skeleton"];
+        if (h.contains("width") && h.contains("height")) {
+            data.hasHeaderBounds = true;
+            data.headerBounds = Rect(num(h, "x", 0), num(h, "y", 0), num(h, "width", 0), num(h, "height", 0));
+        }
     }
     std::map<std::string, int> boneIndex, slotIndex;
     for (const auto& b : doc["bones"]) {
@@ -151,7 +301,13 @@ static bool parseSkeleton(const json& doc, float scale, SkeletonData& data, std:
         bone.rotation = num(b, "rotation", 0);
         bone.scaleX = num(b, "scaleX", 1);
         bone.scaleY = num(b, "scaleY", 1);
+        bone.shearX = num(b, "shearX", 0);
+        bone.shearY = num(b, "shearY", 0);
         bone.length = num(b, "length", 0) * scale;
+        bool known = true;
+        bone.transform = parseTransformMode(str(b, "transform"), known);
+        if (!known) unsupported.add("transform mode " + str(b, "transform"), bone.name);
+        bone.skinRequired = b.is_object() && b.contains("skin") && b["skin"].is_boolean() && b["skin"].get<bool>();
         boneIndex[bone.name] = int(data.bones.size());
         data.bones.push_back(bone);
     }
@@ -171,49 +327,73 @@ static bool parseSkeleton(const json& doc, float scale, SkeletonData& data, std:
             slot.bone = it->second;
             slot.attachment = str(s, "attachment");
             slot.color = parseColor(str(s, "color"), Color4B::WHITE);
+            const std::string blend = str(s, "blend", "normal");
+            if (blend == "additive") slot.blend = BlendMode::Additive;
+            else if (blend != "normal") unsupported.add(blend + " blending (drawn as normal)", slot.name);
+            if (s.is_object() && s.contains("dark")) unsupported.add("dark colour", slot.name);
             slotIndex[slot.name] = int(data.slots.size());
             data.slots.push_back(slot);
         }
     }
-    data.skin.resize(data.slots.size());
-    // Skins: {"default": {slot: {...}}} or [{"name": "default", "attachments": {slot: {...}}}]
-    const json* skin = nullptr;
+    for (const char* kind : {"ik", "transform", "path"}) {
+        if (!doc.contains(kind) || !doc[kind].is_array()) continue;
+        for (const auto& c : doc[kind]) unsupported.add(std::string(kind) + " constraints", str(c, "name"));
+    }
+    // Skins: [{"name": "default", "attachments": {slot: {...}}}], or the older
+    // {"default": {slot: {...}}}. The default skin comes first.
+    data.skins.resize(1);
+    data.skins[0].name = "default";
+    auto skinNamed = [&](const std::string& name) -> SkinData& {
+        for (auto& s : data.skins)
+            if (s.name == name) return s;
+        data.skins.push_back(SkinData{});
+        data.skins.back().name = name;
+        return data.skins.back();
+    };
     if (doc.contains("skins")) {
         const json& skins = doc["skins"];
-        if (skins.is_object() && skins.contains("default")) skin = &skins["default"];
+        std::vector<std::pair<std::string, const json*>> listed;
+        if (skins.is_object())
+            for (auto it = skins.begin(); it != skins.end(); ++it) listed.push_back({it.key(), &it.value()});
         if (skins.is_array())
-            for (const auto& s : skins)
-                if (str(s, "name") == "default" && s.contains("attachments")) skin = &s["attachments"];
-    }
-    if (skin && skin->is_object()) {
-        for (auto it = skin->begin(); it != skin->end(); ++it) {
-            auto si = slotIndex.find(it.key());
-            if (si == slotIndex.end() || !it.value().is_object()) continue;
-            for (auto at = it.value().begin(); at != it.value().end(); ++at) {
-                const json& a = at.value();
-                std::string type = str(a, "type", "region");
-                if (type != "region") continue;  // meshes and the like are outside what we draw
-                RegionAttachmentData r;
-                r.name = at.key();
-                r.region = str(a, "path", str(a, "name", at.key()));
-                r.x = num(a, "x", 0) * scale;
-                r.y = num(a, "y", 0) * scale;
-                r.rotation = num(a, "rotation", 0);
-                r.scaleX = num(a, "scaleX", 1);
-                r.scaleY = num(a, "scaleY", 1);
-                r.width = num(a, "width", 32) * scale;
-                r.height = num(a, "height", 32) * scale;
-                r.color = parseColor(str(a, "color"), Color4B::WHITE);
-                data.skin[size_t(si->second)][r.name] = r;
+            for (const auto& s : skins) listed.push_back({str(s, "name"), &s});
+        for (auto& [name, j] : listed) {
+            SkinData& skin = skinNamed(name);
+            skin.attachments.resize(data.slots.size());
+            const json* attachments = j;
+            if (skins.is_array()) {
+                if (!j->contains("attachments")) continue;
+                attachments = &(*j)["attachments"];
+                if (j->contains("bones") && (*j)["bones"].is_array())
+                    for (const auto& b : (*j)["bones"]) {
+                        auto bi = boneIndex.find(b.is_string() ? b.get<std::string>() : "");
+                        if (bi != boneIndex.end()) skin.bones.push_back(bi->second);
+                    }
+                for (const char* kind : {"ik", "transform", "path"})
+                    if (j->contains(kind) && (*j)[kind].is_array() && !(*j)[kind].empty())
+                        unsupported.add(std::string(kind) + " constraints", "skin " + name);
             }
+            readSkinAttachments(*attachments, slotIndex, scale, skin, unsupported);
         }
     }
+    for (auto& s : data.skins) s.attachments.resize(data.slots.size());
+    std::map<std::string, SkeletonEvent> eventDefaults;
+    if (doc.contains("events") && doc["events"].is_object())
+        for (auto it = doc["events"].begin(); it != doc["events"].end(); ++it) {
+            SkeletonEvent e;
+            e.name = it.key();
+            e.intValue = int(num(it.value(), "int", 0));
+            e.floatValue = num(it.value(), "float", 0);
+            e.stringValue = str(it.value(), "string");
+            eventDefaults[e.name] = e;
+        }
     if (doc.contains("animations") && doc["animations"].is_object()) {
         for (auto an = doc["animations"].begin(); an != doc["animations"].end(); ++an) {
             AnimationData anim;
             anim.name = an.key();
             const json& a = an.value();
             auto keyTime = [](const json& k) { return num(k, "time", 0); };
+            auto extend = [&anim](float t) { anim.duration = std::max(anim.duration, t); };
             if (a.contains("bones") && a["bones"].is_object()) {
                 for (auto bt = a["bones"].begin(); bt != a["bones"].end(); ++bt) {
                     auto bi = boneIndex.find(bt.key());
@@ -224,7 +404,11 @@ static bool parseSkeleton(const json& doc, float scale, SkeletonData& data, std:
                         if (tl.key() == "rotate") t.type = BoneTimeline::Rotate;
                         else if (tl.key() == "translate") t.type = BoneTimeline::Translate;
                         else if (tl.key() == "scale") t.type = BoneTimeline::Scale;
-                        else continue;
+                        else if (tl.key() == "shear") t.type = BoneTimeline::Shear;
+                        else {
+                            unsupported.add(tl.key() + " timelines", anim.name);
+                            continue;
+                        }
                         if (!tl.value().is_array()) continue;
                         for (const auto& k : tl.value()) {
                             t.times.push_back(keyTime(k));
@@ -238,7 +422,7 @@ static bool parseSkeleton(const json& doc, float scale, SkeletonData& data, std:
                                 t.b.push_back(num(k, "y", def) * s);
                             }
                             t.curves.push_back(parseCurve(k));
-                            anim.duration = std::max(anim.duration, t.times.back());
+                            extend(t.times.back());
                         }
                         if (!t.times.empty()) anim.bones.push_back(std::move(t));
                     }
@@ -253,7 +437,10 @@ static bool parseSkeleton(const json& doc, float scale, SkeletonData& data, std:
                         t.slot = si->second;
                         if (tl.key() == "color" || tl.key() == "rgba") t.type = SlotTimeline::ColorT;
                         else if (tl.key() == "attachment") t.type = SlotTimeline::AttachmentT;
-                        else continue;
+                        else {
+                            unsupported.add(tl.key() + " timelines", anim.name);
+                            continue;
+                        }
                         if (!tl.value().is_array()) continue;
                         for (const auto& k : tl.value()) {
                             t.times.push_back(keyTime(k));
@@ -265,16 +452,59 @@ static bool parseSkeleton(const json& doc, float scale, SkeletonData& data, std:
                                 t.names.push_back(has ? k["name"].get<std::string>() : "");
                             }
                             t.curves.push_back(parseCurve(k));
-                            anim.duration = std::max(anim.duration, t.times.back());
+                            extend(t.times.back());
                         }
                         if (!t.times.empty()) anim.slots.push_back(std::move(t));
                     }
                 }
             }
+            const char* drawOrderKey = a.contains("drawOrder") ? "drawOrder" : "draworder";
+            if (a.contains(drawOrderKey) && a[drawOrderKey].is_array()) {
+                for (const auto& k : a[drawOrderKey]) {
+                    std::vector<int> order;
+                    if (k.is_object() && k.contains("offsets") && k["offsets"].is_array() &&
+                        !drawOrderOf(k["offsets"], slotIndex, data.slots.size(), order)) {
+                        unsupported.add("malformed draw-order keys (setup order kept)", anim.name);
+                        order.clear();
+                    }
+                    anim.drawOrder.times.push_back(keyTime(k));
+                    anim.drawOrder.orders.push_back(std::move(order));
+                    extend(anim.drawOrder.times.back());
+                }
+            }
+            if (a.contains("events") && a["events"].is_array()) {
+                for (const auto& k : a["events"]) {
+                    auto def = eventDefaults.find(str(k, "name"));
+                    if (def == eventDefaults.end()) continue;
+                    SkeletonEvent e = def->second;
+                    e.time = keyTime(k);
+                    e.intValue = int(num(k, "int", float(e.intValue)));
+                    e.floatValue = num(k, "float", e.floatValue);
+                    e.stringValue = str(k, "string", e.stringValue);
+                    anim.events.push_back(e);
+                    extend(e.time);
+                }
+                std::stable_sort(anim.events.begin(), anim.events.end(),
+                                 [](const SkeletonEvent& x, const SkeletonEvent& y) { return x.time < y.time; });
+            }
+            for (const char* kind : {"ik", "transform", "path", "paths", "deform"})
+                if (a.contains(kind) && !a[kind].empty()) unsupported.add(std::string(kind) + " timelines", anim.name);
             data.animations[anim.name] = std::move(anim);
         }
     }
+    data.unsupported = unsupported.lines();
     return true;
+}
+
+}  // namespace
+
+bool parseSkeletonJson(const std::string& text, float scale, SkeletonData& out, std::string& error) {
+    json doc = json::parse(text, nullptr, false);
+    if (doc.is_discarded()) {
+        error = "not valid JSON";
+        return false;
+    }
+    return parseSkeleton(doc, scale, out, error);
 }
 
 // How many loaded skeletons are kept alive beyond their last node.
@@ -298,13 +528,8 @@ std::shared_ptr<const SkeletonData> loadSkeletonData(const std::string& jsonPath
         return nullptr;
     }
     auto data = std::make_shared<SkeletonData>();
-    json doc = json::parse(fu->getStringFromFile(jsonFull), nullptr, false);
-    if (doc.is_discarded()) {
-        error = "skeleton file " + jsonPath + " is not valid JSON";
-        return nullptr;
-    }
     std::string why;
-    if (!parseSkeleton(doc, scale, *data, why)) {
+    if (!parseSkeletonJson(fu->getStringFromFile(jsonFull), scale, *data, why)) {
         error = "skeleton file " + jsonPath + ": " + why;
         return nullptr;
     }

@@ -7,6 +7,9 @@
 #include <map>
 #include <set>
 
+#include "engine/SkeletonData.h"
+#include "engine/SkeletonPose.h"
+
 namespace assetgen {
 
 using nlohmann::json;
@@ -257,9 +260,9 @@ bool buildSkeleton(const json& rig, const std::string& pageName, DrawContext& ct
 
     // Skeleton data.
     ordered doc = ordered::object();
-    float width = rig.value("width", 200.0f) * k, height = rig.value("height", 200.0f) * k;
-    doc["skeleton"] = {{"hash", pageName}, {"spine", "3.8.99"}, {"x", -width / 2}, {"y", 0.0f},
-                       {"width", width},   {"height", height},  {"images", "./"}};
+    // The box of the setup pose is filled in once the bones and skin are known.
+    doc["skeleton"] = {{"hash", pageName}, {"spine", "3.8.99"}, {"x", 0.0f},     {"y", 0.0f},
+                       {"width", 0.0f},    {"height", 0.0f},    {"images", "./"}};
     std::set<std::string> boneNames;
     ordered bones = ordered::array();
     for (const json& b : rig["bones"]) {
@@ -340,6 +343,17 @@ bool buildSkeleton(const json& rig, const std::string& pageName, DrawContext& ct
         if (!list.contains(name))
             add(name, rig.contains("codes") && rig["codes"].contains(name) ? rig["codes"][name] : fallback);
     doc["animations"] = anims;
+
+    // The header holds the box of the setup pose, as the editor writes it:
+    // measured by the runtime itself, so the two cannot disagree.
+    engine::SkeletonData data;
+    if (!engine::parseSkeletonJson(doc.dump(), 1, data, ctx.error)) return false;
+    const engine::Rect box = engine::SkeletonPose(data).bounds();
+    auto r2 = [](float v) { return std::round(v * 100.0f) / 100.0f; };
+    doc["skeleton"]["x"] = r2(box.origin.x);
+    doc["skeleton"]["y"] = r2(box.origin.y);
+    doc["skeleton"]["width"] = r2(box.size.width);
+    doc["skeleton"]["height"] = r2(box.size.height);
     out.json = doc.dump(1);
     return true;
 }

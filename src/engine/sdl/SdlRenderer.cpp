@@ -314,7 +314,7 @@ SdlRenderer::TextLine* SdlRenderer::textLine(TTF_Font* f, const std::string& key
 
 void SdlRenderer::drawTexture(SDL_Texture* texture, SDL_Surface* pixels, int texW, int texH, const Rect& source,
                               const Size& size, const AffineTransform& toWorld, Color4B tint, bool opaque, bool flipX,
-                              bool flipY) {
+                              bool flipY, bool additive) {
     if (!texture || tint.a == 0 || size.width <= 0 || size.height <= 0) return;
     if (!_clips.empty() && (_clips.back().size.width <= 0 || _clips.back().size.height <= 0)) return;
 
@@ -337,7 +337,9 @@ void SdlRenderer::drawTexture(SDL_Texture* texture, SDL_Surface* pixels, int tex
     const float lu = u.length(), lv = v.length();
     if (lu < kEps || lv < kEps) return;
 
-    const SDL_BlendMode blend = (opaque && tint.a == 255) ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    const SDL_BlendMode blend = additive                    ? SDL_BLENDMODE_ADD
+                                : (opaque && tint.a == 255) ? SDL_BLENDMODE_NONE
+                                                            : SDL_BLENDMODE_BLEND;
     SDL_SetTextureBlendMode(texture, blend);
 
     if (std::fabs(dot(u, v)) <= 1e-3f * lu * lv) {
@@ -396,7 +398,7 @@ void SdlRenderer::drawQuad(const QuadCommand& q) {
     const Image& img = image(q.texture);
     if (!img.texture) return;
     drawTexture(img.texture, img.pixels, img.width, img.height, q.source, q.size, q.transform,
-                Color4B(q.color, q.opacity), img.opaque, q.flipX, q.flipY);
+                Color4B(q.color, q.opacity), img.opaque, q.flipX, q.flipY, q.additive);
 }
 
 void SdlRenderer::drawText(const TextCommand& t) {

@@ -77,7 +77,7 @@ private:
     // Draws a texture region onto the local rectangle (0,0)-(size) mapped by `toWorld`.
     void drawTexture(SDL_Texture* texture, SDL_Surface* pixels, int texW, int texH, const Rect& source,
                      const Size& size, const AffineTransform& toWorld, Color4B tint, bool opaque, bool flipX,
-                     bool flipY);
+                     bool flipY, bool additive = false);
     // The region scaled to w x h, made when the same scaling is drawn twice
     // (in one frame or two running); null: scale on the fly.
     SDL_Texture* scaledCopy(SDL_Surface* pixels, const SDL_Rect& src, int w, int h);
