@@ -23,6 +23,7 @@ static void printScriptHelp() {
                  "  tap X Y                  touch and release at a point\n"
                  "  drag X1 Y1 X2 Y2 SECONDS touch, move over that time, release\n"
                  "  tap-node NAME            tap the centre of the topmost visible node of that name\n"
+                 "                           (ROW/NAME: the one inside the visible node named ROW)\n"
                  "  tap-text TEXT            tap the visible button whose label shows TEXT\n"
                  "  dump                     print the state as one JSON line\n"
                  "  expect PATH VALUE        fail unless the dumped value at PATH equals VALUE\n"

@@ -111,9 +111,17 @@ const bool s_skillsDump = [] {
         for (size_t i = 0; i < app->skillList.size(); ++i) {
             const SkillData* skill = app->skillList[i];
             if (!skill || !skill->mySkill) continue;
-            const SkillButton::State state = SkillButton::stateOf(skill);
-            const int left = SkillButton::remainingTimeOf(skill);
-            const int cooling = SkillButton::remainingCooldownOf(skill);
+            SkillButton::State state = SkillButton::stateOf(skill);
+            int left = SkillButton::remainingTimeOf(skill);
+            int cooling = SkillButton::remainingCooldownOf(skill);
+            // A skill on the bar reports what its button shows.
+            if (const SkillButton* button = liveButton(int(i)); button && button->isTicking()) {
+                left = button->getRemainingTime();
+                cooling = button->getRemainingCoolDown();
+                state = left >= 0 && skill->mySkill->timeStamp != 0 ? SkillButton::State::Running
+                        : cooling >= 0                              ? SkillButton::State::Cooling
+                                                                    : SkillButton::State::Idle;
+            }
             list.push_back({{"skill_id", skill->mySkill->skillId},
                             {"level", skill->getMySkillLevel()},
                             {"enabled", skill->mySkill->isEnable == 1},
