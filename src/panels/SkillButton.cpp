@@ -28,8 +28,10 @@ using CC = ClickerCalculation;
 namespace {
 
 const char* const kTick = "updateSkillButtonStatus";
-// The skill button is 128 design units wide; the time labels sit on its face.
-constexpr float kLabelFont = 40;
+// The skill button is 128 design units wide and the time labels sit on its
+// face: at 40 units "00:29" ran past the button's edges (off screen for the
+// first button on a narrow phone), at 32 it stays on the button.
+constexpr float kLabelFont = 32;
 
 long long now() { return GameApp::getTime(); }
 
