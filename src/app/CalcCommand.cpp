@@ -14,28 +14,30 @@
 
 namespace {
 
-const char* const kHelp =
-    "usage: tapbattle calc OP A [B]\n"
-    "\n"
-    "Runs one big-number operation of the game and prints its result on one line.\n"
-    "\n"
-    "  add A B      ClickerCalculation::addition            value\n"
-    "  sub A B      ClickerCalculation::subtraction         value (size of the difference)\n"
-    "  mul A B      ClickerCalculation::multiplication      value\n"
-    "  div A B      ClickerCalculation::division(a, b)      value\n"
-    "  divint A N   ClickerCalculation::division(a, N)      value; N a signed 64-bit integer\n"
-    "  lt A B       ClickerCalculation::isSmaller           true or false\n"
-    "  pct A B      ClickerCalculation::getPercentage       a whole number, 0 to 100\n"
-    "  zero A       ClickerCalculation::isNumberZero        true or false\n"
-    "  expand A     ClickerCalculation::getStringValueForData  the full decimal text\n"
-    "  abbr A       ClickerCalculation::getAbbreviationForValue  the short label\n"
-    "  abbr M E     getAbbreviationForValue(mantissa, exponent) on the two texts as given\n"
-    "\n"
-    "Operands are values in text form (15e3, 42, 500e000001) or JSON arrays of\n"
-    "their element texts ('[\"5\",\"200\"]', '[]'). A value prints as the JSON array\n"
-    "of the texts the operation returns, e.g. [\"1000\",\"0\"].\n"
-    "\n"
-    "Exit status: 0 done, 2 bad usage or a bad operand (message on stderr).\n";
+void printCalcHelp() {
+    tb::cli::Help help;
+    help.usage = {"tapbattle calc OP A [B]"};
+    help.about = "Runs one big-number operation of the game and prints its result on one line.\n";
+    help.tables.push_back({"Operations",
+                           {{"add A B", "A plus B"},
+                            {"sub A B", "the size of the difference of A and B"},
+                            {"mul A B", "A times B"},
+                            {"div A B", "A divided by B"},
+                            {"divint A N", "A divided by the whole number N (signed 64-bit)"},
+                            {"lt A B", "true when A is smaller than B, else false"},
+                            {"pct A B", "A as a percentage of B: a whole number, 0 to 100"},
+                            {"zero A", "true when A is zero, else false"},
+                            {"expand A", "A as its full decimal text"},
+                            {"abbr A", "the short label the game shows for A (\"1.5K\")"},
+                            {"abbr M E", "the short label of mantissa M and exponent E, as given"}}});
+    help.notes =
+        "Operands are values in text form (15e3, 42, 500e000001) or JSON arrays of\n"
+        "their element texts ('[\"5\",\"200\"]', '[]'). A value prints as the JSON array\n"
+        "of the texts the operation returns, e.g. [\"1000\",\"0\"].\n"
+        "\n"
+        "Exit status: 0 done, 2 bad usage or a bad operand (message on stderr).\n";
+    tb::cli::printHelp(help, std::cout);
+}
 
 bool isDigitText(const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
 
@@ -83,7 +85,7 @@ std::string valueJson(const BigNumber& v) { return nlohmann::json(v).dump(); }
 int runCalc(const std::vector<std::string>& args) {
     for (const auto& a : args) {
         if (a == "--help" || a == "-h") {
-            std::cout << kHelp;
+            printCalcHelp();
             return 0;
         }
     }
@@ -146,4 +148,4 @@ int runCalc(const std::vector<std::string>& args) {
 
 }  // namespace
 
-TB_COMMAND("calc", "big-number arithmetic on the game's own classes (calc --help)", runCalc);
+TB_COMMAND("calc", "the game's big-number arithmetic and abbreviations", runCalc);

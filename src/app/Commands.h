@@ -1,7 +1,9 @@
 #pragma once
 // The command line of the tapbattle executable. Every subcommand lives in its
 // own file and registers itself with TB_COMMAND; main() only dispatches.
+#include <iosfwd>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tb::cli {
@@ -22,6 +24,26 @@ const Command* findCommand(const std::string& name);
 
 // Prints "tapbattle NAME: MESSAGE" and the hint to use --help on stderr; returns 2.
 int usageError(const std::string& command, const std::string& message);
+
+// One layout for every --help: the usage lines, a few lines on what the
+// command does, then tables whose left column (a flag or an argument with the
+// names of its values) is aligned across the whole text, then closing notes.
+struct HelpTable {
+    std::string title;  // "Options", "Operations", ...
+    // Left: "--window WxH"; right: the explanation ("\n" starts a continuation line).
+    std::vector<std::pair<std::string, std::string>> rows;
+};
+
+struct Help {
+    std::vector<std::string> usage;  // "tapbattle calc OP A [B]"
+    std::string about;               // lines of text, each ending with "\n"
+    std::vector<HelpTable> tables;
+    std::string notes;  // after the tables, lines ending with "\n"
+};
+
+void printHelp(const Help& help, std::ostream& out);
+// True when an argument asks for the help text.
+bool isHelpFlag(const std::string& arg);
 
 struct Registrar {
     Registrar(const char* name, const char* summary, CommandFn run) { registerCommand({name, summary, run}); }

@@ -1,4 +1,4 @@
-// tapbattle curve --zones A-B [--csv FILE] [--png FILE] [--database FILE]:
+// tapbattle curve --zones A-B [--csv FILE] [--png FILE] [--table] [--database FILE]:
 // the difficulty curve against the heroes of the shipped catalogue. Per zone:
 // hit points and rewards, the coins a player has earned on arriving there, and
 // the best DPS those coins buy when spent on one catalogue hero, with the
@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "app/Commands.h"
+#include "app/CurvePicture.h"
 #include "app/EconomyToolText.h"
 #include "data/DBHero.h"
 #include "data/DBZone.h"
@@ -69,86 +70,78 @@ int reachableLevel(const std::string& basePrice, double log10Coins) {
     return static_cast<int>(std::floor(std::log(coinsOverBase * 0.07 + 1) / std::log(1.07)));
 }
 
-void drawLine(std::vector<uint8_t>& px, int w, int h, int x0, int y0, int x1, int y1, const uint8_t rgb[3]) {
-    const int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-    const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    for (;;) {
-        for (int t = 0; t <= 1; ++t) {
-            const int yy = y0 + t;
-            if (x0 >= 0 && x0 < w && yy >= 0 && yy < h) {
-                uint8_t* p = &px[(static_cast<std::size_t>(yy) * w + x0) * 4];
-                p[0] = rgb[0], p[1] = rgb[1], p[2] = rgb[2], p[3] = 255;
-            }
-        }
-        if (x0 == x1 && y0 == y1) break;
-        const int e2 = 2 * err;
-        if (e2 >= dy) err += dy, x0 += sx;
-        if (e2 <= dx) err += dx, y0 += sy;
-    }
+std::string defaultFont() {
+    const char* assets = std::getenv("TB_ASSETS");
+    return std::string(assets && *assets ? assets : TB_BUILD_ASSETS) + "/fonts/arial.ttf";
 }
 
-bool writeCurvePng(const std::string& path, const std::vector<Row>& rows) {
-    const int w = 1000, h = 600, left = 50, right = 20, top = 20, bottom = 40;
-    std::vector<uint8_t> px(static_cast<std::size_t>(w) * h * 4, 255);
-    double maxLog = 1;
-    for (const Row& r : rows)
-        maxLog = std::max({maxLog, log10Of(r.bossHp), log10Of(r.earned), log10Of(r.dps) + std::log10(2.0)});
-    maxLog = std::ceil(maxLog / 10) * 10;
-    const int first = rows.front().zone, last = std::max(rows.back().zone, first + 1);
-    auto X = [&](int zone) { return left + (zone - first) * (w - left - right) / (last - first); };
-    auto Y = [&](double lg) { return h - bottom - static_cast<int>(std::max(lg, 0.0) / maxLog * (h - top - bottom)); };
-    const uint8_t grid[3] = {225, 225, 225}, axis[3] = {60, 60, 60};
-    // A grid line every ten powers of ten and every tenth of the zone range.
-    for (double lg = 0; lg <= maxLog; lg += 10) drawLine(px, w, h, left, Y(lg), w - right, Y(lg), grid);
-    const int zoneStep = std::max(1, (last - first) / 10);
-    for (int z = first; z <= last; z += zoneStep) drawLine(px, w, h, X(z), top, X(z), h - bottom, grid);
-    drawLine(px, w, h, left, h - bottom, w - right, h - bottom, axis);
-    drawLine(px, w, h, left, top, left, h - bottom, axis);
-    struct Series {
-        uint8_t rgb[3];
-        double (*value)(const Row&);
+bool writeCurvePng(const std::string& path, const std::vector<Row>& rows, std::string& error) {
+    CurveSeries series[] = {
+        {"opponent hit points", {220, 60, 60}, {}},
+        {"boss hit points", {130, 0, 0}, {}},
+        {"coins earned on arrival", {230, 170, 0}, {}},
+        {"2 x best DPS (per second)", {40, 90, 220}, {}},
     };
-    const Series series[] = {
-        {{220, 60, 60}, [](const Row& r) { return log10Of(r.hp); }},
-        {{130, 0, 0}, [](const Row& r) { return log10Of(r.bossHp); }},
-        {{230, 170, 0}, [](const Row& r) { return log10Of(r.earned); }},
-        {{40, 90, 220}, [](const Row& r) { return log10Of(r.dps) + std::log10(2.0); }},
-    };
-    for (std::size_t s = 0; s < std::size(series); ++s) {
-        for (std::size_t i = 1; i < rows.size(); ++i)
-            drawLine(px, w, h, X(rows[i - 1].zone), Y(series[s].value(rows[i - 1])), X(rows[i].zone),
-                     Y(series[s].value(rows[i])), series[s].rgb);
-        // Legend: one swatch per curve in the top left corner.
-        for (int y = 0; y < 10; ++y)
-            drawLine(px, w, h, left + 10 + static_cast<int>(s) * 40, top + 5 + y, left + 40 + static_cast<int>(s) * 40,
-                     top + 5 + y, series[s].rgb);
+    for (const Row& r : rows) {
+        series[0].points.emplace_back(r.zone, log10Of(r.hp));
+        series[1].points.emplace_back(r.zone, log10Of(r.bossHp));
+        series[2].points.emplace_back(r.zone, log10Of(r.earned));
+        series[3].points.emplace_back(r.zone, log10Of(r.dps) + std::log10(2.0));
     }
-    return engine::writePng(path, w, h, px);
+    CurvePicture picture;
+    if (!drawCurvePicture({std::begin(series), std::end(series)}, rows.front().zone, rows.back().zone, defaultFont(),
+                          picture, error))
+        return false;
+    if (!engine::writePng(path, picture.width, picture.height, picture.rgba)) {
+        error = "cannot write " + path;
+        return false;
+    }
+    return true;
+}
+
+void printCurveHelp() {
+    tb::cli::Help help;
+    help.usage = {"tapbattle curve --zones A-B [--csv FILE] [--png FILE] [--table] [--database FILE]"};
+    help.about =
+        "Per zone from A to B: the hit points of an opponent and of the boss, their coin rewards,\n"
+        "the coins earned on arriving at the zone, and the best DPS those coins buy when spent on\n"
+        "one hero of the catalogue (which hero, at which level), with the seconds that DPS needs\n"
+        "for the boss (the battle deals DPS twice a second).\n";
+    help.tables.push_back({"Options",
+                           {{"--zones A-B", "the zones, 1 to 100000, at most 5000 of them"},
+                            {"--csv FILE", "write the table to FILE as CSV"},
+                            {"--png FILE",
+                             "draw hit points, boss hit points, coins earned and twice the\n"
+                             "DPS on a log scale, with axes, their values and a legend"},
+                            {"--table", "print the table on stdout also with --csv or --png"},
+                            {"--database FILE", "the catalogue (default $TB_ASSETS/database.sqlite)"}}});
+    help.notes =
+        "Without --csv or --png the table goes to stdout.\n"
+        "Exit status: 0 done, 1 the catalogue or a file could not be used, 2 bad usage.\n";
+    tb::cli::printHelp(help, std::cout);
 }
 
 int runCurve(const std::vector<std::string>& args) {
     std::string zones, csv, png, database = defaultDatabase();
+    bool table = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
-        if (a == "--help" || a == "-h") {
-            std::cout << "usage: tapbattle curve --zones A-B [--csv FILE] [--png FILE] [--database FILE]\n"
-                         "Per zone from A to B: the hit points of an opponent and of the boss, their coin rewards,\n"
-                         "the coins earned on arriving at the zone, and the best DPS those coins buy when spent on\n"
-                         "one hero of the catalogue (which hero, at which level), with the seconds that DPS needs\n"
-                         "for the boss. Without --csv the table goes to standard output. --png draws hit points\n"
-                         "(red), boss hit points (dark red), coins earned (gold) and twice the DPS (blue: the\n"
-                         "battle deals DPS twice a second) on a log scale, a grid line every 10 powers of ten.\n"
-                         "The catalogue is $TB_ASSETS/database.sqlite unless --database names another.\n";
+        if (tb::cli::isHelpFlag(a)) {
+            printCurveHelp();
             return 0;
         }
+        if (a == "--table") {
+            table = true;
+            continue;
+        }
+        if (a != "--zones" && a != "--csv" && a != "--png" && a != "--database")
+            return tb::cli::usageError("curve", "unknown option " + a);
         if (i + 1 >= args.size()) return tb::cli::usageError("curve", a + " needs a value");
         const std::string& v = args[++i];
         if (a == "--zones") zones = v;
         else if (a == "--csv") csv = v;
         else if (a == "--png") png = v;
-        else if (a == "--database") database = v;
-        else return tb::cli::usageError("curve", "unknown option " + a);
+        else database = v;
     }
     const auto range = textParse::split(zones, "-");
     int first = 0, last = 0;
@@ -200,28 +193,26 @@ int runCurve(const std::vector<std::string>& args) {
         earned = CC::addition(earned, r.bossReward);
     }
 
-    std::ostringstream table;
-    table << "zone,hp,boss_hp,reward,boss_reward,earned,best_hero,best_level,best_dps,boss_seconds\n";
+    std::ostringstream text;
+    text << "zone,hp,boss_hp,reward,boss_reward,earned,best_hero,best_level,best_dps,boss_seconds\n";
     for (const Row& r : rows) {
-        table << r.zone << ',' << CC::getTextForValue(r.hp) << ',' << CC::getTextForValue(r.bossHp) << ','
-              << CC::getTextForValue(r.reward) << ',' << CC::getTextForValue(r.bossReward) << ','
-              << CC::getTextForValue(r.earned) << ',' << r.heroId << ',' << r.heroLevel << ','
-              << CC::getTextForValue(r.dps) << ',';
-        if (r.bossSeconds < 0) table << "inf";
-        else table << std::fixed << std::setprecision(2) << std::min(r.bossSeconds, 1e12) << std::defaultfloat;
-        table << '\n';
+        text << r.zone << ',' << CC::getTextForValue(r.hp) << ',' << CC::getTextForValue(r.bossHp) << ','
+             << CC::getTextForValue(r.reward) << ',' << CC::getTextForValue(r.bossReward) << ','
+             << CC::getTextForValue(r.earned) << ',' << r.heroId << ',' << r.heroLevel << ','
+             << CC::getTextForValue(r.dps) << ',';
+        if (r.bossSeconds < 0) text << "inf";
+        else text << std::fixed << std::setprecision(2) << std::min(r.bossSeconds, 1e12) << std::defaultfloat;
+        text << '\n';
     }
-    if (csv.empty()) {
-        std::cout << table.str();
-    } else {
-        const std::string text = table.str();
-        if (!engine::writeFileAtomic(csv, text.data(), text.size())) {
-            std::cerr << "tapbattle curve: cannot write " << csv << "\n";
-            return 1;
-        }
+    const std::string csvText = text.str();
+    if (table || (csv.empty() && png.empty())) std::cout << csvText;
+    if (!csv.empty() && !engine::writeFileAtomic(csv, csvText.data(), csvText.size())) {
+        std::cerr << "tapbattle curve: cannot write " << csv << "\n";
+        return 1;
     }
-    if (!png.empty() && !writeCurvePng(png, rows)) {
-        std::cerr << "tapbattle curve: cannot write " << png << "\n";
+    std::string error;
+    if (!png.empty() && !writeCurvePng(png, rows, error)) {
+        std::cerr << "tapbattle curve: " << error << "\n";
         return 1;
     }
     return 0;

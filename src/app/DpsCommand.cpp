@@ -16,10 +16,15 @@ int runDps(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
-            std::cout << "usage: tapbattle dps --base TEXT --level L [--tapping]\n"
-                         "Prints, as a JSON array of mantissa and exponent, the damage a hero whose catalogue\n"
-                         "DPS is TEXT (5, 2e3) contributes at level L; with --tapping, the tapping hero's tap\n"
-                         "damage (exactly L up to level 10).\n";
+            tb::cli::printHelp({{"tapbattle dps --base TEXT --level L [--tapping]"},
+                                "Prints, as a JSON array of mantissa and exponent, the damage a hero contributes\n"
+                                "at a level.\n",
+                                {{"Options",
+                                  {{"--base TEXT", "the hero's catalogue DPS (5, 2e3)"},
+                                   {"--level L", "the hero's level, 0 to 1000000"},
+                                   {"--tapping", "the tapping hero's tap damage instead (exactly L up to level 10)"}}}},
+                                "Exit status: 0 done, 2 bad usage.\n"},
+                               std::cout);
             return 0;
         }
         if (a == "--tapping") {

@@ -59,8 +59,19 @@ bool LaunchOptions::apply(std::string& error) const {
     return true;
 }
 
-const char* LaunchOptions::usage() {
-    return "  --data-dir DIR   where the settings and the player database live\n"
-           "                   (default $XDG_DATA_HOME/tapbattle, else ~/.local/share/tapbattle)\n"
-           "  --assets DIR     read the game's assets from DIR first\n";
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find_first_of("xX");
+    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+    auto number = [](const std::string& s, int& out) {
+        if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+        out = std::stoi(s);
+        return out >= 64 && out <= 8192;
+    };
+    int w = 0, h = 0;
+    if (!number(text.substr(0, x), w) || !number(text.substr(x + 1), h)) return false;
+    width = w;
+    height = h;
+    return true;
 }
+
+const char* windowSizeError() { return "--window needs WIDTHxHEIGHT, each 64 to 8192 (like 720x1280)"; }

@@ -17,6 +17,10 @@ struct LaunchOptions {
     // Points the engine's file utilities at the folders. False with a message
     // when the data directory cannot be made.
     bool apply(std::string& error) const;
-
-    static const char* usage();  // the two lines for a command's --help
 };
+
+// "720x1280" -> 720, 1280, each side from 64 to 8192 (a tiny phone to a large
+// tablet). The cap keeps a screenshot of the window within a few hundred MB.
+bool parseWindowSize(const std::string& text, int& width, int& height);
+// The message for a --window value parseWindowSize refused.
+const char* windowSizeError();

@@ -4,10 +4,12 @@
 // frame the window shows, and exits.
 #include <SDL.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -20,6 +22,7 @@
 #include "engine/Director.h"
 #include "engine/Png.h"
 #include "engine/Scene.h"
+#include "engine/sdl/QuietStderr.h"
 #include "engine/sdl/SdlAudioEngine.h"
 #include "engine/sdl/SdlGLView.h"
 #include "engine/sdl/SdlRenderer.h"
@@ -37,29 +40,28 @@ struct PlayOptions {
 };
 
 void printHelp() {
-    std::cout << "usage: tapbattle [play] [--window WxH] [--data-dir DIR] [--assets DIR]\n"
-                 "       tapbattle [play] --screenshot FILE [--after SECONDS] [...]\n\n"
-                 "Plays the game in a window; the mouse is the finger. Closing the window quits,\n"
-                 "minimising it sends the game to the background.\n\n"
-                 "  --window WxH        the game's frame in pixels (default 720x1280, portrait);\n"
-                 "                      a smaller screen shows it scaled down, same layout\n"
-              << LaunchOptions::usage()
-              << "  --screenshot FILE   play without showing a window, write a PNG of what the\n"
-                 "                      window shows after --after seconds of game time, exit\n"
-                 "  --after SECONDS     game time before the screenshot (default 2)\n"
-                 "  --help              this text\n";
-}
-
-// "720x1280" -> 720, 1280. Sizes from a tiny phone to a large tablet.
-bool parseWindowSize(const std::string& text, int& w, int& h) {
-    size_t x = text.find_first_of("xX");
-    if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
-    auto number = [](const std::string& s, int& out) {
-        if (s.empty() || s.size() > 5 || s.find_first_not_of("0123456789") != std::string::npos) return false;
-        out = std::stoi(s);
-        return out >= 64 && out <= 8192;
-    };
-    return number(text.substr(0, x), w) && number(text.substr(x + 1), h);
+    tb::cli::Help help;
+    help.usage = {"tapbattle [play] [--window WxH] [--data-dir DIR] [--assets DIR]",
+                  "tapbattle [play] --screenshot FILE [--after SECONDS] [--window WxH] [--data-dir DIR]"};
+    help.about =
+        "Plays the game in a window; the mouse is the finger. Closing the window quits,\n"
+        "minimising it sends the game to the background.\n";
+    help.tables.push_back({"Options",
+                           {{"--window WxH",
+                             "the game's frame in pixels, each side 64 to 8192 (default\n"
+                             "720x1280, portrait); a smaller screen shows it scaled down"},
+                            {"--data-dir DIR",
+                             "where the settings and the player database live (default\n"
+                             "$XDG_DATA_HOME/tapbattle, else ~/.local/share/tapbattle);\n"
+                             "with --screenshot only when named: else a throwaway folder"},
+                            {"--assets DIR", "read the game's assets from DIR first"},
+                            {"--screenshot FILE",
+                             "play without showing a window, write a PNG of what the\n"
+                             "window shows after --after seconds of game time, exit"},
+                            {"--after SECONDS", "game time before the screenshot (default 2)"},
+                            {"--help", "this text"}}});
+    help.notes = "Exit status: 0 done, 1 no window could open or the game did not start, 2 bad usage.\n";
+    tb::cli::printHelp(help, std::cout);
 }
 
 bool parseSeconds(const std::string& text, double& out) {
@@ -73,7 +75,7 @@ bool parseSeconds(const std::string& text, double& out) {
 int parse(std::vector<std::string> args, PlayOptions& o) {
     std::string error;
     for (const std::string& a : args)
-        if (a == "--help" || a == "-h") {
+        if (tb::cli::isHelpFlag(a)) {
             printHelp();
             return -1;
         }
@@ -83,7 +85,7 @@ int parse(std::vector<std::string> args, PlayOptions& o) {
         const bool hasValue = i + 1 < args.size();
         if (a == "--window") {
             if (!hasValue || !parseWindowSize(args[i + 1], o.width, o.height))
-                return tb::cli::usageError(kName, "--window needs WIDTHxHEIGHT, each 64 to 8192 (like 720x1280)");
+                return tb::cli::usageError(kName, windowSizeError());
             ++i;
         } else if (a == "--screenshot") {
             if (!hasValue || args[i + 1].empty()) return tb::cli::usageError(kName, "--screenshot needs a FILE");
@@ -113,12 +115,20 @@ std::unique_ptr<engine::Application> launch() {
     return nullptr;
 }
 
+// SDL's video start-up tries several display libraries, which print their
+// own complaints (an invalid XDG_RUNTIME_DIR, a missing display); the game
+// says what failed itself.
+bool startVideo() {
+    engine::QuietStderr quiet;
+    return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+}
+
 int playScreenshot(const PlayOptions& o) {
     // No display needed: the offscreen driver unless the caller chose one.
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!startVideo()) {
         setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        if (!startVideo()) {
             std::cerr << "tapbattle play: cannot start SDL video: " << SDL_GetError() << "\n";
             return 1;
         }
@@ -169,7 +179,7 @@ int playScreenshot(const PlayOptions& o) {
 }
 
 int playWindow(const PlayOptions& o) {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!startVideo()) {
         std::cerr << "tapbattle play: cannot open a window (" << SDL_GetError()
                   << "). Is there a display? Use --screenshot FILE for a picture, or 'tapbattle sim' to "
                      "watch the game headless.\n";
@@ -236,6 +246,25 @@ int runPlay(const std::vector<std::string>& args) {
     PlayOptions o;
     if (int status = parse(args, o); status != 0) return status < 0 ? 0 : status;
     std::string error;
+    // A picture is no reason to play on a player's save: without a named
+    // folder the screenshot plays a fresh game in a throwaway one.
+    std::string throwaway;
+    if (!o.screenshot.empty() && o.launch.dataDir.empty()) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tapbattle-shot-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::cerr << "tapbattle play: cannot make a temporary folder: " << std::strerror(errno) << "\n";
+            return 1;
+        }
+        throwaway = o.launch.dataDir = pattern;
+    }
+    struct Remove {
+        const std::string& path;
+        ~Remove() {
+            std::error_code ignored;
+            if (!path.empty()) std::filesystem::remove_all(path, ignored);
+        }
+    } removeAtEnd{throwaway};
     if (!o.launch.apply(error)) {
         std::cerr << "tapbattle play: " << error << "\n";
         return 1;

@@ -11,9 +11,11 @@ namespace {
 
 int runPrestige(const std::vector<std::string>& args) {
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-        std::cout << "usage: tapbattle prestige Z\n"
-                     "Prints the prestige points a reset at zone Z gives without artifacts (0 up to zone\n"
-                     "50), as a plain number.\n";
+        tb::cli::printHelp({{"tapbattle prestige Z"},
+                            "Prints the prestige points a reset gives without artifacts, as a plain number.\n",
+                            {{"Arguments", {{"Z", "the zone of the reset, 1 to 1000000 (0 points up to zone 50)"}}}},
+                            "Exit status: 0 done, 2 bad usage.\n"},
+                           std::cout);
         return 0;
     }
     if (args.size() != 1) return tb::cli::usageError("prestige", "expects exactly one zone number");

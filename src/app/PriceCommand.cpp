@@ -14,10 +14,15 @@ int runPrice(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
-            std::cout << "usage: tapbattle price --base TEXT --level L [--k K]\n"
-                         "Prints, as a JSON array of mantissa and exponent, the coins the K-th level above\n"
-                         "level L costs for a hero whose catalogue price is TEXT (50, 1e3), without artifacts.\n"
-                         "K defaults to 1 (the next level).\n";
+            tb::cli::printHelp({{"tapbattle price --base TEXT --level L [--k K]"},
+                                "Prints, as a JSON array of mantissa and exponent, the coins a hero's level costs,\n"
+                                "without artifacts.\n",
+                                {{"Options",
+                                  {{"--base TEXT", "the hero's catalogue price (50, 1e3)"},
+                                   {"--level L", "the level the hero has, 0 to 1000000"},
+                                   {"--k K", "price the K-th level above L (default 1: the next level)"}}}},
+                                "Exit status: 0 done, 2 bad usage.\n"},
+                               std::cout);
             return 0;
         }
         if (i + 1 >= args.size()) return tb::cli::usageError("price", a + " needs a value");

@@ -6,39 +6,59 @@
 #include <vector>
 
 #include "app/Commands.h"
+#include "app/LaunchOptions.h"
 #include "engine/ScriptDriver.h"
 #include "engine/ScriptHooks.h"
 
 static void printScriptHelp() {
-    std::cout << "usage: tapbattle script FILE [--data-dir DIR] [--seed N] [--window WxH] [--start-time EPOCH]\n\n"
-                 "Plays the game without a window on fixed 1/60 s frames, one command a line\n"
-                 "(# starts a comment line). Coordinates are the game's own: origin at the\n"
-                 "bottom-left of the window, y up, one unit one pixel of the window.\n\n"
-                 "  advance SECONDS          run frames for that long (the wall clock moves with them)\n"
-                 "  wall +SECONDS | -SECONDS move the wall clock without frames\n"
-                 "  wall EPOCH               set the wall clock (seconds since 1970)\n"
-                 "  background SECONDS       leave the game for that long, then come back\n"
-                 "  restart                  kill the game (as a crash would) and launch it again\n"
-                 "  quit                     stop here\n"
-                 "  tap X Y                  touch and release at a point\n"
-                 "  drag X1 Y1 X2 Y2 SECONDS touch, move over that time, release\n"
-                 "  tap-node NAME            tap the centre of the topmost visible node of that name\n"
-                 "                           (ROW/NAME: the one inside the visible node named ROW)\n"
-                 "  tap-text TEXT            tap the visible button whose label shows TEXT\n"
-                 "  dump                     print the state as one JSON line\n"
-                 "  expect PATH VALUE        fail unless the dumped value at PATH equals VALUE\n"
-                 "                           (PATH: a.b[2].c, or find(NAME).field to search the scene)\n";
+    tb::cli::Help help;
+    help.usage = {"tapbattle script FILE [--data-dir DIR] [--seed N] [--window WxH] [--start-time EPOCH]"};
+    help.about =
+        "Plays the game without a window on fixed 1/60 s frames, one command a line\n"
+        "(# starts a comment line). Coordinates are the game's own: origin at the\n"
+        "bottom-left of the window, y up, one unit one pixel of the window. A script\n"
+        "that passes ends with one line on stderr: commands run, checks passed, game time.\n";
+    tb::cli::HelpTable commands{"Commands", {}};
+    commands.rows = {
+        {"advance SECONDS", "run frames for that long (the wall clock moves with them)"},
+        {"wall +SECONDS | -SECONDS", "move the wall clock without frames"},
+        {"wall EPOCH", "set the wall clock (seconds since 1970)"},
+        {"background SECONDS", "leave the game for that long, then come back"},
+        {"restart", "kill the game (as a crash would) and launch it again"},
+        {"quit", "stop here"},
+        {"tap X Y", "touch and release at a point"},
+        {"drag X1 Y1 X2 Y2 SECONDS", "touch, move over that time, release"},
+        {"tap-node NAME", "tap the centre of the topmost visible node of that name (ROW/NAME: the one\n"
+                          "inside the visible node named ROW)"},
+        {"tap-text TEXT", "tap the visible button whose label shows TEXT"},
+        {"dump", "print the state as one JSON line"},
+        {"expect PATH VALUE",
+         "fail unless the dumped value at PATH equals VALUE\n"
+         "(PATH: a.b[2].c, or find(NAME).field to search the scene)"},
+        {"repeat N ... end", "run the lines between N times (0 to 1000000; blocks nest)"},
+    };
     for (const auto& [name, usage] : engine::ScriptHooks::commandUsages()) {
-        std::string left = "  " + name;
-        std::cout << left << std::string(left.size() < 27 ? 27 - left.size() : 1, ' ') << usage << "\n";
+        // A hook's usage reads "ARGS: what it does" (or "NAME ARGS  what it does").
+        const size_t colon = usage.find(": "), gap = usage.find("  ");
+        if (colon != std::string::npos && colon < 30)
+            commands.rows.push_back({name + " " + usage.substr(0, colon), usage.substr(colon + 2)});
+        else if (gap != std::string::npos)
+            commands.rows.push_back({usage.substr(0, gap), usage.substr(usage.find_first_not_of(' ', gap))});
+        else commands.rows.push_back({name, usage});
     }
-    std::cout << "\nOptions:\n"
-                 "  --data-dir DIR     where the game keeps its files (default: the player's data folder)\n"
-                 "  --seed N           seed of the random numbers (default 1)\n"
-                 "  --window WxH       the window size (default 720x1280)\n"
-                 "  --start-time EPOCH the wall clock at the start (default: now)\n\n"
-                 "Exit status: 0 the script ran through, 1 a check failed or the game crashed,\n"
-                 "2 a bad script or bad arguments.\n";
+    help.tables.push_back(commands);
+    help.tables.push_back({"Options",
+                           {{"--data-dir DIR",
+                             "play the saved game in DIR (made when missing); without it a\n"
+                             "fresh game in a throwaway folder, removed at the end: a\n"
+                             "player's own save is played only when named here"},
+                            {"--seed N", "seed of the random numbers (default 1)"},
+                            {"--window WxH", "the window size, each side 64 to 8192 (default 720x1280)"},
+                            {"--start-time EPOCH", "the wall clock at the start (default: now)"}}});
+    help.notes =
+        "Exit status: 0 the script ran through, 1 a check failed or the game crashed,\n"
+        "2 a bad script or bad arguments.\n";
+    tb::cli::printHelp(help, std::cout);
 }
 
 static bool parseUnsigned(const std::string& s, unsigned long long max, unsigned long long& out) {
@@ -59,7 +79,7 @@ static int runScriptCommand(const std::vector<std::string>& args) {
             return true;
         };
         std::string v;
-        if (a == "--help" || a == "-h") {
+        if (tb::cli::isHelpFlag(a)) {
             printScriptHelp();
             return 0;
         } else if (a == "--data-dir") {
@@ -72,13 +92,8 @@ static int runScriptCommand(const std::vector<std::string>& args) {
             opt.seed = uint32_t(n);
             opt.seedGiven = true;
         } else if (a == "--window") {
-            size_t x = std::string::npos;
-            unsigned long long w = 0, h = 0;
-            if (!value(v) || (x = v.find('x')) == std::string::npos || !parseUnsigned(v.substr(0, x), 16384, w) ||
-                !parseUnsigned(v.substr(x + 1), 16384, h) || w < 16 || h < 16)
-                return tb::cli::usageError("script", "--window needs WIDTHxHEIGHT, each from 16 to 16384");
-            opt.width = int(w);
-            opt.height = int(h);
+            if (!value(v) || !parseWindowSize(v, opt.width, opt.height))
+                return tb::cli::usageError("script", windowSizeError());
         } else if (a == "--start-time") {
             unsigned long long n;
             if (!value(v) || !parseUnsigned(v, 1ULL << 40, n))

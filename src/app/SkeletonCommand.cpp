@@ -28,20 +28,25 @@ struct Options {
 };
 
 void printHelp() {
-    std::cout << "usage: tapbattle skeleton FILE.json [--atlas FILE] [--animation NAME] [--time SECONDS]\n"
-                 "                          [--skin NAME] [--png OUT] [--scale S]\n\n"
-                 "Poses a skeleton export as the game draws it and prints one JSON object: its skins,\n"
-                 "bones (with their world position in the pose), slots (with the attachment shown),\n"
-                 "animations with their durations, the box {x, y, width, height} of the pose in the\n"
-                 "skeleton's own units, the box its header states, and what the file holds that the\n"
-                 "game does not draw.\n\n"
-                 "  --atlas FILE        the text atlas (default: FILE.json with .atlas in place of .json)\n"
-                 "  --animation NAME    pose that animation (default: the setup pose)\n"
-                 "  --time SECONDS      how far into the animation (default 0; held at its end)\n"
-                 "  --skin NAME         a named skin over the default one\n"
-                 "  --png OUT           also draw the pose on a transparent background (needs the atlas)\n"
-                 "  --scale S           pixels per skeleton unit in the picture (default 1)\n\n"
-                 "Exit status: 0 done, 1 a file or name that cannot be used, 2 bad usage.\n";
+    tb::cli::Help help;
+    help.usage = {
+        "tapbattle skeleton FILE.json [--atlas FILE] [--animation NAME] [--time SECONDS]\n"
+        "                          [--skin NAME] [--png OUT] [--scale S]"};
+    help.about =
+        "Poses a skeleton export as the game draws it and prints one JSON object: its skins,\n"
+        "bones (with their world position in the pose), slots (with the attachment shown),\n"
+        "animations with their durations, the box {x, y, width, height} of the pose in the\n"
+        "skeleton's own units, the box its header states, and what the file holds that the\n"
+        "game does not draw.\n";
+    help.tables.push_back({"Options",
+                           {{"--atlas FILE", "the text atlas (default: FILE.json with .atlas in place of .json)"},
+                            {"--animation NAME", "pose that animation (default: the setup pose)"},
+                            {"--time SECONDS", "how far into the animation (default 0; held at its end)"},
+                            {"--skin NAME", "a named skin over the default one"},
+                            {"--png OUT", "also draw the pose on a transparent background (needs the atlas)"},
+                            {"--scale S", "pixels per skeleton unit in the picture (default 1)"}}});
+    help.notes = "Exit status: 0 done, 1 a file or name that cannot be used, 2 bad usage.\n";
+    tb::cli::printHelp(help, std::cout);
 }
 
 bool readFile(const std::string& path, std::string& out) {

@@ -10,11 +10,14 @@ namespace {
 
 int runZone(const std::vector<std::string>& args) {
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
-        std::cout << "usage: tapbattle zone Z\n"
-                     "Prints one JSON object with the hit points of a regular opponent and of the boss of\n"
-                     "zone Z (1 or more) and the coins each pays, as the game computes them:\n"
-                     "  {\"zone\":Z,\"hp\":[...],\"boss_hp\":[...],\"reward\":[...],\"boss_reward\":[...]}\n"
-                     "Amounts are arrays of their mantissa and exponent texts.\n";
+        tb::cli::printHelp({{"tapbattle zone Z"},
+                            "Prints one JSON object with the hit points of a regular opponent and of the boss\n"
+                            "of a zone and the coins each pays, as the game computes them:\n"
+                            "  {\"zone\":Z,\"hp\":[...],\"boss_hp\":[...],\"reward\":[...],\"boss_reward\":[...]}\n"
+                            "Amounts are arrays of their mantissa and exponent texts.\n",
+                            {{"Arguments", {{"Z", "the zone, 1 to 1000000"}}}},
+                            "Exit status: 0 done, 2 bad usage.\n"},
+                           std::cout);
         return 0;
     }
     if (args.size() != 1) return tb::cli::usageError("zone", "expects exactly one zone number");

@@ -1,6 +1,5 @@
 // tapbattle: with no subcommand (or only play flags) the desktop game starts;
 // otherwise the named subcommand runs.
-#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,22 +7,21 @@
 #include "app/Commands.h"
 
 static void printHelp() {
-    std::cout << "tapbattle " TB_VERSION_TEXT
-                 " - an idle tap-battle role-playing game\n\n"
-                 "usage: tapbattle [play flags]        play in a window\n"
-                 "       tapbattle COMMAND [args]      run a command (COMMAND --help for its flags)\n\n"
-                 "commands:\n";
-    for (const auto& c : tb::cli::commands()) {
-        std::string name = c.name;
-        name.resize(std::max<size_t>(name.size() + 1, 12), ' ');
-        std::cout << "  " << name << c.summary << "\n";
-    }
-    std::cout << "\n  --help       this text\n  --version    the version\n";
+    tb::cli::Help help;
+    help.usage = {"tapbattle [play flags]", "tapbattle COMMAND [args]"};
+    help.about = "tapbattle " TB_VERSION_TEXT
+                 " - an idle tap-battle role-playing game. Without a command it plays in a\n"
+                 "window; 'tapbattle COMMAND --help' explains each command.\n";
+    tb::cli::HelpTable commands{"Commands", {}};
+    for (const auto& c : tb::cli::commands()) commands.rows.push_back({c.name, c.summary});
+    help.tables.push_back(commands);
+    help.tables.push_back({"Options", {{"--help", "this text"}, {"--version", "the version"}}});
+    tb::cli::printHelp(help, std::cout);
 }
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    if (!args.empty() && tb::cli::isHelpFlag(args[0])) {
         printHelp();
         return 0;
     }

@@ -23,7 +23,7 @@ bool DBArtifact::init() { return true; }
 
 bool DBArtifact::init(int id) {
     artifactId = artifactOrder = artifactTier = 0;
-    artifactName = "0";
+    artifactName.assign(1, '0');
     record::setTexts(ext, "0");
     Statement st(record::catalogue(), "SELECT * FROM artifact WHERE artifact_id=?");
     st.bind(id);

@@ -1,6 +1,7 @@
 #include "engine/ScriptDriver.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,7 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -36,6 +39,8 @@ namespace engine {
 using nlohmann::json;
 
 static constexpr double kFrame = 1.0 / 60.0;
+// Enough for hours of taps; a typo of a few extra digits is refused instead of running for days.
+static constexpr long long kMaxRepeat = 1000000;
 
 // ---------------------------------------------------------------- the dump
 
@@ -214,6 +219,12 @@ bool parseNumber(const std::string& s, double& out) {
     return end && *end == '\0' && std::isfinite(out);
 }
 
+bool parseCount(const std::string& s, long long& out) {
+    if (s.empty() || s.size() > 7 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+    out = std::stoll(s);
+    return out <= kMaxRepeat;
+}
+
 std::string unquote(const std::string& s) {
     if (s.size() >= 2 && s.front() == '"' && s.back() == '"') {
         json j = json::parse(s, nullptr, false);
@@ -253,7 +264,14 @@ std::string checkLine(const Line& l) {
         if (l.args[0][0] != '+' && l.args[0][0] != '-' && v < 0) return "EPOCH must not be negative";
         return "";
     }
-    if (c == "restart" || c == "quit" || c == "dump") return l.args.empty() ? "" : c + " takes no arguments";
+    if (c == "restart" || c == "quit" || c == "dump" || c == "end")
+        return l.args.empty() ? "" : c + " takes no arguments";
+    if (c == "repeat") {
+        long long n = 0;
+        if (l.args.size() != 1 || !parseCount(l.args[0], n))
+            return "usage: repeat N (a whole number from 0 to 1000000)";
+        return "";
+    }
     if (c == "tap") return needNumbers(2, "tap X Y");
     if (c == "drag") {
         std::string e = needNumbers(5, "drag X1 Y1 X2 Y2 SECONDS");
@@ -293,6 +311,40 @@ bool readScript(const std::string& file, std::vector<Line>& lines, std::string& 
         lines.push_back(std::move(l));
     }
     return true;
+}
+
+// Pairs every `repeat` with its `end` (blocks nest): jump[i] is the index of
+// the partner line, -1 for other lines. "" when the blocks are well formed.
+std::string matchBlocks(const std::vector<Line>& lines, std::vector<long>& jump, int& badLine) {
+    jump.assign(lines.size(), -1);
+    std::vector<size_t> open;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].command == "repeat") {
+            open.push_back(i);
+        } else if (lines[i].command == "end") {
+            if (open.empty()) {
+                badLine = lines[i].number;
+                return "end without a repeat";
+            }
+            jump[i] = long(open.back());
+            jump[open.back()] = long(i);
+            open.pop_back();
+        }
+    }
+    if (!open.empty()) {
+        badLine = lines[open.back()].number;
+        return "repeat without its end";
+    }
+    return "";
+}
+
+std::string durationText(double seconds) {
+    long long s = std::llround(std::max(0.0, seconds));
+    char buf[64];
+    if (s >= 3600) std::snprintf(buf, sizeof buf, "%lldh %02lldm %02llds", s / 3600, s / 60 % 60, s % 60);
+    else if (s >= 60) std::snprintf(buf, sizeof buf, "%lldm %02llds", s / 60, s % 60);
+    else std::snprintf(buf, sizeof buf, "%llds", s);
+    return buf;
 }
 
 // ---------------------------------------------------------------- one life (the child)
@@ -484,7 +536,9 @@ std::string escapeLine(const std::string& s) {
     // A clean engine, whatever the parent process held.
     Director::reset();
     UserDefault::destroyInstance();
-    if (!opt.dataDir.empty()) FileUtils::getInstance()->setWritablePath(opt.dataDir);
+    std::string dir = opt.dataDir;
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    if (!dir.empty()) FileUtils::getInstance()->setWritablePath(dir);
     Clock::getInstance()->useVirtualTime(clockStart);
     Random::getInstance()->seed(opt.seed + uint32_t(life));
     GLView* view = GLView::create("tapbattle");
@@ -543,9 +597,15 @@ bool startChild(const ScriptOptions& opt, int life, double clock, Child& c) {
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
+    const pid_t parent = getpid();
     pid_t pid = fork();
     if (pid < 0) return false;
     if (pid == 0) {
+        // A harness that kills the driver alone (a timeout) must not leave the
+        // game running on the data folder: the child dies with its parent. The
+        // parent may have died before the request was made, hence the check.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(1);
         close(toChild[1]);
         close(fromChild[0]);
         childMain(opt, life, clock, toChild[0], fromChild[1]);
@@ -606,10 +666,39 @@ bool readReply(Child& c, int& status, std::string& message, double& clock, std::
 
 }  // namespace
 
-int runScript(const ScriptOptions& opt) {
+namespace {
+
+std::string temporaryParent() {
+    const char* tmp = std::getenv("TMPDIR");
+    return tmp && *tmp ? tmp : "/tmp";
+}
+
+// A fresh data folder for a run that named none, removed at the end: a script
+// never plays the player's own save unless asked to by --data-dir.
+struct ThrowawayFolder {
+    std::string path;
+    bool make(std::string& error) {
+        std::string pattern = temporaryParent() + "/tapbattle-script-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            error = "cannot make a temporary folder in " + temporaryParent() + ": " + std::strerror(errno);
+            return false;
+        }
+        path = pattern;
+        return true;
+    }
+    ~ThrowawayFolder() {
+        if (path.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+}  // namespace
+
+int runScript(const ScriptOptions& options) {
     std::vector<Line> lines;
     std::string error;
-    if (!readScript(opt.file, lines, error)) {
+    if (!readScript(options.file, lines, error)) {
         std::cerr << "tapbattle script: " << error << "\n";
         return 2;
     }
@@ -617,11 +706,27 @@ int runScript(const ScriptOptions& opt) {
     for (const auto& l : lines) {
         std::string e = checkLine(l);
         if (!e.empty()) {
-            std::cerr << opt.file << ":" << l.number << ": " << e << "\n";
+            std::cerr << options.file << ":" << l.number << ": " << e << "\n";
             return 2;
         }
     }
-    double clock = opt.startTime > 0 ? opt.startTime : std::floor(Clock::systemNow());
+    std::vector<long> jump;
+    int badLine = 0;
+    if (std::string e = matchBlocks(lines, jump, badLine); !e.empty()) {
+        std::cerr << options.file << ":" << badLine << ": " << e << "\n";
+        return 2;
+    }
+    ScriptOptions opt = options;
+    ThrowawayFolder throwaway;
+    if (opt.dataDir.empty()) {
+        if (!throwaway.make(error)) {
+            std::cerr << "tapbattle script: " << error << "\n";
+            return 1;
+        }
+        opt.dataDir = throwaway.path;
+    }
+    const double clockStart = opt.startTime > 0 ? opt.startTime : std::floor(Clock::systemNow());
+    double clock = clockStart;
     int life = 0;
     Child child;
     int status = 0;
@@ -648,10 +753,26 @@ int runScript(const ScriptOptions& opt) {
     ignore.sa_handler = SIG_IGN;
     struct sigaction oldPipe {};
     sigaction(SIGPIPE, &ignore, &oldPipe);
+    long long commandsRun = 0, checksPassed = 0;
+    // The open repeat blocks: the line of each `repeat` and the rounds left.
+    std::vector<std::pair<size_t, long long>> loops;
     int result = launch(lines.empty() ? 0 : lines.front().number);
     for (size_t i = 0; result == 0 && i < lines.size(); ++i) {
         const Line& l = lines[i];
         if (l.command == "quit") break;
+        if (l.command == "repeat") {
+            long long n = 0;
+            parseCount(l.args[0], n);
+            if (n == 0) i = size_t(jump[i]);  // skip the block
+            else loops.emplace_back(i, n);
+            continue;
+        }
+        if (l.command == "end") {
+            if (--loops.back().second > 0) i = loops.back().first;
+            else loops.pop_back();
+            continue;
+        }
+        ++commandsRun;
         if (l.command == "restart") {
             killChild(child);  // SIGKILL: nothing unsaved survives
             ++life;
@@ -677,6 +798,8 @@ int runScript(const ScriptOptions& opt) {
         } else if (status != 0) {
             std::cerr << "line " << l.number << ": " << message << "\n";
             result = 1;
+        } else if (l.command == "expect") {
+            ++checksPassed;
         }
     }
     if (child.pid > 0 && result == 0) {
@@ -689,6 +812,12 @@ int runScript(const ScriptOptions& opt) {
     }
     killChild(child);
     sigaction(SIGPIPE, &oldPipe, nullptr);
+    if (result == 0) {
+        // On stderr, so that stdout keeps only what the script dumped.
+        std::cerr << opt.file << ": passed: " << commandsRun << (commandsRun == 1 ? " command, " : " commands, ")
+                  << checksPassed << (checksPassed == 1 ? " check, " : " checks, ") << durationText(clock - clockStart)
+                  << " of game time" << (throwaway.path.empty() ? "" : " (in a throwaway data folder)") << "\n";
+    }
     return result;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // Plays a script headless: each life of the game runs in a forked child fed
 // one command at a time; `restart` kills the child (SIGKILL, as a crash or a
-// swipe-away would) and starts a new one on the same data directory.
+// swipe-away would) and starts a new one on the same data directory. The
+// child dies with the driver. `repeat N` ... `end` runs the lines between
+// N times (blocks nest). A script that passes ends with one line on stderr:
+// the commands run, the checks passed and the game time it took.
 #include <cstdint>
 #include <iosfwd>
 #include <string>
@@ -12,7 +15,7 @@ namespace engine {
 
 struct ScriptOptions {
     std::string file;     // the script
-    std::string dataDir;  // empty: the default writable path
+    std::string dataDir;  // empty: a fresh throwaway folder, removed at the end
     uint32_t seed = 1;
     bool seedGiven = false;
     int width = 720, height = 1280;

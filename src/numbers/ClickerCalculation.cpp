@@ -211,7 +211,7 @@ BigNumber subtract(Val a, Val b) {
     }
     // A difference too small to show beside a large exponent still reads as
     // one unit of it, never as a zero that is not "0".
-    if (r[0] == "0" && r[1] != "0") r[0] = "1";
+    if (r[0] == "0" && r[1] != "0") r[0].assign(1, '1');
     return r;
 }
 
@@ -231,7 +231,7 @@ BigNumber multiply(const Val& a, const Val& b) {
 BigNumber divide(const Val& a, const Val& b) {
     if (b.m == "0" || a.m == "0") return make("0", "0");
     ExpDiff diff = expDiff(a, b);
-    if (diff.negative && diff.size) {
+    if (diff.negative && (diff.size || diff.huge)) {
         // No negative exponents: fold the divisor's extra power of ten into
         // the dividend, floor(m1 / (m2 x 10^k)) = floor(floor(m1 / 10^k) / m2).
         if (diff.huge || diff.size >= a.m.size()) return make("0", "0");

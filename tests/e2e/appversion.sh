@@ -18,7 +18,6 @@ check 1.0.0 10000
 check 1.2.10 10210
 check 12.1 120100
 check 1.2.3.4 10203
-check "" 0
 check 1.2-beta 10200
 
 for bad in "" "1.0 2.0"; do
@@ -30,6 +29,12 @@ for bad in "" "1.0 2.0"; do
         status=$?
         [ "$status" = 2 ] || { echo "appversion '$bad': exit $status, expected 2"; fail=1; }
     fi
+done
+# A text that is no version is a bad argument, not version 0.
+for bad in foo "" v1.2 .5; do
+    "$TAPBATTLE" appversion "$bad" >/dev/null 2>&1
+    status=$?
+    [ "$status" = 2 ] || { echo "appversion '$bad': exit $status, expected 2"; fail=1; }
 done
 "$TAPBATTLE" appversion --help | grep -q "usage: tapbattle appversion" || { echo "no --help"; fail=1; }
 

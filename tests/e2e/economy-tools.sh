@@ -76,6 +76,10 @@ else
     echo "FAIL: curve --zones 1-60 --csv --png: $(cat "$scratch/err")"
 fi
 if [[ $("$exe" curve --zones 5-9 | wc -l) -eq 6 ]]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: curve table"; fi
+# With a picture the table stays off stdout unless asked for.
+if [[ -z $("$exe" curve --zones 5-9 --png "$scratch/p.png") && -s "$scratch/p.png" &&
+      $("$exe" curve --zones 5-9 --png "$scratch/p.png" --table | wc -l) -eq 6 ]]; then passed=$((passed + 1))
+else failed=$((failed + 1)); echo "FAIL: curve --png printed the table unasked, or --table did not"; fi
 rejects curve --zones 9-5
 rejects curve --zones many
 rejects curve

@@ -41,7 +41,9 @@ run typo '# comment\n\nadvnce 1\n'
 run badarg 'tap 10\n'
 [ $rc -eq 2 ] || fail "bad arguments exit $rc, want 2"
 
-for flags in "--seed" "--seed -1" "--window 10" "--window 0x100" "--frobnicate"; do
+# --window is capped as play caps it: a screenshot of 16384x16384 would take gigabytes.
+for flags in "--seed" "--seed -1" "--window 10" "--window 0x100" "--window 16384x16384" "--window 8193x100" \
+             "--frobnicate"; do
   # shellcheck disable=SC2086
   "$exe" script "$dir/ok.tbs" $flags >/dev/null 2>"$dir/flag.err"
   rc=$?
@@ -52,6 +54,37 @@ done
 "$exe" script "$dir/none.tbs" >/dev/null 2>"$dir/none.err"
 [ $? -eq 2 ] || fail "a missing script file: want exit 2"
 "$exe" script --help | grep -q "tap-text TEXT" || fail "--help does not list the commands"
+
+run summary 'repeat 3\n  advance 1\nend\nexpect frame 180\n'
+[ $rc -eq 0 ] && [ -z "$out" ] || fail "summary run: exit $rc, stdout '$out'"
+[ "$err" = "$dir/summary.tbs: passed: 4 commands, 1 check, 3s of game time" ] || fail "summary line: '$err'"
+run widest 'expect scene.w 8192\n' --window 8192x64
+[ $rc -eq 0 ] || fail "--window 8192x64: exit $rc: $err"
+
+# A harness that kills the driver alone (a timeout) must not leave the game
+# running on the data folder: the child dies with its parent.
+printf 'advance 1000000\n' >"$dir/long.tbs"
+"$exe" script "$dir/long.tbs" --data-dir "$dir/data-long" >/dev/null 2>&1 &
+driver=$!
+child=""
+for _ in $(seq 100); do
+  child=$(ps -o pid= --ppid "$driver" | tr -d ' ')
+  [ -n "$child" ] && break
+  sleep 0.05
+done
+if [ -z "$child" ]; then
+  fail "the driver started no game child"
+  kill -KILL "$driver"
+else
+  kill -KILL "$driver"
+  wait "$driver" 2>/dev/null
+  alive() { local st; st=$(ps -o stat= -p "$1" 2>/dev/null); [ -n "$st" ] && [[ "$st" != Z* ]]; }
+  for _ in $(seq 100); do alive "$child" || break; sleep 0.05; done
+  if alive "$child"; then
+    fail "the game child $child outlived its killed driver"
+    kill -KILL "$child"
+  fi
+fi
 
 if [ $failed -eq 0 ]; then echo "script-driver: all checks passed"; fi
 exit $((failed > 0))

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/FileUtils.h"
@@ -90,3 +91,24 @@ TEST_F(SdlAudioDevice, EffectsPlayUnderTheEffectsVolumeAndStopByTheirId) {
 }
 
 }  // namespace
+
+// Opening audio where no sound device works: the libraries underneath print
+// their own chatter ("ALSA lib ...", "XDG_RUNTIME_DIR is invalid") on stderr;
+// the player should see only the one message the game prints about it.
+TEST(SdlAudio, OpeningAudioKeepsTheLibrariesChatterOffStderr) {
+    for (const char* driver : {"alsa", "pulseaudio", "pipewire", "disk"}) {
+        SCOPED_TRACE(driver);
+        setenv("SDL_AUDIODRIVER", driver, 1);
+        setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+        testing::internal::CaptureStderr();
+        std::string error;
+        auto audio = engine::SdlAudioEngine::create(&error);
+        audio.reset();
+        std::fprintf(stderr, "the game's own message\n");  // stderr works again afterwards
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(err, "the game's own message\n")
+            << "opening audio (" << (error.empty() ? "it opened" : error) << ") printed";
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+}

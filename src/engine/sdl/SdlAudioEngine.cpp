@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "engine/FileUtils.h"
+#include "engine/sdl/QuietStderr.h"
 
 namespace engine {
 
@@ -22,6 +23,9 @@ int SdlAudioEngine::mixerVolume(float volume, float gain) {
 }
 
 std::unique_ptr<SdlAudioEngine> SdlAudioEngine::create(std::string* error) {
+    // The sound libraries' own complaints while a device is tried stay off the
+    // terminal; a failure comes back in `error`, for the caller's one message.
+    QuietStderr quiet;
     if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         if (error) *error = std::string("no audio: ") + SDL_GetError();
         return nullptr;

@@ -8,6 +8,7 @@
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "engine/sdl/QuietStderr.h"
 #include "engine/sdl/SdlRenderer.h"
 
 namespace engine {
@@ -30,8 +31,13 @@ SdlGLView* SdlGLView::create(const SdlWindowOptions& options, std::string* error
         if (error) *error = "bad window size";
         return nullptr;
     }
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        return fail("cannot start SDL video");
+    {
+        // The display libraries' own diagnostics (XDG_RUNTIME_DIR, drivers not
+        // found) stay off the terminal; a failure is reported below.
+        QuietStderr quiet;
+        if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+            return fail("cannot start SDL video");
+    }
 
     // The window on screen: the frame, shrunk to fit the usable display area.
     int winW = options.width, winH = options.height;
@@ -46,13 +52,21 @@ SdlGLView* SdlGLView::create(const SdlWindowOptions& options, std::string* error
     }
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI | (options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     if (options.fitToScreen) flags |= SDL_WINDOW_RESIZABLE;
-    SDL_Window* window =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH, flags);
+    SDL_Window* window = nullptr;
+    {
+        QuietStderr quiet;
+        window =
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, winW, winH, flags);
+    }
     if (!window) return fail("cannot open the window");
 
     SDL_Renderer* sdl = nullptr;
-    if (!options.software) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    {
+        QuietStderr quiet;  // Mesa and EGL report every driver they try
+        if (!options.software)
+            sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+        if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
     if (!sdl) {
         SdlGLView* none = fail("cannot make a renderer for the window");
         SDL_DestroyWindow(window);

@@ -2,12 +2,15 @@
 
 #include <signal.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 #include "EngineFixture.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
+#include "engine/FileUtils.h"
 #include "engine/Label.h"
 #include "engine/Menu.h"
 #include "engine/MenuItem.h"
@@ -81,7 +84,7 @@ protected:
         std::ofstream(file) << text;
         ScriptOptions opt;
         opt.file = file;
-        opt.dataDir = dataDir + "/game";
+        opt.dataDir = dataDir + "/game" + std::to_string(runs++);  // each run a fresh game
         opt.startTime = 1700000000;
         testing::internal::CaptureStdout();
         testing::internal::CaptureStderr();
@@ -91,6 +94,7 @@ protected:
         return rc;
     }
     std::string out, err;
+    int runs = 0;
 };
 
 }  // namespace
@@ -179,6 +183,75 @@ TEST_F(ScriptDriverTest, QuitStopsTheScriptAndHooksAddCommands) {
     EXPECT_EQ(out, "said hello\n");
     EXPECT_EQ(run("say\n"), 2);
     EXPECT_NE(err.find("test.tbs:1: usage: say WORD"), std::string::npos) << err;
+}
+
+TEST_F(ScriptDriverTest, RepeatBlocksRunTheirLinesNTimes) {
+    struct Case {
+        std::string script;
+        int rc;
+        std::string message;  // in stderr
+    } cases[] = {
+        {"repeat 3\ntap-text Play\nend\nexpect find(count).text 3\n", 0, "passed: 4 commands, 1 check"},
+        // Nested blocks multiply; an inner block runs whole on every outer round.
+        {"repeat 2\n  repeat 3\n    tap-text Play\n  end\n  advance 1\nend\n"
+         "expect find(count).text 6\nexpect frame 120\n",
+         0, "passed: 10 commands, 2 checks, 2s of game time"},
+        // N = 0 skips the block, nested blocks and checks that would fail included.
+        {"repeat 0\n  expect frame 99\n  repeat 5\n    tap-text Play\n  end\nend\nexpect find(count).text 0\n", 0,
+         "passed: 1 command, 1 check"},
+        // A restart inside a block keeps the saved count only.
+        {"repeat 2\n  tap-text Play\n  tap-text Save\n  restart\nend\nexpect find(count).text 2\n", 0, ""},
+        // The failing round names the line inside the block.
+        {"repeat 5\n  tap-text Play\n  expect find(count).text 1\nend\n", 1,
+         "line 3: expected find(count).text = 1, got \"2\""},
+        {"advance 1\nrepeat 2\n  advance 1\n", 2, "test.tbs:2: repeat without its end"},
+        {"repeat 2\n  repeat 2\n  end\n", 2, "test.tbs:1: repeat without its end"},
+        {"advance 1\nend\n", 2, "test.tbs:2: end without a repeat"},
+        {"repeat\nend\n", 2, "test.tbs:1: usage: repeat N"},
+        {"repeat -1\nend\n", 2, "test.tbs:1: usage: repeat N"},
+        {"repeat 2x\nend\n", 2, "test.tbs:1: usage: repeat N"},
+        {"repeat 1000001\nend\n", 2, "test.tbs:1: usage: repeat N"},
+        {"repeat 1\nend now\n", 2, "test.tbs:2: end takes no arguments"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.script), c.rc) << c.script << "\nstderr: " << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.script << "\nstderr: " << err;
+    }
+}
+
+TEST_F(ScriptDriverTest, APassingScriptEndsWithOneSummaryLineOnStderr) {
+    EXPECT_EQ(run("tap-text Play\nadvance 90\nwall +30\nexpect frame 5400\ndump\n"), 0) << err;
+    EXPECT_EQ(err, dataDir + "/test.tbs: passed: 5 commands, 1 check, 2m 00s of game time\n");
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << "stdout holds the dump alone: " << out;
+    // A failed script has no summary, only the failure.
+    EXPECT_EQ(run("expect frame 1\n"), 1);
+    EXPECT_EQ(err.find("passed"), std::string::npos) << err;
+}
+
+TEST_F(ScriptDriverTest, WithoutADataFolderTheGamePlaysAThrowawayOne) {
+    // The default writable path stands for the player's save; it must stay untouched.
+    const std::string home = dataDir + "/home/";
+    std::filesystem::create_directories(home);
+    FileUtils::getInstance()->setWritablePath(home);
+    const std::string tmp = dataDir + "/tmp";
+    std::filesystem::create_directories(tmp);
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string savedTmp = oldTmp ? oldTmp : "";
+    setenv("TMPDIR", tmp.c_str(), 1);
+    std::string file = dataDir + "/fresh.tbs";
+    std::ofstream(file)
+        << "tap-text Play\ntap-text Save\nexpect settings.saved 1\nrestart\nexpect find(count).text 1\n";
+    ScriptOptions opt;
+    opt.file = file;
+    testing::internal::CaptureStderr();
+    const int rc = runScript(opt);
+    err = testing::internal::GetCapturedStderr();
+    if (oldTmp) setenv("TMPDIR", savedTmp.c_str(), 1);
+    else unsetenv("TMPDIR");
+    EXPECT_EQ(rc, 0) << err;
+    EXPECT_NE(err.find("(in a throwaway data folder)"), std::string::npos) << err;
+    EXPECT_TRUE(std::filesystem::is_empty(home)) << "the default data folder was written";
+    EXPECT_TRUE(std::filesystem::is_empty(tmp)) << "the throwaway folder was left behind";
 }
 
 TEST_F(ScriptDriverTest, DragMovesAcrossFramesAndEmptyAppRunsWithoutAFactory) {
