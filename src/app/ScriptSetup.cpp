@@ -16,14 +16,15 @@ namespace {
 using engine::ScriptCommandResult;
 
 const bool s_registered = [] {
-    engine::ScriptHooks::addCommand(
-        "setting", "KEY INTEGER: store an integer setting (read by the game at its next start)",
-        [](const std::vector<std::string>& args) -> ScriptCommandResult {
-            int value = 0;
-            if (args.size() != 2 || !textParse::toInt(args[1], value)) return {2, "usage: setting KEY INTEGER"};
-            engine::UserDefault::getInstance()->setIntegerForKey(args[0], value);
-            return {0, ""};
-        });
+    engine::ScriptHooks::addCommand("setting",
+                                    "KEY INTEGER: store an integer setting (read by the game at its next start)",
+                                    [](const std::vector<std::string>& args) -> ScriptCommandResult {
+                                        int value = 0;
+                                        if (args.size() != 2 || !textParse::toInt(args[1], value))
+                                            return {2, "usage: setting KEY INTEGER"};
+                                        engine::UserDefault::getInstance()->setIntegerForKey(args[0], value);
+                                        return {0, ""};
+                                    });
     engine::ScriptHooks::addCommand(
         "grant", "RESOURCE AMOUNT: add an amount (such as 1e6) to the wallet, as a gift would",
         [](const std::vector<std::string>& args) -> ScriptCommandResult {

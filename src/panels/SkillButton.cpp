@@ -144,15 +144,17 @@ const bool s_skillsDump = [] {
 int SkillButton::totalTimeOf(const SkillData* skill) {
     if (!skill || !skill->skillInfo) return 0;
     // The cooldown cut is instant whatever its row says.
-    const int t =
-        skillIdOf(skill) == skillEffect::kCooldownCut ? 0 : StorePanel::getStringTimeInSecond(skill->skillInfo->duration);
+    const int t = skillIdOf(skill) == skillEffect::kCooldownCut
+                      ? 0
+                      : StorePanel::getStringTimeInSecond(skill->skillInfo->duration);
     return throughArtifact(artifactEffect::kSkillDuration, t);
 }
 
 int SkillButton::cooldownOf(const SkillData* skill) {
     if (!skill || !skill->skillInfo) return 0;
-    const int c =
-        skillIdOf(skill) == skillEffect::kCooldownCut ? 3 : StorePanel::getStringTimeInSecond(skill->skillInfo->cooldown);
+    const int c = skillIdOf(skill) == skillEffect::kCooldownCut
+                      ? 3
+                      : StorePanel::getStringTimeInSecond(skill->skillInfo->cooldown);
     return throughArtifact(artifactEffect::kSkillCooldown, c);
 }
 
@@ -218,8 +220,10 @@ SkillButton* SkillButton::create(int index) {
 
 SkillButton::~SkillButton() {
     if (skillAnimation) skillAnimation->release();
-    // A button that goes without the bar's rebuild leaves no stale entry.
-    if (GameApp* app = GameApp::sharedApplication()) std::erase(app->skillButtons, this);
+    // A button that goes without the bar's rebuild leaves no stale entry; the
+    // list keeps its length, as the bar's rebuild may be walking it.
+    if (GameApp* app = GameApp::sharedApplication())
+        std::replace(app->skillButtons.begin(), app->skillButtons.end(), this, static_cast<SkillButton*>(nullptr));
 }
 
 int SkillButton::getSkillId() const { return skillIdOf(skill); }
@@ -382,6 +386,14 @@ void SkillButton::setSkillButtonStatus() {
             setCoolDownTime();
         }
     }
+    // A running time that ended while no button counted it (the game was
+    // closed) is over in the row too: the wallet counted the skill as running
+    // when it loaded, and must stop counting it now.
+    const bool endedUnseen = row.timeStamp != 0 && (!ticking || remainingTime < 0);
+    if (endedUnseen && ticking) {
+        row.timeStamp = 0;
+        row.updateDatabase();
+    }
     if (!ticking) {
         if (row.timeStamp != 0 || row.cooldownTimeStamp != 0) {
             row.timeStamp = row.cooldownTimeStamp = 0;
@@ -394,6 +406,10 @@ void SkillButton::setSkillButtonStatus() {
         if (timeLabel) timeLabel->setVisible(false);
         if (coolDownLabel) coolDownLabel->setVisible(false);
         showImage(false);
+    }
+    if (endedUnseen && !effectOn) {
+        Resources::sharedManager()->setTapDamageValue();
+        Resources::sharedManager()->setDpsValue(true);
     }
 }
 
@@ -526,7 +542,8 @@ void SkillButton::loadSkillAnimation() {
     animation->setName("skillAnimation" + std::to_string(id));
     Node* at = playsAtHero(id) ? static_cast<Node*>(battle->getHero()) : static_cast<Node*>(battle->getOpponent());
     Vec2 position(battle->getContentSize().width / 2, battle->getContentSize().height / 2);
-    if (at && at->getParent()) position = battle->convertToNodeSpace(at->getParent()->convertToWorldSpace(at->getPosition()));
+    if (at && at->getParent())
+        position = battle->convertToNodeSpace(at->getParent()->convertToWorldSpace(at->getPosition()));
     animation->setPosition(position);
     battle->addChild(animation, 10);
     skillAnimation = animation;

@@ -349,7 +349,8 @@ void SkillList::refreshRow(int index) {
     const bool onBar = skill->mySkill->isActive == 1;
     if (Node* on = cell->getChildByName("btnActive")) on->setVisible(!onBar);
     if (Node* off = cell->getChildByName("btnInActive")) off->setVisible(onBar);
-    if (auto* level = cell->getChildByName<Label*>("lblLevel")) level->setString(std::to_string(skill->getMySkillLevel()));
+    if (auto* level = cell->getChildByName<Label*>("lblLevel"))
+        level->setString(std::to_string(skill->getMySkillLevel()));
     if (Node* back = cell->getChildByName("skillProgressBack"))
         if (auto* bar = back->getChildByName<ProgressTimer*>("progressBarTimeSkill"))
             bar->setPercentage(float(progressPercent(skill)));

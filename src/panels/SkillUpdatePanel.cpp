@@ -79,7 +79,8 @@ void SkillUpdatePanel::loadProgressBar() {
     const SkillData* skill = skillOf(index);
     const float s = application->scale;
     const Size win = application->windowSize;
-    Sprite* icon = Sprite::create(AssetPaths::SkillIcon + "skill-icon-" + std::to_string(skill->mySkill->skillId) + ".png");
+    Sprite* icon =
+        Sprite::create(AssetPaths::SkillIcon + "skill-icon-" + std::to_string(skill->mySkill->skillId) + ".png");
     icon->setName("skillIcon");
     icon->setScale(1.2f * s);
     icon->setPosition(win.width / 2, win.height / 2 + 160 * s);
