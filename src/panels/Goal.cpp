@@ -6,6 +6,7 @@
 #include "battle/ZoneHud.h"
 #include "data/AssetPaths.h"
 #include "data/CatalogueIds.h"
+#include "data/DBZone.h"
 #include "engine/Actions.h"
 #include "engine/ScriptHooks.h"
 #include "engine/UserDefault.h"
@@ -70,7 +71,15 @@ const char* Goal::messageOf(int goalId) {
 
 void Goal::finAllGoal() {
     goalChain = {goal::kTapOnScreen, goal::kHeroTapDamage};
-    const int k = engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::GoalTutorialIndex, 0);
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    int k = settings->getIntegerForKey(SettingsKeys::GoalTutorialIndex, 0);
+    // A game already past zone 1's first opponent (a save from before the
+    // tutorial) can never make the first goal's kill again: with the tabs
+    // held shut it would be stuck for good. Its first goal counts as done.
+    if (k <= 0 && (DBZone::getZoneId() > 1 || DBZone::getOpponentIndex() > 0)) {
+        k = 1;
+        settings->setIntegerForKey(SettingsKeys::GoalTutorialIndex, k);
+    }
     // A damaged negative count starts the chain from its beginning.
     if (k <= 0) currentGoal = goalChain[0];
     else if (k < int(goalChain.size())) currentGoal = goalChain[size_t(k)];

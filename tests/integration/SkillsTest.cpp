@@ -14,6 +14,8 @@
 #include "GameFixture.h"
 #include "battle/SpineObject.h"
 #include "battle/ZoneNode.h"
+#include "data/ArtifactData.h"
+#include "data/DBArtifact.h"
 #include "data/DBResourceInfo.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
@@ -197,6 +199,31 @@ TEST_F(SkillsTest, StampsAheadOfTheClockCountAsAFiringNowAndDamagedStampsAsNone)
     // And it fires again.
     button(4001)->skillCallBack(nullptr);
     EXPECT_EQ(SkillButton::stateOf(s), SkillButton::State::Running);
+}
+
+// What the artifact panels call after a purchase: the duration artifact
+// lengthens a running skill without moving its firing time; a cooldown
+// artifact larger than a cooldown leaves one second of it.
+TEST_F(SkillsTest, ArtifactTimesReachTheLiveButtonsWhenThePanelsAskForThem) {
+    startBattle();
+    onBar(4001);
+    onBar(4011);
+    button(4001)->skillCallBack(nullptr);
+    play(5);
+    const int fired = stored(4001, "time_stamp");
+    const int before = button(4001)->getRemainingTime();
+    for (const DBArtifact* artifact : DBArtifact::getAllArtifactInfo()) {
+        ArtifactData* owned = ArtifactData::createArtifactInDatabase(artifact->artifactId);
+        if (owned) owned->myArtifact->myArtifactLevel = 4;  // a level with a bonus
+    }
+    const int longer = SkillButton::totalTimeOf(skill(4001)) - 30;
+    ASSERT_GT(longer, 0) << "no artifact lengthens skills";
+    EXPECT_EQ(button(4001)->getTotalTime(), 30) << "nothing moves before the panels ask";
+    SkillButton::refreshAllTimes();
+    EXPECT_EQ(button(4001)->getTotalTime(), 30 + longer);
+    EXPECT_EQ(button(4001)->getRemainingTime(), before + longer);
+    EXPECT_EQ(stored(4001, "time_stamp"), fired);
+    EXPECT_EQ(button(4011)->getCoolDown(), 1);
 }
 
 // ---------------------------------------------------------------- mana
@@ -401,6 +428,22 @@ TEST_F(TutorialTest, ARestartAfterTheFirstGoalResumesAtTheSecond) {
     advance(0.1);
     EXPECT_EQ(goalNow(), 2);
     EXPECT_EQ(Goal::sharedManager()->getTutorial()->getMessage()->getString(), "Go To Hero Page and update tap damage");
+}
+
+// A save from before the tutorial, already past zone 1's first opponent,
+// could never make goal 1's kill again: it starts at goal 2, and a DPS kill
+// of the first opponent does not count for goal 1.
+TEST_F(TutorialTest, AGameAlreadyPastTheFirstOpponentStartsAtTheSecondGoal) {
+    startBattle();
+    advance(0.1);
+    wallet()->addResource(resource::kDps, CC::getNewVector("100"));
+    ASSERT_TRUE(runUntil([&] { return battle()->getOpponentIndex() > 0; }, 5.0));
+    EXPECT_EQ(goalNow(), 1) << "a DPS kill is not the tap kill goal 1 asks for";
+    relaunch();
+    startBattle();
+    advance(0.1);
+    EXPECT_EQ(goalNow(), 2);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("GoalTutorialIndex", -1), 1);
 }
 
 // ---------------------------------------------------------------- kills between two writes
