@@ -298,6 +298,8 @@ void SkillButton::setTimeLabel(const std::string& text) {
 
 void SkillButton::skillCallBack(Ref*) {
     if (!skill || !skill->mySkill) return;
+    // A locked skill (its row reset under a button still on screen) has no effect to buy.
+    if (skill->mySkill->isEnable != 1) return;
     if (skill->mySkill->timeStamp != 0 || skill->mySkill->cooldownTimeStamp != 0) return;
     if (!fire()) return;
     if (ClickerMarket* market = ClickerMarket::sharedManager()) market->updateScoreBar();
