@@ -328,7 +328,10 @@ bool SkillButton::fire() {
         if (app->lastUsedSkillIndex != -1) {
             cutButton = liveButton(app->lastUsedSkillIndex);
             const DBSkillLevel* level = skill->getLevelRow(skill->getMySkillLevel());
-            if (cutButton && level && textParse::toInt(level->effectValue, cutSeconds) && cutSeconds > 0) {
+            // Only a cooldown still counting can be cut: a stamp taken below
+            // zero on an idle skill would read as busy and keep it from firing.
+            if (cutButton && cutButton->skill->mySkill->cooldownTimeStamp > 0 && level &&
+                textParse::toInt(level->effectValue, cutSeconds) && cutSeconds > 0) {
                 cutButton->skill->mySkill->cooldownTimeStamp -= cutSeconds;
                 cutButton->skill->mySkill->updateDatabase();
             } else {

@@ -273,6 +273,20 @@ TEST_F(SkillsTest, TheCooldownCutTakesItsSecondsOffTheLastSkillUsedOnceAndGoesSt
     button(4011)->skillCallBack(nullptr);
     EXPECT_EQ(button(4005)->getRemainingCoolDown(), now) << "no other skill was used in between";
     EXPECT_EQ(ClickerMarket::getManaAmount(), 150 - 40 - 20 - 20) << "its mana is spent all the same";
+
+    // A last used skill whose cooldown is over is left as it is, and fires again.
+    wall(400);
+    play(1);
+    ASSERT_EQ(SkillButton::stateOf(skill(4005)), SkillButton::State::Idle);
+    setMana(150);
+    button(4005)->skillCallBack(nullptr);
+    wall(400);
+    play(5);
+    ASSERT_EQ(SkillButton::stateOf(skill(4005)), SkillButton::State::Idle);
+    button(4011)->skillCallBack(nullptr);
+    EXPECT_EQ(stored(4005, "cooldown_time_stamp"), 0);
+    button(4005)->skillCallBack(nullptr);
+    EXPECT_EQ(SkillButton::stateOf(skill(4005)), SkillButton::State::Running);
 }
 
 // ---------------------------------------------------------------- the skill tab's rules
