@@ -17,9 +17,9 @@
 #include "engine/Clock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
-#include "engine/UserDefault.h"
 #include "engine/GLView.h"
 #include "engine/Random.h"
+#include "engine/UserDefault.h"
 
 namespace benchgame {
 inline std::atomic<long long> allocations{0};
