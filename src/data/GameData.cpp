@@ -74,7 +74,7 @@ void GameData::addNewUser() {
     auto user = DBUserInfo::create();
     user->experience = 0;
     user->levelid = 1;
-    user->visitat = static_cast<int>(engine::Clock::getInstance()->now());
+    user->visitat = engine::Clock::getInstance()->seconds();
     user->visitatNeighbour = user->visitat;
     user->landid = 1;
     user->maxPopulation = 5;
