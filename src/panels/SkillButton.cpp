@@ -1,6 +1,7 @@
 #include "panels/SkillButton.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "app/GameApp.h"
 #include "battle/SpineObject.h"
@@ -342,7 +343,7 @@ bool SkillButton::fire() {
     } else {
         app->lastUsedSkillIndex = index;
     }
-    const int t = int(now());
+    const int64_t t = now();
     // A skill with no running time goes straight to its cooldown: it is never
     // counted as running, not even until the first tick.
     row.timeStamp = totalTime > 0 ? t : 0;
