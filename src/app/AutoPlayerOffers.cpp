@@ -19,6 +19,7 @@
 #include "panels/AdsZonePanel.h"
 #include "panels/AlertView.h"
 #include "panels/ClickerMarket.h"
+#include "panels/Goal.h"
 #include "panels/InAppPurchase.h"
 #include "panels/OfflineEarning.h"
 #include "platform/VideoAdsManager.h"
@@ -209,12 +210,17 @@ bool AutoPlayer::tendRewards(double now) {
             r.nextPress = now + kPressGap;
             return r.store != Rewards::Store::Closed;
     }
-    if (mode == Mode::Fighting && now >= r.nextStoreVisit && marketIdle() && !battle->isBossFightRunning() && market) {
+    Goal* goal = Goal::sharedManager();
+    const bool tutorialDone = !goal || goal->getCurrentGoal() == -1;
+    if (mode == Mode::Fighting && now >= r.nextStoreVisit && marketIdle() && !battle->isBossFightRunning() && market &&
+        tutorialDone) {
         r.nextStoreVisit = now + kStoreEvery;
         r.store = Rewards::Store::Opening;
         r.storeSince = now;
         r.boughtThisVisit = false;
-        market->setButton(ClickerMarket::kInAppPurchase);
+        // Its tab, as a player presses it (the tutorial keeps it shut until its goals are done).
+        for (engine::MenuItemSprite* tab : market->getTabButtons())
+            if (tab && tab->getTag() == ClickerMarket::kInAppPurchase) market->bttonCallBack(tab);
         r.nextPress = now + kPressGap;
         return true;
     }

@@ -63,6 +63,7 @@ constexpr int kStartupFrameLimit = 60 * 120;
 
 Simulation::Simulation(SimOptions opts) : options(std::move(opts)), player(new AutoPlayer(options.tapsPerSecond)) {
     player->setPrestigeAllowed(!options.noPrestige);
+    player->skills().setEnabled(!options.noSkills);
 }
 
 Simulation::~Simulation() { shutdown(); }
@@ -209,6 +210,7 @@ SimSummary Simulation::summary(double wallSeconds) const {
     s.firstTickKills = player->firstTickKills();
     s.idleCoinsLongest = player->idleCoinsLongest();
     s.idleCoinsLongestFrom = player->idleCoinsLongestFrom();
+    s.skillsFired = player->skills().skillsFired();
     s.offlineTotal = player->offlineTotal();
     return s;
 }
@@ -238,6 +240,7 @@ nlohmann::ordered_json SimSummary::toJson() const {
     j["first_tick_kills"] = kills;
     j["idle_coins_longest_seconds"] = round2(idleCoinsLongest);
     j["idle_coins_longest_from"] = round2(idleCoinsLongestFrom);
+    j["skills_fired"] = skillsFired;
     j["offline_total"] = offlineTotal;
     return j;
 }

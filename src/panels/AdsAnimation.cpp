@@ -33,6 +33,9 @@ using CC = ClickerCalculation;
 
 AdsAnimation* s_layer = nullptr;  // retained for the run
 const char* const kCheckKey = "loadAds";
+// A check that a reward schedules comes this much after its gate opens: the
+// timer counts frames, the gate whole seconds of the wall clock.
+constexpr float kGateMargin = 0.5f;
 constexpr int kDoubleCoinsAlertTag = 1, kCoinsAlertTag = 2;
 
 bool videoReady() { return VideoAdsManager::sharedManager()->isVideoAdsAvailable(); }
@@ -238,7 +241,7 @@ void AdsAnimation::provideContentForViewAdd(const std::string&) {
 
 void AdsAnimation::giveCoinsDoubleFor5MinReward() {
     UserDefault::getInstance()->setInteger64ForKey(SettingsKeys::CoinsDoubleFor5Min, GameApp::getTime());
-    scheduleCheck(kAfterDoubleCoinsSeconds);
+    scheduleCheck(kAfterDoubleCoinsSeconds + kGateMargin);
     if (isDoubleCoinsOfferShown()) doubleCoinsNode->removeFromParentAndCleanup(true);
     doubleCoinsNode = nullptr;
     GameApp* app = GameApp::sharedApplication();
@@ -258,7 +261,7 @@ void AdsAnimation::giveCoinsReward() {
     change.setInteger(SettingsKeys::CoinsRewardTime, GameApp::getTime());
     Resources::sharedManager()->addResource(resource::kCoins, coinsValue);
     change.commit();
-    scheduleCheck(kAfterCoinsSeconds);
+    scheduleCheck(kAfterCoinsSeconds + kGateMargin);
     AlertView* alert =
         AlertView::create("Reward???", "You get " + CC::getAbbreviationForValue(coinsValue) + " Coins.", this);
     if (!alert) return;

@@ -18,7 +18,9 @@
 
 TEST(BotRewards, TheBotTakesTheOffersTheFreeBucksAndTheOfflineEarnings) {
     using CC = ClickerCalculation;
-    Simulation sim(SimOptions{});
+    SimOptions options;
+    options.noSkills = true;  // the skills would spend the bucks the store gave
+    Simulation sim(options);
     std::string error;
     ASSERT_TRUE(sim.launch(error)) << error;
     while (sim.simulatedSeconds() < 20 * 60) sim.frame();
