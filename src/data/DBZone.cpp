@@ -7,6 +7,7 @@
 #include "data/AssetPaths.h"
 #include "data/DBOpponentSet.h"
 #include "data/Record.h"
+#include "data/SaveTransaction.h"
 #include "engine/UserDefault.h"
 #include "numbers/ClickerCalculation.h"
 
@@ -207,4 +208,10 @@ int DBZone::getOpponentIndex() {
 
 void DBZone::updateOpponentIndex(int index) {
     engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::CurrentOpponentIndex, index);
+}
+
+void DBZone::updateZoneData(int id, SaveTransaction& change) { change.setInteger(SettingsKeys::CurrentZoneId, id); }
+
+void DBZone::updateOpponentIndex(int index, SaveTransaction& change) {
+    change.setInteger(SettingsKeys::CurrentOpponentIndex, index);
 }
