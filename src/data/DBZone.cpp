@@ -171,7 +171,18 @@ BigNumber DBZone::getZoneReward(int zone, int index, bool boss) {
 
 BigNumber DBZone::getPrestigeBasePoints(int zone) {
     if (zone <= 50) return value("0");
-    BigNumber p = value(integerPart(std::pow(1.3, zone / 5) * 100));
+    const double power = std::pow(1.3, zone / 5) * 100;
+    BigNumber p;
+    if (std::isfinite(power)) {
+        p = value(integerPart(power));
+    } else {
+        // Past zone 13,500 the power leaves the range of a double: its 15
+        // leading digits and its power of ten, so a reset that far still pays.
+        const double log10Power = (zone / 5) * std::log10(1.3) + 2;
+        const double exponent = std::floor(log10Power) - 14;
+        p = CC::getNewVector(integerPart(std::pow(10.0, log10Power - exponent)),
+                             std::to_string(static_cast<long long>(exponent)));
+    }
     p = CC::multiplication(p, value(std::to_string(zone - 35)));
     return CC::division(p, 100);
 }
