@@ -383,8 +383,9 @@ TEST_F(PrestigeTest, UpgradeWindowStepsThroughTheArtifactsAndLevelsUp) {
         return path.size() >= end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
     };
     EXPECT_TRUE(endsWith(dynamic_cast<engine::Sprite*>(find(panel, "imgArtifactIcon"))->getTexturePath(), stage2));
-    EXPECT_TRUE(endsWith(
-        dynamic_cast<engine::Sprite*>(find(find(list, "btnUpdateSlot0"), "imgArtifactIcon"))->getTexturePath(), stage2));
+    EXPECT_TRUE(
+        endsWith(dynamic_cast<engine::Sprite*>(find(find(list, "btnUpdateSlot0"), "imgArtifactIcon"))->getTexturePath(),
+                 stage2));
     EXPECT_EQ(dynamic_cast<engine::Label*>(find(panel, "lblArtifactLevel"))->getString(), "Level 5");
     EXPECT_TRUE(CC::isSmaller(wallet()->amountOfResource(resource::kPrestige), num(points)));
     EXPECT_EQ(achievementCounter(AchievementData::kArtifactUpgrades), 4);
