@@ -7,16 +7,35 @@ balance experiments (--json). database.sql is the source the build reads; this
 script is how its catalogue part was written, so that a designer can retune a
 curve and paste the result back between the two catalogue markers.
 
-The economy: a level costs 1.07 times the one before and brings 1.07 times
-the contribution, so each hero keeps its damage per coin at every level. The
-tapping hero (base price 25) carries the first zones; DPS hero k costs
-400 x 4^(k-1) and brings 30 x 4.2^(k-1) DPS, so each hero in order gives a
-little more damage per coin than the one before. A level of a DPS hero is
-worth about as much per coin as a level of the tapping hero, so the heroes
-already hired keep being levelled alongside the newest one instead of being
-left at their first level. Upgrades at levels 10, 20, 35, 50, 75 and 100 raise
-the whole DPS (103) or tap damage (102) row by a percentage; the levels a
-hired hero reaches in the first hour bring most of them into reach.
+The economy. A level costs 1.07 times the one before and brings 1.07 times
+the contribution, so levelling keeps a hero's damage per coin; a hero's first
+level is the best buy there is (about sixteen times a later level per coin).
+
+The tapping hero carries the first minutes: its cheap upgrades at levels 2 to
+50 double the tap damage four times over. Its price (150) puts a tap level on
+a par, per coin, with a DPS level at a brisk five taps a second (about 1.7
+hits land a second, against the two DPS hits of a tick), so greedy buying
+keeps hiring and levelling the DPS heroes instead of pouring everything into
+taps. That matters because beyond level 500 a level is priced as a sum of
+500-level chunks, growing linearly while the contribution still grows 7 % a
+level: a hero past 500 runs away with the game, and the cheapest heroes get
+there first.
+
+DPS hero k brings 1.65^(k-1) DPS for 30 coins a DPS, the same damage per coin
+for every hero, so hiring the next hero keeps DPS in step with the zones (hit
+points 1.55 a zone) and the regular opponents of the 20s to 40s mostly fall
+at the first DPS tick. Once every hero is hired, only levels and upgrades are
+left: the time per zone rises and a wall comes around zone 60, where a boss
+takes several tries and the next zone ten minutes or more. A DPS hero's
+upgrades (levels 5, 10, 20, 35, 60, 100) raise the whole DPS row (103) by a
+percentage that falls with the hero's place (100 % for the first, about a
+fifth by the tenth, 5 % from the seventeenth): bought on a large row, a late
+hero's few per cent are worth a great deal, and they are what moves the run
+past the wall.
+
+Measured with the autoplay bot by bench/balance.py (`tapbattle sim
+--no-prestige`, 2 and 5 taps a second): see that script for the figures a
+first run must meet.
 """
 import json
 import sys
@@ -64,28 +83,56 @@ HEROES = [
     ("The Nameless Hero", "Whose Story Is Yours"),
 ]
 
-UPGRADE_LEVELS = [10, 20, 35, 50, 75, 100]
-UPGRADE_PERCENT = [50, 25, 50, 50, 100, 100]
+# The tapping hero: its price, the DPS base its levels above 10 grow from,
+# and its upgrades as (unlock level, tap damage percentage).
+TAP_PRICE = 150
+TAP_DPS = 6
+TAP_UPGRADES = [(2, 100), (4, 100), (6, 100), (10, 100), (25, 50), (50, 50)]
+
+# DPS hero k (from 1) brings DPS_GROWTH^(k-1) DPS at its first level, to
+# three digits, for PRICE_PER_DPS coins a DPS.
+DPS_GROWTH = 1.65
+PRICE_PER_DPS = 30
+
+# The upgrades of a DPS hero: unlock level, the percentage the first DPS hero
+# gets, and the resource it raises (103 DPS, 102 tap damage). Later heroes get
+# the percentage times UPGRADE_FALL^(k-1), never under UPGRADE_FLOOR.
+UPGRADES = [(5, 100, 103), (10, 100, 103), (20, 100, 103), (35, 100, 103), (60, 50, 103), (100, 50, 103)]
+UPGRADE_FALL = 0.83
+UPGRADE_FLOOR = 5
+# An upgrade costs this many times the level that unlocks it, times (1 + its
+# place); the tapping hero's by TAP_UPGRADE_PRICE instead.
+UPGRADE_PRICE = 3
+TAP_UPGRADE_PRICE = 0.5
 UPGRADE_NAMES = ["Sharpened Steel", "Lucky Charm", "Veteran Training", "Heroic Resolve", "Ancient Relic",
                  "Legendary Might"]
+
+
+def three_digits(x):
+    """x rounded to three significant digits, as an integer."""
+    x = int(round(x))
+    cut = 10 ** max(len(str(x)) - 3, 0)
+    return int(round(x / cut)) * cut
 
 
 def hero_economy():
     heroes = []
     for k, (name, title) in enumerate(HEROES):
         if k == 0:
-            hero = {"id": 1001, "name": name, "title": title, "kind": 1, "price": 25, "dps": 6}
+            hero = {"id": 1001, "name": name, "title": title, "kind": 1, "price": TAP_PRICE, "dps": TAP_DPS}
+            plan = [(level, pct, 102) for level, pct in TAP_UPGRADES]
         else:
-            hero = {"id": 1001 + k, "name": name, "title": title, "kind": 2, "price": 400 * 4 ** (k - 1),
-                    "dps": int(round(30 * 4.2 ** (k - 1)))}
+            dps = three_digits(DPS_GROWTH ** (k - 1))
+            hero = {"id": 1001 + k, "name": name, "title": title, "kind": 2, "price": PRICE_PER_DPS * dps,
+                    "dps": dps}
+            fall = UPGRADE_FALL ** (k - 1)
+            plan = [(level, max(UPGRADE_FLOOR, int(round(pct * fall))), res) for level, pct, res in UPGRADES]
         ups = []
-        for j, level in enumerate(UPGRADE_LEVELS):
-            res = 102 if (k == 0 or j in (1, 4)) else 103
-            # A few times the price of the level that unlocks it: worth saving for.
-            raw = hero["price"] * 1.07 ** level * (3 + 2 * j)
+        for j, (level, pct, res) in enumerate(plan):
+            raw = hero["price"] * 1.07 ** level * (TAP_UPGRADE_PRICE if k == 0 else UPGRADE_PRICE) * (1 + j)
             cut = 10 ** max(len(str(int(raw))) - 4, 0)
             ups.append({"id": 5000 + k * 10 + j, "name": UPGRADE_NAMES[j], "level": level, "res": res,
-                        "pct": UPGRADE_PERCENT[j], "price": int(round(raw / cut)) * cut})
+                        "pct": pct, "price": int(round(raw / cut)) * cut})
         hero["upgrades"] = ups
         heroes.append(hero)
     return heroes

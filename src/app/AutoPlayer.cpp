@@ -124,10 +124,17 @@ void AutoPlayer::step(double now) {
 void AutoPlayer::watchBattle(ZoneNode* battle, double now) {
     const int z = battle->getZoneId();
     if (z != zone) {
+        // Only a reset sends the fight back to an earlier zone.
+        if (zone > 0 && z < zone) ++run;
         zone = z;
         reachedAt.emplace(z, now);
         maxZoneSeen = std::max(maxZoneSeen, z);
+        Resources* wallet = Resources::sharedManager();
+        rows.push_back({now, z, run, wallet->getDpsValue(), wallet->getTapDamageValue(),
+                        wallet->amountOfResource(resource::kCoins)});
     }
+    watchOpponent(battle);
+    watchCoins(now);
     const bool attacking = battle->isAttackInProgress();
     if (attacking && !attackWasOn) {
         ++attacks;
@@ -148,6 +155,48 @@ void AutoPlayer::watchBattle(ZoneNode* battle, double now) {
         lastBossLoss = now;
     }
     bossWasRunning = bossRunning;
+}
+
+void AutoPlayer::watchOpponent(ZoneNode* battle) {
+    if (run != 0 || !battle->isBossMode() || battle->isBossOpponent()) return;
+    if (battle->getOpponentState() != ZoneNode::kOpponentAlive || !battle->isDamageAllowed()) return;
+    const int index = battle->getOpponentIndex();
+    if (zone == countedZone && index == countedIndex) return;
+    countedZone = zone;
+    countedIndex = index;
+    const BigNumber tick = CC::multiplication(Resources::sharedManager()->getDpsValue(), CC::getNewVector("2"));
+    TickKills& kills = tickKills[zone];
+    ++kills.regulars;
+    if (!CC::isSmaller(tick, battle->getHitPoints())) ++kills.atFirstTick;
+}
+
+void AutoPlayer::watchCoins(double now) {
+    if (now < nextCoinCheck) return;
+    nextCoinCheck = now + 1.0;
+    Offer best;
+    bool any = false;
+    double log10TopPrice = -1;
+    bestOffer(nullptr, best, any, &log10TopPrice);
+    const double log10Coins = log10Of(Resources::sharedManager()->amountOfResource(resource::kCoins));
+    const bool idle = log10TopPrice >= 0 && log10Coins > log10TopPrice + 1;
+    if (!idle) {
+        idleSince = -1;
+        return;
+    }
+    if (idleSince < 0) idleSince = now;
+    if (now - idleSince > idleLongest) {
+        idleLongest = now - idleSince;
+        idleLongestFrom = idleSince;
+    }
+}
+
+int AutoPlayer::heroMaxLevel() {
+    GameApp* app = GameApp::sharedApplication();
+    if (!app) return 0;
+    int level = 0;
+    for (const HeroData* hero : app->heroList)
+        if (hero && hero->myHero) level = std::max(level, hero->myHero->myHeroLevel);
+    return level;
 }
 
 double AutoPlayer::log10TapRate() const {
@@ -250,7 +299,8 @@ const BigNumber& AutoPlayer::priceOf(Quote& quote, HeroData* hero, int slot) con
     return quote.price[slot];
 }
 
-bool AutoPlayer::bestOffer(const HeroList* list, Offer& best, bool& anyAffordable) const {
+bool AutoPlayer::bestOffer(const HeroList* list, Offer& best, bool& anyAffordable, double* log10TopPrice) const {
+    if (log10TopPrice) *log10TopPrice = -1;
     GameApp* app = GameApp::sharedApplication();
     if (!app) return false;
     Resources* wallet = Resources::sharedManager();
@@ -306,6 +356,7 @@ bool AutoPlayer::bestOffer(const HeroList* list, Offer& best, bool& anyAffordabl
     }
     anyAffordable = topAffordable.dataIndex >= 0;
     if (top.dataIndex < 0) return false;
+    if (log10TopPrice) *log10TopPrice = top.log10Price;
     if (top.affordable) best = top;
     else if (anyAffordable && topAffordable.ratio() >= top.ratio() - kLog10Tolerance) best = topAffordable;
     else return false;
@@ -393,9 +444,13 @@ void AutoPlayer::shop(double now) {
                 return;
             }
             if (currentGoal() == 2) {
-                // The tutorial asks for the tap-damage hero's first level-up; the market closes itself.
+                // The tutorial asks for the tap-damage hero's first level-up; the market closes itself
+                // (and the goal is met even when the coins do not cover the level).
+                const std::vector<HeroData*>& heroes = GameApp::sharedApplication()->heroList;
+                const HeroData* first = heroes.empty() ? nullptr : heroes[0];
+                const int before = first && first->myHero ? first->myHero->myHeroLevel : 0;
                 list->levelUpdate(0);
-                ++levels;
+                if (first && first->myHero) levels += first->myHero->myHeroLevel - before;
                 mode = Mode::ClosingMarket;
                 modeSince = now;
                 return;

@@ -23,7 +23,29 @@ class HeroList;
 
 class AutoPlayer {
 public:
+    // One row per zone reached: the simulated second, the zone, the run it
+    // belongs to (resets so far) and the damage and coins on arrival.
+    struct ZoneRow {
+        double time = 0;
+        int zone = 0;
+        int run = 0;
+        BigNumber dps, tap, coins;
+    };
+    // The regular opponents met on the way through a zone (farmed ones after
+    // a lost boss are not counted), and how many of them one DPS tick kills:
+    // hit points, when they can first be hurt, at most twice the DPS (the
+    // battle deals the DPS twice a tick).
+    struct TickKills {
+        int regulars = 0;
+        int atFirstTick = 0;
+    };
+
     explicit AutoPlayer(double tapsPerSecond);
+
+    // Whether the bot may reset for prestige points (`sim --no-prestige` turns
+    // it off to measure the first run alone).
+    void setPrestigeAllowed(bool allowed) { prestigeAllowed = allowed; }
+    bool isPrestigeAllowed() const { return prestigeAllowed; }
 
     // Acts for the frame about to run; `now` is the simulated second.
     void step(double now);
@@ -38,6 +60,18 @@ public:
     int bossLosses() const { return bossesLost; }
     long long levelsBought() const { return levels; }
     int upgradesBought() const { return upgrades; }
+    // Resets seen so far: the zone going back means a new run.
+    int runCount() const { return run; }
+    const std::vector<ZoneRow>& zoneRows() const { return rows; }
+    // Per zone, of the first run.
+    const std::map<int, TickKills>& firstTickKills() const { return tickKills; }
+    // The longest stretch, in simulated seconds, in which the coins stayed above
+    // ten times the price of the best next purchase (the offer with the most
+    // damage per coin), sampled once a second, and when it began.
+    double idleCoinsLongest() const { return idleLongest; }
+    double idleCoinsLongestFrom() const { return idleLongestFrom; }
+    // The highest level of any hero, the tapping hero included.
+    static int heroMaxLevel();
     // DPS heroes with at least one level.
     static int heroesHired();
     // log10 of an amount (-1 for zero), for any size.
@@ -82,13 +116,18 @@ private:
     };
     Quote& quoteFor(int dataIndex, HeroData* hero) const;
     const BigNumber& priceOf(Quote& quote, HeroData* hero, int amountSlot) const;
-    bool bestOffer(const HeroList* list, Offer& best, bool& anyoneAffordable) const;
+    // `log10TopPrice`, when given, receives the price of one step of the best
+    // offer per coin, affordable or not (-1 when there is none).
+    bool bestOffer(const HeroList* list, Offer& best, bool& anyoneAffordable, double* log10TopPrice = nullptr) const;
+    void watchOpponent(ZoneNode* battle);
+    void watchCoins(double now);
     bool shoppingWorthwhile() const;
     double log10TapRate() const;
     bool readyForBoss(ZoneNode* battle, double now) const;
     bool marketIdle() const;
 
     double tapsPerSecond;
+    bool prestigeAllowed = true;
     double tapCredit = 0;
     int nextTouchId = 1;
     Mode mode = Mode::Fighting;
@@ -115,5 +154,13 @@ private:
     long long levels = 0;
     int upgrades = 0;
     int upgradeHero = -1;  // data index whose upgrade list is open
+    int run = 0;
+    std::vector<ZoneRow> rows;
+    std::map<int, TickKills> tickKills;
+    // The regular opponent last counted: zone and index in it (-1: none yet).
+    int countedZone = -1, countedIndex = -1;
+    double nextCoinCheck = 0;
+    double idleSince = -1;  // -1: the coins are not idle
+    double idleLongest = 0, idleLongestFrom = 0;
     mutable std::vector<Quote> quotes;
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -18,7 +19,8 @@ namespace {
 
 void printSimHelp() {
     tb::cli::Help help;
-    help.usage = {"tapbattle sim --hours H [--data-dir DIR] [--taps-per-second N] [--seed S] [--json]"};
+    help.usage = {"tapbattle sim --hours H [--data-dir DIR] [--taps-per-second N] [--seed S] [--no-prestige]",
+                  "              [--csv FILE] [--json]"};
     help.about =
         "The autoplay bot plays the game headless for H simulated hours (60 frames a simulated\n"
         "second, as fast as the machine allows). It taps the opponent, fights the boss again\n"
@@ -27,7 +29,14 @@ void printSimHelp() {
         "Every 10 simulated minutes a line shows the time, zone, coins, DPS, tap damage and\n"
         "heroes hired; the last line is a JSON summary:\n"
         "  {\"simulated_seconds\", \"wall_seconds\", \"zone\", \"max_zone\", \"coins\", \"dps\", \"tap\",\n"
-        "   \"heroes_hired\", \"zone_reached_at\": {zone: simulated second}, ...}\n";
+        "   \"heroes_hired\", \"zone_reached_at\": {zone: simulated second}, \"boss_fights\",\n"
+        "   \"bosses_lost\", \"levels_bought\", \"upgrades_bought\", \"taps\", \"hits\",\n"
+        "   \"max_hero_level\" (the highest level of any hero),\n"
+        "   \"first_tick_kills\": {zone: [killed by the first DPS tick, regular opponents met]}\n"
+        "     (first run; an opponent counts when its hit points are at most twice the DPS\n"
+        "     the moment it can be hurt: the battle deals the DPS twice a tick),\n"
+        "   \"idle_coins_longest_seconds\", \"idle_coins_longest_from\" (the longest stretch in\n"
+        "     which the coins stayed above ten times the price of the best next purchase)}\n";
     help.tables.push_back({"Options",
                            {{"--hours H", "simulated hours to play (above 0, at most 1000)"},
                             {"--data-dir DIR",
@@ -42,10 +51,15 @@ void printSimHelp() {
                             {"--start-time EPOCH",
                              "the wall clock at the start (default: 2026-01-01, or when the\n"
                              "saved game was last played)"},
+                            {"--no-prestige", "never reset for prestige points: the first run alone"},
+                            {"--csv FILE",
+                             "write one row per zone reached to FILE:\n"
+                             "time,zone,run,dps,tap,coins (run counts resets from 0)"},
                             {"--json", "print only the summary line"}}});
     help.notes =
         "The same seed, pace and data give the same summary (wall_seconds aside).\n"
-        "Exit status: 0 played through, 1 the game did not start, 2 bad arguments.\n";
+        "Exit status: 0 played through, 1 the game did not start or the CSV could not be\n"
+        "written, 2 bad arguments.\n";
     tb::cli::printHelp(help, std::cout);
 }
 
@@ -100,6 +114,7 @@ int runSim(const std::vector<std::string>& args) {
     SimOptions options;
     double hours = -1;
     bool jsonOnly = false;
+    std::string csvPath;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         std::string v;
@@ -140,6 +155,15 @@ int runSim(const std::vector<std::string>& args) {
         } else if (a == "--window") {
             if (!value() || !parseWindowSize(v, options.width, options.height))
                 return tb::cli::usageError("sim", windowSizeError());
+        } else if (a == "--no-prestige") {
+            options.noPrestige = true;
+        } else if (a == "--csv") {
+            if (!value() || v.empty()) return tb::cli::usageError("sim", "--csv needs a file");
+            const std::filesystem::path parent = std::filesystem::path(v).parent_path();
+            std::error_code ec;
+            if (!parent.empty() && !std::filesystem::is_directory(parent, ec))
+                return tb::cli::usageError("sim", "--csv " + v + ": no such folder");
+            csvPath = v;
         } else if (a == "--json") {
             jsonOnly = true;
         } else {
@@ -193,6 +217,10 @@ int runSim(const std::vector<std::string>& args) {
     }
     std::cout << summary.toJson().dump() << "\n";
     std::cout.flush();
+    if (!csvPath.empty() && !sim.writeZoneCsv(csvPath, error)) {
+        std::cerr << "tapbattle sim: " << error << "\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -60,7 +60,9 @@ constexpr int kStartupFrameLimit = 60 * 30;
 
 }  // namespace
 
-Simulation::Simulation(SimOptions opts) : options(std::move(opts)), player(new AutoPlayer(options.tapsPerSecond)) {}
+Simulation::Simulation(SimOptions opts) : options(std::move(opts)), player(new AutoPlayer(options.tapsPerSecond)) {
+    player->setPrestigeAllowed(!options.noPrestige);
+}
 
 Simulation::~Simulation() { shutdown(); }
 
@@ -180,6 +182,10 @@ SimSummary Simulation::summary(double wallSeconds) const {
     s.upgradesBought = player->upgradesBought();
     s.taps = player->tapsSent();
     s.hits = player->hitsStarted();
+    s.maxHeroLevel = AutoPlayer::heroMaxLevel();
+    s.firstTickKills = player->firstTickKills();
+    s.idleCoinsLongest = player->idleCoinsLongest();
+    s.idleCoinsLongestFrom = player->idleCoinsLongestFrom();
     return s;
 }
 
@@ -202,6 +208,12 @@ nlohmann::ordered_json SimSummary::toJson() const {
     j["upgrades_bought"] = upgradesBought;
     j["taps"] = taps;
     j["hits"] = hits;
+    j["max_hero_level"] = maxHeroLevel;
+    nlohmann::ordered_json kills = nlohmann::ordered_json::object();
+    for (const auto& [zoneId, k] : firstTickKills) kills[std::to_string(zoneId)] = {k.atFirstTick, k.regulars};
+    j["first_tick_kills"] = kills;
+    j["idle_coins_longest_seconds"] = round2(idleCoinsLongest);
+    j["idle_coins_longest_from"] = round2(idleCoinsLongestFrom);
     return j;
 }
 
@@ -210,6 +222,47 @@ std::string Simulation::clockText(double seconds) {
     char text[32];
     std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
     return text;
+}
+
+std::string Simulation::csvAmount(const BigNumber& v) {
+    const double l = AutoPlayer::log10Of(v);
+    if (l < 0) return "0";
+    // Up to fifteen digits exactly: the digits and the zeros of the exponent.
+    const std::string digits = v[0].substr(std::min(v[0].find_first_not_of('0'), v[0].size()));
+    const std::size_t zeros = v.size() < 2       ? 0
+                              : v[1].size() <= 6 ? std::size_t(std::max(0, std::atoi(v[1].c_str())))
+                                                 : 1000;
+    if (digits.size() + zeros <= 15) return digits + std::string(zeros, '0');
+    double exponent = std::floor(l);
+    double mantissa = std::pow(10.0, l - exponent);
+    if (mantissa >= 9.99995) mantissa /= 10, exponent += 1;
+    char text[48];
+    std::snprintf(text, sizeof text, "%.4fe%.0f", mantissa, exponent);
+    return text;
+}
+
+bool Simulation::writeZoneCsv(const std::string& path, std::string& error) const {
+    // Beside the target and renamed over it, so a reader never sees half a file.
+    const std::string partial = path + ".partial";
+    std::FILE* out = std::fopen(partial.c_str(), "wb");
+    if (!out) {
+        error = "--csv " + path + ": cannot write the file";
+        return false;
+    }
+    bool ok = std::fputs("time,zone,run,dps,tap,coins\n", out) >= 0;
+    for (const AutoPlayer::ZoneRow& row : player->zoneRows()) {
+        if (!ok) break;
+        ok = std::fprintf(out, "%.2f,%d,%d,%s,%s,%s\n", row.time, row.zone, row.run, csvAmount(row.dps).c_str(),
+                          csvAmount(row.tap).c_str(), csvAmount(row.coins).c_str()) > 0;
+    }
+    ok = std::fflush(out) == 0 && ok;
+    ok = std::fclose(out) == 0 && ok;
+    if (!ok || std::rename(partial.c_str(), path.c_str()) != 0) {
+        std::remove(partial.c_str());
+        error = "--csv " + path + ": cannot write the file";
+        return false;
+    }
+    return true;
 }
 
 std::string Simulation::progressLine() const {

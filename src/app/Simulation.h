@@ -26,6 +26,8 @@ struct SimOptions {
     std::string assetsDir;  // "" keeps the built assets
     double tapsPerSecond = 5;
     uint32_t seed = 1;
+    // The bot never resets for prestige: the first run alone.
+    bool noPrestige = false;
     // The wall clock at the start; 0 takes a fixed day, or the moment a saved
     // game in the data folder was last played, whichever is later.
     double startTime = 0;
@@ -46,6 +48,9 @@ struct SimSummary {
     int upgradesBought = 0;
     long long taps = 0;
     long long hits = 0;
+    int maxHeroLevel = 0;
+    std::map<int, AutoPlayer::TickKills> firstTickKills;
+    double idleCoinsLongest = 0, idleCoinsLongestFrom = 0;
 
     nlohmann::ordered_json toJson() const;
 };
@@ -77,6 +82,11 @@ public:
     // "0:10:00  zone 7  coins 1.23K  DPS 45.60  tap 12  heroes 3"
     std::string progressLine() const;
     static std::string clockText(double seconds);
+    // The zones reached as CSV, one row each: time,zone,run,dps,tap,coins
+    // (amounts as decimal numbers, "1.2345e67" once they are large). Written
+    // whole or not at all; false with a message when the file cannot be made.
+    bool writeZoneCsv(const std::string& path, std::string& error) const;
+    static std::string csvAmount(const BigNumber& v);
 
     const AutoPlayer& bot() const { return *player; }
     const std::string& dataDir() const { return folder; }

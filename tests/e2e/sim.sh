@@ -44,6 +44,23 @@ bought=$(field levels_bought "$slow")
 if [[ $rc -eq 0 && -n "$bought" && $bought -ge 10 && $(field zone "$slow") -ge 4 ]]; then ok
 else fail "at one tap a second the bot bought $bought levels in 15 minutes: $slow"; fi
 
+# The first run alone, with one CSV row per zone reached: the rows agree with
+# the summary's zone_reached_at, the run column stays 0, and the new summary
+# fields come after the old ones.
+csv="$scratch/zones.csv"
+firstrun=$("$exe" sim --hours 0.25 --no-prestige --csv "$csv" --json); rc=$?
+rows=$(tail -n +2 "$csv" 2>/dev/null)
+from_csv=$(awk -F, '{printf "\"%d\":%s,", $2, $1}' <<<"$rows" | sed -E 's/\.?0*,/,/g; s/,$//')
+from_json=$(grep -o '"zone_reached_at":{[^}]*}' <<<"$firstrun" | sed -E 's/.*\{//; s/\}//; s/\.?0*,/,/g; s/\.?0*$//')
+if [[ $rc -eq 0 && "$(head -1 "$csv")" == "time,zone,run,dps,tap,coins" && "$(head -1 <<<"$rows")" == "0.25,1,0,0,1,0" &&
+      -z "$(awk -F, '$3 != 0' <<<"$rows")" && -n "$from_csv" && "$from_csv" == "$from_json" && ! -e "$csv.partial" ]]; then ok
+else fail "sim --csv (exit $rc): rows '$from_csv' against the summary '$from_json'"; fi
+if [[ "$firstrun" == *'"hits":'*'"max_hero_level":'*'"first_tick_kills":{"1":[0,9]'*'"idle_coins_longest_seconds":'*'"idle_coins_longest_from":'* ]]; then ok
+else fail "summary fields of sim --no-prestige: $firstrun"; fi
+# A file that cannot be written fails the run, and nothing half-written is left.
+"$exe" sim --hours 0.01 --csv "$scratch" --json >/dev/null 2>&1; rc=$?
+if [[ $rc -eq 1 && ! -e "$scratch.partial" ]]; then ok; else fail "sim --csv onto a folder: exit $rc"; fi
+
 # Progress lines, then the summary as the last line.
 out=$("$exe" sim --hours 0.17 --data-dir "$scratch/game"); rc=$?
 lines=$(grep -c 'zone ' <<<"$out")
@@ -72,9 +89,12 @@ rejects --hours abc
 rejects --hours 1 --taps-per-second 61
 rejects --hours 1 --seed 4294967296
 rejects --hours 1 --bogus
+rejects --hours 1 --csv
+rejects --hours 1 --csv "$scratch/no/such/folder/zones.csv"
 
 help=$("$exe" sim --help); rc=$?
-if [[ $rc -eq 0 && "$help" == *--taps-per-second* && "$help" == *zone_reached_at* ]]; then ok
+if [[ $rc -eq 0 && "$help" == *--taps-per-second* && "$help" == *zone_reached_at* && "$help" == *--no-prestige* &&
+      "$help" == *"--csv FILE"* ]]; then ok
 else fail "sim --help (exit $rc)"; fi
 
 echo "sim: $passed passed, $failed failed"

@@ -315,30 +315,33 @@ TEST_F(PanelsTest, NewGameShowsOnlyTheTappingHeroEvenWithNothingAffordable) {
 
 TEST_F(PanelsTest, RowsAppearUpToTheFirstUnaffordableHeroAndNeverShrink) {
     startBattle();
-    ASSERT_GE(heroes().size(), 4u);
+    // The coins that buy the first level of each of the first n heroes, n at
+    // least 3, where hero n is the first to cost more than all before it.
     BigNumber reach = num("0");
-    for (int i = 0; i < 3; ++i) {
-        const BigNumber p = heroes()[size_t(i)]->getBuyPriceForLevel(1);
+    int n = 0;
+    for (; n < int(heroes().size()); ++n) {
+        const BigNumber p = heroes()[size_t(n)]->getBuyPriceForLevel(1);
+        if (n >= 3 && CC::isSmaller(reach, p)) break;
         if (CC::isSmaller(reach, p)) reach = p;
     }
-    ASSERT_TRUE(CC::isSmaller(reach, heroes()[3]->getBuyPriceForLevel(1))) << "the fourth hero costs more";
+    ASSERT_LT(n, int(heroes().size())) << "a hero that costs more than the ones before it";
     setCoins(text(reach));
     HeroList* list = openHeroList();
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(list->getVisibleRows(), 3);
-    EXPECT_EQ(settings()->getIntegerForKey("TotalHeroList", 0), 3);
+    EXPECT_EQ(list->getVisibleRows(), n);
+    EXPECT_EQ(settings()->getIntegerForKey("TotalHeroList", 0), n);
     // Row 0 is the first hero; below it the latest revealed first.
     EXPECT_EQ(list->dataIndexForRow(0), 0);
-    EXPECT_EQ(list->dataIndexForRow(1), 2);
-    EXPECT_EQ(list->dataIndexForRow(2), 1);
-    EXPECT_EQ(list->cellForDataIndex(2)->getName(), "heroRow" + std::to_string(heroes()[2]->myHero->heroId));
+    for (int row = 1; row < n; ++row) EXPECT_EQ(list->dataIndexForRow(row), n - row) << row;
+    EXPECT_EQ(list->cellForDataIndex(n - 1)->getName(),
+              "heroRow" + std::to_string(heroes()[size_t(n - 1)]->myHero->heroId));
 
     setCoins("0");
     advance(0.5);
-    EXPECT_EQ(list->getVisibleRows(), 3);
+    EXPECT_EQ(list->getVisibleRows(), n);
     relaunch();
     startBattle();
-    EXPECT_EQ(openHeroList()->getVisibleRows(), 3) << "the count survives a restart";
+    EXPECT_EQ(openHeroList()->getVisibleRows(), n) << "the count survives a restart";
 }
 
 TEST_F(PanelsTest, EveryHeroNameEndsBeforeItsRowsLevelUpButton) {

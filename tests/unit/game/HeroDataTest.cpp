@@ -114,17 +114,18 @@ TEST_F(HeroDataTest, ShippedCatalogueHasAPlayableRoster) {
         SCOPED_TRACE(heroes[i]->heroName);
         EXPECT_FALSE(heroes[i]->isTappingHero());
         ASSERT_GE(heroes[i]->upgrades->size(), 5u);
-        bool tap = false, dps = false;
+        bool dps = false;
         int lastLevel = 0;
         for (const DBUpgrade& u : *heroes[i]->upgrades) {
             int res = 0;
             std::string percent;
             ASSERT_TRUE(u.getEffect(res, percent));
-            tap |= res == 102, dps |= res == 103;
+            EXPECT_TRUE(res == 102 || res == 103) << res;
+            dps |= res == 103;
             EXPECT_GT(u.unlockLevel, lastLevel);
             lastLevel = u.unlockLevel;
         }
-        EXPECT_TRUE(tap && dps);
+        EXPECT_TRUE(dps);
         // Each hero gives at least as much damage per coin as the one before.
         const auto ratio = [](const DBHero* h) { return std::stod(h->heroDps) / std::stod(h->heroPrice); };
         if (i > 1) {
