@@ -147,11 +147,9 @@ bool GameApp::applicationDidFinishLaunching() {
 
     s_sharedApplication = this;
     GameData::setCurrent(&data_);
-    if (!PlatformHost::isInstalled()) {
-        DesktopHostOptions options;
-        options.dataDir = engine::FileUtils::getInstance()->getWritablePath();
-        PlatformHost::install(std::make_shared<DesktopHost>(options));
-    }
+    if (!PlatformHost::isInstalled())
+        DesktopHost::installForGame(engine::FileUtils::getInstance()->getWritablePath(),
+                                    AssetPaths::Fonts + "arial.ttf");
 
     initVariable();
     loadAllData();

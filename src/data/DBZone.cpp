@@ -1,5 +1,6 @@
 #include "data/DBZone.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -43,6 +44,42 @@ BigNumber value(const std::string& digits) { return CC::getNewVector(digits, "0"
 const char* const kK1 = "28582883926875916885490139136";
 const char* const kK2 = "147902393873969239293952";
 
+// The growth term of zone k depends on (k - 1) / 500 / 1000 alone, so it
+// changes once every 500,000 zones. Each distinct term is computed once, as
+// a single zone would compute it, and kept with the running sum of the terms
+// before it.
+constexpr long long kTermRun = 500LL * 1000;
+
+long long growthTerm(long long step) {
+    return std::stoll(integerPart((static_cast<double>(step) + 1.145) * 100)) / 100;
+}
+
+struct GrowthTerms {
+    std::vector<long long> term;    // term[j]: the term of step j
+    std::vector<long long> before;  // before[j]: term[0] + ... + term[j - 1]
+
+    long long at(long long step) {
+        while (static_cast<long long>(term.size()) <= step) {
+            before.push_back(term.empty() ? 0 : before.back() + term.back());
+            term.push_back(growthTerm(static_cast<long long>(term.size())));
+        }
+        return term[static_cast<std::size_t>(step)];
+    }
+};
+
+// The sum over k = 500 .. z - 2 of the growth term of zone k, in runs of equal
+// terms; an empty sum counts as 1.
+long long growthSum(int z) {
+    static GrowthTerms terms;
+    const long long last = static_cast<long long>(z) - 2;
+    if (last < 500) return 1;
+    const long long lastStep = (last - 1) / kTermRun;
+    if (lastStep == 0) return (last - 499) * terms.at(0);
+    const long long lastTerm = terms.at(lastStep);  // fills term and before up to lastStep
+    const long long fullRuns = terms.before[static_cast<std::size_t>(lastStep)] - terms.before[1];
+    return (kTermRun - 499) * terms.at(0) + kTermRun * fullRuns + (last - lastStep * kTermRun) * lastTerm;
+}
+
 BigNumber hitPoints(int z) {
     if (z <= 1) return value("5");
     BigNumber h;
@@ -54,13 +91,7 @@ BigNumber hitPoints(int z) {
         const BigNumber power = CC::multiplication(std::string(kK1), integerPart(std::pow(1.145, z - 140) * 100));
         h = CC::addition(power, CC::multiplication("139", "100"));
     } else {
-        long long s = 0;
-        for (int k = 500; k <= z - 2; ++k) {
-            const long long step = (static_cast<long long>(k) - 1) / 500 / 1000;
-            const std::string term = integerPart((static_cast<double>(step) + 1.145) * 100);
-            s += std::stoll(term) / 100;
-        }
-        if (s == 0) s = 1;
+        const long long s = growthSum(z);
         const BigNumber k1k2 = CC::multiplication(std::string(kK1), std::string(kK2));
         h = CC::addition(CC::multiplication(k1k2, value(std::to_string(s))), value("139"));
         h = CC::multiplication(h, value("10"));
@@ -69,6 +100,27 @@ BigNumber hitPoints(int z) {
     h = CC::addition(CC::multiplication(h, value("10")), value("50"));
     h = CC::division(h, 100);
     return h.empty() ? value("100") : h;
+}
+
+// I(1.3^n x 100): the digits of the double while the double holds the power
+// (from n = 2688, zone 13,440, it overflows). Beyond, the same power is taken
+// from its logarithm in extended precision and kept as 17 leading digits
+// beside a power of ten, which is as many digits as the double ever had right.
+BigNumber prestigePower(int n) {
+    const double p = std::pow(1.3, n) * 100;
+    if (std::isfinite(p)) return value(integerPart(p));
+    const long double log10Value = static_cast<long double>(n) * (std::log10(13.0L) - 1) + 2;
+    const long double whole = std::floor(log10Value);
+    constexpr int kDigits = 17;
+    // 10^(fraction) in [1, 10), scaled to a 17-digit integer.
+    long double lead = std::floor(std::pow(10.0L, log10Value - whole + (kDigits - 1)));
+    const long double top = std::pow(10.0L, kDigits);
+    if (lead >= top) lead = top - 1;  // a fraction that rounds up to 1
+    if (lead < top / 10) lead = top / 10;
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.0Lf", lead);
+    const long long exponent = static_cast<long long>(whole) - (kDigits - 1);
+    return CC::getNewVector(digits, std::to_string(exponent));
 }
 
 }  // namespace
@@ -171,18 +223,7 @@ BigNumber DBZone::getZoneReward(int zone, int index, bool boss) {
 
 BigNumber DBZone::getPrestigeBasePoints(int zone) {
     if (zone <= 50) return value("0");
-    const double power = std::pow(1.3, zone / 5) * 100;
-    BigNumber p;
-    if (std::isfinite(power)) {
-        p = value(integerPart(power));
-    } else {
-        // Past zone 13,500 the power leaves the range of a double: its 15
-        // leading digits and its power of ten, so a reset that far still pays.
-        const double log10Power = (zone / 5) * std::log10(1.3) + 2;
-        const double exponent = std::floor(log10Power) - 14;
-        p = CC::getNewVector(integerPart(std::pow(10.0, log10Power - exponent)),
-                             std::to_string(static_cast<long long>(exponent)));
-    }
+    BigNumber p = prestigePower(zone / 5);
     p = CC::multiplication(p, value(std::to_string(zone - 35)));
     return CC::division(p, 100);
 }

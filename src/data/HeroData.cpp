@@ -94,23 +94,39 @@ BigNumber HeroData::priceForLevel(const std::string& basePrice, int currentLevel
     // the digits that addition keeps exactly, adding the part m times is
     // exactly m times it, which one exact product gives without m additions.
     const long long full = n / 500, rest = n % 500;
-    // The full chunk of a base is the same at every level: worked out once.
-    static std::map<BigNumber, std::pair<BigNumber, BigNumber>> fullChunks;
+    // The full chunk of a base is the same at every level: worked out once,
+    // and so are the running totals of the chunks added one by one, which
+    // every later level of the base repeats from the start.
+    struct Chunks {
+        BigNumber part;
+        std::vector<BigNumber> totals;  // totals[i]: the sum of i + 1 chunks
+    };
+    static std::map<BigNumber, Chunks> fullChunks;
     auto known = fullChunks.find(base);
     if (known == fullChunks.end()) {
         if (fullChunks.size() > 256) fullChunks.clear();
         BigNumber chunk = chunkPrice(base, 500);
         BigNumber first = CC::addition(zero, chunk);
-        known = fullChunks.emplace(base, std::make_pair(std::move(chunk), std::move(first))).first;
+        known = fullChunks.emplace(base, Chunks{std::move(chunk), {std::move(first)}}).first;
     }
-    const BigNumber& part = known->second.first;
-    BigNumber total = known->second.second;
+    Chunks& chunks = known->second;
+    const BigNumber& part = chunks.part;
+    BigNumber total = chunks.totals.front();
     const std::string count = std::to_string(full);
     const bool exactForm = total.size() == 1 || (total.size() == 2 && total[1] == "0");
     if (exactForm && total[0].size() + count.size() <= kExactSumDigits) {
         if (full > 1) total = CC::multiplication(total, CC::getNewVector(count, "0"));
     } else {
-        for (long long i = 1; i < full; ++i) total = CC::addition(total, part);
+        // Kept up to a bound on memory; past it the sum goes on from the last
+        // kept total.
+        constexpr std::size_t kKeptTotals = 20000;
+        std::vector<BigNumber>& totals = chunks.totals;
+        while (static_cast<long long>(totals.size()) < full && totals.size() < kKeptTotals)
+            totals.push_back(CC::addition(totals.back(), part));
+        const std::size_t from =
+            static_cast<std::size_t>(std::min<long long>(full, static_cast<long long>(totals.size())));
+        total = totals[from - 1];
+        for (long long i = static_cast<long long>(from); i < full; ++i) total = CC::addition(total, part);
     }
     if (rest > 0) total = CC::addition(total, chunkPrice(base, rest));
     return total;

@@ -1,6 +1,8 @@
 #pragma once
 // The one wall-clock service: the system clock in the game; a virtual clock
 // (set and advanced by scripts and tests) headless.
+#include <cstdint>
+
 namespace engine {
 
 class Clock {
@@ -8,6 +10,9 @@ public:
     static Clock* getInstance();
     // Seconds since the Unix epoch.
     double now() const;
+    // Whole seconds since the Unix epoch, rounded down, in 64 bits: stamps
+    // kept as integers stay right past 2038.
+    int64_t seconds() const { return toSeconds(now()); }
     bool isVirtual() const { return _virtual; }
     void useSystemTime() { _virtual = false; }
     // Switches to a virtual clock that stands at `epochSeconds`.
@@ -23,6 +28,9 @@ public:
         if (_virtual) _now += seconds;
     }
     static double systemNow();
+    static int64_t systemSeconds() { return toSeconds(systemNow()); }
+    // Rounds down; a time beyond the 64-bit range (or not a number) is held at its edge.
+    static int64_t toSeconds(double epochSeconds);
 
 private:
     Clock() = default;

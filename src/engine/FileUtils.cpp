@@ -207,6 +207,24 @@ std::string FileUtils::getStringFromFile(const std::string& filename) {
     return std::string(reinterpret_cast<const char*>(d.getBytes()), d.getSize());
 }
 
+static std::atomic<uint64_t> g_diskSyncs{0};
+
+uint64_t diskSyncCount() { return g_diskSyncs.load(std::memory_order_relaxed); }
+
+bool syncFileData(int fd) {
+    g_diskSyncs.fetch_add(1, std::memory_order_relaxed);
+    return ::fdatasync(fd) == 0;
+}
+
+bool syncFolder(const std::string& dir) {
+    int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd < 0) return false;
+    g_diskSyncs.fetch_add(1, std::memory_order_relaxed);
+    bool ok = ::fsync(dfd) == 0;
+    ::close(dfd);
+    return ok;
+}
+
 bool writeFileAtomic(const std::string& path, const void* data, size_t size) {
     static std::atomic<unsigned> counter{0};
     std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
@@ -225,22 +243,21 @@ bool writeFileAtomic(const std::string& path, const void* data, size_t size) {
         p += n;
         left -= size_t(n);
     }
-    if (ok && ::fsync(fd) != 0) ok = false;
+    if (ok) {
+        g_diskSyncs.fetch_add(1, std::memory_order_relaxed);
+        if (::fsync(fd) != 0) ok = false;
+    }
     if (::close(fd) != 0) ok = false;
     if (ok && ::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
     if (!ok) {
+        int saved = errno;
         ::unlink(tmp.c_str());
+        errno = saved;
         return false;
     }
     // The rename itself must reach the disk too.
-    std::string dir = path.substr(0, path.rfind('/'));
-    if (dir.empty()) dir = "/";
-    if (path.find('/') == std::string::npos) dir = ".";
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    size_t slash = path.rfind('/');
+    syncFolder(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
     return true;
 }
 

@@ -73,4 +73,12 @@ private:
 // Writes a file so that a kill at any instant leaves the old or the new one.
 bool writeFileAtomic(const std::string& path, const void* data, size_t size);
 
+// Disk syncs go through these two, so that a benchmark can count them.
+// fdatasync of an open file; false when the disk refused.
+bool syncFileData(int fd);
+// fsync of a folder, after a rename or a new name in it.
+bool syncFolder(const std::string& dir);
+// Syncs made by the two above and by writeFileAtomic in this process.
+uint64_t diskSyncCount();
+
 }  // namespace engine

@@ -231,7 +231,7 @@ BigNumber multiply(const Val& a, const Val& b) {
 BigNumber divide(const Val& a, const Val& b) {
     if (b.m == "0" || a.m == "0") return make("0", "0");
     ExpDiff diff = expDiff(a, b);
-    if (diff.negative && diff.size) {
+    if (diff.negative && (diff.size || diff.huge)) {
         // No negative exponents: fold the divisor's extra power of ten into
         // the dividend, floor(m1 / (m2 x 10^k)) = floor(floor(m1 / 10^k) / m2).
         if (diff.huge || diff.size >= a.m.size()) return make("0", "0");

@@ -72,7 +72,9 @@ std::string subShifted(std::string_view a, size_t za, std::string_view b, size_t
         borrow = d < 0;
         out[pos] = char('0' + (borrow ? d + 10 : d));
     }
-    for (; borrow; --pos) {  // a is not smaller, so a non-zero digit stops it
+    // a is not smaller, so a non-zero digit stops the borrow; the bound keeps
+    // a caller that breaks that promise inside the buffer all the same.
+    for (; borrow && pos < n; --pos) {
         int d = (out[pos] - '0') - 1;
         borrow = d < 0;
         out[pos] = char('0' + (borrow ? 9 : d));
@@ -211,25 +213,101 @@ std::string divideSmall(std::string_view a, uint64_t d) {
     return out;
 }
 
-std::string divideBig(std::string_view a, std::string_view d) {
-    // Schoolbook, one quotient digit per dividend digit. The remainder stays
-    // below d, so while it is shorter than d each step is a length check.
-    std::string rem;
-    rem.reserve(d.size() + 1);
-    std::string out;
-    out.reserve(a.size());
-    for (char c : a) {
-        if (rem == "0") rem.clear();
-        rem.push_back(c);
-        int q = 0;
-        while (compare(rem, d) >= 0) {
-            rem = subShifted(rem, 0, d, 0);
-            ++q;
-        }
-        if (!out.empty() || q) out.push_back(char('0' + q));
+namespace {
+
+// Limbs of 10^9, least significant first, in a vector (division sizes vary).
+std::vector<uint32_t> limbsOf(std::string_view s) {
+    std::vector<uint32_t> out((s.size() + 8) / 9);
+    size_t end = s.size();
+    for (auto& limb : out) {
+        const size_t begin = end >= 9 ? end - 9 : 0;
+        uint32_t v = 0;
+        for (size_t i = begin; i < end; ++i) v = v * 10 + uint32_t(s[i] - '0');
+        limb = v;
+        end = begin;
     }
-    if (out.empty()) out.push_back('0');
     return out;
+}
+
+// u x f in place for a small factor f; the carry out is returned.
+uint32_t scale(std::vector<uint32_t>& u, uint32_t f) {
+    uint64_t carry = 0;
+    for (auto& limb : u) {
+        const uint64_t cur = uint64_t(limb) * f + carry;
+        limb = uint32_t(cur % kBase);
+        carry = cur / kBase;
+    }
+    return uint32_t(carry);
+}
+
+std::string limbsToText(const std::vector<uint32_t>& r) {
+    size_t top = r.size();
+    while (top > 1 && r[top - 1] == 0) --top;
+    std::string out = fromU64(r[top - 1]);
+    out.reserve(top * 9);
+    char buf[9];
+    for (size_t k = top - 1; k-- > 0;) {
+        uint32_t v = r[k];
+        for (int i = 8; i >= 0; --i) {
+            buf[i] = char('0' + v % 10);
+            v /= 10;
+        }
+        out.append(buf, 9);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string divideBig(std::string_view a, std::string_view d) {
+    if (compare(a, d) < 0) return "0";
+    uint64_t small;
+    if (toU64(d, small)) return divideSmall(a, small);
+    // Long division on limbs of 10^9, one quotient limb per step, the digit
+    // guessed from the leading limbs and corrected (the classic schoolbook
+    // method). Scaling both operands so the divisor's top limb is at least
+    // half the base keeps every guess within two of the true digit.
+    std::vector<uint32_t> u = limbsOf(a), v = limbsOf(d);
+    const size_t n = v.size(), m = u.size() - n;
+    const uint32_t f = uint32_t(kBase / (uint64_t(v[n - 1]) + 1));
+    u.push_back(scale(u, f));
+    scale(v, f);
+    std::vector<uint32_t> q(m + 1, 0);
+    const uint64_t vTop = v[n - 1], vNext = v[n - 2];
+    for (size_t j = m + 1; j-- > 0;) {
+        const uint64_t top = uint64_t(u[j + n]) * kBase + u[j + n - 1];
+        uint64_t qhat = top / vTop, rhat = top % vTop;
+        while (qhat >= kBase || qhat * vNext > rhat * kBase + u[j + n - 2]) {
+            --qhat;
+            rhat += vTop;
+            if (rhat >= kBase) break;
+        }
+        // u[j .. j + n] -= qhat x v
+        int64_t borrow = 0;
+        uint64_t carry = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const uint64_t p = qhat * v[i] + carry;
+            carry = p / kBase;
+            int64_t t = int64_t(u[i + j]) - int64_t(p % kBase) - borrow;
+            borrow = t < 0;
+            u[i + j] = uint32_t(borrow ? t + int64_t(kBase) : t);
+        }
+        int64_t t = int64_t(u[j + n]) - int64_t(carry) - borrow;
+        borrow = t < 0;
+        u[j + n] = uint32_t(borrow ? t + int64_t(kBase) : t);
+        if (borrow) {  // the guess was one too large: add the divisor back
+            --qhat;
+            uint64_t c = 0;
+            for (size_t i = 0; i < n; ++i) {
+                const uint64_t sum = uint64_t(u[i + j]) + v[i] + c;
+                u[i + j] = uint32_t(sum % kBase);
+                c = sum / kBase;
+            }
+            u[j + n] = uint32_t((uint64_t(u[j + n]) + c) % kBase);
+        }
+        q[j] = uint32_t(qhat);
+    }
+    return limbsToText(q);
 }
 
 std::string divide(std::string_view a, std::string_view d) {

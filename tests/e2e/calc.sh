@@ -57,6 +57,9 @@ expect '["123","0"]'            div 12345 100
 expect '["50","0"]'             div 5e3 100
 expect '["810000007290000066","0"]' div 1e40 12345678901234567890123
 expect '["0","0"]'              div 5 0
+# A divisor whose exponent is far larger, past 64 bits: the quotient is 0.
+expect '["0","0"]'              div 1e1000000000000000000 1e2000000000000000000
+expect '["0","0"]'              div 5 1e9999999999999999999
 expect '["5","1"]'              divint 500e000001 100
 expect '["50","0"]'             divint 5e3 100
 expect '["0","0"]'              divint 5 -3

@@ -18,7 +18,7 @@ mkdir -p "$HOME" "$scratch/tmp"
 export TMPDIR="$scratch/tmp"
 printf 'advance 2\nrepeat 30\ntap 360 700\nadvance 0.1\nend\n' >"$scratch/make.tbs"
 "$exe" script "$scratch/make.tbs" --data-dir "$save" >/dev/null 2>"$scratch/err" || fail "making the save: $(cat "$scratch/err")"
-[ -f "$save/settings.json" ] || fail "the named save was not written"
+[ -f "$save/settings.json" ] || [ -f "$save/settings.json.journal" ] || fail "the named save was not written"
 fingerprint() { (cd "$1" && find . -type f -print0 | sort -z | xargs -0 sha256sum); }
 before=$(fingerprint "$save")
 

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "GameFixture.h"
+#include "engine/UserDefault.h"
 
 namespace {
 
@@ -80,17 +81,21 @@ PlayerState readPlayer(const std::string& file) {
     return state;
 }
 
-// The settings file as the store keeps it: whole JSON or absent.
+// The settings as the next start reads them (snapshot and journal): nothing
+// set aside as damaged and no damage reported; `out` gets every value as text.
 bool settingsWhole(const std::string& dataDir, nlohmann::json& out) {
-    for (const auto& entry : std::filesystem::directory_iterator(dataDir)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("settings", 0) != 0 || name.find(".tmp") != std::string::npos) continue;
-        if (name != "settings.json") return false;  // a damaged file was put aside
-    }
-    const std::string text = readBytes(dataDir + "settings.json");
-    if (text.empty()) return !std::filesystem::exists(dataDir + "settings.json");
-    out = nlohmann::json::parse(text, nullptr, false);
-    return !out.is_discarded();
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir))
+        if (entry.path().filename().string().find(".damaged-") != std::string::npos) return false;
+    engine::FileUtils::getInstance()->setWritablePath(dataDir);
+    engine::UserDefault::destroyInstance();
+    testing::internal::CaptureStderr();
+    engine::UserDefault* store = engine::UserDefault::getInstance();
+    const std::string complaints = testing::internal::GetCapturedStderr();
+    out = nlohmann::json::object();
+    for (const auto& e : store->entries()) out[e.key] = store->getStringForKey(e.key);
+    engine::UserDefault::destroyInstance();
+    EXPECT_EQ(complaints, "") << dataDir;
+    return complaints.empty();
 }
 
 class StartupKill : public ::testing::Test {

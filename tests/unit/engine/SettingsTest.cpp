@@ -48,17 +48,14 @@ TEST_F(EngineTest, SettingsRoundTripEveryTypeThroughTheFile) {
     EXPECT_EQ(u->getFilePath(), dataDir + "/settings.json");
 }
 
-TEST_F(EngineTest, WritingTheSameValueAgainLeavesTheFileAlone) {
+TEST_F(EngineTest, WritingTheSameValueAgainLeavesTheFilesAlone) {
     auto* u = UserDefault::getInstance();
     u->setIntegerForKey("currentOpponentIndex", 3);
-    struct stat a, b, c;
-    ::stat(u->getFilePath().c_str(), &a);
+    const auto journal = fs::file_size(u->getJournalPath());
     u->setIntegerForKey("currentOpponentIndex", 3);
-    ::stat(u->getFilePath().c_str(), &b);
-    EXPECT_EQ(a.st_ino, b.st_ino) << "no rewrite for an unchanged value";
+    EXPECT_EQ(fs::file_size(u->getJournalPath()), journal) << "no record for an unchanged value";
     u->setIntegerForKey("currentOpponentIndex", 4);
-    ::stat(u->getFilePath().c_str(), &c);
-    EXPECT_NE(b.st_ino, c.st_ino) << "a change is written (a new file renamed over the old)";
+    EXPECT_GT(fs::file_size(u->getJournalPath()), journal) << "a change is written";
 }
 
 TEST_F(EngineTest, SettingsReadAcrossTypesLikeTheEngineStoresDo) {

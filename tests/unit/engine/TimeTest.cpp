@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <thread>
 
 #include "EngineFixture.h"
@@ -176,6 +177,21 @@ TEST(ClockAndRandom, VirtualClockMovesOnlyWhenTold) {
     EXPECT_DOUBLE_EQ(c->now(), 50);
     c->useSystemTime();
     EXPECT_GT(c->now(), 1.6e9);
+}
+
+TEST(ClockAndRandom, WallSecondsAreWholeAnd64BitPast2038) {
+    Clock* c = Clock::getInstance();
+    c->useVirtualTime(4102444800.75);  // 2100-01-01, far past the 32-bit end
+    EXPECT_EQ(c->seconds(), 4102444800LL);
+    c->useSystemTime();
+    const struct {
+        double t;
+        int64_t seconds;
+    } cases[] = {
+        {2147483647.9, 2147483647LL}, {2147483648.0, 2147483648LL},       {-0.5, -1},        {1e30, INT64_MAX},
+        {-1e30, INT64_MIN},           {9223372036854775808.0, INT64_MAX}, {std::nan(""), 0},
+    };
+    for (const auto& k : cases) EXPECT_EQ(Clock::toSeconds(k.t), k.seconds) << k.t;
 }
 
 TEST(ClockAndRandom, SeededRandomRepeatsAndStaysInRange) {

@@ -61,3 +61,15 @@ TEST(HeroPriceChunks, SameValueAsAddingEveryChunk) {
         }
     }
 }
+
+TEST(HeroPriceChunks, SameValueInAnyOrderAndPastTheKeptTotals) {
+    // The running totals of a base are kept as they are reached: a lower
+    // level after a higher one, and levels past the bound of what is kept
+    // (20,000 chunks), still give the chunk-by-chunk sum.
+    for (const char* base : {"31e120", "7e95"}) {
+        for (int level : {12000000, 2000000, 501, 1000000, 10000001, 10000500, 11999999}) {
+            SCOPED_TRACE(std::string(base) + " at level " + std::to_string(level));
+            EXPECT_EQ(HeroData::priceForLevel(base, level, 1), chunkByChunk(base, level, 1));
+        }
+    }
+}

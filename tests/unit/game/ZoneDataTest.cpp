@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "EconomyFixture.h"
 #include "data/AssetPaths.h"
 #include "engine/UserDefault.h"
@@ -47,11 +52,77 @@ TEST(ZoneFormula, RuleBoundaries) {
     EXPECT_TRUE(CC::isSmaller(DBZone::getZoneHp(1000, 0, true), DBZone::getZoneHp(1001, 0, true)));
 }
 
+TEST(ZoneFormula, HitPointsPastZone500MatchTheZoneByZoneSum) {
+    // The sum as it was first written, one zone at a time with a text
+    // conversion per step, taken in one pass over the zones of the table.
+    auto integerPart = [](double x) {
+        char buffer[512];
+        std::snprintf(buffer, sizeof buffer, "%.6f", x);
+        std::string text(buffer);
+        return text.substr(0, text.find('.'));
+    };
+    const int zones[] = {501,     502,     503,     600,     1000,    100000,  499999,  500001,
+                         500002,  500003,  500004,  999999,  1000001, 1000002, 1000003, 1000004,
+                         1499999, 1500002, 1500003, 2000003, 2000004, 2345678};
+    const BigNumber k1k2 = CC::multiplication("28582883926875916885490139136", "147902393873969239293952");
+    std::vector<BigNumber> expected;
+    long long s = 0;
+    int k = 500;
+    for (int z : zones) {
+        for (; k <= z - 2; ++k) {
+            const long long step = (static_cast<long long>(k) - 1) / 500 / 1000;
+            s += std::stoll(integerPart((static_cast<double>(step) + 1.145) * 100)) / 100;
+        }
+        const BigNumber slow = CC::multiplication(
+            CC::addition(CC::multiplication(k1k2, CC::getNewVector(std::to_string(s == 0 ? 1 : s), "0")),
+                         CC::getNewVector("139", "0")),
+            CC::getNewVector("10", "0"));
+        EXPECT_EQ(DBZone::getZoneHp(z, 0, false), slow) << "zone " << z;
+        expected.push_back(slow);
+    }
+    // The far end of the zone counter still grows, and having been there
+    // changes no nearer zone.
+    EXPECT_TRUE(CC::isSmaller(DBZone::getZoneHp(100000000, 0, false), DBZone::getZoneHp(INT_MAX, 0, false)));
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(DBZone::getZoneHp(zones[i], 0, false), expected[i]) << "zone " << zones[i];
+}
+
 TEST(ZoneFormula, PrestigePointsWithoutArtifacts) {
     EXPECT_EQ(full(DBZone::getPrestigeBasePoints(50)), "0");
     EXPECT_EQ(full(DBZone::getPrestigeBasePoints(51)), "220");
     EXPECT_EQ(full(DBZone::getPrestigeBasePoints(55)), "358");
     EXPECT_EQ(full(DBZone::getPrestigeBasePoints(60)), "582");
+}
+
+TEST(ZoneFormula, PrestigePointsStaySoundPastTheDoubleRange) {
+    // From zone 13,440 on 1.3^(zone / 5) x 100 is beyond any double. The
+    // reference is exact: 13^n x (zone - 35) holds the true points times 10^n.
+    auto power13 = [](int n) {
+        BigNumber result = CC::getNewVector("1", "0"), base = CC::getNewVector("13", "0");
+        for (; n; n >>= 1) {
+            if (n & 1) result = CC::multiplication(result, base);
+            base = CC::multiplication(base, base);
+        }
+        return result;
+    };
+    struct Case {
+        int zone;
+        std::size_t leadingDigits;  // digits the double's own power gets right, or more beyond
+    };
+    for (const Case& c : {Case{1000, 12}, Case{13435, 11}, Case{13439, 11}, Case{13440, 14}, Case{13444, 14},
+                          Case{20000, 14}, Case{50000, 14}}) {
+        SCOPED_TRACE(c.zone);
+        const int n = c.zone / 5;
+        const std::string exact =
+            full(CC::multiplication(power13(n), CC::getNewVector(std::to_string(c.zone - 35), "0")));
+        const std::string got = full(DBZone::getPrestigeBasePoints(c.zone));
+        ASSERT_EQ(got.size(), exact.size() - static_cast<std::size_t>(n));
+        EXPECT_EQ(got.substr(0, c.leadingDigits), exact.substr(0, c.leadingDigits));
+    }
+    // The far end of the zone counter: a value, and a larger one than before.
+    const BigNumber far = DBZone::getPrestigeBasePoints(INT_MAX);
+    EXPECT_FALSE(CC::isNumberZero(far));
+    EXPECT_TRUE(CC::isSmaller(DBZone::getPrestigeBasePoints(10000000), far));
 }
 
 class ZoneDataTest : public EconomyFixture {};
