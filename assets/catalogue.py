@@ -248,7 +248,7 @@ ARTIFACTS = [
     ("Star Compass", [(325, 10, 10)]),
     ("Heart of the Mountain", [(321, 5, 5), (305, 5, 5), (311, 5, 5)]),
 ]
-ARTIFACT_LEVELS = 12  # rows 0..11: level L reads row L
+ARTIFACT_LEVELS = 26  # rows 0..25: level L reads row L (icon stages change at 5, 10, 15, 20)
 
 # (title, text, kind, key, steps, rewards)
 ACHIEVEMENTS = [
