@@ -170,7 +170,7 @@ void ArtifactUpdatePanel::loadArtifactInfo() {
     infoNode->addChild(name);
 
     levelLabel = createLabel("Level " + std::to_string(level), 25 * s);
-    levelLabel->setName("lblArtifactLevel");
+    levelLabel->setName("lblUpgradeLevel");
     levelLabel->setTextColor(Color4B::WHITE);
     levelLabel->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
     levelLabel->setPosition(centre.x, name->getPositionY() - 30 * s);

@@ -386,7 +386,7 @@ TEST_F(PrestigeTest, UpgradeWindowStepsThroughTheArtifactsAndLevelsUp) {
     EXPECT_TRUE(
         endsWith(dynamic_cast<engine::Sprite*>(find(find(list, "btnUpdateSlot0"), "imgArtifactIcon"))->getTexturePath(),
                  stage2));
-    EXPECT_EQ(dynamic_cast<engine::Label*>(find(panel, "lblArtifactLevel"))->getString(), "Level 5");
+    EXPECT_EQ(dynamic_cast<engine::Label*>(find(panel, "lblUpgradeLevel"))->getString(), "Level 5");
     EXPECT_TRUE(CC::isSmaller(wallet()->amountOfResource(resource::kPrestige), num(points)));
     EXPECT_EQ(achievementCounter(AchievementData::kArtifactUpgrades), 4);
 
