@@ -262,7 +262,7 @@ void GameApp::createEditableCopyOfDatabaseBinaryIfNeeded() {
         return;
     }
     removeLeftoverJournals(copy);
-    if (!engine::writeFileAtomic(copy, asset.getBytes(), asset.getSize()))
+    if (!database::writeCatalogueCopy(copy, asset.getBytes(), asset.getSize()))
         std::fprintf(stderr, "tapbattle: cannot write %s: %s\n", copy.c_str(), std::strerror(errno));
 }
 
@@ -294,7 +294,7 @@ void GameApp::createEditableCopyOfDatabaseIfNeeded() {
         if (!bytes.isNull() && bytes.getSize() > 0) {
             removeLeftoverJournals(player);
             forgetPosition();
-            if (!engine::writeFileAtomic(player, bytes.getBytes(), bytes.getSize()))
+            if (!database::writePlayerCopy(player, bytes.getBytes(), bytes.getSize()))
                 std::fprintf(stderr, "tapbattle: cannot write %s: %s\n", player.c_str(), std::strerror(errno));
         }
     }

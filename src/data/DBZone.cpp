@@ -244,7 +244,15 @@ int DBZone::getZoneId() {
     return id;
 }
 
+// Inside an open change a position write joins it: applied at once, it would
+// be overwritten by an earlier value of the change at its commit.
 void DBZone::updateZoneData(int id) {
+    if (SaveTransaction::inProgress()) {
+        SaveTransaction joined;
+        updateZoneData(id, joined);
+        joined.commit();
+        return;
+    }
     engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::CurrentZoneId, id);
 }
 
@@ -259,6 +267,12 @@ int DBZone::getOpponentIndex() {
 }
 
 void DBZone::updateOpponentIndex(int index) {
+    if (SaveTransaction::inProgress()) {
+        SaveTransaction joined;
+        updateOpponentIndex(index, joined);
+        joined.commit();
+        return;
+    }
     engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::CurrentOpponentIndex, index);
 }
 

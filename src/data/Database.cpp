@@ -1,5 +1,6 @@
 #include "data/Database.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "data/SaveTransaction.h"
 #include "data/Statement.h"
 #include "engine/Clock.h"
+#include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
 
 namespace database {
@@ -138,6 +140,40 @@ std::string catalogueProblem(const void* bytes, size_t size) {
     return problem;
 }
 
+bool writeCatalogueCopy(const std::string& path, const void* bytes, size_t size) {
+    // One fixed temporary name: a write cut short is simply overwritten next time.
+    const std::string tmp = path + ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const char* p = static_cast<const char*>(bytes);
+    size_t left = size;
+    bool ok = true;
+    while (ok && left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) {
+            p += n;
+            left -= size_t(n);
+        }
+    }
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && std::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(tmp.c_str());
+    return ok;
+}
+
+bool writePlayerCopy(const std::string& path, const void* bytes, size_t size) {
+    std::string copy(static_cast<const char*>(bytes), size);
+    // Bytes 18 and 19 of the header are the file format's write and read
+    // versions; 2 marks a database in write-ahead-log mode. Setting them here
+    // spares the journalled transaction (three syncs) that switching the mode
+    // on the first open would cost.
+    static const char kMagic[] = "SQLite format 3";
+    if (copy.size() >= 100 && copy.compare(0, sizeof kMagic, kMagic, sizeof kMagic) == 0) copy[18] = copy[19] = 2;
+    return engine::writeFileAtomic(path, copy.data(), copy.size());
+}
+
 std::string setAside(const std::string& path) {
     const std::string base = path + ".damaged-" + std::to_string((long long)engine::Clock::systemNow());
     std::string target = base;
@@ -152,27 +188,50 @@ std::string setAside(const std::string& path) {
     return target;
 }
 
-bool setAsideIfDamaged(const std::string& path) {
-    if (!exists(path)) return false;
+namespace {
+
+// Why the player file cannot be played, or "" when it can (or when the reason
+// is not the file's: a lock held too long is reported by the statements).
+std::string playerDamage(const std::string& path) {
+    // Shorter than the smallest page: cut short (a power cut after its rename),
+    // and SQLite would read it as a new empty database and reset its log.
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0 && st.st_size < 512)
+        return "it is cut short to " + std::to_string((long long)st.st_size) + " bytes";
     sqlite3* db = nullptr;
     int code = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    std::string check;
-    if (code == SQLITE_OK) {
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
-        // The check leaves the files as they are: no checkpoint into a file
-        // that may be damaged, and the log kept for the connection that plays
-        // (or for the copy set aside).
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        int keepLog = 1;
-        sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
-        check = firstText(db, "PRAGMA quick_check", &code);
+    std::string why;
+    if (code != SQLITE_OK) {
+        if (isDamageCode(code)) why = db ? sqlite3_errmsg(db) : "unreadable";
+        sqlite3_close(db);
+        return why;
     }
-    const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // The check leaves the files as they are: no checkpoint into a file that
+    // may be damaged, and the log kept for the connection that plays (or for
+    // the copy set aside).
+    sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    int keepLog = 1;
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keepLog);
+    const std::string check = firstText(db, "PRAGMA quick_check", &code);
+    if (isDamageCode(code)) why = sqlite3_errmsg(db);
+    else if (code == SQLITE_OK && check != "ok") why = check;
+    else if (code == SQLITE_OK) {
+        // A sound database, but not a save of this game.
+        firstText(db, "SELECT count(*) FROM resources", &code);
+        if (code != SQLITE_OK && (code & 0xff) != SQLITE_BUSY && (code & 0xff) != SQLITE_LOCKED)
+            why = "it has no wallet table";
+    }
     sqlite3_close(db);
-    const bool damaged = isDamageCode(code) || (code == SQLITE_OK && check != "ok");
-    if (!damaged) return false;
+    return why;
+}
 
-    const std::string why = code == SQLITE_OK ? check : message;
+}  // namespace
+
+bool setAsideIfDamaged(const std::string& path) {
+    if (!exists(path)) return false;
+    const std::string why = playerDamage(path);
+    if (why.empty()) return false;
     const std::string aside = setAside(path);
     if (aside.empty()) {
         std::fprintf(stderr,

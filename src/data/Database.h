@@ -43,6 +43,15 @@ std::string catalogueProblem(sqlite3* db);
 // The same for the bytes of a database file (the shipped asset before it is copied).
 std::string catalogueProblem(const void* bytes, size_t size);
 
+// Writes the catalogue copy: a temporary file renamed over the old copy, so a
+// kill leaves the old copy or the new one. It is not synced: the next start
+// compares it with the shipped file and writes it again when it differs.
+bool writeCatalogueCopy(const std::string& path, const void* bytes, size_t size);
+// Writes a new player database from the catalogue's bytes, already in
+// write-ahead-log mode (the header says so), atomically and synced: it holds
+// the player's first rows from now on.
+bool writePlayerCopy(const std::string& path, const void* bytes, size_t size);
+
 // Moves path and its -wal, -shm and -journal files aside under one new name;
 // the new name of the main file, or "" when it could not be moved.
 std::string setAside(const std::string& path);

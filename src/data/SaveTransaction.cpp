@@ -48,31 +48,26 @@ bool typeFromName(const std::string& name, Type& type) {
     return false;
 }
 
-// Writes the values into the settings store; true when every write reached the disk.
+// Writes the values into the settings store as one batch; true when it reached the disk.
 bool apply(const std::vector<Pending>& settings) {
-    engine::UserDefault* store = engine::UserDefault::getInstance();
-    bool ok = true;
-    // One batch write of the store belongs here once it offers one; until
-    // then the values go one by one, which the replay at the next start makes
-    // safe: a kill between them leaves the pending rows in the database.
+    engine::UserDefault::Batch batch;
     for (const Pending& p : settings) {
         switch (p.type) {
             case Type::Integer:
-                store->setInteger64ForKey(p.key, std::strtoll(p.value.c_str(), nullptr, 10));
+                batch.setInteger64ForKey(p.key, std::strtoll(p.value.c_str(), nullptr, 10));
                 break;
             case Type::Boolean:
-                store->setBoolForKey(p.key, p.value == "1");
+                batch.setBoolForKey(p.key, p.value == "1");
                 break;
             case Type::Float:
-                store->setDoubleForKey(p.key, std::strtod(p.value.c_str(), nullptr));
+                batch.setDoubleForKey(p.key, std::strtod(p.value.c_str(), nullptr));
                 break;
             case Type::Text:
-                store->setStringForKey(p.key, p.value);
+                batch.setStringForKey(p.key, p.value);
                 break;
         }
-        ok = ok && store->lastWriteOk();
     }
-    return ok;
+    return engine::UserDefault::getInstance()->commit(batch);
 }
 
 void clearPending(sqlite3* db) { statement::execute(db, "DELETE FROM pending_settings"); }
@@ -142,7 +137,7 @@ bool SaveTransaction::commit() {
         return false;
     }
     s_open.began = false;
-    // Both halves are durable now; the settings follow. When the store could
+    // Both halves survive a kill now; the settings follow. When the store could
     // not write them, the pending rows stay for the next start.
     if (!s_open.settings.empty() && apply(s_open.settings)) clearPending(db);
     return true;

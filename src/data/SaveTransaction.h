@@ -10,15 +10,22 @@
 // The database is the point of truth for the pair. Inside one SQLite
 // transaction go the rows (written through the usual record classes, which
 // use the same connection) and, in the table pending_settings, the settings
-// values of the change. COMMIT makes both durable in one step. Then the
-// settings are applied and the pending rows deleted. A kill before COMMIT
-// leaves neither half; a kill after it leaves the pending rows, which the next
-// start applies (database::openPlayer) before anything reads the settings.
-// Values are absolute, so applying them a second time changes nothing.
+// values of the change. COMMIT makes both safe from a kill in one step. Then
+// the settings are applied (one batch of the store) and the pending rows
+// deleted. A kill before COMMIT leaves neither half; a kill after it leaves
+// the pending rows, which the next start applies (database::openPlayer)
+// before anything reads the settings. Values are absolute, so applying them a
+// second time changes nothing. (A power cut, which neither store syncs
+// against at every change, may undo the last moments of either.)
 //
 // Transactions nest: an inner one joins the outermost, whose commit lands all
 // of them. One that ends without commit() is rolled back with its rows and its
 // settings (an inner one takes the outermost down with it). Main thread only.
+//
+// A key the change holds must not be written straight to the settings store
+// while the change is open: the change's value would overwrite it at the
+// commit. Write it through a SaveTransaction, which joins the open one (the
+// position writes of DBZone do so by themselves).
 #include <sqlite3.h>
 
 #include <cstdint>

@@ -68,7 +68,8 @@ bool launchAndStart(const std::string& dataDir) {
 // The child: fights and reports "zone index coins" after every frame, until killed.
 [[noreturn]] void playAndReport(const std::string& dataDir, int fd) {
     if (!launchAndStart(dataDir)) ::_exit(3);
-    Resources::sharedManager()->addResource(resource::kTapDamage, CC::getNewVector("999999999999"));
+    // Enough for every opponent the fight can reach: no boss is ever lost.
+    Resources::sharedManager()->addResource(resource::kTapDamage, CC::getValueForText("1e300"));
     for (long long n = 0;; ++n) {
         if (n % 6 == 0) gamefixture::tapAt(engine::Vec2(360, 640));
         frame();
@@ -192,13 +193,19 @@ TEST_F(BattleKill, AKillAtAnyInstantOfPlayKeepsThePositionAndCoinsLastSaved) {
 // a reward lost shows as fewer coins at a position, a reward paid twice as
 // more. An uninterrupted run gives the table; every killed run, restarted,
 // must stand at a position of the table with exactly its coins.
+const char* const kAmbiguous = "?";
+
 std::map<std::pair<int, int>, std::string> coinsByPosition(const std::string& out) {
     std::map<std::pair<int, int>, std::string> table;
     // The kill may cut the last line short.
     std::istringstream lines(out.substr(0, out.rfind('\n') + 1));
     int zone = 0, index = 0;
     std::string coins;
-    while (lines >> zone >> index >> coins) table.emplace(std::make_pair(zone, index), coins);
+    while (lines >> zone >> index >> coins) {
+        // A position met twice with other coins (a lost boss, farmed) says nothing.
+        auto [at, added] = table.emplace(std::make_pair(zone, index), coins);
+        if (!added && at->second != coins) at->second = kAmbiguous;
+    }
     return table;
 }
 
@@ -240,6 +247,7 @@ TEST_F(BattleKill, AKillAtARandomInstantNeitherLosesNorDoublesTheRewardOfTheOppo
             ++beyondTable;
             continue;
         }
+        ASSERT_NE(at->second, kAmbiguous) << "the fight of the reference run is not the same every time";
         EXPECT_EQ(coins, at->second) << "seed " << seed << " trial " << trial << " (kill after " << killUs
                                      << " us): zone " << zone << " index " << index;
         std::error_code ignored;

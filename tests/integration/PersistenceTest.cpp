@@ -171,6 +171,21 @@ TEST_F(PersistenceTest, AnInnerChangeLandsWithTheOuterOneAndAnAbandonedOneTakesI
     EXPECT_FALSE(SaveTransaction::inProgress());
 }
 
+// A boss kill whose zone change runs before the kill's change commits: the
+// later position must win, not the kill's index past the end of the zone.
+TEST_F(PersistenceTest, APositionWrittenWhileAChangeIsOpenIsNotOverwrittenByIt) {
+    startBattle();
+    {
+        SaveTransaction kill;
+        DBZone::updateOpponentIndex(10, kill);
+        DBZone::updateZoneData(2);
+        DBZone::updateOpponentIndex(0);
+        EXPECT_TRUE(kill.commit());
+    }
+    EXPECT_EQ(storedZone(), 2);
+    EXPECT_EQ(storedIndex(), 0);
+}
+
 // What a kill right after COMMIT leaves: the rows and the pending settings in
 // the database, the settings store not yet written. The next start completes it.
 TEST_F(PersistenceTest, TheSettingsOfACommittedChangeAreAppliedAtTheNextStartBeforeTheyAreRead) {
@@ -249,6 +264,7 @@ TEST_F(PersistenceTest, ADamagedPlayerDatabaseIsSetAsideWithItsJournalsAndANewGa
         {"garbage", [](const std::string&) { return std::string(8192, '\x5a'); }},
         {"a zeroed header", [](const std::string& file) { return std::string(100, '\0') + file.substr(100); }},
         {"cut in half", [](const std::string& file) { return file.substr(0, file.size() / 2); }},
+        {"cut to nothing", [](const std::string&) { return std::string(); }},
     };
     for (const Case& c : cases) {
         settings()->setIntegerForKey(SettingsKeys::CurrentZoneId, 9);

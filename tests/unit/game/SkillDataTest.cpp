@@ -124,7 +124,7 @@ TEST_F(SkillDataTest, SkillDamageArtifactsRaiseTheResultByTheirPercentage) {
     EXPECT_EQ(effect(4001), "1650");  // then +50 %
     // Coin shares are not damage: the artifacts leave them alone.
     run(4010);
-    const BigNumber reward = num("200");
+    const BigNumber reward = CC::getNewVector("200", "0");
     EXPECT_EQ(effect(4010, &reward), "20");
 }
 
