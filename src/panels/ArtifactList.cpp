@@ -25,6 +25,7 @@
 #include "panels/ArtifactUpdatePanel.h"
 #include "panels/ClickerMarket.h"
 #include "panels/ScrollableButton.h"
+#include "panels/SkillButton.h"
 
 using namespace engine;
 using CC = ClickerCalculation;
@@ -61,6 +62,20 @@ const bool s_artifactsDump = [] {
     });
     return true;
 }();
+
+// Cooldowns and running times of the skills follow the artifacts. Buttons
+// that can recompute their times do so in place; otherwise the skill bar is
+// built again from the saved skills.
+template <class Button>
+void refreshSkillButtons() {
+    if constexpr (requires { Button::refreshAllTimes(); }) {
+        Button::refreshAllTimes();
+    } else {
+        GameApp* app = GameApp::sharedApplication();
+        if (app && !app->skillButtons.empty())
+            if (ClickerMarket* market = ClickerMarket::sharedManager()) market->loadActiveSkillList();
+    }
+}
 
 void playEffect(const char* name) { AudioEngine::getInstance()->playEffect(AssetPaths::Sound + name); }
 
@@ -150,11 +165,7 @@ void ArtifactList::refreshBonuses() {
     Resources* wallet = Resources::sharedManager();
     wallet->setTapDamageValue();
     wallet->setDpsValue(true);
-    // Cooldowns and running times of the skills follow the artifacts: the
-    // skill bar is built again from the saved skills.
-    GameApp* app = GameApp::sharedApplication();
-    if (app && !app->skillButtons.empty())
-        if (ClickerMarket* market = ClickerMarket::sharedManager()) market->loadActiveSkillList();
+    refreshSkillButtons<SkillButton>();
     artifactsChanged().emit();
 }
 
