@@ -92,7 +92,7 @@ TAP_UPGRADES = [(2, 100), (4, 100), (6, 100), (10, 100), (25, 50), (50, 50)]
 # DPS hero k (from 1) brings DPS_GROWTH^(k-1) DPS at its first level, to
 # three digits, for PRICE_PER_DPS coins a DPS.
 DPS_GROWTH = 1.65
-PRICE_PER_DPS = 30
+PRICE_PER_DPS = 36
 
 # The upgrades of a DPS hero: unlock level, the percentage the first DPS hero
 # gets, and the resource it raises (103 DPS, 102 tap damage). Later heroes get

@@ -6,7 +6,8 @@ pace (seed 1), reads the CSV (one row per zone reached: time, zone, run, ...)
 and checks what a player of the genre expects from prestige:
 
   resets in 8 h                          at least 3
-  each run's highest zone                above the run before it
+  each run's highest zone                above the run before it (runs a reset
+                                         ended; the last run is cut by the clock)
   the first run's wall zone, in run 2    reached at least 3 times faster
 
 The wall is the first zone of the first run from which the median stall over
@@ -73,7 +74,9 @@ def analyse(runs, end):
         out["wall_min_run1"] = round(t1 / 60, 1)
         out["wall_min_run2"] = None if t2 is None else round(t2 / 60, 1)
         out["speedup"] = None if not t2 else round(t1 / max(t2, 1e-9), 1)
-    maxes = [r["max_zone"] for r in out["runs"]]
+    # The last run is cut by the clock mid-climb (zones never pass faster than
+    # the fight's animations allow): the runs a reset ended are compared.
+    maxes = [r["max_zone"] for r in out["runs"][:-1]]
     out["ok_resets"] = out["resets"] >= 3
     out["ok_further"] = all(b > a for a, b in zip(maxes, maxes[1:]))
     out["ok_speedup"] = (out.get("speedup") or 0) >= 3
@@ -102,7 +105,8 @@ def main():
             result.get("speedup")))
         print("  run  start(min)  length(min)  highest zone")
         for i, r in enumerate(result["runs"]):
-            print("  %3d  %10.1f  %11.1f  %12d" % (i, r["start_min"], r["length_min"], r["max_zone"]))
+            cut = "  (cut by the clock)" if i == len(result["runs"]) - 1 else ""
+            print("  %3d  %10.1f  %11.1f  %12d%s" % (i, r["start_min"], r["length_min"], r["max_zone"], cut))
         print("  artifacts owned %s, prestige points %s, lifetime %s" % (
             summary.get("artifacts_owned"), summary.get("prestige_points"), summary.get("lifetime_prestige")))
         checks = [("at least 3 resets", result["ok_resets"]), ("every run further", result["ok_further"]),
