@@ -15,6 +15,11 @@ five zones exceeds 5 minutes (as bench/balance.py has it). A run's time to a
 zone counts from the run's first row.
 
   python3 bench/loop.py [--exe build/tapbattle] [--taps 2,5] [--seed 1] [--hours 8] [--keep DIR]
+                        [--png PREFIX]
+
+--png PREFIX draws, for each pace, PREFIX-TAPS.png: every run's zone over the
+time since its own start (run 0 blue, then orange, green, ...), on the grid
+of bench/balance.py, the first run's wall as a tick on the left edge.
 
 Exit status: 0 every figure in range, 1 some figure out of range, 2 bad use.
 """
@@ -90,6 +95,7 @@ def main():
     parser.add_argument("--seed", default="1")
     parser.add_argument("--hours", default="8")
     parser.add_argument("--keep")
+    parser.add_argument("--png", default="")
     args = parser.parse_args()
     folder = args.keep or tempfile.mkdtemp()
     os.makedirs(folder, exist_ok=True)
@@ -113,6 +119,18 @@ def main():
                   ("wall zone 3x faster in run 2", result["ok_speedup"])]
         print("  " + ", ".join(("%s: %s" % (name, "yes" if good else "NO")) for name, good in checks))
         ok = ok and all(good for _, good in checks)
+        if args.png:
+            sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+            import balance
+            runs = read_runs(csv)
+            drawn = []
+            for i, rows in enumerate(runs):
+                start = rows[0][0]
+                stop = runs[i + 1][0][0] if i + 1 < len(runs) else float(summary["simulated_seconds"])
+                drawn.append(([(t - start, z) for t, z in rows],
+                              {"hours": (stop - start) / 3600, "wall_zone": result["first_wall"] if i == 0 else None}))
+            balance.HOURS = max(1, int(max(d[1]["hours"] for d in drawn) + 0.999))
+            balance.write_png("%s-%s.png" % (args.png, taps), drawn)
     return 0 if ok else 1
 
 
