@@ -118,7 +118,7 @@ bool Simulation::launch(std::string& error) {
     double start = options.startTime;
     if (start <= 0) {
         // A saved game goes on from when it was last played: no time passed offline.
-        const int last = engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::LastTimePlay, 0);
+        const int64_t last = engine::UserDefault::getInstance()->getInteger64ForKey(SettingsKeys::LastTimePlay, 0);
         start = std::max(kDefaultStart, double(last));
     }
     engine::Clock::getInstance()->useVirtualTime(start);

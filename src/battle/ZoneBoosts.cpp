@@ -9,6 +9,7 @@
 #include "data/ArtifactData.h"
 #include "data/AssetPaths.h"
 #include "data/CatalogueIds.h"
+#include "data/StoredValues.h"
 #include "engine/UserDefault.h"
 #include "numbers/ClickerCalculation.h"
 #include "ui/DurationText.h"
@@ -41,7 +42,8 @@ int autoTapperDuration() {
 }  // namespace
 
 int ZoneNode::remainingBoostTime(const char* key, int duration) {
-    return Boost::remaining(engine::UserDefault::getInstance()->getIntegerForKey(key, 0), duration, GameApp::getTime());
+    const int64_t now = GameApp::getTime();
+    return Boost::remaining(stored::settingsStamp(key, now), duration, now);
 }
 
 // ---------------------------------------------------------------- auto tapper
@@ -104,7 +106,7 @@ void ZoneNode::removeAutoTapperIcon() {
 
 void ZoneNode::setAutoTapper() {
     if (!autoTapper.mayStart()) return;
-    engine::UserDefault::getInstance()->setIntegerForKey(autoTapper.kind().settingsKey, GameApp::getTime());
+    engine::UserDefault::getInstance()->setInteger64ForKey(autoTapper.kind().settingsKey, GameApp::getTime());
     loadAutoTapper();
 }
 
@@ -152,7 +154,7 @@ void ZoneNode::removeMagnetIcon() {
 
 void ZoneNode::setMagnet() {
     if (!magnet.mayStart()) return;
-    engine::UserDefault::getInstance()->setIntegerForKey(magnet.kind().settingsKey, GameApp::getTime());
+    engine::UserDefault::getInstance()->setInteger64ForKey(magnet.kind().settingsKey, GameApp::getTime());
     loadMagnet();
 }
 

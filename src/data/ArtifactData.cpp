@@ -9,6 +9,7 @@
 #include "data/Record.h"
 #include "data/Resources.h"
 #include "data/SaveTransaction.h"
+#include "data/StoredValues.h"
 #include "data/TextParse.h"
 #include "engine/UserDefault.h"
 #include "numbers/ClickerCalculation.h"
@@ -160,7 +161,7 @@ BigNumber ArtifactData::getUpdatePrice() const {
 
 void ArtifactData::updateLevel() {
     AchievementData::checkGoalCompletion(achievementKind::kArtifactUpgrades, "0", "1");
-    myArtifact->myArtifactLevel += 1;
+    myArtifact->myArtifactLevel = stored::add(myArtifact->myArtifactLevel, 1, stored::kMaxLevel);
     myArtifact->updateDatabase();
 }
 
@@ -176,13 +177,14 @@ BigNumber ArtifactData::getSlotBuyPrice() {
 }
 
 int ArtifactData::getArtifactSlotNumber() {
-    return engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::ArtifactSlotNumber, kStartingSlots);
+    return stored::settingsInt(SettingsKeys::ArtifactSlotNumber, kStartingSlots, 0, stored::kMaxCount);
 }
 
 void ArtifactData::updateArtifactSlotNumber() {
-    engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::ArtifactSlotNumber, getArtifactSlotNumber() + 1);
+    engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::ArtifactSlotNumber,
+                                                         stored::add(getArtifactSlotNumber(), 1, stored::kMaxCount));
 }
 
 void ArtifactData::updateArtifactSlotNumber(SaveTransaction& change) {
-    change.setInteger(SettingsKeys::ArtifactSlotNumber, getArtifactSlotNumber() + 1);
+    change.setInteger(SettingsKeys::ArtifactSlotNumber, stored::add(getArtifactSlotNumber(), 1, stored::kMaxCount));
 }

@@ -17,6 +17,7 @@
 #include "data/Resources.h"
 #include "data/SaveTransaction.h"
 #include "data/SkillData.h"
+#include "data/StoredValues.h"
 #include "engine/AudioEngine.h"
 #include "engine/Menu.h"
 #include "engine/ScriptHooks.h"
@@ -506,6 +507,8 @@ bool HeroList::buyHeroLevels(int heroIndex, int levels) {
     if (!app || levels <= 0 || heroIndex < 0 || heroIndex >= int(app->heroList.size())) return false;
     HeroData* hero = app->heroList[size_t(heroIndex)];
     if (!hero || !hero->myHero) return false;
+    // No purchase past the top level a hero can hold.
+    if (levels > stored::kMaxLevel - hero->myHero->myHeroLevel) return false;
     Resources* wallet = Resources::sharedManager();
     const BigNumber price = priceForLevels(hero, levels);
     if (!wallet->checkResourceAvailable(resource::kCoins, price, false)) return false;

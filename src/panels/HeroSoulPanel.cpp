@@ -14,6 +14,7 @@
 #include "data/Resources.h"
 #include "data/SaveTransaction.h"
 #include "data/SkillData.h"
+#include "data/StoredValues.h"
 #include "engine/AudioEngine.h"
 #include "engine/Menu.h"
 #include "engine/ProgressTimer.h"
@@ -81,9 +82,9 @@ void HeroSoulPanel::refreshDailyStock() {
     const std::string today = GameApp::getCurrentDate();
     const std::string last = settings->getStringForKey(SettingsKeys::OthersDate, "");
     if (last == today) return;
-    // Dates are "YYYY-MM-DD", so they compare as text. A clock put back
-    // refills nothing; the next day after the date it now shows does.
-    const bool newDay = last.empty() || today > last;
+    // A clock put back refills nothing; the next day after the date it now
+    // shows does.
+    const bool newDay = stored::isNewDay(last, today);
     SaveTransaction change;
     change.setString(SettingsKeys::OthersDate, today);
     if (newDay)
