@@ -59,8 +59,8 @@ void AutoPlayerPrestige::spendBucks() {
     HeroSoulPanel::refreshDailyStock();
     // The next slot's price stays in reserve: the artifacts of the next
     // reset will need it.
-    const BigNumber reserve = CC::addition(ArtifactData::getSlotBuyPrice(),
-                                           CC::getNewVector(std::to_string(HeroSoulPanel::kDealPrice), "0"));
+    const BigNumber reserve =
+        CC::addition(ArtifactData::getSlotBuyPrice(), CC::getNewVector(std::to_string(HeroSoulPanel::kDealPrice), "0"));
     for (int deal : {HeroSoulPanel::kGoldBag, HeroSoulPanel::kAutoTapper, HeroSoulPanel::kMagnet}) {
         if (!wallet->checkResourceAvailable(resource::kBucks, reserve, false)) return;
         if (HeroSoulPanel::dealStock(deal) > 0 && HeroSoulPanel::buyDeal(deal)) ++deals;
