@@ -9,15 +9,14 @@
 // Counters: cpu_h1 ... cpu_h8 (process CPU seconds spent on that simulated
 // hour), h8_over_h2 (their ratio), zone_h8 (the zone at the end).
 #include <benchmark/benchmark.h>
-#include <sys/wait.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "ChildRun.h"
 #include "app/Simulation.h"
 
 namespace {
@@ -70,27 +69,8 @@ HoursResult playHours() {
 
 void BM_CpuPerSimulatedHour(benchmark::State& state) {
     for (auto _ : state) {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            state.SkipWithError("no pipe");
-            return;
-        }
-        std::fflush(nullptr);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            const HoursResult result = playHours();
-            ssize_t written = write(fds[1], &result, sizeof result);
-            (void)written;
-            _exit(0);
-        }
-        close(fds[1]);
         HoursResult result;
-        const ssize_t got = read(fds[0], &result, sizeof result);
-        close(fds[0]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (got != ssize_t(sizeof result) || !result.ok) {
+        if (!benchchild::run(result, playHours) || !result.ok) {
             state.SkipWithError("the 8-hour game did not run");
             return;
         }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/AutoPlayerPrestige.h"
+#include "app/AutoPlayerSkills.h"
 #include "numbers/BigNumber.h"
 
 class ZoneNode;
@@ -47,6 +48,9 @@ public:
     // it off to measure the first run alone).
     void setPrestigeAllowed(bool allowed) { prestigeAllowed = allowed; }
     bool isPrestigeAllowed() const { return prestigeAllowed; }
+    // The bot's use of skills (`sim --no-skills` turns it off).
+    AutoPlayerSkills& skills() { return skillPlayer; }
+    const AutoPlayerSkills& skills() const { return skillPlayer; }
 
     // Acts for the frame about to run; `now` is the simulated second.
     void step(double now);
@@ -131,6 +135,7 @@ private:
 
     double tapsPerSecond;
     bool prestigeAllowed = true;
+    AutoPlayerSkills skillPlayer;
     double tapCredit = 0;
     int nextTouchId = 1;
     Mode mode = Mode::Fighting;

@@ -62,6 +62,7 @@ constexpr int kStartupFrameLimit = 60 * 30;
 
 Simulation::Simulation(SimOptions opts) : options(std::move(opts)), player(new AutoPlayer(options.tapsPerSecond)) {
     player->setPrestigeAllowed(!options.noPrestige);
+    player->skills().setEnabled(!options.noSkills);
 }
 
 Simulation::~Simulation() { shutdown(); }
@@ -190,6 +191,7 @@ SimSummary Simulation::summary(double wallSeconds) const {
     s.firstTickKills = player->firstTickKills();
     s.idleCoinsLongest = player->idleCoinsLongest();
     s.idleCoinsLongestFrom = player->idleCoinsLongestFrom();
+    s.skillsFired = player->skills().skillsFired();
     s.prestiges = player->prestigeLoop().resets();
     GameApp* app = GameApp::sharedApplication();
     s.artifactsOwned = app ? static_cast<int>(app->artifactList.size()) : 0;
@@ -223,6 +225,7 @@ nlohmann::ordered_json SimSummary::toJson() const {
     j["first_tick_kills"] = kills;
     j["idle_coins_longest_seconds"] = round2(idleCoinsLongest);
     j["idle_coins_longest_from"] = round2(idleCoinsLongestFrom);
+    j["skills_fired"] = skillsFired;
     j["prestiges"] = prestiges;
     j["artifacts_owned"] = artifactsOwned;
     j["prestige_points"] =

@@ -127,6 +127,7 @@ bool HeroList::init() {
     loadCoinDisplay();
     loadAmountSelector();
     loadTableView();
+    showGoalPointer(false);
 
     s_heroList = this;
     return true;
@@ -623,4 +624,16 @@ void HeroList::loadHeroUpgradeList(int index) {
     }
 }
 
-void HeroList::removeFromParentAndCleanup(bool cleanup) { Node::removeFromParentAndCleanup(cleanup); }
+void HeroList::removeFromParentAndCleanup(bool cleanup) {
+    showGoalPointer(true);
+    Node::removeFromParentAndCleanup(cleanup);
+}
+
+void HeroList::showGoalPointer(bool show) {
+    // During goal 2 the list's first row carries the hand; the tutorial's own
+    // comes back when the list goes without the goal done.
+    if (currentGoal() != goal::kHeroTapDamage) return;
+    Goal* g = Goal::sharedManager();
+    GoalTutorial* tutorial = g ? g->getTutorial() : nullptr;
+    if (tutorial && tutorial->getPointer()) tutorial->getPointer()->setVisible(show);
+}
