@@ -436,13 +436,13 @@ TableViewCell* HeroSoulPanel::tableCellAtIndex(TableView* table, long idx) {
         icon->setPosition(-total / 2 + iconWidth / 2, 0);
         amount->setPosition(-total / 2 + iconWidth + 5, 0);
         price->addChild(amount);
-        price->setPosition(box.width / 2, box.height / 2 - 10);
+        price->setPosition(box.width / 2, 48);
         button->addChild(price, 2);
 
         Label* stock = createLabel(std::to_string(getStock(deals[i].tag)) + " in stock", 20);
         stock->setName("lblStock");
         stock->setTextColor(Color4B::WHITE);
-        stock->setPosition(box.width / 2, 28);
+        stock->setPosition(box.width / 2, 17);
         button->addChild(stock, 2);
     }
     return cell;
