@@ -112,6 +112,7 @@ void AutoPlayer::step(double now) {
     if (tendRewards(now)) return;
     if (!battle || !battle->isGameStarted()) return;
     watchBattle(battle, now);
+    if (mode == Mode::Fighting && marketIdle()) prestige.step(now, battle->getZoneId(), prestigeAllowed);
     switch (mode) {
         case Mode::Fighting:
             fight(battle, now);
