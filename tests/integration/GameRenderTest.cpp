@@ -1,11 +1,31 @@
 // The game's screens drawn headless, as the window shows them: the battle,
-// the market with the hero tab up, an alert over everything.
+// the market with the hero tab up, an alert over everything; and, at three
+// phone sizes, the battle screen's elements each in sight, on screen and clear
+// of the others: boosts, the boss fight under a raised market, farming after
+// a lost boss, floating damage, the hero and upgrade lists, the HUD's buttons
+// while a panel is open.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "GameFixture.h"
 #include "RenderCheck.h"
+#include "battle/SpineObject.h"
+#include "battle/ZoneNode.h"
+#include "data/AssetPaths.h"
+#include "data/DBResourceInfo.h"
+#include "data/DBZone.h"
+#include "data/HeroData.h"
+#include "data/ResourceIds.h"
+#include "data/Resources.h"
 #include "engine/EventDispatcher.h"
+#include "engine/TableView.h"
+#include "engine/TableViewCell.h"
+#include "numbers/ClickerCalculation.h"
 #include "panels/AlertView.h"
+#include "panels/HeroList.h"
+#include "panels/HeroUpgradeList.h"
+#include "panels/ScrollableButton.h"
 
 namespace {
 
@@ -96,3 +116,321 @@ TEST_F(GameRenderTest, AnAlertDimsTheScreenAndShowsItsBoxOnTop) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- three phone sizes
+
+namespace {
+
+struct Window {
+    int width, height;
+};
+
+std::string windowName(const ::testing::TestParamInfo<Window>& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+using render::expectApart;
+using render::expectOnScreen;
+using render::expectShownInItsBox;
+using render::screenBox;
+
+engine::Sprite* spriteWithImage(engine::Node* parent, const std::string& image) {
+    for (engine::Node* child : parent->getChildren())
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(child); sprite && sprite->getTextureFile() == image)
+            return sprite;
+    return nullptr;
+}
+
+engine::Label* firstLabel(engine::Node* parent) {
+    for (engine::Node* child : parent->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child)) return label;
+    return nullptr;
+}
+
+}  // namespace
+
+class BattleScreenRenderTest : public GameFixture, public ::testing::WithParamInterface<Window> {
+protected:
+    void beforeLaunch() override {
+        windowWidth = GetParam().width;
+        windowHeight = GetParam().height;
+    }
+    ZoneNode* battle() const { return game()->battleNode; }
+    ClickerMarket* market() const { return ClickerMarket::sharedManager(); }
+    engine::UserDefault* settings() const { return engine::UserDefault::getInstance(); }
+    engine::Node* named(const std::string& name) { return render::findVisible(runningScene(), name); }
+
+    // Starts again as after a kill, with `prepare` done to the save first.
+    void restartWith(const std::function<void()>& prepare) {
+        prepare();
+        relaunch();
+        ASSERT_TRUE(runUntil([&] { return battle() && battle()->isGameStarted() && battle()->isTapReady(); }, 3.0))
+            << "the fight did not start";
+        advance(0.5);
+    }
+    void tapCentre(engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const engine::Rect box = screenBox(node);
+        gamefixture::tapAt(engine::Vec2(box.getMidX(), box.getMidY()), 0);
+    }
+    void openTab(int id) {
+        for (auto* item : market()->getTabButtons())
+            if (item->getTag() == id) tapCentre(item);
+        advance(0.5);
+    }
+    void closeMarket() {
+        market()->crossCallBack(nullptr);
+        advance(0.5);
+    }
+    void setCoins(const std::string& amount) {
+        DBResourceInfo* row = Resources::sharedManager()->getResourceInfo(resource::kCoins);
+        const BigNumber v = ClickerCalculation::getValueForText(amount);
+        row->amount = v[0];
+        row->amountExp = v.size() > 1 ? v[1] : "0";
+        row->updateDatabase();
+    }
+    // Each is in sight and wholly on screen.
+    void expectInSight(const std::vector<std::pair<std::string, engine::Node*>>& elements, double share = 0.05) {
+        for (const auto& [what, node] : elements) {
+            SCOPED_TRACE(what);
+            expectShownInItsBox(node, what, share);
+            expectOnScreen(node, what);
+        }
+    }
+    void keepPictureOnFailure(const std::string& name) {
+        if (HasFailure()) render::capture().saveForFailure(name + "-" + windowName({GetParam(), 0}));
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, BattleScreenRenderTest,
+                         ::testing::Values(Window{720, 1280}, Window{480, 800}, Window{1080, 1920}), windowName);
+
+TEST_P(BattleScreenRenderTest, TheBattleShowsEachElementOnScreenAndClearOfTheOthers) {
+    restartWith([] {});
+    ZoneNode* b = battle();
+    ASSERT_NE(b->getNextOpponent(), nullptr);
+    expectInSight({{"hero", b->getHero()},
+                   {"opponent", b->getOpponent()},
+                   {"waiting opponent", b->getNextOpponent()},
+                   {"sound toggle", named("soundButton")},
+                   {"coin plate", named("coinPlate")},
+                   {"hit-point bar", b->getHitPointBar()},
+                   {"zone label", named("currentZone")},
+                   {"next zone label", named("nextZone")},
+                   {"mana bar", named("manaBar")},
+                   {"prestige tab", named("tab205")},
+                   {"store tab", named("tab207")}});
+    // A right-aligned label's box is wider than its text.
+    expectShownInItsBox(b->getHitPointLabel(), "hit points", 0.01);
+    expectOnScreen(b->getHitPointLabel(), "hit points");
+    // The waiting opponent stands beside the current one, not over it.
+    expectApart(b->getNextOpponent(), "waiting opponent", b->getOpponent(), "opponent");
+    engine::Rect tabs = screenBox(market()->getTabButtons().front());
+    for (auto* tab : market()->getTabButtons()) tabs = tabs.unionWithRect(screenBox(tab));
+    const std::pair<const char*, engine::Rect> hud[] = {
+        {"sound toggle", screenBox(named("soundButton"))}, {"zone label", screenBox(named("currentZone"))},
+        {"coin plate", screenBox(named("coinPlate"))},     {"hit-point bar", screenBox(b->getHitPointBar())},
+        {"mana bar", screenBox(named("manaBar"))},         {"tabs", tabs}};
+    for (size_t i = 0; i < std::size(hud); ++i)
+        for (size_t j = i + 1; j < std::size(hud); ++j)
+            expectApart(hud[i].second, hud[i].first, hud[j].second, hud[j].first);
+    keepPictureOnFailure("battle");
+}
+
+TEST_P(BattleScreenRenderTest, BoostsShowAboveTheStageWithTheirCountdownsInSight) {
+    restartWith([this] {
+        // Zone 2, so that going back to zone 1 rebuilds the stage with other tiles.
+        DBZone::updateZoneData(2);
+        const int now = GameApp::getTime();
+        settings()->setIntegerForKey("AutoTapper", now);
+        settings()->setIntegerForKey("Magnet", now - 100);  // "13m 20s": wider than its icon
+        settings()->setIntegerForKey("CoinsDoubleFor5Min", now - 10);
+    });
+    auto check = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        std::vector<engine::Rect> shown;
+        for (const char* name : {"autoTapper", "magnet", "doubleCoins"}) {
+            SCOPED_TRACE(name);
+            engine::Node* icon = battle()->getChildByName(name);
+            ASSERT_NE(icon, nullptr) << "no icon";
+            engine::Label* countdown = firstLabel(icon);
+            ASSERT_NE(countdown, nullptr) << "no countdown";
+            expectShownInItsBox(icon, name, 0.2);
+            expectOnScreen(countdown, std::string(name) + " countdown");
+            // The countdown does not lie on its icon's art (the "x2" of double coins).
+            expectApart(screenBox(countdown), "countdown", icon->getWorldBoundingBox(), "its icon", 1);
+            for (const engine::Rect& other : shown) expectApart(screenBox(icon), name, other, "another boost");
+            shown.push_back(screenBox(icon));
+        }
+        engine::Node* hand = battle()->getChildByName("animTutorial");
+        ASSERT_NE(hand, nullptr);
+        expectShownInItsBox(hand, "auto tapper's hand", 0.05);
+        EXPECT_EQ(firstLabel(battle()->getChildByName("magnet"))->getString().find("13m"), 0u);
+    };
+    check("after a restart");
+    battle()->resetZoneData();
+    battle()->reloadStage();
+    advance(1.5);
+    ASSERT_EQ(battle()->getZoneId(), 1);
+    check("after a zone change rebuilt the stage");
+    keepPictureOnFailure("boosts");
+}
+
+TEST_P(BattleScreenRenderTest, TheRaisedMarketLeavesTheBossFightInSight) {
+    restartWith([] { DBZone::updateOpponentIndex(9); });
+    ASSERT_TRUE(battle()->isBossFightRunning());
+    openTab(ClickerMarket::kHeroList);
+    ASSERT_NE(HeroList::getInstance(), nullptr);
+    engine::Node* close = named("btnMarketClose");
+    engine::Node* panel = named("marketBackground");
+    engine::Node* header = HeroList::getInstance()->getTopBar();
+    expectShownInItsBox(battle()->getHitPointLabel(), "hit points", 0.01);
+    expectInSight({{"boss countdown", battle()->getBossTimeLabel()},
+                   {"hit-point bar", battle()->getHitPointBar()},
+                   {"leave button", battle()->getLeaveButton()},
+                   {"market close button", close},
+                   {"hero list header", header}},
+                  0.2);
+    for (engine::Node* cover : {panel, header, close}) {
+        expectApart(cover, "the market", battle()->getHitPointBar(), "hit-point bar");
+        expectApart(cover, "the market", battle()->getBossTimeLabel(), "boss countdown");
+        expectApart(cover, "the market", battle()->getLeaveButton(), "leave button");
+    }
+    keepPictureOnFailure("boss-market");
+
+    // After the boss is lost the fight button takes the leave button's place.
+    closeMarket();
+    battle()->leaveUsCallBack(nullptr);
+    advance(0.5);
+    openTab(ClickerMarket::kHeroList);
+    expectInSight({{"fight button", battle()->getFightButton()}, {"market close button", named("btnMarketClose")}},
+                  0.2);
+    expectApart(named("btnMarketClose"), "market close button", battle()->getFightButton(), "fight button");
+    keepPictureOnFailure("farming-market");
+}
+
+TEST_P(BattleScreenRenderTest, AfterALostBossTheFarmedSlotAndTheWaitingBossShow) {
+    restartWith([] { DBZone::updateOpponentIndex(9); });
+    battle()->leaveUsCallBack(nullptr);
+    advance(0.5);
+    ASSERT_EQ(battle()->getStateName(), "farming");
+    ZoneNode* b = battle();
+    // The farmed slot shows both markers: the current one over the complete one, which rims it.
+    expectShownInItsBox(b->getActiveMarkers()[8], "current-slot marker", 0.2);
+    expectShownInItsBox(b->getCompleteMarkers()[8], "complete marker of the farmed slot", 0.05);
+    // The boss waits on screen, clear of the fight button and the farmed opponent.
+    ASSERT_NE(b->getNextOpponent(), nullptr);
+    expectInSight({{"waiting boss", b->getNextOpponent()}, {"fight button", b->getFightButton()}});
+    expectApart(b->getNextOpponent(), "waiting boss", b->getFightButton(), "fight button");
+    expectApart(b->getNextOpponent(), "waiting boss", b->getOpponent(), "farmed opponent");
+    keepPictureOnFailure("farming");
+}
+
+TEST_P(BattleScreenRenderTest, FloatingDamageNumbersStayBelowTheCoinCount) {
+    restartWith([] {});
+    const engine::Rect coins = screenBox(named("coinPlate"));
+    bool flew = false;
+    for (int tap = 0; tap < 3; ++tap) {
+        gamefixture::tapAt(engine::Vec2(float(windowWidth) / 2, float(windowHeight) / 2), 0);
+        for (int frame = 0; frame < 60; ++frame) {
+            advance(1.0 / 60);
+            for (engine::Label* number : battle()->getFloatingLabels()) {
+                if (!number->isVisible()) continue;
+                flew = true;
+                ASSERT_LE(number->getWorldBoundingBox().getMaxY(), coins.getMinY() + 0.5f)
+                    << "a damage number at y " << number->getPositionY() << " passes over the coin count";
+            }
+        }
+    }
+    EXPECT_TRUE(flew) << "no damage number rose";
+}
+
+TEST_P(BattleScreenRenderTest, AnUnaffordableLevelUpReadsDifferentFromAnAffordableOne) {
+    restartWith([] {});
+    setCoins("1e40");  // every hero affordable: the list reveals them all
+    openTab(ClickerMarket::kHeroList);
+    HeroList* list = HeroList::getInstance();
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->getVisibleRows(), 2);
+    // Coins for the first hero only; the latest revealed one (row 1) costs more.
+    const int expensive = list->dataIndexForRow(1);
+    setCoins(ClickerCalculation::getTextForValue(list->getUpdatePrice(game()->heroList[0])));
+    ASSERT_FALSE(Resources::sharedManager()->checkResourceAvailable(
+        resource::kCoins, list->getUpdatePrice(game()->heroList[size_t(expensive)]), false));
+    advance(0.5);
+    auto* affordable = list->cellForDataIndex(0)->getChildByName<ScrollableButton*>("btnLevelUp");
+    auto* unaffordable = list->cellForDataIndex(expensive)->getChildByName<ScrollableButton*>("btnLevelUp");
+    ASSERT_NE(affordable, nullptr);
+    ASSERT_NE(unaffordable, nullptr);
+    const render::Picture pic = render::capture();
+    ASSERT_TRUE(pic.ok()) << pic.error;
+    // The plain face of each button, below its caption and price.
+    auto face = [](engine::Node* button) {
+        const engine::Rect box = button->getWorldBoundingBox();
+        return engine::Rect(box.getMinX() + box.size.width * 0.2f, box.getMinY() + box.size.height * 0.15f,
+                            box.size.width * 0.6f, box.size.height * 0.15f);
+    };
+    const render::RegionStats a = pic.region(face(affordable)), u = pic.region(face(unaffordable));
+    const double distance =
+        std::sqrt((a.r - u.r) * (a.r - u.r) + (a.g - u.g) * (a.g - u.g) + (a.b - u.b) * (a.b - u.b));
+    EXPECT_GT(distance, 80) << "an unaffordable LVL UP looks almost like an affordable one: (" << u.r << ", " << u.g
+                            << ", " << u.b << ") against (" << a.r << ", " << a.g << ", " << a.b << ")";
+    EXPECT_LT(u.r + u.g + u.b, a.r + a.g + a.b) << "an unaffordable LVL UP is not the darker";
+    if (HasFailure()) pic.saveForFailure("level-up-" + windowName({GetParam(), 0}));
+}
+
+TEST_P(BattleScreenRenderTest, UpgradeBuyButtonsStayOnTheirCards) {
+    restartWith([] {});
+    game()->heroList[0]->myHero->myHeroLevel = 1000;  // every upgrade unlocked, none bought
+    game()->selectedHeroIndex = 0;
+    ZoneHud::sharedManager()->loadStorePanel(ZoneHud::kHeroUpgradePanel);
+    advance(0.5);
+    HeroUpgradeList* panel = nullptr;
+    for (engine::Node* child : ZoneHud::sharedManager()->getChildren())
+        if (auto* p = dynamic_cast<HeroUpgradeList*>(child)) panel = p;
+    ASSERT_NE(panel, nullptr);
+    const engine::Rect shown = screenBox(panel->getTable());
+    int checked = 0;
+    for (long row = 0; row < panel->numberOfCellsInTableView(panel->getTable()); ++row) {
+        engine::TableViewCell* cell = panel->getTable()->cellAtIndex(row);
+        engine::Node* buy = cell && cell->getChildByName("nodeBuy")
+                                ? cell->getChildByName("nodeBuy")->getChildByName("btnBuy")
+                                : nullptr;
+        engine::Sprite* card =
+            cell ? spriteWithImage(cell, AssetPaths::HeroUpgradeList + "bg-hero-upgrade-tableview-cell.png") : nullptr;
+        if (!buy || !card || !shown.containsPoint(engine::Vec2(screenBox(card).getMidX(), screenBox(card).getMidY())))
+            continue;
+        SCOPED_TRACE("row " + std::to_string(row));
+        // The button's image, without its caption's box.
+        const engine::Rect c = card->getWorldBoundingBox(), button = buy->getWorldBoundingBox();
+        EXPECT_GE(button.getMinY(), c.getMinY() - 0.5f) << "the BUY button hangs below its card";
+        EXPECT_LE(button.getMaxY(), c.getMaxY() + 0.5f) << "the BUY button sticks out above its card";
+        EXPECT_LE(button.getMaxX(), c.getMaxX() + 0.5f) << "the BUY button sticks out right of its card";
+        if (checked++ == 0) expectShownInItsBox(buy, "BUY", 0.2);
+    }
+    EXPECT_GE(checked, 1) << "no upgrade for sale in sight";
+    keepPictureOnFailure("upgrades");
+}
+
+TEST_P(BattleScreenRenderTest, TheSoundToggleWorksWhileAPanelIsOpenButNotUnderAnAlert) {
+    restartWith([] {});
+    auto muted = [&] { return settings()->getBoolForKey(SettingsKeys::SoundVaule, false); };
+    openTab(ClickerMarket::kHeroList);
+    ASSERT_NE(HeroList::getInstance(), nullptr);
+    expectShownInItsBox(named("soundButton"), "sound toggle over the hero list", 0.3);
+    tapCentre(named("soundButton"));
+    EXPECT_TRUE(muted()) << "the hero list took the sound toggle's touch";
+
+    game()->selectedHeroIndex = 0;
+    ZoneHud::sharedManager()->loadStorePanel(ZoneHud::kHeroUpgradePanel);
+    advance(0.3);
+    tapCentre(named("soundButton"));
+    EXPECT_FALSE(muted()) << "the upgrade list took the sound toggle's touch";
+
+    AlertView* alert = AlertView::create("Can't Purchase!", "Not enough coins.", nullptr);
+    ASSERT_NE(alert, nullptr);
+    alert->show();
+    advance(0.2);
+    tapCentre(named("soundButton"));
+    EXPECT_FALSE(muted()) << "an alert must hold every touch";
+}
