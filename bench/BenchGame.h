@@ -50,14 +50,18 @@ inline void removeDataDir() {
 }
 
 // Launches the game on first use: the built assets, a scratch data directory
-// (removed when the program ends), the virtual wall clock at 2026-01-01,
+// in memory (/dev/shm; removed when the program ends), the virtual wall clock at 2026-01-01,
 // seed 1, a 720 x 1280 view. Later calls do nothing. False when the game
 // could not start.
 inline bool launch() {
     if (app) return true;
-    char pattern[] = "/tmp/tapbattle-bench-XXXXXX";
-    if (!::mkdtemp(pattern)) return false;
-    dataDir = std::string(pattern) + "/";
+    // In memory where the system has it: a benchmark of the game measures the
+    // game's work, not the disk's syncs (bench/persistence.cpp measures those).
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string parent = tmp && *tmp ? tmp : ::access("/dev/shm", W_OK | X_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string pattern = parent + "/tapbattle-bench-XXXXXX";
+    if (!::mkdtemp(pattern.data())) return false;
+    dataDir = pattern + "/";
     static const bool removedAtExit = std::atexit([] { removeDataDir(); }) == 0;
     (void)removedAtExit;
     engine::FileUtils* files = engine::FileUtils::getInstance();

@@ -17,6 +17,7 @@
 #include "app/EconomyToolText.h"
 #include "data/DBHero.h"
 #include "data/DBZone.h"
+#include "data/Database.h"
 #include "data/HeroData.h"
 #include "data/Record.h"
 #include "data/TextParse.h"
@@ -160,7 +161,7 @@ int runCurve(const std::vector<std::string>& args) {
         heroes.push_back({h->heroId, h->heroPrice, h->heroDps, h->heroDpsExp, h->isTappingHero()});
     record::useConnections(nullptr, nullptr);
     record::forgetCaches();
-    sqlite3_close(db);
+    database::close(db);
     if (heroes.empty()) {
         std::cerr << "tapbattle curve: no heroes in " << database << "\n";
         return 1;

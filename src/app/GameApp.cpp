@@ -13,8 +13,10 @@
 #include "data/ArtifactData.h"
 #include "data/AssetPaths.h"
 #include "data/DBUserInfo.h"
+#include "data/Database.h"
 #include "data/HeroData.h"
 #include "data/Resources.h"
+#include "data/SaveTransaction.h"
 #include "data/SkillData.h"
 #include "data/Statement.h"
 #include "data/TextParse.h"
@@ -77,6 +79,15 @@ void removeLeftoverJournals(const std::string& path) {
     for (const char* suffix : {"-journal", "-wal", "-shm"}) ::unlink((path + suffix).c_str());
 }
 
+// A new player database starts a new game: a position left in the settings
+// (by a save that was damaged or removed) would put a new wallet in a zone it
+// cannot win.
+void forgetPosition() {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    settings->deleteValueForKey(SettingsKeys::CurrentZoneId);
+    settings->deleteValueForKey(SettingsKeys::CurrentOpponentIndex);
+}
+
 bool sameBytes(const std::string& path, const engine::Data& data) {
     engine::Data existing = engine::FileUtils::getInstance()->getDataFromFile(path);
     return !existing.isNull() && existing.bytes() == data.bytes();
@@ -136,14 +147,15 @@ bool GameApp::applicationDidFinishLaunching() {
 
     s_sharedApplication = this;
     GameData::setCurrent(&data_);
-    if (!PlatformHost::isInstalled()) {
-        DesktopHostOptions options;
-        options.dataDir = engine::FileUtils::getInstance()->getWritablePath();
-        PlatformHost::install(std::make_shared<DesktopHost>(options));
-    }
+    if (!PlatformHost::isInstalled())
+        DesktopHost::installForGame(engine::FileUtils::getInstance()->getWritablePath(),
+                                    AssetPaths::Fonts + "arial.ttf");
 
     initVariable();
     loadAllData();
+    // A catalogue that cannot work would play "zone 0" and save progress
+    // computed from it: the game does not start (the reason is on stderr).
+    if (!catalogueProblem.empty()) return false;
     director->runWithScene(IntroScene::createScene());
     return true;
 }
@@ -187,6 +199,10 @@ void GameApp::loadAllData() {
     VideoAdsManager::sharedManager();
     createEditableCopyOfDatabaseBinaryIfNeeded();
     createEditableCopyOfDatabaseIfNeeded();
+    if (!catalogueProblem.empty()) return;
+    // The rows a first start inserts (the users row, a row per hero, skill and
+    // achievement) land as one commit instead of one each.
+    SaveTransaction firstRows;
     initUserDefaults();
     Config::sharedManager();
     DBUserInfo::sharedManager();
@@ -196,6 +212,7 @@ void GameApp::loadAllData() {
     loadSkills();
     loadArtifacts();
     loadAchievements();
+    firstRows.commit();
     loadWallet();
 }
 
@@ -229,14 +246,23 @@ void GameApp::createEditableCopyOfDatabaseBinaryIfNeeded() {
     data_.closeCatalogue();
 
     engine::Data asset = files->getDataFromFile(kDatabaseAsset);
-    if (asset.isNull() || asset.getSize() == 0) {
-        std::fprintf(stderr, "tapbattle: the game database %s cannot be read; keeping the previous copy\n",
-                     kDatabaseAsset);
+    shippedProblem_.clear();
+    if (asset.isNull() || asset.getSize() == 0)
+        shippedProblem_ = std::string("the shipped ") + kDatabaseAsset + " cannot be read";
+    else if (sameBytes(copy, asset)) return;
+    // A damaged shipped file must not replace the last good copy.
+    else shippedProblem_ = database::catalogueProblem(asset.getBytes(), asset.getSize());
+    if (!shippedProblem_.empty()) {
+        if (fileExists(copy) && !shippedProblemReported_)
+            std::fprintf(stderr,
+                         "tapbattle: the shipped game data %s cannot be played: %s; playing with the copy of an "
+                         "earlier start\n",
+                         kDatabaseAsset, shippedProblem_.c_str());
+        shippedProblemReported_ = true;
         return;
     }
-    if (sameBytes(copy, asset)) return;
     removeLeftoverJournals(copy);
-    if (!engine::writeFileAtomic(copy, asset.getBytes(), asset.getSize()))
+    if (!database::writeCatalogueCopy(copy, asset.getBytes(), asset.getSize()))
         std::fprintf(stderr, "tapbattle: cannot write %s: %s\n", copy.c_str(), std::strerror(errno));
 }
 
@@ -246,13 +272,29 @@ void GameApp::createEditableCopyOfDatabaseIfNeeded() {
     const std::string catalogue = writable + kCatalogueFolder + kDatabaseFile;
     const std::string player = writable + kDatabaseFile;
 
-    data_.openCatalogue(catalogue);
+    if (fileExists(catalogue)) data_.openCatalogue(catalogue);
+    else data_.closeCatalogue();
+    // Without a copy, what kept the shipped file from being copied is the problem.
+    catalogueProblem =
+        catalogueDatabase || shippedProblem_.empty() ? database::catalogueProblem(catalogueDatabase) : shippedProblem_;
+    if (!catalogueProblem.empty()) {
+        std::fprintf(stderr,
+                     "tapbattle: the game cannot start: its game data %s cannot be played: %s. Reinstall the "
+                     "game; the saved game is kept as it is\n",
+                     catalogue.c_str(), catalogueProblem.c_str());
+        data_.closeCatalogue();
+        data_.closePlayer();
+        return;
+    }
 
+    data_.closePlayer();
+    database::setAsideIfDamaged(player);
     if (!fileExists(player)) {
         engine::Data bytes = files->getDataFromFile(catalogue);
         if (!bytes.isNull() && bytes.getSize() > 0) {
             removeLeftoverJournals(player);
-            if (!engine::writeFileAtomic(player, bytes.getBytes(), bytes.getSize()))
+            forgetPosition();
+            if (!database::writePlayerCopy(player, bytes.getBytes(), bytes.getSize()))
                 std::fprintf(stderr, "tapbattle: cannot write %s: %s\n", player.c_str(), std::strerror(errno));
         }
     }

@@ -111,8 +111,13 @@ public:
     std::vector<SkillButton*> skillButtons;
     std::vector<ArtifactData*>& artifactList = data_.artifactList;
     std::vector<AchievementData*>& achievementList = data_.achievementList;
+    // Why the catalogue copy cannot be played ("the table zone is empty");
+    // empty when it can. The game does not start with one that cannot.
+    std::string catalogueProblem;
 
 private:
+    std::string shippedProblem_;  // why the shipped catalogue was not copied at this start
+    bool shippedProblemReported_ = false;
     static GameApp* s_sharedApplication;
     // The stored version as this launch found it; the load runs twice a launch
     // and the second run must not take the first run's write for the old version.

@@ -6,6 +6,9 @@
 #include "engine/UserDefault.h"
 #include "panels/ClickerMarket.h"
 #include "panels/VorxScoreBar.h"
+#include "platform/Config.h"
+#include "platform/VideoAdsManager.h"
+#include "platform/VorxFirebaseManager.h"
 
 void forgetProcessState() {
     ZoneHud::destroyInstance();
@@ -14,4 +17,7 @@ void forgetProcessState() {
     engine::Director::reset();
     engine::UserDefault::destroyInstance();
     DBUserInfo::resetSharedManager();
+    VideoAdsManager::destroyInstance();
+    VorxFirebaseManager::destroyInstance();
+    Config::destroyInstance();
 }

@@ -55,6 +55,10 @@ void printSimHelp() {
                             {"--csv FILE",
                              "write one row per zone reached to FILE:\n"
                              "time,zone,run,dps,tap,coins (run counts resets from 0)"},
+                            {"--video-fill RATE",
+                             "the share of video loads the sim's ad network fills, 0 to 1\n"
+                             "(default 1: every load)"},
+                            {"--remote-config FILE", "remote values from this JSON object (default: none set)"},
                             {"--json", "print only the summary line"}}});
     help.notes =
         "The same seed, pace and data give the same summary (wall_seconds aside).\n"
@@ -137,6 +141,14 @@ int runSim(const std::vector<std::string>& args) {
         } else if (a == "--assets") {
             if (!value() || v.empty()) return tb::cli::usageError("sim", "--assets needs a folder");
             options.assetsDir = v;
+        } else if (a == "--video-fill") {
+            double rate = 0;
+            if (!value() || !parseNumber(v, rate) || !(rate >= 0 && rate <= 1))
+                return tb::cli::usageError("sim", "--video-fill needs a number from 0 to 1");
+            options.videoFill = rate;
+        } else if (a == "--remote-config") {
+            if (!value() || v.empty()) return tb::cli::usageError("sim", "--remote-config needs a file");
+            options.remoteConfigFile = v;
         } else if (a == "--taps-per-second") {
             double n = 0;
             if (!value() || !parseNumber(v, n) || n < 0 || n > 60)

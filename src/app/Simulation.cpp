@@ -27,7 +27,7 @@
 #include "panels/ClickerMarket.h"
 #include "panels/VorxScoreBar.h"
 #include "platform/PlatformHost.h"
-#include "platform/SilentHost.h"
+#include "platform/SimHost.h"
 
 namespace {
 
@@ -123,8 +123,12 @@ bool Simulation::launch(std::string& error) {
     }
     engine::Clock::getInstance()->useVirtualTime(start);
     engine::Random::getInstance()->seed(options.seed);
-    // No ad fills and nothing answers from another thread, so a run is the same every time.
-    PlatformHost::install(std::make_shared<SilentHost>());
+    // Every answer of the host follows from the seed and the frames, so a run is the same every time.
+    SimHostOptions host;
+    host.seed = options.seed;
+    host.fillRate = options.videoFill;
+    host.remoteConfigFile = options.remoteConfigFile;
+    PlatformHost::install(std::make_shared<SimHost>(host));
 
     engine::GLView* view = engine::GLView::create("tapbattle");
     view->setFrameSize(float(options.width), float(options.height));

@@ -32,6 +32,8 @@ struct SimOptions {
     // game in the data folder was last played, whichever is later.
     double startTime = 0;
     int width = 720, height = 1280;
+    double videoFill = 1;          // share of video loads the sim's ad network fills
+    std::string remoteConfigFile;  // "" leaves every remote value unset
 };
 
 struct SimSummary {

@@ -13,6 +13,7 @@
 #include "data/DBResourceInfo.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
+#include "data/SaveTransaction.h"
 #include "data/SkillData.h"
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
@@ -54,16 +55,17 @@ void playEffect(const std::string& file) { engine::AudioEngine::getInstance()->p
 // The battle the wallet's hooks reach; cleared when that node goes.
 ZoneNode* s_battle = nullptr;
 
-// An opponent index from this value on holds the zone a change is moving to.
+// An opponent index from this value on holds the zone a change was moving to
+// (how earlier builds wrote a zone change; such saves still read back right).
 constexpr int kZoneChangeMarker = 1000000;
 
-// Writes a zone change so that a kill between the two settings writes still
-// leaves a position that reads back as the new zone: the index first holds
-// the target zone (past every zone's end), then the zone is written, then index 0.
+// The zone and the index 0 of a zone change land as one, with the rows of the
+// change the caller may have open.
 void writeZoneChange(int targetZone) {
-    DBZone::updateOpponentIndex(kZoneChangeMarker + targetZone);
-    DBZone::updateZoneData(targetZone);
-    DBZone::updateOpponentIndex(0);
+    SaveTransaction change;
+    DBZone::updateZoneData(targetZone, change);
+    DBZone::updateOpponentIndex(0, change);
+    change.commit();
 }
 
 }  // namespace
@@ -553,8 +555,13 @@ void ZoneNode::setMinusHealth(DamageKind kind) {
         }
         tapAnimationIndex = 1;
         opponentIndex += 1;
-        DBZone::updateOpponentIndex(opponentIndex);
+        // The move past the defeated opponent and its reward land together or
+        // not at all: a kill in between must neither lose the coins nor pay
+        // them a second time on the next start.
+        SaveTransaction kill;
+        DBZone::updateOpponentIndex(opponentIndex, kill);
         updateZone();
+        kill.commit();
     } else {
         tapReady = damageAllowed = true;
     }
@@ -648,11 +655,14 @@ void ZoneNode::updateZoneFinal() {
 }
 
 void ZoneNode::updateZoneData(int zoneId) {
+    // The new position and the achievement of the completed zone land together.
+    SaveTransaction change;
     writeZoneChange(zoneId);
     opponentIndex = 0;
     zone = DBZone::getZoneDataInfo(zoneId);
     if (!zone) zone = DBZone::create();
     AchievementData::checkGoalCompletion(achievementKind::kZones, "0", std::to_string(zoneId - 1));
+    change.commit();
 }
 
 void ZoneNode::reloadStage() {

@@ -8,6 +8,7 @@
 #include "data/AssetPaths.h"
 #include "data/DBOpponentSet.h"
 #include "data/Record.h"
+#include "data/SaveTransaction.h"
 #include "engine/UserDefault.h"
 #include "numbers/ClickerCalculation.h"
 
@@ -243,7 +244,15 @@ int DBZone::getZoneId() {
     return id;
 }
 
+// Inside an open change a position write joins it: applied at once, it would
+// be overwritten by an earlier value of the change at its commit.
 void DBZone::updateZoneData(int id) {
+    if (SaveTransaction::inProgress()) {
+        SaveTransaction joined;
+        updateZoneData(id, joined);
+        joined.commit();
+        return;
+    }
     engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::CurrentZoneId, id);
 }
 
@@ -258,5 +267,17 @@ int DBZone::getOpponentIndex() {
 }
 
 void DBZone::updateOpponentIndex(int index) {
+    if (SaveTransaction::inProgress()) {
+        SaveTransaction joined;
+        updateOpponentIndex(index, joined);
+        joined.commit();
+        return;
+    }
     engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::CurrentOpponentIndex, index);
+}
+
+void DBZone::updateZoneData(int id, SaveTransaction& change) { change.setInteger(SettingsKeys::CurrentZoneId, id); }
+
+void DBZone::updateOpponentIndex(int index, SaveTransaction& change) {
+    change.setInteger(SettingsKeys::CurrentOpponentIndex, index);
 }

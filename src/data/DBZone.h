@@ -12,6 +12,8 @@
 #include "data/DBOpponent.h"
 #include "numbers/BigNumber.h"
 
+class SaveTransaction;
+
 class DBZone {
 public:
     static constexpr int kPlayableZones = 1000;
@@ -56,6 +58,9 @@ public:
     static void updateZoneData(int zoneId);
     static int getOpponentIndex();
     static void updateOpponentIndex(int index);
+    // The same writes as part of a change that lands with its database rows.
+    static void updateZoneData(int zoneId, SaveTransaction& change);
+    static void updateOpponentIndex(int index, SaveTransaction& change);
 
     int zoneId = 0;
     std::string zoneName;

@@ -5,6 +5,7 @@
 #include "data/AssetPaths.h"
 #include "data/DBResourceInfo.h"
 #include "data/DBUserInfo.h"
+#include "data/Database.h"
 #include "data/Statement.h"
 #include "engine/Clock.h"
 #include "engine/UserDefault.h"
@@ -12,10 +13,7 @@
 namespace {
 GameData* s_current = nullptr;
 
-void closeConnection(sqlite3*& db) {
-    if (db != nullptr) sqlite3_close_v2(db);
-    db = nullptr;
-}
+void closeConnection(sqlite3*& db) { database::close(db); }
 }  // namespace
 
 GameData::~GameData() {
@@ -42,12 +40,12 @@ sqlite3* GameData::openConnection(const std::string& path) {
 
 void GameData::openCatalogue(const std::string& path) {
     closeCatalogue();
-    catalogueDatabase = openConnection(path);
+    catalogueDatabase = database::openCatalogue(path);
 }
 
 void GameData::openPlayer(const std::string& path) {
     closePlayer();
-    playerDatabase = openConnection(path);
+    playerDatabase = database::openPlayer(path);
 }
 
 void GameData::closeCatalogue() { closeConnection(catalogueDatabase); }
@@ -64,9 +62,15 @@ void GameData::resetShared(int storedUnlockedHeroCount) {
 }
 
 void GameData::addNewUser() {
+    // Without its users row a save that holds progress is damaged, not new:
+    // the row is rebuilt and nothing of the wallet is reset.
+    if (database::hasProgress(playerDatabase))
+        std::fprintf(stderr,
+                     "tapbattle: the player record (users row) is missing from the player database; rebuilt it "
+                     "and kept the wallet, heroes and position\n");
     // The users row marks a started installation, so it is written last: a
     // start cut short before it simply runs the first-run set-up again.
-    addDefaultObject();
+    else addDefaultObject();
     auto user = DBUserInfo::create();
     user->experience = 0;
     user->levelid = 1;

@@ -1,16 +1,64 @@
 #include "data/Statement.h"
 
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "data/Database.h"
+
+namespace {
+
+// Per connection, per SQL text. A Statement holds its entry while it borrows
+// it, so a connection closed meanwhile leaves the finalize to the borrower.
+struct TextHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
+using KeptMap = std::unordered_map<std::string, std::shared_ptr<statement::Kept>, TextHash, std::equal_to<>>;
+std::unordered_map<sqlite3*, KeptMap>& kept() {
+    static std::unordered_map<sqlite3*, KeptMap> map;
+    return map;
+}
+
+}  // namespace
+
 Statement::Statement(sqlite3* db, const char* sql) : db_(db) {
     if (db_ == nullptr || sql == nullptr) return;
+    KeptMap& map = kept()[db_];
+    auto it = map.find(std::string_view(sql));
+    if (it != map.end() && !it->second->inUse) {
+        stmt_ = it->second->stmt;
+        it->second->inUse = true;
+        borrowed_ = it->second;
+        return;
+    }
     if (sqlite3_prepare_v2(db_, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
+        database::reportFailure(db_, sqlite3_errcode(db_));
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
+        return;
     }
+    // The same text already borrowed (a query inside a loop over itself):
+    // this one stays our own and is finalized at the end.
+    if (it != map.end()) return;
+    auto entry = std::make_shared<statement::Kept>();
+    entry->stmt = stmt_;
+    entry->inUse = true;
+    borrowed_ = entry;
+    map.emplace(sql, std::move(entry));
 }
 
 Statement::~Statement() {
-    if (stmt_ != nullptr) {
-        sqlite3_reset(stmt_);
+    if (stmt_ == nullptr) return;
+    // Reset ends the statement's read of the database, so a checkpoint or a
+    // writer is not held up by a statement at rest.
+    sqlite3_reset(stmt_);
+    if (borrowed_ && !borrowed_->orphaned) {
+        sqlite3_clear_bindings(stmt_);
+        borrowed_->inUse = false;
+    } else {
         sqlite3_finalize(stmt_);
     }
 }
@@ -36,6 +84,7 @@ bool Statement::step() {
         return false;
     }
     lastResult_ = sqlite3_step(stmt_);
+    if (lastResult_ != SQLITE_ROW && lastResult_ != SQLITE_DONE) database::reportFailure(db_, lastResult_);
     return lastResult_ == SQLITE_ROW;
 }
 
@@ -91,6 +140,16 @@ int insertReturningId(Statement& insert, sqlite3* db) {
 bool execute(sqlite3* db, const char* sql) {
     Statement st(db, sql);
     return st.prepared() && st.run();
+}
+
+void forgetConnection(sqlite3* db) {
+    auto it = kept().find(db);
+    if (it == kept().end()) return;
+    for (auto& [sql, entry] : it->second) {
+        if (entry->inUse) entry->orphaned = true;  // its Statement finalizes it
+        else sqlite3_finalize(entry->stmt);
+    }
+    kept().erase(it);
 }
 
 }  // namespace statement

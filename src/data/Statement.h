@@ -10,11 +10,26 @@
 //
 // A statement that fails to prepare (no connection, bad SQL) is "dead": binds
 // are ignored, step() yields no row and run() reports failure, so a load gives
-// the caller's not-found defaults and an id query an empty list.
+// the caller's not-found defaults and an id query an empty list. Failures are
+// reported once per connection and kind (database::reportFailure).
+//
+// Prepared statements are kept per connection and SQL text for the whole run
+// (preparing costs more than most steps); a Statement borrows the kept one and
+// hands it back reset and unbound. database::close() finalizes them.
 #include <sqlite3.h>
 
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace statement {
+// A prepared statement kept for its connection and SQL text.
+struct Kept {
+    sqlite3_stmt* stmt = nullptr;
+    bool inUse = false;
+    bool orphaned = false;  // its connection closed while it was borrowed
+};
+}  // namespace statement
 
 class Statement {
 public:
@@ -69,6 +84,7 @@ public:
 private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* stmt_ = nullptr;
+    std::shared_ptr<statement::Kept> borrowed_;  // the kept statement; null: this one is our own
     int nextParam_ = 1;
     int readColumn_ = 0;
     int lastResult_ = SQLITE_MISUSE;
@@ -86,5 +102,8 @@ int insertReturningId(Statement& insert, sqlite3* db);
 
 // Runs a statement with no parameters and no wanted rows; true when done.
 bool execute(sqlite3* db, const char* sql);
+
+// Finalizes the statements kept for a connection that is about to close.
+void forgetConnection(sqlite3* db);
 
 }  // namespace statement

@@ -15,6 +15,7 @@
 #include "data/HeroData.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
+#include "data/SaveTransaction.h"
 #include "data/SkillData.h"
 #include "engine/AudioEngine.h"
 #include "engine/Menu.h"
@@ -23,7 +24,6 @@
 #include "numbers/ClickerCalculation.h"
 #include "panels/ClickerMarket.h"
 #include "panels/Goal.h"
-#include "panels/PlayerTransaction.h"
 #include "panels/ScrollableButton.h"
 
 using namespace engine;
@@ -510,7 +510,8 @@ bool HeroList::buyHeroLevels(int heroIndex, int levels) {
     const BigNumber price = priceForLevels(hero, levels);
     if (!wallet->checkResourceAvailable(resource::kCoins, price, false)) return false;
 
-    PlayerTransaction transaction;
+    // The coins, the hero row and the damage base land together.
+    SaveTransaction purchase;
     DBMyHero& row = *hero->myHero;
     if (row.myHeroLevel == 0) {
         // A hero's first level unlocks the skills it brings.
@@ -539,6 +540,7 @@ bool HeroList::buyHeroLevels(int heroIndex, int levels) {
                                    : CC::subtraction(contribution, hero->getDPSForSelectedLevel(newLevel - levels));
     const bool tapping = hero->hero && hero->hero->isTappingHero();
     wallet->addResource(tapping ? resource::kTapDamage : resource::kDps, increase);
+    purchase.commit();
     ++s_purchaseGeneration;
     return true;
 }

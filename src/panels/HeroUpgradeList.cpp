@@ -6,12 +6,12 @@
 #include "data/HeroData.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
+#include "data/SaveTransaction.h"
 #include "data/TextParse.h"
 #include "engine/AudioEngine.h"
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
 #include "numbers/ClickerCalculation.h"
-#include "panels/PlayerTransaction.h"
 #include "panels/ScrollableButton.h"
 
 using namespace engine;
@@ -280,11 +280,13 @@ bool HeroUpgradeList::buyUpgrade(HeroData* hero, int index, bool showAlert) {
     const BigNumber price = CC::getValueForText(upgrade.upgradePrice);
     if (!wallet->checkResourceAvailable(resource::kCoins, price, showAlert)) return false;
 
-    PlayerTransaction transaction;
+    // The coins, the upgrade row and the damage base land together.
+    SaveTransaction purchase;
     wallet->subResource(resource::kCoins, price);
     AudioEngine::getInstance()->playEffect(AssetPaths::Sound + "click.mp3");
     hero->setUpgradeInfo(upgrade);
     giveUpgradeEffect(upgrade);
+    purchase.commit();
     return true;
 }
 

@@ -7,6 +7,13 @@
 //   ... start the game ...
 //   EXPECT_EQ(host->count("initAdmob"), 1);
 //   host->fireOnHostThread([](HostCallbacks& cb) { cb.onFireAdmobRewardedVideoAdLoaded(""); });
+//
+// A watched video in a game test: setAdsAvailable(true) (from then on
+// VideoAdsManager::isVideoAdsAvailable() is true) and fire the loaded event
+// (a frame later it moves the search index); the screen calls
+// showVideoAds(this); setAdsAvailable(false) and fire the closed
+// event: the reward reaches the screen two frames later (the event crosses to
+// the main thread, then the reward is handed on from there).
 #include <functional>
 #include <map>
 #include <mutex>
@@ -30,9 +37,10 @@ public:
     void showRewardedAd() override { record("showRewardedAd"); }
     void initGoogleAnalytics() override { record("initGoogleAnalytics"); }
     void sendGoogleAnalyticsEvent(const std::string& a, const std::string& b, const std::string& c, int n) override;
+    void messageHandled(const std::string& messageId) override { record("messageHandled(" + messageId + ")"); }
 
     // Every call so far, in order: "initAdmob", "logAnalyticEvent(GameApp,0,0,1)",
-    // "loadRewardedVideoAd(unit)", "getRemoteConfigValue(key)".
+    // "loadRewardedVideoAd(unit)", "getRemoteConfigValue(key)", "messageHandled(id)".
     std::vector<std::string> calls() const;
     // How many calls had this name (the part before any "(").
     int count(const std::string& name) const;

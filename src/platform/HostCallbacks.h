@@ -20,6 +20,16 @@ public:
     virtual void onFireAdmobRewardedVideoAdOpened() = 0;
     virtual void onFirebaseInAppMessagingParamsReceived(const std::string& params) = 0;
     virtual void onFirebaseMessagingParamsReceived(const std::string& params) = 0;
+    // A message the host keeps until the game says it is handled
+    // (PlatformHost::messageHandled), so that a message is granted once even
+    // when the game is killed in between. Hosts that keep nothing use the two
+    // entry points above; a listener that does not care about the id gets it
+    // through them.
+    virtual void onHostMessage(const std::string& messageId, const std::string& params, bool push) {
+        (void)messageId;
+        if (push) onFirebaseMessagingParamsReceived(params);
+        else onFirebaseInAppMessagingParamsReceived(params);
+    }
 };
 
 // The game's entry points: each reaches VorxFirebaseManager on the main thread.

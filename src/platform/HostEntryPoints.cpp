@@ -44,6 +44,9 @@ public:
     void onFirebaseMessagingParamsReceived(const std::string& params) override {
         onMainThread([params](VorxFirebaseManager& m) { m.onFirebaseMessagingParamsReceived(params); });
     }
+    void onHostMessage(const std::string& messageId, const std::string& params, bool push) override {
+        onMainThread([messageId, params, push](VorxFirebaseManager& m) { m.onHostMessage(messageId, params, push); });
+    }
 };
 
 }  // namespace

@@ -27,6 +27,11 @@ public:
     virtual void initGoogleAnalytics() = 0;
     virtual void sendGoogleAnalyticsEvent(const std::string& a, const std::string& b, const std::string& c, int n) = 0;
 
+    // A message the host delivered with an id (HostCallbacks::onHostMessage)
+    // has been handled, its grant written: the host may forget it. Called on
+    // the main thread.
+    virtual void messageHandled(const std::string& messageId) { (void)messageId; }
+
     // The host the game talks to. Never null: before install() a host that
     // does nothing (no ads, no remote values) stands in.
     static std::shared_ptr<PlatformHost> current();

@@ -1,18 +1,132 @@
 #include "platform/VorxFirebaseManager.h"
 
-#include <cstdlib>
+#include <sqlite3.h>
 
-#include "platform/VideoAdsManager.h"
+#include <cstdio>
+
+#include "data/Record.h"
+#include "data/ResourceIds.h"
+#include "data/Resources.h"
+#include "data/Statement.h"
+#include "numbers/ClickerCalculation.h"
+#include "platform/AdMobController.h"
+#include "platform/PlatformHost.h"
+#include "platform/TagManager.h"
 #include "platform/VorxFirebase.h"
 
+namespace {
+
+VorxFirebaseManager* s_instance = nullptr;
+
+constexpr int kMaxGift = 9999;
+
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    size_t start = 0;
+    while (true) {
+        const size_t at = text.find(separator, start);
+        pieces.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) return pieces;
+        start = at + 1;
+    }
+}
+
+// The pairs of a message: the pieces between "&" that hold an "=".
+std::vector<std::string> messagePairs(const std::string& params) {
+    std::vector<std::string> pairs;
+    for (std::string& piece : split(params, '&'))
+        if (piece.find('=') != std::string::npos) pairs.push_back(std::move(piece));
+    return pairs;
+}
+
+// A plain run of decimal digits (no sign, no spaces) read into value; false
+// for anything else, including numbers beyond int.
+bool plainCount(const std::string& text, int& value) {
+    if (text.empty() || text.size() > 9) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    value = std::stoi(text);
+    return true;
+}
+
+bool hasPair(const std::vector<std::string>& pairs, const std::string& key, const std::string& value) {
+    for (const std::string& pair : pairs) {
+        const std::vector<std::string> pieces = split(pair, '=');
+        if (pieces[0] == key && pieces[1] == value) return true;
+    }
+    return false;
+}
+
+bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+// The bucks and the message id land in one transaction: a replay of the same
+// message finds its id and is refused, and a kill keeps both or neither. A
+// savepoint, so that it nests inside a transaction already open.
+VorxFirebaseManager::Grant grantOnce(int amount, const std::string& messageId) {
+    using Grant = VorxFirebaseManager::Grant;
+    sqlite3* db = record::player();
+    if (db == nullptr || !exec(db, "SAVEPOINT grant_message")) return Grant::Failed;
+    auto undo = [&](Grant outcome) {
+        exec(db, "ROLLBACK TO grant_message");
+        exec(db, "RELEASE grant_message");
+        return outcome;
+    };
+    if (!exec(db, "CREATE TABLE IF NOT EXISTS granted_message (message_id TEXT PRIMARY KEY NOT NULL)"))
+        return undo(Grant::Failed);
+    {
+        Statement seen(db, "SELECT 1 FROM granted_message WHERE message_id=?");
+        seen.bind(messageId);
+        if (seen.step()) return undo(Grant::AlreadyGranted);
+        if (seen.lastResult() != SQLITE_DONE) return undo(Grant::Failed);
+    }
+    {
+        Statement record(db, "INSERT INTO granted_message (message_id) VALUES (?)");
+        record.bind(messageId);
+        if (!record.run()) return undo(Grant::Failed);
+    }
+    const int before = sqlite3_total_changes(db);
+    Resources::sharedManager()->addResource(resource::kBucks, ClickerCalculation::getNewVector(std::to_string(amount)));
+    if (sqlite3_total_changes(db) == before || !exec(db, "RELEASE grant_message")) {
+        std::fprintf(stderr, "database: message %s not granted: %s\n", messageId.c_str(), sqlite3_errmsg(db));
+        undo(Grant::Failed);
+        Resources::sharedManager()->loadData();  // the wallet in memory follows the rows back
+        return Grant::Failed;
+    }
+    return Grant::Granted;
+}
+
+}  // namespace
+
+std::string getValueFromKey(const std::string& key, const std::vector<std::string>* pairs,
+                            const std::string& separator) {
+    if (pairs == nullptr || separator.size() != 1) return "";
+    for (const std::string& pair : *pairs) {
+        const std::vector<std::string> pieces = split(pair, separator[0]);
+        if (pieces[0] == key) return pieces.size() > 1 ? pieces[1] : "";
+    }
+    return "";
+}
+
 VorxFirebaseManager* VorxFirebaseManager::sharedManager() {
-    static VorxFirebaseManager* instance = new VorxFirebaseManager();  // kept until the process ends
-    return instance;
+    if (s_instance == nullptr) {
+        s_instance = new VorxFirebaseManager();  // kept until the process ends
+        s_instance->init();
+    }
+    return s_instance;
+}
+
+void VorxFirebaseManager::destroyInstance() {
+    delete s_instance;
+    s_instance = nullptr;
+}
+
+bool VorxFirebaseManager::init() {
+    adSearchOrder = TagManager::getDefaultAdsSearchOrder();
+    return true;
 }
 
 void VorxFirebaseManager::sendAnalyticsEvent(const std::string& a, const std::string& b, const std::string& c, int n) {
-    const std::string value = getRemoteConfigValue("AnalyticsService");
-    const int service = value.empty() ? 0 : static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
+    const int service = TagManager::getAnalyticsService();
     if (service == 0 || service == 1) VorxFirebase::sendAnalyticsEvent(a, b, c, n);
     if (service == 0 || service == 2) VorxFirebase::sendGoogleAnalyticsEvent(a, b, c, n);
 }
@@ -21,20 +135,74 @@ std::string VorxFirebaseManager::getRemoteConfigValue(const std::string& key) {
     return VorxFirebase::getRemoteConfigValue(key);
 }
 
-void VorxFirebaseManager::onRemoteFetchCompleted(bool) {}
+void VorxFirebaseManager::onRemoteFetchCompleted(bool) {
+    std::vector<int> order = TagManager::getAdSearchOrder();
+    if (!order.empty()) adSearchOrder = std::move(order);
+}
 
 void VorxFirebaseManager::onFireAdmobRewardedVideoAdLoaded(const std::string&) {
-    VideoAdsManager::sharedManager()->adLoadComplete();
+    AdMobController::sharedManager()->onRewardedVideoLoaded(true);
 }
 
 void VorxFirebaseManager::onFireAdmobRewardedVideoAdFailedToLoad(const std::string&) {
-    VideoAdsManager::sharedManager()->adLoadFailed();
+    AdMobController::sharedManager()->onRewardedVideoFailedToLoad();
 }
 
 void VorxFirebaseManager::onFireAdmobRewardedVideoAdClosed(const std::string&) {
-    VideoAdsManager::sharedManager()->loadRewardAdsComplete();
+    AdMobController::sharedManager()->onRewardedVideoClosed(true);
 }
 
-void VorxFirebaseManager::onFireAdMobRewarded(const std::string&, const std::string&, double) {}
-void VorxFirebaseManager::onFirebaseInAppMessagingParamsReceived(const std::string&) {}
-void VorxFirebaseManager::onFirebaseMessagingParamsReceived(const std::string&) {}
+void VorxFirebaseManager::onFireAdMobRewarded(const std::string& type, const std::string&, double amount) {
+    AdMobController::sharedManager()->onRewardedVideoFinished(amount, type);
+}
+
+int VorxFirebaseManager::inAppGiftAmount(const std::string& params) {
+    const std::vector<std::string> pairs = messagePairs(params);
+    if (!hasPair(pairs, "type", "rewardgems")) return 0;
+    int amount = 0;
+    if (!plainCount(getValueFromKey("rewardamount", &pairs, "="), amount)) return 0;
+    return amount >= 1 && amount <= kMaxGift ? amount : 0;
+}
+
+VorxFirebaseManager::Grant VorxFirebaseManager::receiveInAppMessage(const std::string& params,
+                                                                    const std::string& messageId) {
+    const int amount = inAppGiftAmount(params);
+    if (amount == 0) return Grant::None;
+    if (!messageId.empty()) return grantOnce(amount, messageId);
+    Resources::sharedManager()->addResource(resource::kBucks, ClickerCalculation::getNewVector(std::to_string(amount)));
+    return Grant::Granted;
+}
+
+void VorxFirebaseManager::onFirebaseInAppMessagingParamsReceived(const std::string& params) {
+    receiveInAppMessage(params, "");
+}
+
+void VorxFirebaseManager::receivePushMessage(const std::string& params) {
+    const std::vector<std::string> pairs = messagePairs(params);
+    if (hasPair(pairs, "firebase", "reward")) rewardPending = true;
+    int value = 0;
+    if (plainCount(getValueFromKey("dragon", &pairs, "="), value) && value > 0) {
+        pendingRewardAmount = value;
+        pendingRewardKind = 2;
+    }
+    if (plainCount(getValueFromKey("gem", &pairs, "="), value) && value >= 1 && value <= kMaxGift) {
+        pendingRewardAmount = value;
+        pendingRewardKind = 1;
+    }
+    if (rewardCollected) onFirebaseMessagingRewardCollected();
+}
+
+void VorxFirebaseManager::onFirebaseMessagingParamsReceived(const std::string& params) { receivePushMessage(params); }
+
+void VorxFirebaseManager::onFirebaseMessagingRewardCollected() {
+    rewardCollected = true;
+    rewardPending = false;
+}
+
+void VorxFirebaseManager::onHostMessage(const std::string& messageId, const std::string& params, bool push) {
+    Grant outcome = Grant::None;
+    if (push) receivePushMessage(params);
+    else outcome = receiveInAppMessage(params, messageId);
+    // A grant that could not be written stays with the host for the next start.
+    if (outcome != Grant::Failed) PlatformHost::current()->messageHandled(messageId);
+}

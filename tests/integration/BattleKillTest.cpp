@@ -11,9 +11,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <random>
+#include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "GameFixture.h"
 #include "battle/ZoneNode.h"
@@ -63,7 +68,8 @@ bool launchAndStart(const std::string& dataDir) {
 // The child: fights and reports "zone index coins" after every frame, until killed.
 [[noreturn]] void playAndReport(const std::string& dataDir, int fd) {
     if (!launchAndStart(dataDir)) ::_exit(3);
-    Resources::sharedManager()->addResource(resource::kTapDamage, CC::getNewVector("999999999999"));
+    // Enough for every opponent the fight can reach: no boss is ever lost.
+    Resources::sharedManager()->addResource(resource::kTapDamage, CC::getValueForText("1e300"));
     for (long long n = 0;; ++n) {
         if (n % 6 == 0) gamefixture::tapAt(engine::Vec2(360, 640));
         frame();
@@ -84,9 +90,9 @@ bool launchAndStart(const std::string& dataDir) {
 }
 
 // Runs fn in a child; kills it `killAfter` after its first report (zero: waits
-// for its exit). Returns what it wrote.
+// for its exit). Returns what it wrote; with keepAll, all of it.
 template <class Fn>
-std::string runChild(Fn fn, std::chrono::milliseconds killAfter) {
+std::string runChild(Fn fn, std::chrono::microseconds killAfter, bool keepAll = false) {
     int fds[2];
     if (::pipe(fds) != 0) return "";
     pid_t pid = ::fork();
@@ -104,7 +110,7 @@ std::string runChild(Fn fn, std::chrono::milliseconds killAfter) {
             out.append(buffer, size_t(n));
             reported = true;
             // Keep only the tail: the last whole line is what matters.
-            if (out.size() > (1u << 20)) out.erase(0, out.size() - 4096);
+            if (!keepAll && out.size() > (1u << 20)) out.erase(0, out.size() - 4096);
         }
     });
     if (killAfter.count() > 0) {
@@ -180,6 +186,74 @@ TEST_F(BattleKill, AKillAtAnyInstantOfPlayKeepsThePositionAndCoinsLastSaved) {
             << "run " << run << ": coins " << next.coins << " after " << reported.coins << " were reported";
     }
     EXPECT_GT(advancedZones, 0) << "no run got past zone 1: the kills never hit a zone change";
+}
+
+// The fight of playAndReport is the same in every run (every tap kills, no
+// boosts, skills or artifacts), so the coins are a function of the position:
+// a reward lost shows as fewer coins at a position, a reward paid twice as
+// more. An uninterrupted run gives the table; every killed run, restarted,
+// must stand at a position of the table with exactly its coins.
+const char* const kAmbiguous = "?";
+
+std::map<std::pair<int, int>, std::string> coinsByPosition(const std::string& out) {
+    std::map<std::pair<int, int>, std::string> table;
+    // The kill may cut the last line short.
+    std::istringstream lines(out.substr(0, out.rfind('\n') + 1));
+    int zone = 0, index = 0;
+    std::string coins;
+    while (lines >> zone >> index >> coins) {
+        // A position met twice with other coins (a lost boss, farmed) says nothing.
+        auto [at, added] = table.emplace(std::make_pair(zone, index), coins);
+        if (!added && at->second != coins) at->second = kAmbiguous;
+    }
+    return table;
+}
+
+TEST_F(BattleKill, AKillAtARandomInstantNeitherLosesNorDoublesTheRewardOfTheOpponentBeaten) {
+    // A few dozen in the normal run; TB_KILL_TRIALS=300 (and TB_KILL_SEED) for a long one.
+    const char* trialsText = std::getenv("TB_KILL_TRIALS");
+    const int trials = trialsText ? std::max(1, std::atoi(trialsText)) : 30;
+    const char* seedText = std::getenv("TB_KILL_SEED");
+    const unsigned seed = seedText ? unsigned(std::atoi(seedText)) : std::random_device{}();
+    std::mt19937 random(seed);
+    constexpr int kWindowMs = 400;
+
+    const std::string reference = root + "/reference/";
+    std::filesystem::create_directories(reference);
+    const auto table = coinsByPosition(
+        runChild([&](int fd) { playAndReport(reference, fd); }, std::chrono::milliseconds(3 * kWindowMs), true));
+    ASSERT_GT(table.size(), 20u) << "the uninterrupted fight got nowhere";
+    const auto last = table.rbegin()->first;
+
+    std::uniform_int_distribution<int> instant(1, kWindowMs * 1000);  // 0 would wait for an exit
+    int beyondTable = 0;
+    for (int trial = 0; trial < trials; ++trial) {
+        const std::string dir = root + "/trial" + std::to_string(trial) + "/";
+        std::filesystem::create_directories(dir);
+        const int killUs = instant(random);
+        runChild([&](int fd) { playAndReport(dir, fd); }, std::chrono::microseconds(killUs));
+
+        const std::string started = runChild([&](int fd) { startAndReport(dir, fd); }, std::chrono::milliseconds(0));
+        int zone = 0, index = 0, count = 0;
+        char coins[512] = {0};
+        ASSERT_EQ(std::sscanf(started.c_str(), "%d %d %d %511s", &zone, &index, &count, coins), 4)
+            << "seed " << seed << " trial " << trial << ": the next start did not reach the fight";
+        const auto at = table.find({zone, index});
+        if (at == table.end()) {
+            // A child faster than the reference run went past its end.
+            EXPECT_TRUE(std::make_pair(zone, index) > last)
+                << "seed " << seed << " trial " << trial << ": restarted at zone " << zone << " index " << index
+                << ", a position the fight never stands at";
+            ++beyondTable;
+            continue;
+        }
+        ASSERT_NE(at->second, kAmbiguous) << "the fight of the reference run is not the same every time";
+        EXPECT_EQ(coins, at->second) << "seed " << seed << " trial " << trial << " (kill after " << killUs
+                                     << " us): zone " << zone << " index " << index;
+        std::error_code ignored;
+        std::filesystem::remove_all(dir, ignored);
+    }
+    EXPECT_LT(beyondTable, std::max(1, trials / 4)) << "the reference run is too short to judge the trials";
 }
 
 }  // namespace

@@ -224,12 +224,13 @@ TEST_F(Startup, AMissingGameDatabaseLeavesNoEmptyCopyBehind) {
     assetsDir = std::string(pattern) + "/";
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
-    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     relaunch();
-    const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_NE(printed.find("Error: failed to prepare statement with message '"), std::string::npos) << printed;
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("the game cannot start"), std::string::npos) << printed;
 
-    // Start-up went on without tables; nothing passes for a player copy.
+    // No game without its data; nothing passes for a player copy.
+    EXPECT_FALSE(game()->catalogueProblem.empty());
     EXPECT_EQ(game()->getPlayerDatabase(), nullptr);
     EXPECT_EQ(game()->getCatalogueDatabase(), nullptr);
     EXPECT_FALSE(std::filesystem::exists(dataDir + "database.sqlite"));

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include "platform/FakeHost.h"
 #include "platform/HostCallbacks.h"
 #include "platform/PlatformHost.h"
+#include "platform/SimHost.h"
 #include "platform/VorxFirebaseManager.h"
 
 namespace {
@@ -50,6 +52,9 @@ public:
     void onFireAdmobRewardedVideoAdOpened() override { add("opened", ""); }
     void onFirebaseInAppMessagingParamsReceived(const std::string& s) override { add("inApp", s); }
     void onFirebaseMessagingParamsReceived(const std::string& s) override { add("push", s); }
+    void onHostMessage(const std::string& id, const std::string& s, bool push) override {
+        add(push ? "inboxPush" : "inboxInApp", id + "|" + s);
+    }
 
 private:
     void add(const char* name, const std::string& text) {
@@ -69,8 +74,9 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    std::unique_ptr<DesktopHost> makeHost(double fillRate) {
+    std::unique_ptr<DesktopHost> makeHost(double fillRate, bool virtualTime = false) {
         DesktopHostOptions options;
+        options.virtualTime = virtualTime;
         options.dataDir = dir;
         options.fillRate = fillRate;
         options.loadDelayMs = 20;
@@ -147,7 +153,7 @@ TEST_F(DesktopHostTest, APresenterDecidesWhenTheVideoCloses) {
     auto host = makeHost(1.0);
     std::function<void()> close;
     std::thread::id presenterThread;
-    host->setVideoPresenter([&](std::function<void()> closer) {
+    host->setVideoPresenter([&](double, std::function<void()> closer) {
         presenterThread = std::this_thread::get_id();
         close = std::move(closer);
     });
@@ -231,11 +237,178 @@ TEST_F(DesktopHostTest, InjectedMessagesArriveFromTheHostThread) {
     EXPECT_NE(calls[1].thread, std::this_thread::get_id());
 }
 
+TEST_F(DesktopHostTest, OnVirtualTimeAnswersFallDueOnlyAsTheClockMoves) {
+    auto host = makeHost(1.0, true);  // loads answer after 20 ms, videos last 10 ms
+    host->loadRewardedVideoAd("unit");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    host->advance(0.019);
+    EXPECT_TRUE(recorder.names().empty());  // real time does not count
+    host->advance(0.001);
+    EXPECT_EQ(recorder.names(), std::vector<std::string>{"loaded"});  // sent before advance returns
+    host->showRewardedAd();
+    host->advance(0.009);
+    EXPECT_EQ(recorder.names().back(), "started");
+    host->advance(0.001);
+    EXPECT_EQ(recorder.names().back(), "closed");
+}
+
+TEST_F(DesktopHostTest, TheHostFileGivesEachUnitItsFillRateAndDelay) {
+    std::ofstream(dir + "/ad_network.json") << R"({"fill_rate": 1, "delay_ms": 100, "video_ms": 4000,
+        "units": {"never": {"fill_rate": 0}, "slow": {"delay_ms": 900}, "bad": {"fill_rate": "high"}}})";
+    DesktopHostOptions options;
+    options.dataDir = dir;
+    std::string error;
+    options.readHostFile(error);
+    EXPECT_NE(error.find("units.bad.fill_rate"), std::string::npos) << error;
+    EXPECT_EQ(options.videoLengthMs, 4000);
+    options.virtualTime = true;
+    options.seed = 3;
+    DesktopHost host(options, &recorder);
+    host.loadRewardedVideoAd("never");
+    host.loadRewardedVideoAd("slow");
+    host.loadRewardedVideoAd("other");
+    host.loadRewardedVideoAd("bad");
+    host.advance(0.1);
+    EXPECT_EQ(recorder.names(), (std::vector<std::string>{"failed", "loaded", "loaded"}));
+    host.advance(0.8);
+    EXPECT_EQ(recorder.calls().back().text, "slow");
+    host.setFillRate(0);  // every unit from now on
+    host.loadRewardedVideoAd("other");
+    host.advance(0.1);
+    EXPECT_EQ(recorder.names().back(), "failed");
+}
+
+TEST_F(DesktopHostTest, AnUnusableHostFileKeepsTheDefaults) {
+    const struct {
+        const char* content;
+        double fill;
+        int delay;
+        bool error;
+    } cases[] = {
+        {"", 0.9, 1500, true},
+        {"[1]", 0.9, 1500, true},
+        {"{\"fill_rate\": 7, \"delay_ms\": -4}", 1.0, 0, false},
+        {"{\"fill_rate\": null, \"delay_ms\": 1e12}", 0.9, 600000, true},
+        {"{\"units\": 3}", 0.9, 1500, true},
+        {"{\"unknown\": 1}", 0.9, 1500, false},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(dir + "/ad_network.json", std::ios::trunc) << c.content;
+        DesktopHostOptions options;
+        options.dataDir = dir;
+        std::string error;
+        options.readHostFile(error);
+        EXPECT_DOUBLE_EQ(options.fillRate, c.fill) << c.content;
+        EXPECT_EQ(options.loadDelayMs, c.delay) << c.content;
+        EXPECT_EQ(!error.empty(), c.error) << c.content << ": " << error;
+    }
+    std::filesystem::remove(dir + "/ad_network.json");
+    DesktopHostOptions options;
+    options.dataDir = dir;
+    std::string error;
+    options.readHostFile(error);  // no file: nothing to say
+    EXPECT_EQ(error, "");
+}
+
+TEST_F(DesktopHostTest, InboxMessagesAreDeliveredOnceWithTheirIdUntilHandled) {
+    std::string first, second, error;
+    ASSERT_TRUE(DesktopHost::postToInbox(dir, "type=rewardgems&rewardamount=5", false, first, error)) << error;
+    ASSERT_TRUE(DesktopHost::postToInbox(dir, "gem=3", true, second, error)) << error;
+    EXPECT_LT(first, second);  // ids sort in the order of sending
+    // Files that are not messages are left alone.
+    std::ofstream(dir + "/inbox/.partial.tmp") << "type=rewardgems&rewardamount=9";
+    std::ofstream(dir + "/inbox/a b.inapp") << "type=rewardgems&rewardamount=9";
+    std::ofstream(dir + "/inbox/notes.txt") << "type=rewardgems&rewardamount=9";
+    std::ofstream(dir + "/inbox/big.inapp") << std::string(DesktopHost::MaxMessageBytes + 1, 'x');
+
+    DesktopHostOptions options;
+    options.dataDir = dir;
+    options.virtualTime = true;
+    options.watchInbox = true;
+    DesktopHost host(options, &recorder);
+    host.advance(0);
+    auto calls = recorder.calls();
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].name, "inboxInApp");
+    EXPECT_EQ(calls[0].text, first + "|type=rewardgems&rewardamount=5");
+    EXPECT_EQ(calls[1].name, "inboxPush");
+    EXPECT_EQ(calls[1].text, second + "|gem=3");
+    EXPECT_NE(calls[0].thread, std::this_thread::get_id());
+    EXPECT_FALSE(std::filesystem::exists(dir + "/inbox/big.inapp"));  // too big to be a message: dropped
+
+    host.advance(5);  // later scans: nothing handed over twice in a run
+    EXPECT_EQ(recorder.calls().size(), 2u);
+    host.messageHandled(first);
+    host.messageHandled("../../outside");  // not an inbox id: nothing is removed
+    EXPECT_FALSE(std::filesystem::exists(dir + "/inbox/" + first + ".inapp"));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/inbox/" + second + ".push"));
+    EXPECT_TRUE(std::filesystem::exists(dir + "/inbox/notes.txt"));
+
+    std::string third;
+    ASSERT_TRUE(DesktopHost::postToInbox(dir, "late", false, third, error));
+    host.advance(0.5);  // a message left while the game runs comes at the next scan
+    EXPECT_EQ(recorder.calls().back().text, third + "|late");
+    EXPECT_FALSE(
+        DesktopHost::postToInbox(dir, std::string(DesktopHost::MaxMessageBytes + 1, 'x'), false, third, error));
+}
+
 TEST_F(DesktopHostTest, DestroyingTheHostWithAnswersPendingIsClean) {
     auto host = makeHost(1.0);
     for (int i = 0; i < 10; ++i) host->loadRewardedVideoAd("unit");
     host.reset();  // joins its thread; pending answers are dropped
     EXPECT_LT(recorder.calls().size(), 10u);
+}
+
+// The sim's host answers on the engine's clock, from its seed alone.
+TEST(SimHost, AnswersFollowTheSeedAndTheFrames) {
+    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    Recorder recorder;
+    SimHostOptions options;
+    options.loadDelaySeconds = 1.5;
+    options.videoSeconds = 30;
+    SimHost host(options, &recorder);
+    host.loadRewardedVideoAd("unit");
+    scheduler->update(1.4f);
+    EXPECT_TRUE(recorder.names().empty());
+    scheduler->update(0.2f);
+    EXPECT_EQ(recorder.names(), std::vector<std::string>{"loaded"});
+    ASSERT_TRUE(host.isAdsAvailable());
+    host.showRewardedAd();
+    EXPECT_FALSE(host.isAdsAvailable());
+    scheduler->update(29.0f);
+    EXPECT_EQ(recorder.names().size(), 1u);
+    scheduler->update(1.1f);
+    EXPECT_EQ(recorder.names().back(), "closed");
+    host.loadRewardedVideoAd("0");  // no unit: fails whatever the rate
+    scheduler->update(2.0f);
+    EXPECT_EQ(recorder.names().back(), "failed");
+
+    auto draws = [&](std::uint32_t seed) {
+        Recorder r;
+        SimHostOptions half;
+        half.seed = seed;
+        half.fillRate = 0.5;
+        SimHost h(half, &r);
+        for (int i = 0; i < 40; ++i) h.loadRewardedVideoAd("unit");
+        scheduler->update(2.0f);
+        return r.names();
+    };
+    EXPECT_EQ(draws(4), draws(4));
+    EXPECT_NE(draws(4), draws(5));
+    host.initRemoteConfig();
+    EXPECT_EQ(host.getRemoteConfigValue("adSearchOrder"), "");  // no file named: nothing set
+
+    const std::string file = "/tmp/tapbattle-sim-remote-" + std::to_string(::getpid()) + ".json";
+    std::ofstream(file) << R"({"adSearchOrder": "150,201", "AnalyticsService": 1})";
+    SimHostOptions withFile;
+    withFile.remoteConfigFile = file;
+    SimHost remote(withFile, &recorder);
+    remote.initRemoteConfig();
+    std::filesystem::remove(file);
+    scheduler->update(0.1f);
+    EXPECT_EQ(recorder.names().back(), "fetched");
+    EXPECT_EQ(remote.getRemoteConfigValue("adSearchOrder"), "150,201");
+    EXPECT_EQ(remote.getRemoteConfigValue("AnalyticsService"), "1");
 }
 
 // The game's own entry points only queue work for the main thread.
@@ -268,6 +441,10 @@ TEST(AnalyticsRouting, TheRemoteServiceValuePicksTheReceivers) {
         {"1", {"logAnalyticEvent(GameApp,0,0,1)"}},
         {"2", {"sendGoogleAnalyticsEvent(GameApp,0,0,1)"}},
         {"3", {}},
+        {"-1", {}},
+        {"abc", {"logAnalyticEvent(GameApp,0,0,1)", "sendGoogleAnalyticsEvent(GameApp,0,0,1)"}},
+        {" 2 ", {"sendGoogleAnalyticsEvent(GameApp,0,0,1)"}},
+        {"99999999999", {}},
     };
     for (const auto& c : cases) {
         auto host = std::make_shared<FakeHost>();

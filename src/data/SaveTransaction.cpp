@@ -1,0 +1,168 @@
+#include "data/SaveTransaction.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "data/Database.h"
+#include "data/Record.h"
+#include "data/Statement.h"
+#include "engine/UserDefault.h"
+
+namespace {
+
+using Type = engine::UserDefault::Type;
+
+struct Pending {
+    std::string key;
+    Type type = Type::Integer;
+    std::string value;  // as stored in pending_settings
+};
+
+// The one open change of the process (transactions nest into it).
+struct Open {
+    int depth = 0;
+    sqlite3* db = nullptr;
+    bool began = false;
+    bool failed = false;
+    std::vector<Pending> settings;
+};
+Open s_open;
+
+void put(const std::string& key, Type type, std::string value) {
+    for (Pending& p : s_open.settings)
+        if (p.key == key) {
+            p.type = type;
+            p.value = std::move(value);
+            return;
+        }
+    s_open.settings.push_back({key, type, std::move(value)});
+}
+
+bool typeFromName(const std::string& name, Type& type) {
+    for (Type t : {Type::Integer, Type::Boolean, Type::Float, Type::Text})
+        if (name == engine::UserDefault::typeName(t)) {
+            type = t;
+            return true;
+        }
+    return false;
+}
+
+// Writes the values into the settings store as one batch; true when it reached the disk.
+bool apply(const std::vector<Pending>& settings) {
+    engine::UserDefault::Batch batch;
+    for (const Pending& p : settings) {
+        switch (p.type) {
+            case Type::Integer:
+                batch.setInteger64ForKey(p.key, std::strtoll(p.value.c_str(), nullptr, 10));
+                break;
+            case Type::Boolean:
+                batch.setBoolForKey(p.key, p.value == "1");
+                break;
+            case Type::Float:
+                batch.setDoubleForKey(p.key, std::strtod(p.value.c_str(), nullptr));
+                break;
+            case Type::Text:
+                batch.setStringForKey(p.key, p.value);
+                break;
+        }
+    }
+    return engine::UserDefault::getInstance()->commit(batch);
+}
+
+void clearPending(sqlite3* db) { statement::execute(db, "DELETE FROM pending_settings"); }
+
+}  // namespace
+
+SaveTransaction::SaveTransaction() {
+    if (s_open.depth++ > 0) return;
+    outermost_ = true;
+    s_open.db = record::player();
+    s_open.failed = false;
+    s_open.settings.clear();
+    // IMMEDIATE takes the write lock now (waiting up to the busy timeout), so
+    // a lock held by another program fails here rather than at COMMIT.
+    s_open.began = s_open.db != nullptr && statement::execute(s_open.db, "BEGIN IMMEDIATE");
+}
+
+SaveTransaction::~SaveTransaction() {
+    if (!finished_) {
+        if (!outermost_) s_open.failed = true;
+        else if (s_open.began) statement::execute(s_open.db, "ROLLBACK");
+    }
+    if (--s_open.depth == 0) {
+        s_open.db = nullptr;
+        s_open.began = false;
+        s_open.settings.clear();
+    }
+}
+
+void SaveTransaction::setInteger(const std::string& key, int64_t value) {
+    put(key, Type::Integer, std::to_string(value));
+}
+
+void SaveTransaction::setBool(const std::string& key, bool value) { put(key, Type::Boolean, value ? "1" : "0"); }
+
+void SaveTransaction::setDouble(const std::string& key, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    put(key, Type::Float, text);
+}
+
+void SaveTransaction::setString(const std::string& key, const std::string& value) { put(key, Type::Text, value); }
+
+bool SaveTransaction::commit() {
+    if (finished_) return false;
+    finished_ = true;
+    if (!outermost_) return !s_open.failed;
+
+    sqlite3* db = s_open.db;
+    if (!s_open.began || s_open.failed) {
+        if (s_open.began) statement::execute(db, "ROLLBACK");
+        s_open.began = false;
+        return false;
+    }
+    bool ok = statement::execute(db, "DELETE FROM pending_settings");
+    for (const Pending& p : s_open.settings) {
+        if (!ok) break;
+        Statement insert(db, "INSERT INTO pending_settings (key, type, value) VALUES (?, ?, ?)");
+        insert.bind(p.key).bind(engine::UserDefault::typeName(p.type)).bind(p.value);
+        ok = insert.run();
+    }
+    ok = ok && statement::execute(db, "COMMIT");
+    if (!ok) {
+        // A COMMIT that failed (busy, disk full) leaves the transaction open.
+        if (!sqlite3_get_autocommit(db)) statement::execute(db, "ROLLBACK");
+        s_open.began = false;
+        return false;
+    }
+    s_open.began = false;
+    // Both halves survive a kill now; the settings follow. When the store could
+    // not write them, the pending rows stay for the next start.
+    if (!s_open.settings.empty() && apply(s_open.settings)) clearPending(db);
+    return true;
+}
+
+bool SaveTransaction::inProgress() { return s_open.depth > 0; }
+
+void SaveTransaction::prepareDatabase(sqlite3* db) {
+    statement::execute(db, "CREATE TABLE IF NOT EXISTS pending_settings (key TEXT PRIMARY KEY, type TEXT, value TEXT)");
+    replayPending(db);
+}
+
+int SaveTransaction::replayPending(sqlite3* db) {
+    std::vector<Pending> settings;
+    {
+        Statement st(db, "SELECT key, type, value FROM pending_settings");
+        while (st.step()) {
+            Pending p;
+            p.key = st.columnText(0);
+            if (p.key.empty() || !typeFromName(st.columnText(1), p.type)) continue;
+            p.value = st.columnText(2);
+            settings.push_back(std::move(p));
+        }
+    }
+    if (settings.empty()) return 0;
+    if (apply(settings)) clearPending(db);
+    return int(settings.size());
+}

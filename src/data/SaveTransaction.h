@@ -1,0 +1,65 @@
+#pragma once
+// One change that spans the player database and the settings store: it lands
+// whole or not at all, whenever the process dies.
+//
+//   SaveTransaction t;                                   // BEGIN IMMEDIATE
+//   t.setInteger(SettingsKeys::CurrentOpponentIndex, 4); // settings of the change
+//   Resources::sharedManager()->addResource(resource::kCoins, reward);  // rows, as usual
+//   t.commit();                                          // both, or neither
+//
+// The database is the point of truth for the pair. Inside one SQLite
+// transaction go the rows (written through the usual record classes, which
+// use the same connection) and, in the table pending_settings, the settings
+// values of the change. COMMIT makes both safe from a kill in one step. Then
+// the settings are applied (one batch of the store) and the pending rows
+// deleted. A kill before COMMIT leaves neither half; a kill after it leaves
+// the pending rows, which the next start applies (database::openPlayer)
+// before anything reads the settings. Values are absolute, so applying them a
+// second time changes nothing. (A power cut, which neither store syncs
+// against at every change, may undo the last moments of either.)
+//
+// Transactions nest: an inner one joins the outermost, whose commit lands all
+// of them. One that ends without commit() is rolled back with its rows and its
+// settings (an inner one takes the outermost down with it). Main thread only.
+//
+// A key the change holds must not be written straight to the settings store
+// while the change is open: the change's value would overwrite it at the
+// commit. Write it through a SaveTransaction, which joins the open one (the
+// position writes of DBZone do so by themselves).
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <string>
+
+class SaveTransaction {
+public:
+    SaveTransaction();
+    ~SaveTransaction();
+    SaveTransaction(const SaveTransaction&) = delete;
+    SaveTransaction& operator=(const SaveTransaction&) = delete;
+
+    // Settings that land with the rows. A key set twice keeps its last value.
+    void setInteger(const std::string& key, int64_t value);
+    void setBool(const std::string& key, bool value);
+    void setDouble(const std::string& key, double value);
+    void setString(const std::string& key, const std::string& value);
+
+    // True when the rows and the settings landed (for an inner transaction:
+    // when it joined the outer one, which still has to land). False: nothing
+    // of the change was written, and the failure was reported on stderr.
+    bool commit();
+
+    // True while a transaction is open in this process.
+    static bool inProgress();
+
+    // Creates the table of pending settings in the player database (kept by
+    // every later start; old saves get it on their first start).
+    static void prepareDatabase(sqlite3* db);
+    // Applies the settings of a change whose commit landed but whose settings
+    // may not have (a kill in between), then clears them; how many there were.
+    static int replayPending(sqlite3* db);
+
+private:
+    bool outermost_ = false;
+    bool finished_ = false;
+};

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# tapbattle message: a gift left for the game is granted at its next start,
+# once, however often the game starts again (also after a kill); a push
+# message is only noted; the default folder is the player's own; bad
+# arguments are refused with exit 2.
+set -uo pipefail
+exe=${TAPBATTLE:?TAPBATTLE must name the tapbattle executable}
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failed=0
+fail() { echo "FAIL: $*"; failed=$((failed + 1)); }
+
+game="$scratch/game"
+out=$("$exe" message --data-dir "$game" 'type=rewardgems&rewardamount=50'); rc=$?
+[[ $rc -eq 0 && "$out" == "message "*" left for the game in $game/" ]] || fail "message: exit $rc, '$out'"
+"$exe" message --data-dir "$game" --push 'firebase=reward&gem=9' >/dev/null || fail "message --push failed"
+[[ $(ls "$game/inbox" | wc -l) -eq 2 ]] || fail "the inbox does not hold the two messages: $(ls -a "$game/inbox")"
+
+# The game starts, grants the gift once, and the kill (restart) does not bring it back.
+cat >"$scratch/gift.tbs" <<'SCRIPT'
+advance 1
+expect wallet.bucks ["50","0"]
+restart
+advance 1
+expect wallet.bucks ["50","0"]
+SCRIPT
+"$exe" script "$scratch/gift.tbs" --data-dir "$game" >/dev/null 2>"$scratch/err" || fail "gift script: $(cat "$scratch/err")"
+[[ -z "$(ls "$game/inbox")" ]] || fail "handled messages left in the inbox: $(ls "$game/inbox")"
+
+# A second gift on the same save adds up; the first is not paid again.
+"$exe" message --data-dir "$game" 'rewardamount=7&type=rewardgems' >/dev/null
+printf 'advance 1\nexpect wallet.bucks ["57","0"]\n' >"$scratch/again.tbs"
+"$exe" script "$scratch/again.tbs" --data-dir "$game" >/dev/null 2>"$scratch/err" || fail "second gift: $(cat "$scratch/err")"
+
+# Without --data-dir the message goes to the player's data folder.
+XDG_DATA_HOME="$scratch/xdg" "$exe" message 'type=rewardgems&rewardamount=5' >/dev/null || fail "default folder"
+[[ $(ls "$scratch/xdg/tapbattle/inbox" 2>/dev/null | wc -l) -eq 1 ]] || fail "no message in \$XDG_DATA_HOME/tapbattle/inbox"
+
+# rejects ARGS...: exit 2 with a message, nothing on stdout, nothing written.
+rejects() {
+    local out rc
+    out=$(XDG_DATA_HOME="$scratch/none" "$exe" message "$@" 2>"$scratch/err"); rc=$?
+    [[ $rc -eq 2 && -z "$out" && -s "$scratch/err" ]] || fail "message $* -> exit $rc, '$out', want exit 2"
+    [[ ! -e "$scratch/none/tapbattle/inbox" ]] || fail "message $* wrote to the inbox"
+}
+rejects
+rejects ''
+rejects --push
+rejects --data-dir
+rejects --loud 'type=rewardgems'
+rejects one two
+[[ $("$exe" message --help | head -1) == "usage: tapbattle message"* ]] || fail "message --help"
+
+[[ $failed -eq 0 ]] && echo "message: all checks passed"
+exit $((failed > 0))
