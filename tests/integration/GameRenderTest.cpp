@@ -261,6 +261,9 @@ TEST_P(BattleScreenRenderTest, BoostsShowAboveTheStageWithTheirCountdownsInSight
             expectApart(screenBox(countdown), "countdown", icon->getWorldBoundingBox(), "its icon", 1);
             for (const engine::Rect& other : shown) expectApart(screenBox(icon), name, other, "another boost");
             shown.push_back(screenBox(icon));
+            for (const auto& [what, node] : std::initializer_list<std::pair<const char*, engine::Node*>>{
+                     {"hero", battle()->getHero()}, {"coin plate", named("coinPlate")}, {"tabs", named("tab202")}})
+                expectApart(icon, name, node, what);
         }
         engine::Node* hand = battle()->getChildByName("animTutorial");
         ASSERT_NE(hand, nullptr);
