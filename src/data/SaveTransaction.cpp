@@ -25,6 +25,9 @@ struct Open {
     sqlite3* db = nullptr;
     bool began = false;
     bool failed = false;
+    // BEGIN failed (a lock held past the wait): the change's row writes are
+    // refused too, so none of them lands without the rest of the change.
+    bool refusing = false;
     std::vector<Pending> settings;
 };
 Open s_open;
@@ -83,6 +86,7 @@ SaveTransaction::SaveTransaction() {
     // IMMEDIATE takes the write lock now (waiting up to the busy timeout), so
     // a lock held by another program fails here rather than at COMMIT.
     s_open.began = s_open.db != nullptr && statement::execute(s_open.db, "BEGIN IMMEDIATE");
+    s_open.refusing = s_open.db != nullptr && !s_open.began;
 }
 
 SaveTransaction::~SaveTransaction() {
@@ -93,6 +97,7 @@ SaveTransaction::~SaveTransaction() {
     if (--s_open.depth == 0) {
         s_open.db = nullptr;
         s_open.began = false;
+        s_open.refusing = false;
         s_open.settings.clear();
     }
 }
@@ -144,6 +149,8 @@ bool SaveTransaction::commit() {
 }
 
 bool SaveTransaction::inProgress() { return s_open.depth > 0; }
+
+bool SaveTransaction::refusesWritesOn(sqlite3* db) { return s_open.refusing && db == s_open.db; }
 
 void SaveTransaction::prepareDatabase(sqlite3* db) {
     statement::execute(db, "CREATE TABLE IF NOT EXISTS pending_settings (key TEXT PRIMARY KEY, type TEXT, value TEXT)");

@@ -51,6 +51,9 @@ public:
 
     // True while a transaction is open in this process.
     static bool inProgress();
+    // True while an open change could not begin on this connection: its row
+    // writes must not land one by one without their settings.
+    static bool refusesWritesOn(sqlite3* db);
 
     // Creates the table of pending settings in the player database (kept by
     // every later start; old saves get it on their first start).

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "data/Database.h"
+#include "data/SaveTransaction.h"
 
 namespace {
 
@@ -81,6 +82,10 @@ bool Statement::step() {
     readColumn_ = 0;
     if (stmt_ == nullptr) {
         lastResult_ = SQLITE_MISUSE;
+        return false;
+    }
+    if (!sqlite3_stmt_readonly(stmt_) && SaveTransaction::refusesWritesOn(db_)) {
+        lastResult_ = SQLITE_BUSY;
         return false;
     }
     lastResult_ = sqlite3_step(stmt_);

@@ -253,6 +253,29 @@ TEST_F(PersistenceTest, ALockHeldByAnotherProgramForAFewSecondsIsWaitedFor) {
     EXPECT_EQ(storedIndex(), 1);
 }
 
+TEST_F(PersistenceTest, AChangeThatCouldNotBeginWritesNoneOfItsRowsEvenWhenTheLockFreesUp) {
+    startBattle();
+    sqlite3* db = game()->getPlayerDatabase();
+    sqlite3_busy_timeout(db, 50);  // the wait itself is shown above; here only what follows it
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(playerFile().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    testing::internal::CaptureStderr();
+    {
+        SaveTransaction change;  // gives up on the lock
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        // The lock is free now: a row written one by one would land without its settings.
+        change.setInteger(SettingsKeys::CurrentOpponentIndex, 4);
+        wallet()->addResource(resource::kCoins, CC::getNewVector("100"));
+        EXPECT_FALSE(change.commit());
+    }
+    const std::string printed = testing::internal::GetCapturedStderr();
+    sqlite3_close(other);
+    EXPECT_NE(printed.find("locked"), std::string::npos) << printed;
+    EXPECT_EQ(committedCoins(), "0e0") << "a row of the change landed without the rest of it";
+    EXPECT_EQ(storedIndex(), 0);
+}
+
 // ---------------------------------------------------------------- damaged saves
 
 TEST_F(PersistenceTest, ADamagedPlayerDatabaseIsSetAsideWithItsJournalsAndANewGameStarts) {
