@@ -226,8 +226,12 @@ void ZoneNode::setDoubleCoinsFor5Min() { loadDoubleCoinsFor5Min(); }
 // ---------------------------------------------------------------- icons
 
 void ZoneNode::setMarchcentDealsPosition() {
+    // The auto tapper stands over the right end of the skill bar (whose
+    // buttons reach 305 x scale above the safe area's bottom) with its
+    // countdown under it: at 350 x scale the last skill button covered the
+    // countdown.
     if (autoTapper.icon && autoTapper.icon->getParent() == this) {
-        autoTapper.icon->setPosition(W - 50 * s, 350 * s);
+        autoTapper.icon->setPosition(W - 50 * s, safeTop - safeHeight + 390 * s);
         placeBoostLabel(autoTapper);
     }
     // The magnet stands under the double-coins badge with room for the
