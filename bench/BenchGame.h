@@ -19,6 +19,7 @@
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
 #include "engine/Random.h"
+#include "engine/UserDefault.h"
 
 namespace benchgame {
 inline std::atomic<long long> allocations{0};
@@ -67,6 +68,9 @@ inline bool launch() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setSearchPaths({TB_BENCH_ASSETS});
     files->setWritablePath(dataDir);
+    // A player past the first-run tutorial, whose goals would hold the market's tabs shut.
+    engine::UserDefault::destroyInstance();
+    engine::UserDefault::getInstance()->setIntegerForKey("GoalTutorialIndex", 2);
     engine::Clock::getInstance()->useVirtualTime(1767225600);
     engine::Random::getInstance()->seed(1);
     engine::GLView* view = engine::GLView::create("tapbattle");

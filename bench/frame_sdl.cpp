@@ -33,6 +33,7 @@
 #include "engine/Scene.h"
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
+#include "engine/UserDefault.h"
 #include "engine/sdl/Screenshot.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "panels/ClickerMarket.h"
@@ -194,6 +195,9 @@ bool launchGameWithHeroList(std::string& error) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setSearchPaths({TB_BENCH_ASSETS});
     files->setWritablePath(std::string(pattern) + "/");
+    // A player past the first-run tutorial, whose goals would hold the market's tabs shut.
+    engine::UserDefault::destroyInstance();
+    engine::UserDefault::getInstance()->setIntegerForKey("GoalTutorialIndex", 2);
     engine::Clock::getInstance()->useVirtualTime(1767225600);
     engine::Random::getInstance()->seed(1);
     engine::GLView* view = engine::GLView::create("tapbattle");

@@ -11,9 +11,6 @@
 // Counters: sim_per_wall (simulated / wall seconds; the target is 500 or
 // more), startup_ms, peak_rss_MB, zone_h1 ... zone_h4.
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -21,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "ChildRun.h"
 #include "app/Simulation.h"
 
 namespace {
@@ -91,48 +89,34 @@ struct FourHourResult {
 
 void BM_FourHours(benchmark::State& state) {
     for (auto _ : state) {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            state.SkipWithError("no pipe");
-            return;
-        }
-        std::fflush(nullptr);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            FourHourResult result;
-            {
+        FourHourResult result;
+        long peakKiB = 0;
+        const bool ran = benchchild::run(
+            result,
+            [] {
+                FourHourResult played;
                 Simulation sim(benchOptions());
                 std::string error;
                 if (sim.launch(error)) {
                     const auto start = WallClock::now();
                     for (int hour = 1; hour <= 4; ++hour) {
                         playUntil(sim, 3600.0 * hour);
-                        result.zoneAtHour[hour - 1] = sim.bot().currentZone();
+                        played.zoneAtHour[hour - 1] = sim.bot().currentZone();
                     }
-                    result.wall = secondsSince(start);
-                    result.simulated = sim.simulatedSeconds();
-                    result.ok = 1;
+                    played.wall = secondsSince(start);
+                    played.simulated = sim.simulatedSeconds();
+                    played.ok = 1;
                 }
-            }
-            ssize_t written = write(fds[1], &result, sizeof result);
-            (void)written;
-            _exit(0);
-        }
-        close(fds[1]);
-        FourHourResult result;
-        const ssize_t got = read(fds[0], &result, sizeof result);
-        close(fds[0]);
-        int status = 0;
-        struct rusage usage {};
-        wait4(pid, &status, 0, &usage);
-        if (got != ssize_t(sizeof result) || !result.ok) {
+                return played;
+            },
+            &peakKiB);
+        if (!ran || !result.ok) {
             state.SkipWithError("the 4-hour game did not run");
             return;
         }
         state.SetIterationTime(result.wall);
         state.counters["sim_per_wall"] = result.simulated / result.wall;
-        state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+        state.counters["peak_rss_MB"] = double(peakKiB) / 1024.0;  // ru_maxrss is in KiB
         for (int hour = 0; hour < 4; ++hour)
             state.counters["zone_h" + std::to_string(hour + 1)] = result.zoneAtHour[hour];
     }

@@ -229,6 +229,7 @@ void AutoPlayer::fight(ZoneNode* battle, double now) {
         }
     }
 
+    skillPlayer.step(now, battle);
     tapCredit += tapsPerSecond / 60.0;
     while (tapCredit >= 1.0) {
         tapCredit -= 1.0;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoPlayerSkills.h"
 #include "numbers/BigNumber.h"
 
 class ZoneNode;
@@ -46,6 +47,9 @@ public:
     // it off to measure the first run alone).
     void setPrestigeAllowed(bool allowed) { prestigeAllowed = allowed; }
     bool isPrestigeAllowed() const { return prestigeAllowed; }
+    // The bot's use of skills (`sim --no-skills` turns it off).
+    AutoPlayerSkills& skills() { return skillPlayer; }
+    const AutoPlayerSkills& skills() const { return skillPlayer; }
 
     // Acts for the frame about to run; `now` is the simulated second.
     void step(double now);
@@ -128,6 +132,7 @@ private:
 
     double tapsPerSecond;
     bool prestigeAllowed = true;
+    AutoPlayerSkills skillPlayer;
     double tapCredit = 0;
     int nextTouchId = 1;
     Mode mode = Mode::Fighting;

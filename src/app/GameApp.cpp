@@ -19,6 +19,7 @@
 #include "data/SaveTransaction.h"
 #include "data/SkillData.h"
 #include "data/Statement.h"
+#include "data/StoredValues.h"
 #include "data/TextParse.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
@@ -192,7 +193,7 @@ void GameApp::initVariable() {
     safeArea = director->getSafeAreaRect();
 
     skillButtons = {};
-    data_.resetShared(engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::TotalHeroList, 0));
+    data_.resetShared(stored::settingsInt(SettingsKeys::TotalHeroList, 0, 0, stored::kMaxCount));
 }
 
 void GameApp::loadAllData() {
@@ -330,10 +331,10 @@ int GameApp::getAppVersion(const std::string& text) {
 
 // ---------------------------------------------------------------- helpers
 
-int GameApp::getTime() { return static_cast<int>(engine::Clock::getInstance()->now()); }
+int64_t GameApp::getTime() { return engine::Clock::getInstance()->seconds(); }
 
 std::tm GameApp::getCurrentDateAndTime() {
-    const std::time_t now = getTime();
+    const std::time_t now = static_cast<std::time_t>(getTime());
     std::tm local{};
     localtime_r(&now, &local);
     local.tm_mon += 1;

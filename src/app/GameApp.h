@@ -4,6 +4,7 @@
 // the loaded catalogue lists) and the small helpers used everywhere.
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -66,7 +67,8 @@ public:
     sqlite3* getPlayerDatabase();
 
     // Helpers.
-    static int getTime();
+    // Wall-clock seconds since the Unix epoch, in 64 bits (past 2038 too).
+    static int64_t getTime();
     static std::tm getCurrentDateAndTime();
     static std::string getCurrentDate();
     static std::string formatDate(

@@ -28,7 +28,9 @@ static void printScriptHelp() {
         {"quit", "stop here"},
         {"tap X Y", "touch and release at a point"},
         {"drag X1 Y1 X2 Y2 SECONDS", "touch, move over that time, release"},
-        {"tap-node NAME", "tap the centre of the topmost visible node of that name"},
+        {"tap-node NAME",
+         "tap the centre of the topmost visible node of that name (ROW/NAME: the one\n"
+         "inside the visible node named ROW)"},
         {"tap-text TEXT", "tap the visible button whose label shows TEXT"},
         {"dump", "print the state as one JSON line"},
         {"expect PATH VALUE",

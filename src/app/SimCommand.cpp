@@ -20,7 +20,7 @@ namespace {
 void printSimHelp() {
     tb::cli::Help help;
     help.usage = {"tapbattle sim --hours H [--data-dir DIR] [--taps-per-second N] [--seed S] [--no-prestige]",
-                  "              [--csv FILE] [--json]"};
+                  "              [--no-skills]", "              [--csv FILE] [--json]"};
     help.about =
         "The autoplay bot plays the game headless for H simulated hours (60 frames a simulated\n"
         "second, as fast as the machine allows). It taps the opponent, fights the boss again\n"
@@ -36,7 +36,8 @@ void printSimHelp() {
         "     (first run; an opponent counts when its hit points are at most twice the DPS\n"
         "     the moment it can be hurt: the battle deals the DPS twice a tick),\n"
         "   \"idle_coins_longest_seconds\", \"idle_coins_longest_from\" (the longest stretch in\n"
-        "     which the coins stayed above ten times the price of the best next purchase)}\n";
+        "     which the coins stayed above ten times the price of the best next purchase),\n"
+        "   \"skills_fired\" (skills the bot fired from the battle bar)}\n";
     help.tables.push_back({"Options",
                            {{"--hours H", "simulated hours to play (above 0, at most 1000)"},
                             {"--data-dir DIR",
@@ -52,6 +53,7 @@ void printSimHelp() {
                              "the wall clock at the start (default: 2026-01-01, or when the\n"
                              "saved game was last played)"},
                             {"--no-prestige", "never reset for prestige points: the first run alone"},
+                            {"--no-skills", "leave the skills alone (none on the bar, none fired)"},
                             {"--csv FILE",
                              "write one row per zone reached to FILE:\n"
                              "time,zone,run,dps,tap,coins (run counts resets from 0)"},
@@ -169,6 +171,8 @@ int runSim(const std::vector<std::string>& args) {
                 return tb::cli::usageError("sim", windowSizeError());
         } else if (a == "--no-prestige") {
             options.noPrestige = true;
+        } else if (a == "--no-skills") {
+            options.noSkills = true;
         } else if (a == "--csv") {
             if (!value() || v.empty()) return tb::cli::usageError("sim", "--csv needs a file");
             const std::filesystem::path parent = std::filesystem::path(v).parent_path();

@@ -62,6 +62,7 @@ constexpr int kStartupFrameLimit = 60 * 30;
 
 Simulation::Simulation(SimOptions opts) : options(std::move(opts)), player(new AutoPlayer(options.tapsPerSecond)) {
     player->setPrestigeAllowed(!options.noPrestige);
+    player->skills().setEnabled(!options.noSkills);
 }
 
 Simulation::~Simulation() { shutdown(); }
@@ -118,7 +119,7 @@ bool Simulation::launch(std::string& error) {
     double start = options.startTime;
     if (start <= 0) {
         // A saved game goes on from when it was last played: no time passed offline.
-        const int last = engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::LastTimePlay, 0);
+        const int64_t last = engine::UserDefault::getInstance()->getInteger64ForKey(SettingsKeys::LastTimePlay, 0);
         start = std::max(kDefaultStart, double(last));
     }
     engine::Clock::getInstance()->useVirtualTime(start);
@@ -190,6 +191,7 @@ SimSummary Simulation::summary(double wallSeconds) const {
     s.firstTickKills = player->firstTickKills();
     s.idleCoinsLongest = player->idleCoinsLongest();
     s.idleCoinsLongestFrom = player->idleCoinsLongestFrom();
+    s.skillsFired = player->skills().skillsFired();
     return s;
 }
 
@@ -218,6 +220,7 @@ nlohmann::ordered_json SimSummary::toJson() const {
     j["first_tick_kills"] = kills;
     j["idle_coins_longest_seconds"] = round2(idleCoinsLongest);
     j["idle_coins_longest_from"] = round2(idleCoinsLongestFrom);
+    j["skills_fired"] = skillsFired;
     return j;
 }
 

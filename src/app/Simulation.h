@@ -28,6 +28,8 @@ struct SimOptions {
     uint32_t seed = 1;
     // The bot never resets for prestige: the first run alone.
     bool noPrestige = false;
+    // The bot leaves the skills alone (`sim --no-skills`).
+    bool noSkills = false;
     // The wall clock at the start; 0 takes a fixed day, or the moment a saved
     // game in the data folder was last played, whichever is later.
     double startTime = 0;
@@ -53,6 +55,7 @@ struct SimSummary {
     int maxHeroLevel = 0;
     std::map<int, AutoPlayer::TickKills> firstTickKills;
     double idleCoinsLongest = 0, idleCoinsLongestFrom = 0;
+    long long skillsFired = 0;
 
     nlohmann::ordered_json toJson() const;
 };

@@ -5,6 +5,8 @@
 // one-second timer afterwards, so it survives restarts with the time really
 // left. The kinds differ only in the facts of BoostKind; the icons that show a
 // boost are the battle's, kept here beside the time they show.
+#include <cstdint>
+
 #include "engine/Label.h"
 #include "engine/Sprite.h"
 
@@ -23,9 +25,10 @@ public:
     explicit Boost(const BoostKind& kind) : kind_(&kind) {}
 
     // Seconds left of a boost started at `start` that lasts `duration`, at
-    // `now`: -1 when it never started (start 0 or less); large values are
-    // kept well inside int.
-    static int remaining(int start, int duration, int now);
+    // `now`: -1 when it never started (start 0 or less). A start later than
+    // `now` (the clock went back) counts as `now`, so a boost never shows
+    // more than its duration; large values are kept well inside int.
+    static int remaining(int64_t start, int duration, int64_t now);
 
     // The time read when the battle is built; shown while 0 or more.
     void load(int remainingSeconds) { time_ = remainingSeconds; }

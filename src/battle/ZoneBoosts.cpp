@@ -10,6 +10,7 @@
 #include "data/ArtifactData.h"
 #include "data/AssetPaths.h"
 #include "data/CatalogueIds.h"
+#include "data/StoredValues.h"
 #include "engine/UserDefault.h"
 #include "numbers/ClickerCalculation.h"
 #include "ui/DurationText.h"
@@ -58,7 +59,8 @@ int autoTapperDuration() {
 }  // namespace
 
 int ZoneNode::remainingBoostTime(const char* key, int duration) {
-    return Boost::remaining(engine::UserDefault::getInstance()->getIntegerForKey(key, 0), duration, GameApp::getTime());
+    const int64_t now = GameApp::getTime();
+    return Boost::remaining(stored::settingsStamp(key, now), duration, now);
 }
 
 // ---------------------------------------------------------------- auto tapper
@@ -136,7 +138,7 @@ void ZoneNode::removeAutoTapperIcon() {
 
 void ZoneNode::setAutoTapper() {
     if (!autoTapper.mayStart()) return;
-    engine::UserDefault::getInstance()->setIntegerForKey(autoTapper.kind().settingsKey, GameApp::getTime());
+    engine::UserDefault::getInstance()->setInteger64ForKey(autoTapper.kind().settingsKey, GameApp::getTime());
     loadAutoTapper();
 }
 
@@ -180,7 +182,7 @@ void ZoneNode::removeMagnetIcon() {
 
 void ZoneNode::setMagnet() {
     if (!magnet.mayStart()) return;
-    engine::UserDefault::getInstance()->setIntegerForKey(magnet.kind().settingsKey, GameApp::getTime());
+    engine::UserDefault::getInstance()->setInteger64ForKey(magnet.kind().settingsKey, GameApp::getTime());
     loadMagnet();
 }
 

@@ -15,6 +15,7 @@
 #include "data/Resources.h"
 #include "data/SaveTransaction.h"
 #include "data/SkillData.h"
+#include "data/StoredValues.h"
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -655,6 +656,7 @@ void ZoneNode::updateZoneFinal() {
 }
 
 void ZoneNode::updateZoneData(int zoneId) {
+    zoneId = stored::clampInt(zoneId, 1, stored::kMaxZoneId);  // past the last zone the player stays in it
     // The new position and the achievement of the completed zone land together.
     SaveTransaction change;
     writeZoneChange(zoneId);
@@ -800,7 +802,7 @@ void ZoneNode::bossTimeReset() {
 
 void ZoneNode::startLastTimePlay() {
     auto write = [](float) {
-        engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::LastTimePlay, GameApp::getTime());
+        engine::UserDefault::getInstance()->setInteger64ForKey(SettingsKeys::LastTimePlay, GameApp::getTime());
     };
     write(0);
     schedule(write, 20.0f, kLastTimePlay);

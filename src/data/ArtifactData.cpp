@@ -8,6 +8,7 @@
 #include "data/GameData.h"
 #include "data/Record.h"
 #include "data/Resources.h"
+#include "data/StoredValues.h"
 #include "data/TextParse.h"
 #include "engine/UserDefault.h"
 #include "numbers/ClickerCalculation.h"
@@ -148,7 +149,7 @@ BigNumber ArtifactData::getUpdatePrice() const {
 
 void ArtifactData::updateLevel() {
     AchievementData::checkGoalCompletion(achievementKind::kArtifactUpgrades, "0", "1");
-    myArtifact->myArtifactLevel += 1;
+    myArtifact->myArtifactLevel = stored::add(myArtifact->myArtifactLevel, 1, stored::kMaxLevel);
     myArtifact->updateDatabase();
 }
 
@@ -164,9 +165,10 @@ BigNumber ArtifactData::getSlotBuyPrice() {
 }
 
 int ArtifactData::getArtifactSlotNumber() {
-    return engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::ArtifactSlotNumber, kStartingSlots);
+    return stored::settingsInt(SettingsKeys::ArtifactSlotNumber, kStartingSlots, 0, stored::kMaxCount);
 }
 
 void ArtifactData::updateArtifactSlotNumber() {
-    engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::ArtifactSlotNumber, getArtifactSlotNumber() + 1);
+    engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::ArtifactSlotNumber,
+                                                         stored::add(getArtifactSlotNumber(), 1, stored::kMaxCount));
 }

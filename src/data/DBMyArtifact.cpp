@@ -1,6 +1,7 @@
 #include "data/DBMyArtifact.h"
 
 #include "data/Record.h"
+#include "data/StoredValues.h"
 
 std::unique_ptr<DBMyArtifact> DBMyArtifact::create() {
     auto row = std::make_unique<DBMyArtifact>();
@@ -21,7 +22,7 @@ bool DBMyArtifact::init(int id) {
     record::setTexts(ext, "0");
     Statement st(record::player(), "SELECT * FROM my_artifact WHERE my_artifact_id=?");
     st.bind(id);
-    if (st.step()) st.read(myArtifactId).read(artifactId).read(myArtifactLevel).readAll(ext);
+    if (st.step()) st.read(myArtifactId).read(artifactId).read(myArtifactLevel, 0, stored::kMaxLevel).readAll(ext);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "data/DBMyHero.h"
 
 #include "data/Record.h"
+#include "data/StoredValues.h"
 
 std::unique_ptr<DBMyHero> DBMyHero::create() {
     auto row = std::make_unique<DBMyHero>();
@@ -26,7 +27,7 @@ bool DBMyHero::init(int id) {
         st.read(myHeroId)
             .read(heroId)
             .read(myHeroName)
-            .read(myHeroLevel)
+            .read(myHeroLevel, 0, stored::kMaxLevel)
             .read(myHeroDps)
             .read(myHeroDpsExp)
             .read(upgradeList)

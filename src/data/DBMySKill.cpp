@@ -1,6 +1,8 @@
 #include "data/DBMySKill.h"
 
 #include "data/Record.h"
+#include "data/StoredValues.h"
+#include "engine/Clock.h"
 
 std::unique_ptr<DBMySKill> DBMySKill::create() {
     auto row = std::make_unique<DBMySKill>();
@@ -24,12 +26,17 @@ bool DBMySKill::init(int id) {
     if (st.step())
         st.read(mySkillId)
             .read(skillId)
-            .read(myLevel)
+            .read(myLevel, 0, stored::kMaxLevel)
             .read(timeStamp)
             .read(cooldownTimeStamp)
             .read(isActive)
             .read(isEnable)
             .readAll(ext);
+    // Stamps ahead of the clock (it was set back) count from now, so a skill
+    // never runs or cools down longer than its own times.
+    const int64_t now = engine::Clock::getInstance()->seconds();
+    timeStamp = stored::stamp(timeStamp, now);
+    cooldownTimeStamp = stored::stamp(cooldownTimeStamp, now);
     return true;
 }
 

@@ -3,6 +3,7 @@
 // and cooldown start times (wall-clock seconds, 0 when over), whether the
 // skill is on the battle bar and whether it is unlocked.
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -23,8 +24,8 @@ public:
     int mySkillId = 0;
     int skillId = 0;
     int myLevel = 0;
-    int timeStamp = 0;
-    int cooldownTimeStamp = 0;
+    int64_t timeStamp = 0;  // wall-clock seconds; read them through stored::stamp
+    int64_t cooldownTimeStamp = 0;
     int isActive = 0;
     int isEnable = 0;
     std::array<std::string, 9> ext;

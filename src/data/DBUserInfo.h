@@ -1,6 +1,7 @@
 #pragma once
 // The single row of the player table "users". Its presence is what tells an
 // installation that has been started before from a fresh one.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -32,8 +33,8 @@ public:
     int uid = 0;
     int experience = 0;
     int levelid = 0;
-    int visitat = 0;
-    int visitatNeighbour = 0;
+    int64_t visitat = 0;  // wall-clock seconds
+    int64_t visitatNeighbour = 0;
     int landid = 0;
     int maxPopulation = 0;
     std::string uext2;

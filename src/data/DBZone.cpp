@@ -9,6 +9,7 @@
 #include "data/DBOpponentSet.h"
 #include "data/Record.h"
 #include "data/SaveTransaction.h"
+#include "data/StoredValues.h"
 #include "engine/UserDefault.h"
 #include "numbers/ClickerCalculation.h"
 
@@ -209,7 +210,18 @@ std::unique_ptr<DBZone> DBZone::getZoneDataInfo(int id) {
 }
 
 BigNumber DBZone::getZoneHp(int zone, int /*index*/, bool boss) {
-    BigNumber h = hitPoints(zone);
+    // The battle and its rewards ask for the same few zones many times a
+    // second, and printing the power term costs more the higher the zone:
+    // the last zones asked for are kept (a pure function of the zone).
+    struct Kept {
+        bool used = false;
+        int zone = 0;
+        BigNumber hp;
+    };
+    static std::array<Kept, 8> kept;
+    Kept& slot = kept[static_cast<std::size_t>(static_cast<unsigned>(zone) % kept.size())];
+    if (!slot.used || slot.zone != zone) slot = Kept{true, zone, hitPoints(zone)};
+    BigNumber h = slot.hp;
     if (boss) h = CC::multiplication(h, value("10"));
     return h;
 }
@@ -235,18 +247,18 @@ BigNumber DBZone::getPrestigePoints(int zone) {
 
 int DBZone::getZoneId() {
     engine::UserDefault* settings = engine::UserDefault::getInstance();
-    const int id = settings->getIntegerForKey(SettingsKeys::CurrentZoneId, 0);
-    // Absent, 0, or a damaged negative value: the start of the game.
-    if (id < 1) {
-        settings->setIntegerForKey(SettingsKeys::CurrentZoneId, 1);
-        return 1;
-    }
+    const int64_t value = settings->getInteger64ForKey(SettingsKeys::CurrentZoneId, 0);
+    // Absent, 0, or a damaged negative value: the start of the game; a damaged
+    // huge value: the last zone the game can hold.
+    const int id = stored::clampInt(value, 1, stored::kMaxZoneId);
+    if (id != value) settings->setIntegerForKey(SettingsKeys::CurrentZoneId, id);
     return id;
 }
 
 // Inside an open change a position write joins it: applied at once, it would
 // be overwritten by an earlier value of the change at its commit.
 void DBZone::updateZoneData(int id) {
+    id = stored::clampInt(id, 1, stored::kMaxZoneId);  // past the last zone the player stays in it
     if (SaveTransaction::inProgress()) {
         SaveTransaction joined;
         updateZoneData(id, joined);
@@ -258,7 +270,7 @@ void DBZone::updateZoneData(int id) {
 
 int DBZone::getOpponentIndex() {
     engine::UserDefault* settings = engine::UserDefault::getInstance();
-    const int index = settings->getIntegerForKey(SettingsKeys::CurrentOpponentIndex, 0);
+    const int index = stored::settingsInt(SettingsKeys::CurrentOpponentIndex, 0, -1, stored::kMaxCount);
     if (!settings->hasKey(SettingsKeys::CurrentOpponentIndex) || index < 0) {
         settings->setIntegerForKey(SettingsKeys::CurrentOpponentIndex, 0);
         return 0;
@@ -276,7 +288,9 @@ void DBZone::updateOpponentIndex(int index) {
     engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::CurrentOpponentIndex, index);
 }
 
-void DBZone::updateZoneData(int id, SaveTransaction& change) { change.setInteger(SettingsKeys::CurrentZoneId, id); }
+void DBZone::updateZoneData(int id, SaveTransaction& change) {
+    change.setInteger(SettingsKeys::CurrentZoneId, stored::clampInt(id, 1, stored::kMaxZoneId));
+}
 
 void DBZone::updateOpponentIndex(int index, SaveTransaction& change) {
     change.setInteger(SettingsKeys::CurrentOpponentIndex, index);

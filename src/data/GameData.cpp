@@ -25,19 +25,6 @@ GameData::~GameData() {
 GameData* GameData::current() { return s_current; }
 void GameData::setCurrent(GameData* data) { s_current = data; }
 
-// A missing file is not created: an empty database in its place would pass
-// for the player's copy on every later start.
-sqlite3* GameData::openConnection(const std::string& path) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "tapbattle: cannot open %s: %s\n", path.c_str(),
-                     db ? sqlite3_errmsg(db) : "out of memory");
-        sqlite3_close(db);
-        return nullptr;
-    }
-    return db;
-}
-
 void GameData::openCatalogue(const std::string& path) {
     closeCatalogue();
     catalogueDatabase = database::openCatalogue(path);
@@ -74,7 +61,7 @@ void GameData::addNewUser() {
     auto user = DBUserInfo::create();
     user->experience = 0;
     user->levelid = 1;
-    user->visitat = static_cast<int>(engine::Clock::getInstance()->now());
+    user->visitat = engine::Clock::getInstance()->seconds();
     user->visitatNeighbour = user->visitat;
     user->landid = 1;
     user->maxPopulation = 5;

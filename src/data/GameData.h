@@ -28,9 +28,6 @@ public:
     static GameData* current();
     static void setCurrent(GameData* data);
 
-    // Opens an existing database file read-write (a missing file is not
-    // created); null when it cannot be opened, with the error on stderr.
-    static sqlite3* openConnection(const std::string& path);
     void openCatalogue(const std::string& path);  // closes the previous connection first
     void openPlayer(const std::string& path);
     void closeCatalogue();

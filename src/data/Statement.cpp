@@ -1,5 +1,6 @@
 #include "data/Statement.h"
 
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "data/Database.h"
 #include "data/SaveTransaction.h"
+#include "data/StoredValues.h"
 
 namespace {
 
@@ -70,6 +72,12 @@ Statement& Statement::bind(int value) {
     return *this;
 }
 
+Statement& Statement::bind(int64_t value) {
+    if (stmt_ != nullptr) sqlite3_bind_int64(stmt_, nextParam_, value);
+    ++nextParam_;
+    return *this;
+}
+
 Statement& Statement::bind(const std::string& value) {
     if (stmt_ != nullptr) sqlite3_bind_text(stmt_, nextParam_, value.c_str(), -1, SQLITE_TRANSIENT);
     ++nextParam_;
@@ -98,9 +106,11 @@ bool Statement::run() {
     return lastResult_ == SQLITE_DONE || lastResult_ == SQLITE_ROW;
 }
 
-int Statement::columnInt(int column) const {
+int Statement::columnInt(int column) const { return stored::clampInt(columnInt64(column), INT_MIN, INT_MAX); }
+
+int64_t Statement::columnInt64(int column) const {
     if (stmt_ == nullptr) return 0;
-    return sqlite3_column_int(stmt_, column);
+    return sqlite3_column_int64(stmt_, column);
 }
 
 std::string Statement::columnText(int column) const {
@@ -113,6 +123,16 @@ int Statement::columnCount() const { return stmt_ ? sqlite3_column_count(stmt_) 
 
 Statement& Statement::read(int& value) {
     value = columnInt(readColumn_++);
+    return *this;
+}
+
+Statement& Statement::read(int& value, int lo, int hi) {
+    value = stored::clampInt(columnInt64(readColumn_++), lo, hi);
+    return *this;
+}
+
+Statement& Statement::read(int64_t& value) {
+    value = columnInt64(readColumn_++);
     return *this;
 }
 

@@ -18,6 +18,7 @@
 // hands it back reset and unbound. database::close() finalizes them.
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ public:
 
     // Binds the next parameter (1, 2, 3, ...). Texts are copied by SQLite.
     Statement& bind(int value);
+    Statement& bind(int64_t value);  // wall-clock stamps
     Statement& bind(const std::string& value);
     Statement& bind(const char* value);
     // Binds every text of a list in order (the ext1..ext9 columns).
@@ -59,13 +61,19 @@ public:
     // The result code of the last step (SQLITE_ROW, SQLITE_DONE, SQLITE_ERROR...).
     int lastResult() const { return lastResult_; }
 
-    // Column access by position; a NULL text reads as "".
+    // Column access by position; a NULL text reads as "". An integer beyond
+    // the int range (a damaged or edited file) reads as the nearest int, not
+    // as its low 32 bits.
     int columnInt(int column) const;
+    int64_t columnInt64(int column) const;
     std::string columnText(int column) const;
     int columnCount() const;
 
     // Sequential reads from the current row: column 0, 1, 2, ...
     Statement& read(int& value);
+    Statement& read(int64_t& value);
+    // An id, level or counter, brought into [lo, hi].
+    Statement& read(int& value, int lo, int hi);
     Statement& read(std::string& value);
     template <class Texts>
     Statement& readAll(Texts& texts) {

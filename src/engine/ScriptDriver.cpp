@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -159,7 +160,14 @@ const json* lookupPath(const json& root, const std::string& path) {
         if (close == std::string::npos) return nullptr;
         auto scene = root.find("scene");
         if (scene == root.end()) return nullptr;
-        cur = findNamed(*scene, path.substr(5, close - 5));
+        // find(ROW/NAME): NAME inside the first node named ROW.
+        const std::string names = path.substr(5, close - 5);
+        cur = &*scene;
+        for (size_t from = 0; cur && from <= names.size();) {
+            const size_t slash = std::min(names.find('/', from), names.size());
+            cur = findNamed(*cur, names.substr(from, slash - from));
+            from = slash + 1;
+        }
         if (!cur) return nullptr;
         i = close + 1;
         if (i < path.size() && path[i] == '.') ++i;
@@ -467,12 +475,20 @@ ScriptCommandResult runCommand(Life& life, const std::string& command, const std
         life.drag(Vec2(float(num(args[0])), float(num(args[1]))), Vec2(float(num(args[2])), float(num(args[3]))),
                   num(args[4]));
     } else if (command == "tap-node") {
-        Scene* s = shownScene();
-        Node* found = nullptr;
-        if (s)
-            walkVisible(s, [&](Node* n) {
-                if (n->getName() == args[0]) found = n;
+        // "ROW/NAME": the node named NAME inside the visible node named ROW
+        // (a button of one table row among rows that all have one).
+        Node* found = shownScene();
+        const std::string& path = args[0];
+        for (size_t from = 0; found && from <= path.size();) {
+            const size_t slash = std::min(path.find('/', from), path.size());
+            const std::string part = path.substr(from, slash - from);
+            Node* inside = nullptr;
+            walkVisible(found, [&](Node* n) {
+                if (n->getName() == part) inside = n;
             });
+            found = inside;
+            from = slash + 1;
+        }
         if (!found) return {1, "no visible node named '" + args[0] + "'"};
         life.tap(centreOf(found));
     } else if (command == "tap-text") {

@@ -9,6 +9,7 @@
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "data/SkillData.h"
+#include "data/StoredValues.h"
 #include "data/TextParse.h"
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
@@ -459,21 +460,21 @@ void ClickerMarket::loadScoreBar(float) {
     // Mana for the time the game was not running. A "ManaTime" ahead of the
     // clock (the device clock was set back) counts as no time at all.
     UserDefault* settings = UserDefault::getInstance();
-    const long long last = settings->getIntegerForKey(SettingsKeys::ManaTime, 0);
-    const long long now = GameApp::getTime();
+    const int64_t now = GameApp::getTime();
+    const int64_t last = stored::settingsStamp(SettingsKeys::ManaTime, now);
     if (last != 0) {
-        const long long elapsed = std::max(0LL, now - last);
-        const long long refilled = std::min<long long>(amount + elapsed / kManaPeriodSeconds, kManaCapacity);
+        const int64_t elapsed = stored::elapsed(last, now);
+        const int64_t refilled = std::min<int64_t>(amount + elapsed / kManaPeriodSeconds, kManaCapacity);
         storeMana(int(refilled));
     }
-    settings->setIntegerForKey(SettingsKeys::ManaTime, int(now));
+    settings->setInteger64ForKey(SettingsKeys::ManaTime, now);
     schedule([this](float dt) { updateManaValue(dt); }, float(kManaPeriodSeconds), "updateManaValue");
 }
 
 void ClickerMarket::updateManaValue(float) {
     const int amount = getManaAmount();
     storeMana(std::min(amount + 1, kManaCapacity));
-    UserDefault::getInstance()->setIntegerForKey(SettingsKeys::ManaTime, GameApp::getTime());
+    UserDefault::getInstance()->setInteger64ForKey(SettingsKeys::ManaTime, GameApp::getTime());
 }
 
 void ClickerMarket::updateScoreBar() {

@@ -1,8 +1,38 @@
 #include "panels/Goal.h"
 
+#include <algorithm>
+
+#include "app/GameApp.h"
+#include "battle/ZoneHud.h"
+#include "data/AssetPaths.h"
+#include "data/CatalogueIds.h"
+#include "data/DBZone.h"
+#include "engine/Actions.h"
+#include "engine/ScriptHooks.h"
+#include "engine/UserDefault.h"
+
 namespace {
+
 Goal* s_goal = nullptr;
+
+engine::Node* hud() {
+    GameApp* app = GameApp::sharedApplication();
+    return app ? static_cast<engine::Node*>(app->hudLayer) : nullptr;
 }
+
+const bool s_goalDump = [] {
+    engine::ScriptHooks::addDumpSection("goal", [] {
+        const int index = engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::GoalTutorialIndex, 0);
+        GoalTutorial* tutorial = s_goal ? s_goal->getTutorial() : nullptr;
+        const bool shown = tutorial && tutorial->getParent() && tutorial->getMessage();
+        return nlohmann::json{{"current", s_goal ? s_goal->getCurrentGoal() : -1},
+                              {"index", index},
+                              {"message", shown ? tutorial->getMessage()->getString() : ""}};
+    });
+    return true;
+}();
+
+}  // namespace
 
 Goal* Goal::create() {
     auto* goal = new Goal();
@@ -16,7 +46,9 @@ Goal* Goal::create() {
 
 bool Goal::init() {
     if (!Node::init()) return false;
+    setName("goal");
     s_goal = this;
+    finAllGoal();
     return true;
 }
 
@@ -26,9 +58,77 @@ Goal::~Goal() {
 
 Goal* Goal::sharedManager() { return s_goal; }
 
+const char* Goal::messageOf(int goalId) {
+    switch (goalId) {
+        case goal::kTapOnScreen:
+            return "Tap On Screen";
+        case goal::kHeroTapDamage:
+            return "Go To Hero Page and update tap damage";
+        default:
+            return "";
+    }
+}
+
+void Goal::finAllGoal() {
+    goalChain = {goal::kTapOnScreen, goal::kHeroTapDamage};
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    int k = settings->getIntegerForKey(SettingsKeys::GoalTutorialIndex, 0);
+    // A game already past zone 1's first opponent (a save from before the
+    // tutorial) can never make the first goal's kill again: with the tabs
+    // held shut it would be stuck for good. Its first goal counts as done.
+    if (k <= 0 && (DBZone::getZoneId() > 1 || DBZone::getOpponentIndex() > 0)) {
+        k = 1;
+        settings->setIntegerForKey(SettingsKeys::GoalTutorialIndex, k);
+    }
+    // A damaged negative count starts the chain from its beginning.
+    if (k <= 0) currentGoal = goalChain[0];
+    else if (k < int(goalChain.size())) currentGoal = goalChain[size_t(k)];
+    else currentGoal = -1;
+    runAction(engine::Sequence::create(engine::DelayTime::create(0.01f),
+                                       engine::CallFunc::create([this] { loadGoalTutorial(); }), nullptr));
+}
+
+void Goal::loadGoalTutorial() {
+    engine::Node* layer = hud();
+    if (!layer) return;
+    const bool held = tutorial && tutorial->getParent() == layer;
+    if (currentGoal != -1) {
+        if (!held) {
+            tutorial = GoalTutorial::create();
+            if (!tutorial) return;
+            layer->addChild(tutorial.get(), 1);
+        }
+        displayedGoal = 0;
+        tutorial->goalFullStep();
+    } else if (held) {
+        tutorial->selfRemoveAnimation();
+    }
+}
+
 void Goal::checkGoalCompletion(int goalId, int value) {
     (void)value;
-    if (goalId != currentGoal) return;
+    if (goalId != currentGoal || currentGoal == -1) return;
+    updateGoal_Status();
+}
+
+void Goal::updateGoal_Status() {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    const int k = std::max(0, settings->getIntegerForKey(SettingsKeys::GoalTutorialIndex, 0));
+    settings->setIntegerForKey(SettingsKeys::GoalTutorialIndex, k + 1);
+    if (k + 1 < int(goalChain.size())) {
+        currentGoal = goalChain[size_t(k + 1)];
+    } else {
+        currentGoal = -1;
+        displayedGoal = 0;
+    }
+    loadGoalTutorial();
+}
+
+void Goal::removeGoal() {
+    displayedGoal = 0;
+    stopAllActions();
+    if (s_goal == this) s_goal = nullptr;
+    removeFromParent();
 }
 
 void Goal::removeFromParentAndCleanup(bool cleanup) {

@@ -17,6 +17,7 @@
 #include "data/Resources.h"
 #include "data/SaveTransaction.h"
 #include "data/SkillData.h"
+#include "data/StoredValues.h"
 #include "engine/AudioEngine.h"
 #include "engine/Menu.h"
 #include "engine/ScriptHooks.h"
@@ -126,6 +127,7 @@ bool HeroList::init() {
     loadCoinDisplay();
     loadAmountSelector();
     loadTableView();
+    showGoalPointer(false);
 
     s_heroList = this;
     return true;
@@ -506,6 +508,8 @@ bool HeroList::buyHeroLevels(int heroIndex, int levels) {
     if (!app || levels <= 0 || heroIndex < 0 || heroIndex >= int(app->heroList.size())) return false;
     HeroData* hero = app->heroList[size_t(heroIndex)];
     if (!hero || !hero->myHero) return false;
+    // No purchase past the top level a hero can hold.
+    if (levels > stored::kMaxLevel - hero->myHero->myHeroLevel) return false;
     Resources* wallet = Resources::sharedManager();
     const BigNumber price = priceForLevels(hero, levels);
     if (!wallet->checkResourceAvailable(resource::kCoins, price, false)) return false;
@@ -620,4 +624,16 @@ void HeroList::loadHeroUpgradeList(int index) {
     }
 }
 
-void HeroList::removeFromParentAndCleanup(bool cleanup) { Node::removeFromParentAndCleanup(cleanup); }
+void HeroList::removeFromParentAndCleanup(bool cleanup) {
+    showGoalPointer(true);
+    Node::removeFromParentAndCleanup(cleanup);
+}
+
+void HeroList::showGoalPointer(bool show) {
+    // During goal 2 the list's first row carries the hand; the tutorial's own
+    // comes back when the list goes without the goal done.
+    if (currentGoal() != goal::kHeroTapDamage) return;
+    Goal* g = Goal::sharedManager();
+    GoalTutorial* tutorial = g ? g->getTutorial() : nullptr;
+    if (tutorial && tutorial->getPointer()) tutorial->getPointer()->setVisible(show);
+}

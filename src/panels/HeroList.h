@@ -95,6 +95,7 @@ private:
     static void setLabelText(engine::Node* parent, const std::string& name, const std::string& text);
     int rowCountTarget() const;
     void reloadRows();
+    void showGoalPointer(bool show);
 
     std::vector<HeroData*> heroRows;
     float cellScale = 1;

@@ -1,26 +1,110 @@
 #pragma once
-// A skill's button on the market's battle bar. For now it only knows which
-// skill it stands for; firing, running time, cooldown and the skill's
-// animation attach here.
+// A skill's button on the market's battle bar. A tap fires the skill when it
+// is idle and the mana covers its cost; the skill then runs for its total
+// time with its effect on tap damage, DPS or coins, and cools down from the
+// moment of firing. Both times are wall-clock stamps in the skill's my_skill
+// row, so a running skill or a cooldown goes on across kills, relaunches and
+// time in the background; the button only shows what the stamps say.
+//
+//   idle      both stamps 0              idle image, no labels, no tick
+//   running   time left >= 0             selected image, time label
+//   cooling   time over, cooldown >= 0   selected image, cooldown label
+#include <string>
+
+#include "engine/Label.h"
+#include "engine/MenuItem.h"
 #include "engine/Node.h"
+#include "engine/Types.h"
 
 class SkillData;
+class SpineObject;
 
 class SkillButton : public engine::Node {
 public:
-    // index: the skill's position in GameApp's skill list; nothing when there is no such skill.
+    enum class State { Idle, Running, Cooling };
+
+    // index: the skill's position in GameApp's skill list; nothing when there
+    // is no such skill or the catalogue no longer has it.
     static SkillButton* create(int index);
     bool init(int index);
+    const char* getKind() const override { return "SkillButton"; }
+
+    // Running time and cooldown of one firing, after the duration (317) and
+    // cooldown (316) artifacts. The artifact panels call both on every live
+    // button after a purchase (refreshAllTimes does it for them).
+    void setSkillTotalTime();
+    void setCoolDownTimeValue();
+    void loadImage();
+    void skillCallBack(engine::Ref* sender);
+    void setSkillButtonStatus();
+    void updateSkillButtonStatus(float dt);
+    void setCoolDownTime();
+    void startSkillEffect();
+    void endSkillEffect();
+    // Cuts the cooldown by that many seconds (skill 4011).
+    void reloadSkill(int seconds);
+    void loadSkillAnimation();
+    void removeSkillAnimation();
+    void removeFromParentAndCleanup(bool cleanup) override;
+
+    // What the artifact panels call after an artifact is bought or upgraded:
+    // the wallet's damage again and every live button's times.
+    static void refreshAllTimes();
+
+    // The running time and cooldown a skill has by its catalogue row and the
+    // artifacts, with or without a button.
+    static int totalTimeOf(const SkillData* skill);
+    static int cooldownOf(const SkillData* skill);
+    // Seconds left of the running time and of the cooldown by the stored
+    // stamps now (negative once over). A stamp ahead of the clock (the clock
+    // was set back) counts as a firing now, never as a longer run.
+    static int remainingTimeOf(const SkillData* skill);
+    static int remainingCooldownOf(const SkillData* skill);
+    static State stateOf(const SkillData* skill);
+    static const char* stateName(State state);
+
+    // --- what the button shows, for the battle, tools and tests
     int getIndex() const { return index; }
     SkillData* getSkill() const { return skill; }
-    // Plays the skill's sound and effect animation; the battle asks again on taps.
-    void loadSkillAnimation() {}
-    // True while the effect animation is on the battle.
+    int getSkillId() const;
     bool isAnimationOn() const { return animationOn; }
+    bool isTicking() const { return ticking; }
+    int getTotalTime() const { return totalTime; }
+    int getCoolDown() const { return coolDown; }
+    int getRemainingTime() const { return remainingTime; }
+    int getRemainingCoolDown() const { return remainingCoolDown; }
+    engine::MenuItemSprite* getButton() const { return button; }
+    engine::Label* getTimeLabel() const { return timeLabel; }
+    engine::Label* getCoolDownLabel() const { return coolDownLabel; }
+    SpineObject* getSkillAnimation() const { return skillAnimation; }
 
 protected:
     SkillButton() = default;
+    ~SkillButton() override;
+
+private:
+    void showImage(bool selected);
+    void setTimeLabel(const std::string& text);
+    // Firing: mana and the skill's stamps (and a cooldown cut) as one change.
+    bool fire();
+
     int index = -1;
-    SkillData* skill = nullptr;
     bool animationOn = false;
+    SkillData* skill = nullptr;
+    int totalTime = 0;
+    int coolDown = 0;
+    engine::MenuItemSprite* button = nullptr;
+    engine::Color3B rememberedColor;
+    engine::Label* timeLabel = nullptr;
+    engine::Label* coolDownLabel = nullptr;
+    int remainingTime = -1;
+    int remainingCoolDown = -1;
+    bool ticking = false;
+    // On the battle node, not a child of the button: held so that its
+    // completion never reaches a button that is gone.
+    SpineObject* skillAnimation = nullptr;
+    // startSkillEffect ran and endSkillEffect has not: a button leaving the
+    // bar withdraws an effect whose stamps were cleared under it (a reset).
+    bool effectOn = false;
+    bool heroHidden = false;
 };

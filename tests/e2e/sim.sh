@@ -57,6 +57,14 @@ if [[ $rc -eq 0 && "$(head -1 "$csv")" == "time,zone,run,dps,tap,coins" && "$(he
 else fail "sim --csv (exit $rc): rows '$from_csv' against the summary '$from_json'"; fi
 if [[ "$firstrun" == *'"hits":'*'"max_hero_level":'*'"first_tick_kills":{"1":[0,9]'*'"idle_coins_longest_seconds":'*'"idle_coins_longest_from":'* ]]; then ok
 else fail "summary fields of sim --no-prestige: $firstrun"; fi
+# Skills: the bot puts them on the bar as heroes unlock them and fires them in
+# boss fights; with --no-skills it leaves them alone. The count ends the summary.
+withskills=$("$exe" sim --hours 1 --no-prestige --json); rc=$?
+without=$("$exe" sim --hours 1 --no-prestige --no-skills --json)
+fired=$(field skills_fired "$withskills")
+if [[ $rc -eq 0 && -n "$fired" && $fired -ge 1 && "$withskills" == *'"skills_fired":'*'}' &&
+      "$(field skills_fired "$without")" == 0 && "$withskills" == *'"idle_coins_longest_from":'*'"skills_fired":'* ]]; then ok
+else fail "skills in the sim: fired $fired; $withskills / $without"; fi
 # A file that cannot be written fails the run, and nothing half-written is left.
 "$exe" sim --hours 0.01 --csv "$scratch" --json >/dev/null 2>&1; rc=$?
 if [[ $rc -eq 1 && ! -e "$scratch.partial" ]]; then ok; else fail "sim --csv onto a folder: exit $rc"; fi

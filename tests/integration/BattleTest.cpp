@@ -159,9 +159,9 @@ TEST_F(BattleTest, HeroesDealTheirDpsTwiceEachSecond) {
 }
 
 TEST_F(BattleTest, MagnetAndDoubleCoinsTogetherQuadrupleTheReward) {
-    const int now = GameApp::getTime();
-    settings()->setIntegerForKey("Magnet", now);
-    settings()->setIntegerForKey("CoinsDoubleFor5Min", now);
+    const int64_t now = GameApp::getTime();
+    settings()->setInteger64ForKey("Magnet", now);
+    settings()->setInteger64ForKey("CoinsDoubleFor5Min", now);
     raiseTapDamage("999");
     restartAt(6, 0);
     ASSERT_TRUE(battle()->isMagnetRunning());
@@ -385,7 +385,8 @@ TEST_F(BattleTest, APrestigeResetGoesBackToZoneOneAndShowsThePendingRewardOnce) 
 // ---------------------------------------------------------------- boosts
 
 TEST_F(BattleTest, ABoostCountsTheTimeTheGameWasClosed) {
-    settings()->setIntegerForKey("Magnet", GameApp::getTime() - 500);
+    // Written as a 32-bit integer, as saves of today hold it.
+    settings()->setIntegerForKey("Magnet", int(GameApp::getTime() - 500));
     relaunch();
     startBattle();
     // Started 500 seconds ago (the battle has been up for a moment since).
@@ -399,8 +400,8 @@ TEST_F(BattleTest, ABoostCountsTheTimeTheGameWasClosed) {
 }
 
 TEST_F(BattleTest, ABoostStartedLongerAgoThanItLastsShowsNothing) {
-    settings()->setIntegerForKey("Magnet", GameApp::getTime() - 901);
-    settings()->setIntegerForKey("AutoTapper", GameApp::getTime() - 31);
+    settings()->setInteger64ForKey("Magnet", GameApp::getTime() - 901);
+    settings()->setInteger64ForKey("AutoTapper", GameApp::getTime() - 31);
     relaunch();
     startBattle();
     EXPECT_FALSE(battle()->isMagnetRunning());

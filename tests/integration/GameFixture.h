@@ -114,6 +114,7 @@ protected:
         engine::Clock::getInstance()->useVirtualTime(kStartTime);
         engine::Random::getInstance()->seed(1);
         beforeLaunch();
+        if (tutorialDone) finishTutorialBeforeLaunch();
         start();
     }
 
@@ -164,12 +165,24 @@ protected:
         return value;
     }
 
+    // Most tests play a game whose first-run tutorial is over (its goals hold
+    // the market's tabs shut); a test of the tutorial clears this in its constructor.
+    bool tutorialDone = true;
+
     std::string dataDir;
     std::string assetsDir;  // "" = the built assets; else the only asset folder (set before a launch)
     int windowWidth = 720, windowHeight = 1280;  // the view of the next launch
     std::shared_ptr<FakeHost> host;
 
 private:
+    void finishTutorialBeforeLaunch() {
+        engine::FileUtils::destroyInstance();
+        engine::FileUtils::getInstance()->setWritablePath(dataDir);
+        engine::UserDefault::destroyInstance();
+        engine::UserDefault* settings = engine::UserDefault::getInstance();
+        if (!settings->hasKey("GoalTutorialIndex")) settings->setIntegerForKey("GoalTutorialIndex", 2);
+        engine::UserDefault::destroyInstance();
+    }
     void start() { app_.reset(gamefixture::launch(dataDir, assetsDir, windowWidth, windowHeight)); }
     void stop() {
         forgetProcessState();

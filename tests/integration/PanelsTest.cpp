@@ -264,12 +264,12 @@ TEST_F(PanelsTest, ManaRefillsOfflineByWholePeriodsUpToTheCapacity) {
     startBattle();
     for (const Case& c : cases) {
         setMana(c.mana);
-        settings()->setIntegerForKey("ManaTime", GameApp::getTime() - c.secondsAgo);
+        settings()->setInteger64ForKey("ManaTime", GameApp::getTime() - c.secondsAgo);
         relaunch();
         startBattle();
         EXPECT_EQ(ClickerMarket::getManaAmount(), c.expected) << c.mana << " mana, " << c.secondsAgo << " s";
         EXPECT_EQ(queryInt("select amount from resources where resourceid = 106"), c.expected);
-        EXPECT_EQ(settings()->getIntegerForKey("ManaTime", 0), GameApp::getTime());
+        EXPECT_EQ(settings()->getInteger64ForKey("ManaTime", 0), GameApp::getTime());
         EXPECT_EQ(market()->getManaLabel()->getString(), std::to_string(c.expected) + "/150");
     }
 }
@@ -277,7 +277,7 @@ TEST_F(PanelsTest, ManaRefillsOfflineByWholePeriodsUpToTheCapacity) {
 TEST_F(PanelsTest, FirstRunWritesManaTimeWithoutRefill) {
     EXPECT_FALSE(settings()->hasKey("ManaTime")) << "no earlier run";
     startBattle();
-    EXPECT_EQ(settings()->getIntegerForKey("ManaTime", 0), GameApp::getTime());
+    EXPECT_EQ(settings()->getInteger64ForKey("ManaTime", 0), GameApp::getTime());
     EXPECT_EQ(ClickerMarket::getManaAmount(), 150);
     EXPECT_FLOAT_EQ(market()->getManaFill()->getPercentage(), 100.0f);
 }
@@ -292,7 +292,7 @@ TEST_F(PanelsTest, ManaRefillsOneEveryThirtySeconds) {
     EXPECT_EQ(ClickerMarket::getManaAmount(), 141);
     EXPECT_EQ(market()->getManaLabel()->getString(), "141/150");
     EXPECT_NEAR(market()->getManaFill()->getPercentage(), 141.0f / 150 * 100, 0.01);
-    EXPECT_EQ(settings()->getIntegerForKey("ManaTime", 0), GameApp::getTime());
+    EXPECT_EQ(settings()->getInteger64ForKey("ManaTime", 0), GameApp::getTime());
     advance(30.0);
     EXPECT_EQ(ClickerMarket::getManaAmount(), 142);
 }

@@ -49,14 +49,20 @@ TEST(Boost, EachKindCountsDownFromItsStoredStartAndEndsOnItsLastSecond) {
 
 TEST(Boost, RemainingTimeOfStoredStarts) {
     struct {
-        int start, duration, now, expected;
+        int64_t start;
+        int duration;
+        int64_t now;
+        int expected;
     } cases[] = {
-        {0, 300, 5000, -1},                  // never started
-        {-7, 300, 5000, -1},                 // a damaged start is never started too
-        {5000, 300, 5000, 300},              // started now
-        {4000, 300, 5000, -700},             // long over: not shown
-        {INT_MAX, INT_MAX, 0, INT_MAX / 2},  // a start far in the future stays inside int
-        {1, 0, INT_MAX, -1},                 // far in the past
+        {0, 300, 5000, -1},                             // never started
+        {-7, 300, 5000, -1},                            // a damaged start is never started too
+        {5000, 300, 5000, 300},                         // started now
+        {4000, 300, 5000, -700},                        // long over: not shown
+        {6000, 300, 5000, 300},                         // in the future (clock set back): no more than its duration
+        {INT64_MAX, 300, 5000, 300},                    // far in the future too
+        {1, INT_MAX, 1, INT_MAX / 2},                   // a huge duration stays inside int
+        {1, 0, INT_MAX, -1},                            // far in the past
+        {(1LL << 32) + 5, 300, (1LL << 32) + 10, 295},  // past 2038
     };
     for (const auto& c : cases)
         EXPECT_EQ(Boost::remaining(c.start, c.duration, c.now), c.expected) << c.start << " " << c.duration;

@@ -114,6 +114,9 @@ TEST(GameAppDate, TodayComesFromTheGameClockInLocalTime) {
     EXPECT_EQ(now.tm_hour, 12);
     clock->set(1735084800.0);  // 25 December 2024
     EXPECT_EQ(GameApp::getCurrentDate(), "2024-12-25");
+    clock->set(4294967296.0);  // past the 32-bit seconds, signed and unsigned
+    EXPECT_EQ(GameApp::getTime(), 4294967296LL);
+    EXPECT_EQ(GameApp::getCurrentDate(), "2106-02-07");
     clock->useSystemTime();
     if (savedTz) ::setenv("TZ", saved.c_str(), 1);
     else ::unsetenv("TZ");

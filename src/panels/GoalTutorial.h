@@ -1,0 +1,35 @@
+#pragma once
+// What the tutorial draws on the battle HUD: the active goal's message at
+// the top of the screen and an animated hand pointing where to act (on the
+// opponent for goal 1, on the market's hero tab for goal 2).
+#include "engine/Label.h"
+#include "engine/Node.h"
+#include "engine/Types.h"
+
+class SpineObject;
+
+class GoalTutorial : public engine::Node {
+public:
+    static constexpr float kClosingSeconds = 5.0f;
+
+    static GoalTutorial* create();
+    bool init() override;
+    const char* getKind() const override { return "GoalTutorial"; }
+
+    void loadAnimation();
+    void goalFullStep();
+    void setAnimation();
+    void arrowAnimation(const engine::Vec2& position);
+    void removeAnimation();
+    // The chain is done: the closing message for five seconds, then away.
+    void selfRemoveAnimation();
+    // Where the pointer stands for a goal; off screen for an id outside the chain.
+    static engine::Vec2 getGoalPosition(int goalId);
+
+    engine::Label* getMessage() const { return message; }
+    SpineObject* getPointer() const { return pointer; }
+
+private:
+    engine::Label* message = nullptr;
+    SpineObject* pointer = nullptr;
+};

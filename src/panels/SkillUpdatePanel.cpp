@@ -1,0 +1,197 @@
+#include "panels/SkillUpdatePanel.h"
+
+#include <algorithm>
+
+#include "app/GameApp.h"
+#include "data/AssetPaths.h"
+#include "data/ResourceIds.h"
+#include "data/SkillData.h"
+#include "engine/Menu.h"
+#include "engine/Sprite.h"
+#include "numbers/ClickerCalculation.h"
+#include "panels/SkillList.h"
+
+using namespace engine;
+
+namespace {
+
+SkillData* skillOf(int index) {
+    GameApp* app = GameApp::sharedApplication();
+    if (!app || index < 0 || index >= int(app->skillList.size())) return nullptr;
+    SkillData* skill = app->skillList[size_t(index)];
+    return skill && skill->mySkill && skill->skillInfo ? skill : nullptr;
+}
+
+std::string priceText(const SkillData* skill) {
+    return ClickerCalculation::getAbbreviationForValue(skill->getSkillCost());
+}
+
+}  // namespace
+
+SkillUpdatePanel* SkillUpdatePanel::create(SkillList* list, int index) {
+    auto* panel = new SkillUpdatePanel();
+    if (panel->init(list, index)) {
+        panel->autorelease();
+        return panel;
+    }
+    panel->release();
+    return nullptr;
+}
+
+bool SkillUpdatePanel::init(SkillList*, int skillIndex) {
+    const SkillData* skill = skillOf(skillIndex);
+    if (!skill) return false;
+    // A full-screen panel: it goes by its close button only.
+    if (!StorePanel::init()) return false;
+    index = skillIndex;
+    setName("skillUpdatePanel");
+    const float s = application->scale;
+    const Size win = application->windowSize;
+
+    loadSmallBackground(AssetPaths::SkillList + "bg-skill-update.png");
+    background->setName("skillUpdateWindow");
+    const Size window(background->getContentSize().width * background->getScaleX(),
+                      background->getContentSize().height * background->getScaleY());
+    loadCrossButton();
+    crossButton->setName("btnSkillUpdateClose");
+    // On the window's top right corner, whatever the screen's width.
+    const Size cross(crossButton->getContentSize().width * crossButton->getScaleX(),
+                     crossButton->getContentSize().height * crossButton->getScaleY());
+    const Vec2 corner(win.width / 2 + window.width / 2 - cross.width / 2 - 5 * s,
+                      win.height / 2 + window.height / 2 - cross.height / 2 - 5 * s);
+    if (Node* menu = crossButton->getParent()) crossButton->setPosition(corner - menu->getPosition());
+
+    title = createLabelWithBold(skill->skillInfo->skillName, 30 * s);
+    title->setName("lblSkillName");
+    title->setTextColor(Color4B::BLACK);
+    title->setDimensions(window.width - 2 * cross.width - 20 * s, 50 * s);
+    title->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
+    title->setPosition(win.width / 2, win.height / 2 + window.height / 2 - 35 * s);
+    addChild(title, 2);
+
+    loadProgressBar();
+    loadSkillUpgrade();
+    loadReward();
+    return true;
+}
+
+void SkillUpdatePanel::loadProgressBar() {
+    const SkillData* skill = skillOf(index);
+    const float s = application->scale;
+    const Size win = application->windowSize;
+    Sprite* icon =
+        Sprite::create(AssetPaths::SkillIcon + "skill-icon-" + std::to_string(skill->mySkill->skillId) + ".png");
+    icon->setName("skillIcon");
+    icon->setScale(1.2f * s);
+    icon->setPosition(win.width / 2, win.height / 2 + 160 * s);
+    addChild(icon, 2);
+
+    Sprite* barBack = Sprite::create(AssetPaths::SkillList + "bg-skill-upgrade-progress-panel.png");
+    barBack->setName("skillProgressPanel");
+    barBack->setScale(s);
+    const float iconBottom = icon->getPositionY() - icon->getContentSize().height * 1.2f * s / 2;
+    barBack->setPosition(win.width / 2, iconBottom - 25 * s);
+    addChild(barBack, 2);
+    progressBar = ProgressTimer::create(Sprite::create(AssetPaths::SkillList + "skill-upgrade-progress-panel.png"));
+    progressBar->setName("progressBarTimeSkill");
+    progressBar->setType(ProgressTimer::Type::BAR);
+    progressBar->setMidpoint(Vec2(0, 0));
+    progressBar->setBarChangeRate(Vec2(1, 0));
+    progressBar->setPosition(barBack->getContentSize().width / 2, barBack->getContentSize().height / 2);
+    barBack->addChild(progressBar);
+    updateProgressBar();
+
+    levelLabel = createLabel("Level " + std::to_string(skill->getMySkillLevel()), 23 * s);
+    levelLabel->setName("lblSkillLevel");
+    levelLabel->setTextColor(Color4B::BLACK);
+    levelLabel->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
+    levelLabel->setPosition(win.width / 2, barBack->getPositionY() - 35 * s);
+    addChild(levelLabel, 2);
+}
+
+void SkillUpdatePanel::loadSkillUpgrade() {
+    const SkillData* skill = skillOf(index);
+    const float s = application->scale;
+    const Size win = application->windowSize;
+    const float windowHeight = background->getContentSize().height * background->getScaleY();
+
+    MenuItemSprite* button = createButton(AssetPaths::SkillList + "btn-upgrade.png");
+    button->setName("btnSkillUpgrade");
+    button->setScale(s);
+    button->setTag(0);
+    button->setCallback([this](Ref* sender) { upgradeCallBack(sender); });
+    const float buttonHeight = button->getContentSize().height * s;
+    button->setPosition(win.width / 2, win.height / 2 - windowHeight / 2 + buttonHeight / 2 + 30 * s);
+    Menu* menu = Menu::create(button, nullptr);
+    menu->setName("menuSkillUpgrade");
+    menu->setPosition(Vec2::ZERO);
+    addChild(menu, 3);
+    upgradeButton = button;
+
+    // Icon and price centred as a pair on the button (in its own units).
+    const Size box = button->getContentSize();
+    Sprite* bucks = Sprite::create(AssetPaths::ResourceBar + "r-" + std::to_string(resource::kBucks) + ".png");
+    bucks->setName("btnScoreBarBack");
+    bucks->setScale(0.7f);
+    button->addChild(bucks, 1);
+    priceLabel = createLabel(priceText(skill), 30);
+    priceLabel->setName("lblAmountResource");
+    priceLabel->setTextColor(Color4B::WHITE);
+    priceLabel->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
+    button->addChild(priceLabel, 1);
+    const float iconWidth = bucks->getContentSize().width * 0.7f;
+    const float start = (box.width - iconWidth - 6 - priceLabel->getContentSize().width) / 2;
+    bucks->setPosition(start + iconWidth / 2, box.height / 2);
+    priceLabel->setPosition(start + iconWidth + 6, box.height / 2);
+    button->setVisible(!skill->isTopLevel());
+}
+
+void SkillUpdatePanel::loadReward() {
+    const SkillData* skill = skillOf(index);
+    const float s = application->scale;
+    const Size win = application->windowSize;
+    if (rewardNode) rewardNode->removeFromParentAndCleanup(true);
+    rewardNode = Node::create();
+    rewardNode->setName("nodeReward");
+    addChild(rewardNode, 2);
+    Label* text = createLabel(skill->getStringDescription(), 16 * s);
+    text->setName("lblSkillDescription");
+    text->setTextColor(Color4B::BLACK);
+    text->setDimensions(330 * s, 90 * s);
+    text->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
+    text->setPosition(win.width / 2 + 35 * s, win.height / 2 - 85 * s);
+    rewardNode->addChild(text);
+}
+
+void SkillUpdatePanel::updateProgressBar() {
+    const SkillData* skill = skillOf(index);
+    if (!progressBar || !skill) return;
+    const int percent = skill->isTopLevel() ? 100 : (std::max(skill->mySkill->myLevel, 0) % 10) * 10;
+    progressBar->setPercentage(float(percent));
+}
+
+void SkillUpdatePanel::upgradeCallBack(Ref*) {
+    SkillData* skill = skillOf(index);
+    if (!skill || skill->isTopLevel()) return;
+    const int before = skill->mySkill->myLevel;
+    // The list updates its row when it is open; the step is the same without it.
+    if (SkillList* list = SkillList::getInstance()) list->levelUpdateFinal(index);
+    else SkillList::buyUpgradeStep(index, true);
+    if (skill->mySkill->myLevel == before) return;
+    updateProgressBar();
+    if (priceLabel) {
+        priceLabel->setString(priceText(skill));
+        if (upgradeButton) {
+            const Size box = upgradeButton->getContentSize();
+            auto* bucks = upgradeButton->getChildByName("btnScoreBarBack");
+            const float iconWidth = bucks ? bucks->getContentSize().width * 0.7f : 0;
+            const float start = (box.width - iconWidth - 6 - priceLabel->getContentSize().width) / 2;
+            if (bucks) bucks->setPosition(start + iconWidth / 2, box.height / 2);
+            priceLabel->setPosition(start + iconWidth + 6, box.height / 2);
+        }
+    }
+    if (levelLabel) levelLabel->setString("Level " + std::to_string(skill->getMySkillLevel()));
+    if (skill->mySkill->myLevel % 10 == 0) loadReward();
+    // At the top level the window offers no further step.
+    if (upgradeButton && skill->isTopLevel()) upgradeButton->setVisible(false);
+}
