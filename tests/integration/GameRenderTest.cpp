@@ -18,6 +18,7 @@
 #include "data/HeroData.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
+#include "data/SkillData.h"
 #include "engine/EventDispatcher.h"
 #include "engine/TableView.h"
 #include "engine/TableViewCell.h"
@@ -26,6 +27,8 @@
 #include "panels/HeroList.h"
 #include "panels/HeroUpgradeList.h"
 #include "panels/ScrollableButton.h"
+#include "panels/SkillButton.h"
+#include "panels/SkillList.h"
 
 namespace {
 
@@ -282,24 +285,36 @@ TEST_P(BattleScreenRenderTest, BoostsShowAboveTheStageWithTheirCountdownsInSight
 TEST_P(BattleScreenRenderTest, TheRaisedMarketLeavesTheBossFightInSight) {
     restartWith([] { DBZone::updateOpponentIndex(9); });
     ASSERT_TRUE(battle()->isBossFightRunning());
-    openTab(ClickerMarket::kHeroList);
-    ASSERT_NE(HeroList::getInstance(), nullptr);
-    engine::Node* close = named("btnMarketClose");
-    engine::Node* panel = named("marketBackground");
-    engine::Node* header = HeroList::getInstance()->getTopBar();
-    expectShownInItsBox(battle()->getHitPointLabel(), "hit points", 0.01);
-    expectInSight({{"boss countdown", battle()->getBossTimeLabel()},
-                   {"hit-point bar", battle()->getHitPointBar()},
-                   {"leave button", battle()->getLeaveButton()},
-                   {"market close button", close},
-                   {"hero list header", header}},
-                  0.2);
-    for (engine::Node* cover : {panel, header, close}) {
-        expectApart(cover, "the market", battle()->getHitPointBar(), "hit-point bar");
-        expectApart(cover, "the market", battle()->getBossTimeLabel(), "boss countdown");
-        expectApart(cover, "the market", battle()->getLeaveButton(), "leave button");
+    int shown = 0;
+    for (engine::MenuItemSprite* tab : market()->getTabButtons()) {
+        const int id = tab->getTag();
+        openTab(id);
+        StorePanel* panel = market()->getCurrentPanel();
+        if (!panel) continue;  // a tab whose panel is not built
+        ++shown;
+        SCOPED_TRACE("tab " + std::to_string(id));
+        engine::Node* close = named("btnMarketClose");
+        expectShownInItsBox(battle()->getHitPointLabel(), "hit points", 0.01);
+        expectInSight({{"boss countdown", battle()->getBossTimeLabel()},
+                       {"hit-point bar", battle()->getHitPointBar()},
+                       {"leave button", battle()->getLeaveButton()},
+                       {"market close button", close}},
+                      0.2);
+        std::vector<std::pair<const char*, engine::Node*>> covers = {{"the market", named("marketBackground")},
+                                                                     {"close button", close}};
+        if (panel->getTopBar()) {
+            expectShownInItsBox(panel->getTopBar(), "panel header", 0.2);
+            covers.push_back({"panel header", panel->getTopBar()});
+        }
+        if (panel->getBackground()) covers.push_back({"panel background", panel->getBackground()});
+        for (const auto& [what, cover] : covers) {
+            expectApart(cover, what, battle()->getHitPointBar(), "hit-point bar");
+            expectApart(cover, what, battle()->getBossTimeLabel(), "boss countdown");
+            expectApart(cover, what, battle()->getLeaveButton(), "leave button");
+        }
+        keepPictureOnFailure("boss-market-" + std::to_string(id));
     }
-    keepPictureOnFailure("boss-market");
+    EXPECT_GE(shown, 2) << "the hero and skill tabs at least have their panels";
 
     // After the boss is lost the fight button takes the leave button's place.
     closeMarket();
@@ -436,4 +451,39 @@ TEST_P(BattleScreenRenderTest, TheSoundToggleWorksWhileAPanelIsOpenButNotUnderAn
     advance(0.2);
     tapCentre(named("soundButton"));
     EXPECT_FALSE(muted()) << "an alert must hold every touch";
+}
+
+TEST_P(BattleScreenRenderTest, TheSkillBarStaysOnScreenClearOfTheBoostsAndTheManaBar) {
+    restartWith([this] { settings()->setIntegerForKey("AutoTapper", GameApp::getTime()); });
+    int onBar = 0;
+    for (size_t i = 0; i < game()->skillList.size() && onBar < 5; ++i) {
+        SkillData* skill = game()->skillList[i];
+        skill->mySkill->isEnable = 1;
+        skill->mySkill->updateDatabase();
+        if (SkillList::putOnBar(int(i)) == SkillList::BarAnswer::Done) ++onBar;
+    }
+    ASSERT_EQ(onBar, 5) << "the bar holds five skills";
+    advance(0.3);
+    ASSERT_EQ(game()->skillButtons.size(), 5u);
+    // The first one runs, so its countdown shows too.
+    game()->skillButtons[0]->skillCallBack(nullptr);
+    advance(1.1);
+    engine::Node* tapper = battle()->getChildByName("autoTapper");
+    ASSERT_NE(tapper, nullptr);
+    std::vector<std::pair<std::string, engine::Rect>> buttons;
+    for (SkillButton* skill : game()->skillButtons) {
+        engine::Node* button = skill->getButton();  // the image; the button's menu spans the window
+        const std::string what = "skill button " + std::to_string(skill->getSkillId());
+        expectShownInItsBox(button, what, 0.2);
+        expectOnScreen(button, what);
+        for (const auto& [other, box] : buttons) expectApart(screenBox(button), what, box, other);
+        buttons.emplace_back(what, screenBox(button));
+        expectApart(button, what, tapper, "auto tapper and its countdown");
+        expectApart(button, what, named("manaBar"), "mana bar");
+        expectApart(button, what, named("tab202"), "tabs");
+    }
+    engine::Node* countdown = named("lblSkillTime");
+    ASSERT_NE(countdown, nullptr) << "the running skill shows no time";
+    expectOnScreen(countdown, "running skill's time");
+    keepPictureOnFailure("skill-bar");
 }
