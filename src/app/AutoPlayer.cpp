@@ -111,6 +111,7 @@ void AutoPlayer::step(double now) {
     ZoneNode* battle = app ? app->battleNode : nullptr;
     if (!battle || !battle->isGameStarted()) return;
     watchBattle(battle, now);
+    if (mode == Mode::Fighting && marketIdle()) prestige.step(now, battle->getZoneId(), prestigeAllowed);
     switch (mode) {
         case Mode::Fighting:
             fight(battle, now);

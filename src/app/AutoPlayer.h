@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "app/AutoPlayerPrestige.h"
 #include "app/AutoPlayerSkills.h"
 #include "numbers/BigNumber.h"
 
@@ -64,6 +65,8 @@ public:
     int bossLosses() const { return bossesLost; }
     long long levelsBought() const { return levels; }
     int upgradesBought() const { return upgrades; }
+    // The prestige loop's side of the bot (resets, artifacts, deals, rewards).
+    const AutoPlayerPrestige& prestigeLoop() const { return prestige; }
     // Resets seen so far: the zone going back means a new run.
     int runCount() const { return run; }
     const std::vector<ZoneRow>& zoneRows() const { return rows; }
@@ -168,4 +171,5 @@ private:
     double idleSince = -1;  // -1: the coins are not idle
     double idleLongest = 0, idleLongestFrom = 0;
     mutable std::vector<Quote> quotes;
+    AutoPlayerPrestige prestige;
 };

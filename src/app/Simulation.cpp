@@ -192,6 +192,11 @@ SimSummary Simulation::summary(double wallSeconds) const {
     s.idleCoinsLongest = player->idleCoinsLongest();
     s.idleCoinsLongestFrom = player->idleCoinsLongestFrom();
     s.skillsFired = player->skills().skillsFired();
+    s.prestiges = player->prestigeLoop().resets();
+    GameApp* app = GameApp::sharedApplication();
+    s.artifactsOwned = app ? static_cast<int>(app->artifactList.size()) : 0;
+    s.prestigePoints = wallet->amountOfResource(resource::kPrestige);
+    s.lifetimePrestige = wallet->amountOfResource(resource::kLifetimePrestige);
     return s;
 }
 
@@ -221,6 +226,12 @@ nlohmann::ordered_json SimSummary::toJson() const {
     j["idle_coins_longest_seconds"] = round2(idleCoinsLongest);
     j["idle_coins_longest_from"] = round2(idleCoinsLongestFrom);
     j["skills_fired"] = skillsFired;
+    j["prestiges"] = prestiges;
+    j["artifacts_owned"] = artifactsOwned;
+    j["prestige_points"] =
+        CC::getAbbreviationForValue(prestigePoints.empty() ? CC::getNewVector("0", "0") : prestigePoints);
+    j["lifetime_prestige"] =
+        CC::getAbbreviationForValue(lifetimePrestige.empty() ? CC::getNewVector("0", "0") : lifetimePrestige);
     return j;
 }
 

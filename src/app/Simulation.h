@@ -56,6 +56,11 @@ struct SimSummary {
     std::map<int, AutoPlayer::TickKills> firstTickKills;
     double idleCoinsLongest = 0, idleCoinsLongestFrom = 0;
     long long skillsFired = 0;
+    // The prestige loop: resets done, artifacts owned, prestige points (101)
+    // and lifetime prestige points (105) at the end.
+    int prestiges = 0;
+    int artifactsOwned = 0;
+    BigNumber prestigePoints, lifetimePrestige;
 
     nlohmann::ordered_json toJson() const;
 };

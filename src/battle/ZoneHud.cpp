@@ -8,6 +8,7 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "numbers/ClickerCalculation.h"
+#include "panels/AchievementList.h"
 #include "panels/AlertView.h"
 #include "panels/AlertViewDelegate.h"
 #include "panels/ClickerMarket.h"
@@ -183,6 +184,9 @@ void ZoneHud::loadStorePanel(int id) {
             break;
         case kHeroUpgradePanel:
             panel = HeroUpgradeList::create();
+            break;
+        case kAchievementPanel:
+            panel = AchievementList::create();
             break;
         default:
             break;

@@ -32,6 +32,10 @@ seconds=$(field simulated_seconds "$first")
 if [[ "$seconds" == "300.0" ]]; then ok
 else fail "simulated_seconds is '$seconds', want 300.0"; fi
 
+# The prestige loop closes the summary: resets, artifacts owned, points now and for good.
+if [[ "$first" =~ \"prestiges\":0,\"artifacts_owned\":0,\"prestige_points\":\"0\",\"lifetime_prestige\":\"0\"\}$ ]]; then ok
+else fail "the summary does not end with the prestige fields: $first"; fi
+
 if [[ "$(steady "$first")" == "$(steady "$second")" ]]; then ok
 else fail "the same seed gave two summaries:"$'\n'"  $first"$'\n'"  $second"; fi
 
