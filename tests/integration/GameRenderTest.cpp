@@ -25,6 +25,7 @@
 #include "numbers/ClickerCalculation.h"
 #include "panels/AlertView.h"
 #include "panels/HeroList.h"
+#include "panels/HeroSoulPanel.h"
 #include "panels/HeroUpgradeList.h"
 #include "panels/ScrollableButton.h"
 #include "panels/SkillButton.h"
@@ -142,6 +143,36 @@ engine::Sprite* spriteWithImage(engine::Node* parent, const std::string& image) 
         if (auto* sprite = dynamic_cast<engine::Sprite*>(child); sprite && sprite->getTextureFile() == image)
             return sprite;
     return nullptr;
+}
+
+// Every text drawn on a card lies on it: labels of their text's size, and the
+// text of a label with a fixed box (centred in it).
+void expectTextsOnCard(engine::Node* card, const std::string& what) {
+    const engine::Rect box = card->getWorldBoundingBox();
+    std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
+        for (engine::Node* child : node->getChildren()) {
+            if (!child->isVisible()) continue;
+            if (auto* label = dynamic_cast<engine::Label*>(child); label && !label->getString().empty()) {
+                engine::Rect text = label->getWorldBoundingBox();
+                if (label->getDimensions().width > 0) {
+                    // A fixed box: the text, measured alone, centred in it.
+                    const engine::Size alone =
+                        StorePanel::createLabel(label->getString(), label->getFontSize())->getContentSize();
+                    const float sx = text.size.width / std::max(1.0f, label->getContentSize().width);
+                    const float sy = text.size.height / std::max(1.0f, label->getContentSize().height);
+                    text = engine::Rect(text.getMidX() - alone.width * sx / 2, text.getMidY() - alone.height * sy / 2,
+                                        alone.width * sx, alone.height * sy);
+                }
+                EXPECT_TRUE(box.containsPoint(text.origin) &&
+                            box.containsPoint(engine::Vec2(text.getMaxX(), text.getMaxY())))
+                    << what << ": \"" << label->getString() << "\" (" << text.origin.x << ", " << text.origin.y << ", "
+                    << text.size.width << " x " << text.size.height << ") runs off its card (" << box.origin.x << ", "
+                    << box.origin.y << ", " << box.size.width << " x " << box.size.height << ")";
+            }
+            walk(child);
+        }
+    };
+    walk(card);
 }
 
 engine::Label* firstLabel(engine::Node* parent) {
@@ -486,4 +517,22 @@ TEST_P(BattleScreenRenderTest, TheSkillBarStaysOnScreenClearOfTheBoostsAndTheMan
     ASSERT_NE(countdown, nullptr) << "the running skill shows no time";
     expectOnScreen(countdown, "running skill's time");
     keepPictureOnFailure("skill-bar");
+}
+
+TEST_P(BattleScreenRenderTest, TheMerchantDealsShowTheirTextsOnTheirCards) {
+    restartWith([] {});
+    openTab(ClickerMarket::kHeroSoulPanel);
+    ASSERT_NE(HeroSoulPanel::getInstance(), nullptr);
+    std::vector<std::pair<std::string, engine::Rect>> cards;
+    for (int i = 0; i < 3; ++i) {
+        const std::string what = "deal " + std::to_string(i);
+        engine::Node* card = named("btnOthers" + std::to_string(i));
+        ASSERT_NE(card, nullptr) << what;
+        expectShownInItsBox(card, what, 0.3);
+        expectOnScreen(card, what);
+        expectTextsOnCard(card, what);
+        for (const auto& [other, box] : cards) expectApart(card->getWorldBoundingBox(), what, box, other);
+        cards.emplace_back(what, card->getWorldBoundingBox());
+    }
+    keepPictureOnFailure("deals");
 }
