@@ -326,8 +326,8 @@ TEST_P(BattleScreenRenderTest, TheRaisedMarketLeavesTheBossFightInSight) {
         SCOPED_TRACE("tab " + std::to_string(id));
         engine::Node* close = named("btnMarketClose");
         expectShownInItsBox(battle()->getHitPointLabel(), "hit points", 0.01);
-        expectInSight({{"boss countdown", battle()->getBossTimeLabel()},
-                       {"hit-point bar", battle()->getHitPointBar()},
+        expectShownInItsBox(battle()->getBossTimeLabel(), "boss countdown", 0.1);
+        expectInSight({{"hit-point bar", battle()->getHitPointBar()},
                        {"leave button", battle()->getLeaveButton()},
                        {"market close button", close}},
                       0.2);
