@@ -188,6 +188,12 @@ void ZoneHud::loadStorePanel(int id) {
         case kAchievementPanel:
             panel = AchievementList::create();
             break;
+        case kStorePanel:
+            // The store is a tab of the market: it opens there, with the market's close.
+            if (ClickerMarket* market = ClickerMarket::sharedManager())
+                if (market->getSelectedTab() != ClickerMarket::kInAppPurchase)
+                    market->setButton(ClickerMarket::kInAppPurchase);
+            return;
         default:
             break;
     }
