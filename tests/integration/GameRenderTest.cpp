@@ -30,6 +30,7 @@
 #include "panels/ScrollableButton.h"
 #include "panels/SkillButton.h"
 #include "panels/SkillList.h"
+#include "platform/FakeHost.h"
 
 namespace {
 
@@ -535,4 +536,77 @@ TEST_P(BattleScreenRenderTest, TheMerchantDealsShowTheirTextsOnTheirCards) {
         cards.emplace_back(what, card->getWorldBoundingBox());
     }
     keepPictureOnFailure("deals");
+}
+
+TEST_P(BattleScreenRenderTest, TheStoreShowsItsPlatesAndOffersClearOfEachOther) {
+    restartWith([] {});
+    openTab(ClickerMarket::kInAppPurchase);
+    ASSERT_NE(market()->getCurrentPanel(), nullptr);
+    engine::Node* bucks = named("storeBucksPlate");
+    engine::Node* coins = named("storeCoinsPlate");
+    expectInSight({{"bucks plate", bucks}, {"coins plate", coins}}, 0.2);
+    expectApart(bucks, "bucks plate", coins, "coins plate");
+    for (const char* name : {"btnBuyCoin1", "btnBuyCoin2", "btnBuyCoin3", "btnWatchAdsBucks"}) {
+        SCOPED_TRACE(name);
+        engine::Node* card = named(name);
+        ASSERT_NE(card, nullptr);
+        expectShownInItsBox(card, name, 0.3);
+        expectOnScreen(card, name);
+        expectTextsOnCard(card, name);
+        expectApart(card->getWorldBoundingBox(), name, bucks->getWorldBoundingBox(), "bucks plate");
+        expectApart(card->getWorldBoundingBox(), name, coins->getWorldBoundingBox(), "coins plate");
+    }
+    keepPictureOnFailure("store");
+}
+
+TEST_P(BattleScreenRenderTest, TheVideoOffersShowClearOfTheBattlesTopBand) {
+    restartWith([] {});
+    host->setAdsAvailable(true);
+    host->fireOnHostThread([](HostCallbacks& cb) { cb.onFireAdmobRewardedVideoAdLoaded(""); });
+    advance(121);
+    engine::Node* offer = named("btnAdsDoubleCoins");
+    ASSERT_NE(offer, nullptr) << "no double-coins offer after the first check";
+    expectShownInItsBox(offer, "double-coins offer", 0.3);
+    expectOnScreen(offer, "double-coins offer");
+    for (const auto& [what, node] :
+         std::initializer_list<std::pair<const char*, engine::Node*>>{{"hit-point bar", battle()->getHitPointBar()},
+                                                                      {"coin plate", named("coinPlate")},
+                                                                      {"fight button", battle()->getFightButton()},
+                                                                      {"waiting opponent", battle()->getNextOpponent()},
+                                                                      {"opponent", battle()->getOpponent()}})
+        expectApart(offer, "double-coins offer", node, what);
+    // The coin offer wanders in from the left edge, over the stage.
+    engine::Node* coin = named("btnAdsCoin");
+    ASSERT_NE(coin, nullptr) << "no coin offer after the first check";
+    ASSERT_TRUE(runUntil(
+        [&] {
+            const engine::Rect box = screenBox(coin);
+            return box.getMinX() >= 0 && box.getMaxX() <= float(windowWidth);
+        },
+        12))
+        << "the coin offer never came wholly on screen";
+    expectShownInItsBox(coin, "coin offer", 0.2);
+    keepPictureOnFailure("offers");
+}
+
+TEST_P(BattleScreenRenderTest, TheOfflineEarningsPanelShowsWhole) {
+    restartWith([] {});
+    Resources::sharedManager()->addResource(resource::kDps, ClickerCalculation::getValueForText("1000"));
+    settings()->setInteger64ForKey(SettingsKeys::LastTimePlay, int64_t(GameApp::getTime()));
+    wall(3600);
+    relaunch();
+    advance(1);
+    engine::Node* panel = named("OfflineEarning");
+    ASSERT_NE(panel, nullptr) << "no offline earnings after an hour away";
+    for (const char* name :
+         {"lblOfflineMessage", "lblOfflineTotal", "offlineCoinIcon", "btnCollect", "btnCollectDouble"}) {
+        SCOPED_TRACE(name);
+        engine::Node* node = named(name);
+        ASSERT_NE(node, nullptr);
+        expectShownInItsBox(node, name, 0.02);
+        expectOnScreen(node, name);
+    }
+    expectApart(named("btnCollect"), "collect", named("btnCollectDouble"), "collect x2");
+    expectApart(named("lblOfflineTotal"), "the amount", named("btnCollect"), "collect");
+    keepPictureOnFailure("offline");
 }
