@@ -24,6 +24,7 @@
 #include "engine/TableViewCell.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AlertView.h"
+#include "panels/Goal.h"
 #include "panels/HeroList.h"
 #include "panels/HeroSoulPanel.h"
 #include "panels/HeroUpgradeList.h"
@@ -609,4 +610,50 @@ TEST_P(BattleScreenRenderTest, TheOfflineEarningsPanelShowsWhole) {
     expectApart(named("btnCollect"), "collect", named("btnCollectDouble"), "collect x2");
     expectApart(named("lblOfflineTotal"), "the amount", named("btnCollect"), "collect");
     keepPictureOnFailure("offline");
+}
+
+// A new player's first minute: the tutorial's message and hand.
+class TutorialRenderTest : public BattleScreenRenderTest {
+protected:
+    TutorialRenderTest() { tutorialDone = false; }
+};
+
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, TutorialRenderTest,
+                         ::testing::Values(Window{720, 1280}, Window{480, 800}, Window{1080, 1920}), windowName);
+
+TEST_P(TutorialRenderTest, TheGoalMessageAndHandStayClearOfTheCoinsAndTheHeroList) {
+    ASSERT_TRUE(runUntil([&] { return battle() && battle()->isGameStarted(); }, 3.0));
+    advance(1);
+    auto checkMessage = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        engine::Node* message = named("lblGoalMessage");
+        ASSERT_NE(message, nullptr) << "no goal message";
+        expectShownInItsBox(message, "goal message", 0.02);
+        expectOnScreen(named("goalPointer"), "goal hand");
+        expectShownInItsBox(named("goalPointer"), "goal hand", 0.05);
+        render::expectNotDrawnOver(message, "goal message", screenBox(named("coinPlate")), "coin plate");
+        render::expectNotDrawnOver(message, "goal message", screenBox(battle()->getHitPointBar()), "hit-point bar");
+    };
+    checkMessage("goal 1");
+    for (int tap = 0; tap < 5; ++tap) {
+        gamefixture::tapAt(engine::Vec2(float(windowWidth) / 2, float(windowHeight) / 2), 0);
+        advance(0.5);
+    }
+    advance(1.5);
+    ASSERT_EQ(Goal::sharedManager()->getCurrentGoal(), 2);
+    checkMessage("goal 2");
+
+    openTab(ClickerMarket::kHeroList);
+    HeroList* list = HeroList::getInstance();
+    ASSERT_NE(list, nullptr);
+    engine::Node* message = render::findVisible(runningScene(), "lblGoalMessage");
+    if (message) {
+        render::expectNotDrawnOver(message, "goal message", screenBox(list->getTopBar()), "hero list header");
+        render::expectNotDrawnOver(message, "goal message", screenBox(list->cellForDataIndex(0)), "first hero row");
+    }
+    engine::Node* hand = list->cellForDataIndex(0)->getChildByName("animTutorial");
+    ASSERT_NE(hand, nullptr) << "the list shows no hand on its first row";
+    expectShownInItsBox(hand, "the list's hand", 0.05);
+    expectOnScreen(hand, "the list's hand");
+    keepPictureOnFailure("tutorial");
 }

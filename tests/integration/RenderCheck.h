@@ -217,6 +217,21 @@ inline void expectOnScreen(const engine::Node* node, const std::string& what, fl
     expectOnScreen(screenBox(node), what, tolerance);
 }
 
+// The node draws nothing over the box (hiding it changes none of the box's
+// pixels): for a label whose box is larger than its text.
+inline void expectNotDrawnOver(engine::Node* node, const std::string& what, const engine::Rect& box,
+                               const std::string& under) {
+    ASSERT_NE(node, nullptr) << what << " is not in the scene";
+    const bool visible = node->isVisible();
+    const Picture with = capture();
+    node->setVisible(false);
+    const Picture without = capture();
+    node->setVisible(visible);
+    ASSERT_TRUE(with.ok() && without.ok()) << with.error << without.error;
+    EXPECT_EQ(changedShare(with, without, box), 0.0) << what << " draws over " << under;
+    if (::testing::Test::HasFailure()) with.saveForFailure(what + "-over-" + under);
+}
+
 // Two boxes do not overlap (they may touch, or overlap by `tolerance` units).
 inline void expectApart(const engine::Rect& a, const std::string& whatA, const engine::Rect& b,
                         const std::string& whatB, float tolerance = 0.5f) {
