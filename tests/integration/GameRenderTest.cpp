@@ -608,6 +608,13 @@ TEST_P(BattleScreenRenderTest, TheOfflineEarningsPanelShowsWhole) {
         expectOnScreen(node, name);
     }
     expectApart(named("btnCollect"), "collect", named("btnCollectDouble"), "collect x2");
+    // The white message reads on the window: the window is dark beside it.
+    const engine::Rect window = screenBox(dynamic_cast<StorePanel*>(panel)->getBackground());
+    const engine::Rect text = screenBox(named("lblOfflineMessage"));
+    const render::Picture pic = render::capture();
+    const render::RegionStats beside =
+        pic.region({window.getMinX() + window.size.width * 0.03f, text.getMidY() - 10, window.size.width * 0.03f, 20});
+    EXPECT_LT((beside.r + beside.g + beside.b) / 3, 140) << "white text on a light window";
     expectApart(named("lblOfflineTotal"), "the amount", named("btnCollect"), "collect");
     keepPictureOnFailure("offline");
 }
