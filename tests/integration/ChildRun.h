@@ -23,7 +23,6 @@
 #include <thread>
 
 #include "GameFixture.h"
-#include "battle/ZoneNode.h"
 
 namespace childrun {
 
@@ -105,11 +104,7 @@ inline bool launchAndStartFight(const std::string& dataDir) {
     if (!gamefixture::launchAsNewProcess(dataDir)) return false;
     for (int i = 0; i < 180; ++i) {
         engine::Director::getInstance()->mainLoop(1.0f / 60);
-        GameApp* game = GameApp::sharedApplication();
-        ZoneNode* battle = game ? game->battleNode : nullptr;
-        if (battle && battle->isGameStarted() &&
-            battle->getScene() == engine::Director::getInstance()->getRunningScene())
-            return true;
+        if (gamefixture::fightOnScreen()) return true;
     }
     return false;
 }

@@ -30,7 +30,9 @@
 #include "app/GameApp.h"
 #include "app/ProcessState.h"
 #include "battle/ZoneHud.h"
+#include "battle/ZoneNode.h"
 #include "data/DBUserInfo.h"
+#include "data/Resources.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -76,6 +78,14 @@ inline engine::Application* launchAsNewProcess(const std::string& dataDir) {
     PlatformHost::install(std::make_shared<FakeHost>());
     engine::Clock::getInstance()->useVirtualTime(kStartTime);
     return launch(dataDir);
+}
+
+// The intro has handed over to the game scene and the fight is on.
+inline bool fightOnScreen() {
+    GameApp* game = GameApp::sharedApplication();
+    ZoneNode* battle = game ? game->battleNode : nullptr;
+    return battle && battle->isGameStarted() &&
+           battle->getScene() == engine::Director::getInstance()->getRunningScene();
 }
 
 // A finger down and up at a world point, as the player taps.
@@ -153,6 +163,15 @@ protected:
 
     GameApp* game() const { return GameApp::sharedApplication(); }
     engine::Scene* runningScene() const { return engine::Director::getInstance()->getRunningScene(); }
+    ZoneNode* battle() const { return game()->battleNode; }
+    Resources* wallet() const { return Resources::sharedManager(); }
+    engine::UserDefault* settings() const { return engine::UserDefault::getInstance(); }
+
+    // Frames until the fight is on screen and takes taps.
+    void startBattle() {
+        ASSERT_TRUE(runUntil([&] { return gamefixture::fightOnScreen() && battle()->isTapReady(); }, 3.0))
+            << "the fight did not start";
+    }
 
     // One integer from the player database (-1 when the query gives no row).
     int queryInt(const char* sql) const { return queryIntOn(game()->getPlayerDatabase(), sql); }

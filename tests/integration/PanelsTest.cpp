@@ -70,8 +70,6 @@ void clearAudio() {
 class PanelsTest : public GameFixture {
 protected:
     ClickerMarket* market() const { return ClickerMarket::sharedManager(); }
-    Resources* wallet() const { return Resources::sharedManager(); }
-    engine::UserDefault* settings() const { return engine::UserDefault::getInstance(); }
     std::vector<HeroData*>& heroes() const { return game()->heroList; }
     float s() const { return game()->scale; }
 

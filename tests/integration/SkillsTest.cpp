@@ -38,12 +38,8 @@ std::string text(const BigNumber& v) { return CC::getTextForValue(v); }
 
 class SkillsTest : public GameFixture {
 protected:
-    ZoneNode* battle() const { return game()->battleNode; }
-    Resources* wallet() const { return Resources::sharedManager(); }
-
     void startBattle() {
-        ASSERT_TRUE(runUntil(
-            [&] { return battle() && battle()->isGameStarted() && battle()->getScene() == runningScene(); }, 3.0));
+        ASSERT_TRUE(runUntil(gamefixture::fightOnScreen, 3.0));
         // The mana bar comes 0.1 s after the market.
         ASSERT_TRUE(runUntil([&] { return ClickerMarket::sharedManager()->getManaLabel() != nullptr; }, 1.0));
     }
