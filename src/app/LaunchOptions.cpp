@@ -12,11 +12,6 @@ bool isDirectory(const std::string& path) {
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-std::string withSlash(std::string dir) {
-    if (!dir.empty() && dir.back() != '/') dir += '/';
-    return dir;
-}
-
 }  // namespace
 
 bool LaunchOptions::parse(std::vector<std::string>& args, std::string& error) {
@@ -48,13 +43,13 @@ bool LaunchOptions::parse(std::vector<std::string>& args, std::string& error) {
 
 bool LaunchOptions::apply(std::string& error) const {
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (!assetsDir.empty()) files->addSearchPath(withSlash(assetsDir), true);
+    if (!assetsDir.empty()) files->addSearchPath(engine::withTrailingSlash(assetsDir), true);
     if (!dataDir.empty()) {
-        if (!isDirectory(dataDir) && !files->createDirectory(withSlash(dataDir))) {
+        if (!isDirectory(dataDir) && !files->createDirectory(engine::withTrailingSlash(dataDir))) {
             error = "--data-dir " + dataDir + ": cannot make the folder";
             return false;
         }
-        files->setWritablePath(withSlash(dataDir));
+        files->setWritablePath(engine::withTrailingSlash(dataDir));
     }
     return true;
 }

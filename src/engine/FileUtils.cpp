@@ -225,6 +225,11 @@ bool syncFolder(const std::string& dir) {
     return ok;
 }
 
+std::string withTrailingSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
 bool writeFileAtomic(const std::string& path, const void* data, size_t size) {
     static std::atomic<unsigned> counter{0};
     std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);

@@ -70,6 +70,9 @@ private:
     Cache* _cache = nullptr;
 };
 
+// The folder with a '/' at its end, the form file names are appended to; "" stays "".
+std::string withTrailingSlash(std::string dir);
+
 // Writes a file so that a kill at any instant leaves the old or the new one.
 bool writeFileAtomic(const std::string& path, const void* data, size_t size);
 

@@ -536,9 +536,7 @@ std::string escapeLine(const std::string& s) {
     // A clean engine, whatever the parent process held.
     Director::reset();
     UserDefault::destroyInstance();
-    std::string dir = opt.dataDir;
-    if (!dir.empty() && dir.back() != '/') dir += '/';
-    if (!dir.empty()) FileUtils::getInstance()->setWritablePath(dir);
+    if (!opt.dataDir.empty()) FileUtils::getInstance()->setWritablePath(withTrailingSlash(opt.dataDir));
     Clock::getInstance()->useVirtualTime(clockStart);
     Random::getInstance()->seed(opt.seed + uint32_t(life));
     GLView* view = GLView::create("tapbattle");
