@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+
 #include "engine/FileUtils.h"
 
 namespace {
@@ -70,3 +73,14 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
 }
 
 const char* windowSizeError() { return "--window needs WIDTHxHEIGHT, each 64 to 8192 (like 720x1280)"; }
+
+bool parseUnsigned(const std::string& text, unsigned long long max, unsigned long long& out) {
+    if (text.empty() || text.size() > 20) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno != 0 || value > max) return false;
+    out = value;
+    return true;
+}
