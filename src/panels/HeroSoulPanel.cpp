@@ -95,8 +95,7 @@ void HeroSoulPanel::refreshDailyStock() {
 int HeroSoulPanel::dealStock(int deal) {
     const char* key = stockKey(deal);
     if (!key) return 0;
-    const int stock = UserDefault::getInstance()->getIntegerForKey(key, kDailyStock);
-    return std::clamp(stock, 0, kDailyStock);
+    return stored::settingsInt(key, kDailyStock, 0, kDailyStock);
 }
 
 BigNumber HeroSoulPanel::goldBagValue() {
