@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -664,35 +663,6 @@ bool readReply(Child& c, int& status, std::string& message, double& clock, std::
 
 }  // namespace
 
-namespace {
-
-std::string temporaryParent() {
-    const char* tmp = std::getenv("TMPDIR");
-    return tmp && *tmp ? tmp : "/tmp";
-}
-
-// A fresh data folder for a run that named none, removed at the end: a script
-// never plays the player's own save unless asked to by --data-dir.
-struct ThrowawayFolder {
-    std::string path;
-    bool make(std::string& error) {
-        std::string pattern = temporaryParent() + "/tapbattle-script-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            error = "cannot make a temporary folder in " + temporaryParent() + ": " + std::strerror(errno);
-            return false;
-        }
-        path = pattern;
-        return true;
-    }
-    ~ThrowawayFolder() {
-        if (path.empty()) return;
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
-}  // namespace
-
 int runScript(const ScriptOptions& options) {
     std::vector<Line> lines;
     std::string error;
@@ -715,13 +685,15 @@ int runScript(const ScriptOptions& options) {
         return 2;
     }
     ScriptOptions opt = options;
+    // Without a named folder a script plays a fresh game: never the player's
+    // own save unless asked to by --data-dir.
     ThrowawayFolder throwaway;
     if (opt.dataDir.empty()) {
-        if (!throwaway.make(error)) {
+        if (!throwaway.make("tapbattle-script-", error)) {
             std::cerr << "tapbattle script: " << error << "\n";
             return 1;
         }
-        opt.dataDir = throwaway.path;
+        opt.dataDir = throwaway.path();
     }
     const double clockStart = opt.startTime > 0 ? opt.startTime : std::floor(Clock::systemNow());
     double clock = clockStart;
@@ -814,7 +786,7 @@ int runScript(const ScriptOptions& options) {
         // On stderr, so that stdout keeps only what the script dumped.
         std::cerr << opt.file << ": passed: " << commandsRun << (commandsRun == 1 ? " command, " : " commands, ")
                   << checksPassed << (checksPassed == 1 ? " check, " : " checks, ") << durationText(clock - clockStart)
-                  << " of game time" << (throwaway.path.empty() ? "" : " (in a throwaway data folder)") << "\n";
+                  << " of game time" << (throwaway.path().empty() ? "" : " (in a throwaway data folder)") << "\n";
     }
     return result;
 }
