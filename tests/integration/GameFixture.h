@@ -31,6 +31,7 @@
 #include "app/ProcessState.h"
 #include "battle/ZoneHud.h"
 #include "battle/ZoneNode.h"
+#include "data/DBResourceInfo.h"
 #include "data/DBUserInfo.h"
 #include "data/Resources.h"
 #include "engine/Application.h"
@@ -42,6 +43,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
+#include "numbers/ClickerCalculation.h"
 #include "panels/ClickerMarket.h"
 #include "panels/VorxScoreBar.h"
 #include "platform/FakeHost.h"
@@ -86,6 +88,16 @@ inline bool fightOnScreen() {
     ZoneNode* battle = game ? game->battleNode : nullptr;
     return battle && battle->isGameStarted() &&
            battle->getScene() == engine::Director::getInstance()->getRunningScene();
+}
+
+// Writes a wallet row straight to an amount in text form ("5000", "1e30"), as
+// a save holding it would; the wallet in memory reads it at its next load.
+inline void setStoredAmount(int resourceId, const std::string& amount) {
+    DBResourceInfo* row = Resources::sharedManager()->getResourceInfo(resourceId);
+    const BigNumber v = ClickerCalculation::getValueForText(amount);
+    row->amount = v[0];
+    row->amountExp = v.size() > 1 ? v[1] : "0";
+    row->updateDatabase();
 }
 
 // A finger down and up at a world point, as the player taps.

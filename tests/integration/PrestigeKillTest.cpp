@@ -49,11 +49,7 @@ void frame() { engine::Director::getInstance()->mainLoop(1.0f / 60); }
 
 // Sets a wallet row to an amount (inside the caller's change).
 void setAmount(int id, const std::string& value) {
-    DBResourceInfo* row = Resources::sharedManager()->getResourceInfo(id);
-    const BigNumber v = num(value);
-    row->amount = v[0];
-    row->amountExp = v.size() > 1 ? v[1] : "0";
-    row->updateDatabase();
+    gamefixture::setStoredAmount(id, value);
     Resources::sharedManager()->loadData();
 }
 
