@@ -14,7 +14,9 @@
 // exactly as the engine does: the application from the registered factory,
 // then applicationDidFinishLaunching(). Override beforeLaunch() to prepare the
 // data directory or the host first; relaunch() ends the game as a kill would
-// and starts it again on the same data directory.
+// and starts it again on the same data directory. battle(), wallet() and
+// settings() reach the live game; startBattle() runs frames until the fight
+// takes taps.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
