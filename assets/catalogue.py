@@ -92,7 +92,7 @@ TAP_UPGRADES = [(2, 100), (4, 100), (6, 100), (10, 100), (25, 50), (50, 50)]
 # DPS hero k (from 1) brings DPS_GROWTH^(k-1) DPS at its first level, to
 # three digits, for PRICE_PER_DPS coins a DPS.
 DPS_GROWTH = 1.65
-PRICE_PER_DPS = 30
+PRICE_PER_DPS = 36
 
 # The upgrades of a DPS hero: unlock level, the percentage the first DPS hero
 # gets, and the resource it raises (103 DPS, 102 tap damage). Later heroes get
@@ -248,7 +248,7 @@ ARTIFACTS = [
     ("Star Compass", [(325, 10, 10)]),
     ("Heart of the Mountain", [(321, 5, 5), (305, 5, 5), (311, 5, 5)]),
 ]
-ARTIFACT_LEVELS = 12  # rows 0..11: level L reads row L
+ARTIFACT_LEVELS = 26  # rows 0..25: level L reads row L (icon stages change at 5, 10, 15, 20)
 
 # (title, text, kind, key, steps, rewards)
 ACHIEVEMENTS = [

@@ -109,8 +109,10 @@ int AutoPlayer::heroesHired() {
 void AutoPlayer::step(double now) {
     GameApp* app = GameApp::sharedApplication();
     ZoneNode* battle = app ? app->battleNode : nullptr;
+    if (tendRewards(now)) return;
     if (!battle || !battle->isGameStarted()) return;
     watchBattle(battle, now);
+    if (mode == Mode::Fighting && marketIdle()) prestige.step(now, battle->getZoneId(), prestigeAllowed);
     switch (mode) {
         case Mode::Fighting:
             fight(battle, now);

@@ -12,9 +12,11 @@
 // The bot draws no random numbers of its own, so a run is fixed by the
 // game's seed and the virtual clock.
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/AutoPlayerPrestige.h"
 #include "app/AutoPlayerSkills.h"
 #include "numbers/BigNumber.h"
 
@@ -64,6 +66,8 @@ public:
     int bossLosses() const { return bossesLost; }
     long long levelsBought() const { return levels; }
     int upgradesBought() const { return upgrades; }
+    // The prestige loop's side of the bot (resets, artifacts, deals, rewards).
+    const AutoPlayerPrestige& prestigeLoop() const { return prestige; }
     // Resets seen so far: the zone going back means a new run.
     int runCount() const { return run; }
     const std::vector<ZoneRow>& zoneRows() const { return rows; }
@@ -80,8 +84,18 @@ public:
     static int heroesHired();
     // log10 of an amount (-1 for zero), for any size.
     static double log10Of(const BigNumber& v);
+    // The offline earnings collected at the last start ("0" when none), and
+    // what the video offers and the store brought (AutoPlayerOffers.cpp).
+    std::string offlineTotal() const;
+    int videosWatched() const;
 
 private:
+    // Offline earnings, video offers, the store and their alerts, as a
+    // cautious player takes them; true when that took this frame.
+    bool tendRewards(double now);
+    struct Rewards;
+    std::shared_ptr<Rewards> rewards;  // made on first use
+
     enum class Mode { Fighting, OpeningMarket, Shopping, InUpgrades, ClosingMarket };
     struct Offer {
         int dataIndex = -1;     // the hero's row in the hero list
@@ -168,4 +182,5 @@ private:
     double idleSince = -1;  // -1: the coins are not idle
     double idleLongest = 0, idleLongestFrom = 0;
     mutable std::vector<Quote> quotes;
+    AutoPlayerPrestige prestige;
 };

@@ -4,13 +4,17 @@
 #include "data/DBUserInfo.h"
 #include "engine/Director.h"
 #include "engine/UserDefault.h"
+#include "panels/AdsAnimation.h"
 #include "panels/ClickerMarket.h"
+#include "panels/OfflineEarning.h"
 #include "panels/VorxScoreBar.h"
 #include "platform/Config.h"
 #include "platform/VideoAdsManager.h"
 #include "platform/VorxFirebaseManager.h"
 
 void forgetProcessState() {
+    AdsAnimation::destroyInstance();
+    OfflineEarning::destroyInstance();
     ZoneHud::destroyInstance();
     ClickerMarket::destroyInstance();
     VorxScoreBar::destroyInstance();

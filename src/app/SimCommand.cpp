@@ -40,7 +40,8 @@ void printSimHelp() {
         "     the moment it can be hurt: the battle deals the DPS twice a tick),\n"
         "   \"idle_coins_longest_seconds\", \"idle_coins_longest_from\" (the longest stretch in\n"
         "     which the coins stayed above ten times the price of the best next purchase),\n"
-        "   \"skills_fired\" (skills the bot fired from the battle bar)}\n";
+        "   \"skills_fired\" (skills the bot fired from the battle bar),\n"
+        "   \"offline_total\" (with --away: the offline earnings the bot collected)}\n";
     help.tables.push_back({"Options",
                            {{"--hours H", "simulated hours to play (above 0, at most 1000)"},
                             {"--data-dir DIR",
@@ -64,6 +65,9 @@ void printSimHelp() {
                              "the share of video loads the sim's ad network fills, 0 to 1\n"
                              "(default 1: every load)"},
                             {"--remote-config FILE", "remote values from this JSON object (default: none set)"},
+                            {"--away HOURS",
+                             "after the run, close the game, let that much time pass and start\n"
+                             "it again: the bot collects the offline earnings (offline_total)"},
                             {"--json", "print only the summary line"}}});
     help.notes =
         "The same seed, pace and data give the same summary (wall_seconds aside).\n"
@@ -122,6 +126,7 @@ private:
 int runSim(const std::vector<std::string>& args) {
     SimOptions options;
     double hours = -1;
+    double awayHours = 0;
     bool jsonOnly = false;
     std::string csvPath;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -180,6 +185,11 @@ int runSim(const std::vector<std::string>& args) {
         } else if (a == "--window") {
             if (!value() || !parseWindowSize(v, options.width, options.height))
                 return tb::cli::usageError("sim", windowSizeError());
+        } else if (a == "--away") {
+            double h = 0;
+            if (!value() || !parseNumber(v, h) || h < 0 || h > 1e6)
+                return tb::cli::usageError("sim", "--away needs hours from 0 to 1000000");
+            awayHours = h;
         } else if (a == "--no-prestige") {
             options.noPrestige = true;
         } else if (a == "--no-skills") {
@@ -232,6 +242,16 @@ int runSim(const std::vector<std::string>& args) {
         if (f % framesPerBar == 0) bar.draw(double(f), double(totalFrames), sim.progressLine());
     }
     bar.clear();
+    if (awayHours > 0) {
+        // The player closes the game, stays away, and starts it again.
+        if (!sim.restartAfter(awayHours * 3600.0, error)) {
+            std::cerr << "tapbattle sim: after the time away: " << error << "\n";
+            return 1;
+        }
+        if (!jsonOnly)
+            std::cout << "Away for " << Simulation::clockText(awayHours * 3600.0)
+                      << "; offline earnings collected: " << sim.bot().offlineTotal() << "\n";
+    }
     const SimSummary summary = sim.summary(wallSeconds());
     if (!jsonOnly) {
         if (totalFrames % framesPerLine != 0) std::cout << sim.progressLine() << "\n";

@@ -55,8 +55,9 @@ std::string temporaryParent() {
 
 double round2(double v) { return std::round(v * 100.0) / 100.0; }
 
-// Frames before giving up on the start-up: the intro takes a quarter second.
-constexpr int kStartupFrameLimit = 60 * 30;
+// Frames before giving up on the start-up: the intro takes a quarter second,
+// a doubled offline earning the length of its video as well.
+constexpr int kStartupFrameLimit = 60 * 120;
 
 }  // namespace
 
@@ -108,6 +109,30 @@ bool Simulation::launch(std::string& error) {
         return false;
     }
 
+    double start = options.startTime;
+    if (start <= 0) {
+        // A saved game goes on from when it was last played: no time passed offline.
+        engine::FileUtils::destroyInstance();
+        engine::UserDefault::destroyInstance();
+        engine::FileUtils::getInstance()->setWritablePath(folder);
+        const int64_t last = engine::UserDefault::getInstance()->getInteger64ForKey(SettingsKeys::LastTimePlay, 0);
+        start = std::max(kDefaultStart, double(last));
+    }
+    return startGame(start, error);
+}
+
+bool Simulation::restartAfter(double seconds, std::string& error) {
+    const double start = engine::Clock::getInstance()->now() + std::max(0.0, seconds);
+    if (launched) {
+        forgetProcessState();
+        app.reset();
+        PlatformHost::install(nullptr);
+        launched = false;
+    }
+    return startGame(start, error);
+}
+
+bool Simulation::startGame(double start, std::string& error) {
     // A clean engine on this folder, as the script driver starts each life.
     engine::Director::reset();
     engine::UserDefault::destroyInstance();
@@ -116,12 +141,6 @@ bool Simulation::launch(std::string& error) {
     if (!options.assetsDir.empty()) files->addSearchPath(withSlash(options.assetsDir), true);
     files->setWritablePath(folder);
 
-    double start = options.startTime;
-    if (start <= 0) {
-        // A saved game goes on from when it was last played: no time passed offline.
-        const int64_t last = engine::UserDefault::getInstance()->getInteger64ForKey(SettingsKeys::LastTimePlay, 0);
-        start = std::max(kDefaultStart, double(last));
-    }
     engine::Clock::getInstance()->useVirtualTime(start);
     engine::Random::getInstance()->seed(options.seed);
     // Every answer of the host follows from the seed and the frames, so a run is the same every time.
@@ -192,6 +211,12 @@ SimSummary Simulation::summary(double wallSeconds) const {
     s.idleCoinsLongest = player->idleCoinsLongest();
     s.idleCoinsLongestFrom = player->idleCoinsLongestFrom();
     s.skillsFired = player->skills().skillsFired();
+    s.prestiges = player->prestigeLoop().resets();
+    GameApp* app = GameApp::sharedApplication();
+    s.artifactsOwned = app ? static_cast<int>(app->artifactList.size()) : 0;
+    s.prestigePoints = wallet->amountOfResource(resource::kPrestige);
+    s.lifetimePrestige = wallet->amountOfResource(resource::kLifetimePrestige);
+    s.offlineTotal = player->offlineTotal();
     return s;
 }
 
@@ -221,6 +246,13 @@ nlohmann::ordered_json SimSummary::toJson() const {
     j["idle_coins_longest_seconds"] = round2(idleCoinsLongest);
     j["idle_coins_longest_from"] = round2(idleCoinsLongestFrom);
     j["skills_fired"] = skillsFired;
+    j["prestiges"] = prestiges;
+    j["artifacts_owned"] = artifactsOwned;
+    j["prestige_points"] =
+        CC::getAbbreviationForValue(prestigePoints.empty() ? CC::getNewVector("0", "0") : prestigePoints);
+    j["lifetime_prestige"] =
+        CC::getAbbreviationForValue(lifetimePrestige.empty() ? CC::getNewVector("0", "0") : lifetimePrestige);
+    j["offline_total"] = offlineTotal;
     return j;
 }
 

@@ -56,6 +56,12 @@ struct SimSummary {
     std::map<int, AutoPlayer::TickKills> firstTickKills;
     double idleCoinsLongest = 0, idleCoinsLongestFrom = 0;
     long long skillsFired = 0;
+    // The prestige loop: resets done, artifacts owned, prestige points (101)
+    // and lifetime prestige points (105) at the end.
+    int prestiges = 0;
+    int artifactsOwned = 0;
+    BigNumber prestigePoints, lifetimePrestige;
+    std::string offlineTotal = "0";  // collected at the last start
 
     nlohmann::ordered_json toJson() const;
 };
@@ -76,6 +82,10 @@ public:
     // Starts the game and runs frames until the fight is on. False with a
     // message when the folders cannot be used or the battle never starts.
     bool launch(std::string& error);
+    // Closes the game as a kill would, lets `seconds` pass on the wall clock
+    // and starts it again on the same folder; the bot collects what the time
+    // away earned. False with a message when the battle does not start again.
+    bool restartAfter(double seconds, std::string& error);
     // One frame: the bot acts, then the engine runs 1/60 s.
     void frame();
     double simulatedSeconds() const { return double(frames) * kFrame; }
@@ -98,6 +108,7 @@ public:
 
 private:
     void shutdown();
+    bool startGame(double start, std::string& error);
 
     SimOptions options;
     std::string folder;

@@ -8,6 +8,7 @@
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "numbers/ClickerCalculation.h"
+#include "panels/AchievementList.h"
 #include "panels/AlertView.h"
 #include "panels/AlertViewDelegate.h"
 #include "panels/ClickerMarket.h"
@@ -180,6 +181,15 @@ void ZoneHud::loadStorePanel(int id) {
         case kHeroUpgradePanel:
             panel = HeroUpgradeList::create();
             break;
+        case kAchievementPanel:
+            panel = AchievementList::create();
+            break;
+        case kStorePanel:
+            // The store is a tab of the market: it opens there, with the market's close.
+            if (ClickerMarket* market = ClickerMarket::sharedManager())
+                if (market->getSelectedTab() != ClickerMarket::kInAppPurchase)
+                    market->setButton(ClickerMarket::kInAppPurchase);
+            return;
         default:
             break;
     }

@@ -8,6 +8,7 @@
 #include "data/GameData.h"
 #include "data/Record.h"
 #include "data/Resources.h"
+#include "data/SaveTransaction.h"
 #include "data/StoredValues.h"
 #include "data/TextParse.h"
 #include "engine/UserDefault.h"
@@ -110,11 +111,16 @@ BigNumber ArtifactData::getArtifactEffect(int effectId, const BigNumber* given) 
             return shareOf(103, t);
         case artifactEffect::kHeroCost:
         case artifactEffect::kSkillCost:
-        case artifactEffect::kArtifactCost:
+        case artifactEffect::kArtifactCost: {
             // Without a discount the product is zero: the subtraction alone gives the same value
             // (every hero price passes here).
             if (CC::isNumberZero(t)) return CC::subtraction(value, t);
-            return CC::subtraction(value, CC::division(CC::multiplication(value, t), 100));
+            // Past the cap a total would first make prices free and then raise
+            // them again (|v - v x T / 100|); it counts as the cap.
+            const BigNumber cap = CC::getNewVector(std::to_string(kMaxDiscountPercent), "0");
+            const BigNumber discount = CC::isSmaller(cap, t) ? cap : t;
+            return CC::subtraction(value, CC::division(CC::multiplication(value, discount), 100));
+        }
         case artifactEffect::kGold:
         case artifactEffect::kTreasureMonsterGold:
         case artifactEffect::kTenfoldGoldChance:
@@ -130,6 +136,12 @@ BigNumber ArtifactData::getArtifactEffect(int effectId, const BigNumber* given) 
         default:  // 313, 325: read by nobody
             return value;
     }
+}
+
+BigNumber ArtifactData::raiseByPercentage(int effectId, const BigNumber& value) {
+    const BigNumber t = getTotalPercentage(effectId);
+    if (CC::isNumberZero(t)) return value;
+    return CC::division(CC::multiplication(value, CC::addition(t, CC::getNewVector("100", "0"))), 100);
 }
 
 BigNumber ArtifactData::getUpdatePrice() const {
@@ -171,4 +183,8 @@ int ArtifactData::getArtifactSlotNumber() {
 void ArtifactData::updateArtifactSlotNumber() {
     engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::ArtifactSlotNumber,
                                                          stored::add(getArtifactSlotNumber(), 1, stored::kMaxCount));
+}
+
+void ArtifactData::updateArtifactSlotNumber(SaveTransaction& change) {
+    change.setInteger(SettingsKeys::ArtifactSlotNumber, stored::add(getArtifactSlotNumber(), 1, stored::kMaxCount));
 }

@@ -9,6 +9,8 @@
 #include "data/DBMyArtifact.h"
 #include "numbers/BigNumber.h"
 
+class SaveTransaction;
+
 class ArtifactData {
 public:
     static constexpr int kStartingSlots = 4;
@@ -32,6 +34,13 @@ public:
     // The effect of an id applied to a value (null: zero). Always a new value.
     static BigNumber getArtifactEffect(int effectId, const BigNumber* value = nullptr);
 
+    // The value raised by the owned artifacts' total for an effect id:
+    // value x (100 + T) / 100 (the skill-damage artifacts 304 and 310).
+    static BigNumber raiseByPercentage(int effectId, const BigNumber& value);
+    // The highest total a price discount (306 to 308) counts: more discount
+    // never raises a price, and no price of at least 1 becomes free.
+    static constexpr int kMaxDiscountPercent = 90;
+
     // Prestige points for the next level, or [-1, 0] at the top level.
     BigNumber getUpdatePrice() const;
     // Reports the upgrade to the achievements, raises the level and saves it.
@@ -42,6 +51,8 @@ public:
     static BigNumber getSlotBuyPrice();
     static int getArtifactSlotNumber();
     static void updateArtifactSlotNumber();
+    // The same write as part of a change that lands with its database rows.
+    static void updateArtifactSlotNumber(SaveTransaction& change);
 
     // The level row this artifact reads its effects from (the last row past
     // the top); null when the catalogue gives it no rows.

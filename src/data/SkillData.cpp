@@ -171,12 +171,10 @@ BigNumber SkillData::getSkillEffect(int effectId, const BigNumber* given) {
         }
         GameData* app = GameData::current();
         if (app && app->skillDoubling) result = CC::multiplication(CC::getTextForValue(result), "2");
-        if (artifactBonus) {
-            for (int artifact : {artifactEffect::kSkillDamage, artifactEffect::kSkillUpgradeDamage}) {
-                const BigNumber bonus = ArtifactData::getArtifactEffect(artifact, nullptr);
-                if (!CC::isNumberZero(bonus)) result = CC::multiplication(result, bonus);
-            }
-        }
+        // The skill-damage artifacts raise the result by their percentage:
+        // a total of T makes it (100 + T) / 100 times as large.
+        if (artifactBonus) result = ArtifactData::raiseByPercentage(artifactEffect::kSkillDamage, result);
+        if (artifactBonus) result = ArtifactData::raiseByPercentage(artifactEffect::kSkillUpgradeDamage, result);
         return result;
     }
     return zero();

@@ -1,22 +1,66 @@
 #include "panels/OfflineEarning.h"
 
+#include <nlohmann/json.hpp>
+
+#include "app/GameApp.h"
+#include "battle/OfflineReplay.h"
+#include "battle/ZoneNode.h"
+#include "data/AssetPaths.h"
+#include "data/ResourceIds.h"
+#include "data/Resources.h"
+#include "data/SaveTransaction.h"
+#include "data/StoredValues.h"
+#include "data/TextParse.h"
+#include "engine/Menu.h"
+#include "engine/ScriptHooks.h"
+#include "engine/Sprite.h"
+#include "engine/UserDefault.h"
 #include "numbers/ClickerCalculation.h"
+#include "panels/AdsWaitPanel.h"
+#include "platform/VideoAdsManager.h"
+#include "ui/Widgets.h"
 
 namespace {
+using CC = ClickerCalculation;
+
 // Retained while shared, so the panel outlives a frame before the HUD adds it.
 OfflineEarning* s_panel = nullptr;
+
+BigNumber zero() { return CC::getNewVector("0"); }
+
+const bool s_offlineDump = [] {
+    engine::ScriptHooks::addDumpSection("offline", [] {
+        nlohmann::json j;
+        OfflineEarning* panel = OfflineEarning::existingPanel();
+        const bool shown = panel && panel->getParent() && !panel->isPaid();
+        j["shown"] = shown;
+        j["total"] = nlohmann::json(shown ? panel->getTotal() : OfflineEarning::storedPendingTotal());
+        return j;
+    });
+    return true;
+}();
 }  // namespace
 
 OfflineEarning* OfflineEarning::sharedManager() {
     if (!s_panel) {
         auto* panel = new OfflineEarning();
+        s_panel = panel;
         if (!panel->init()) {
+            s_panel = nullptr;
             panel->release();
             return nullptr;
         }
-        s_panel = panel;
     }
     return s_panel;
+}
+
+OfflineEarning* OfflineEarning::existingPanel() { return s_panel; }
+
+void OfflineEarning::destroyInstance() {
+    if (!s_panel) return;
+    engine::RefPtr<OfflineEarning> panel(s_panel);
+    panel->startGameFlag = false;
+    panel->removeFromParentAndCleanup(true);
 }
 
 OfflineEarning::~OfflineEarning() {
@@ -24,30 +68,159 @@ OfflineEarning::~OfflineEarning() {
 }
 
 bool OfflineEarning::init() {
-    if (!Node::init()) return false;
-    total = ClickerCalculation::getNewVector("0");
+    if (!StorePanel::init()) return false;
+    setName("OfflineEarning");
+    // A second dimming layer: this panel darkens the screen more than others.
+    loadBackGroundColor();
+    loadSmallBackground(AssetPaths::OfflineEarning + "bg-offline-earning.png");
+    total = zero();
     updateOffineEarning();
     return true;
 }
 
-BigNumber OfflineEarning::getTotalOfflineEarning() {
-    BigNumber earned = ClickerCalculation::getNewVector("0");
-    // However the total came out, the play-time clock restarts from now, so
-    // the next start counts only the time after this one.
-    earningCounted().emit();
-    return earned;
+BigNumber OfflineEarning::storedPendingTotal() {
+    const std::string text = engine::UserDefault::getInstance()->getStringForKey(kPendingTotalKey, "0");
+    std::string m, e;
+    textParse::soundAmountText(text, m, e);
+    return CC::isNumberZero(CC::getNewVector(m, e)) ? zero() : CC::getNewVector(m, e);
 }
 
-void OfflineEarning::updateOffineEarning() { total = getTotalOfflineEarning(); }
+BigNumber OfflineEarning::getTotalOfflineEarning() {
+    auto* settings = engine::UserDefault::getInstance();
+    const int64_t now = GameApp::getTime();
+    // 0: never played. A time ahead of the clock (set back) counts from now: nothing away.
+    const int64_t last = stored::stamp(settings->getInteger64ForKey(SettingsKeys::LastTimePlay, 0), now);
+    GameApp* app = GameApp::sharedApplication();
+    ZoneNode* battle = app ? app->battleNode : nullptr;
+
+    BigNumber earned = zero();
+    if (last != 0 && battle) earned = OfflineReplay::total(OfflineReplay::fromBattle(*battle, now - last));
+    const BigNumber pending = storedPendingTotal();
+    BigNumber sum = CC::addition(pending, earned);
+    if (CC::isNumberZero(sum) || CC::isSmaller(sum, CC::getNewVector("1"))) sum = zero();
+
+    // The new total and the clock that counted it land together: a kill from
+    // here on finds the coins still pending and counts only the time after.
+    if (!CC::isNumberZero(earned)) {
+        SaveTransaction change;
+        change.setString(kPendingTotalKey, CC::getTextForValue(sum));
+        change.setInteger(SettingsKeys::LastTimePlay, now);
+        change.commit();
+    }
+    // However the total came out, the play-time clock restarts from now.
+    earningCounted().emit();
+    return sum;
+}
+
+void OfflineEarning::updateOffineEarning() {
+    if (paid) return;
+    total = getTotalOfflineEarning();
+    if (CC::isNumberZero(total)) return;
+    if (amountLabel && amountLabel->getParent() == this) {
+        amountLabel->setString(CC::getAbbreviationForValue(total));
+        return;
+    }
+    loadTotalCoin();
+}
+
+void OfflineEarning::loadTotalCoin() {
+    const float s = ui::scale();
+    const engine::Size win = getContentSize();
+
+    engine::Label* message = createLabel("While you were away, You've earned: ", 40 * s);
+    message->setDimensions(500 * s, 500 * s);
+    message->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+    message->setTextColor(engine::Color4B::WHITE);
+    message->setPosition(win.width / 2, win.height / 2);
+    message->setName("lblOfflineMessage");
+    addChild(message, 1);
+
+    amountLabel = createLabel(CC::getAbbreviationForValue(total), 50 * s);
+    amountLabel->setTextColor(engine::Color4B::WHITE);
+    amountLabel->setAlignment(engine::TextHAlignment::LEFT, engine::TextVAlignment::CENTER);
+    amountLabel->setName("lblOfflineTotal");
+    const float labelWidth = amountLabel->getContentSize().width;
+
+    auto* icon = engine::Sprite::create(AssetPaths::ResourceBar + "r-" + std::to_string(resource::kCoins) + ".png");
+    icon->setScale(s);
+    icon->setPosition(message->getPositionX() - labelWidth / 2, message->getPositionY() - 80 * s);
+    icon->setName("offlineCoinIcon");
+    addChild(icon, 1);
+    amountLabel->setPosition(icon->getPositionX() + icon->getContentSize().width * s / 2 + labelWidth / 2,
+                             icon->getPositionY());
+    addChild(amountLabel, 1);
+
+    auto* collectDouble = createButton(AssetPaths::OfflineEarning + "btn-collect-double.png");
+    collectDouble->setScale(s);
+    collectDouble->setTag(kCollectDoubleTag);
+    collectDouble->setName("btnCollectDouble");
+    collectDouble->setCallback([this](engine::Ref* sender) { acceptCallBack(sender); });
+    collectDoubleButton = collectDouble;
+    auto* collect = createButton(AssetPaths::OfflineEarning + "btn-collect.png");
+    collect->setScale(s);
+    collect->setTag(kCollectTag);
+    collect->setName("btnCollect");
+    collect->setCallback([this](engine::Ref* sender) { acceptCallBack(sender); });
+    auto* menu = engine::Menu::create(collectDouble, collect, nullptr);
+    menu->alignItemsHorizontallyWithPadding(30 * s);
+    menu->setPosition(win.width / 2, win.height / 2 - 320 * s);
+    menu->setName("menuOfflineEarning");
+    addChild(menu, 1);
+}
+
+bool OfflineEarning::acceptReward(int times) {
+    if (paid || times <= 0) return false;
+    SaveTransaction change;
+    change.setString(kPendingTotalKey, "0");
+    BigNumber pay = total;
+    if (times > 1) pay = CC::multiplication(total, CC::getNewVector(std::to_string(times)));
+    if (!CC::isNumberZero(pay)) Resources::sharedManager()->addResource(resource::kCoins, pay);
+    paid = change.commit();
+    return paid;
+}
+
+void OfflineEarning::acceptCallBack(engine::Ref* sender) {
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    if (!node || closed || paid) return;
+    if (node->getTag() == kCollectTag) {
+        acceptReward(1);
+        // Also when the change did not land: the total stays pending for the next start.
+        removeFromParentAndCleanup(true);
+        return;
+    }
+    if (node->getTag() != kCollectDoubleTag) return;
+    VideoAdsManager* ads = VideoAdsManager::sharedManager();
+    if (ads->isVideoAdsAvailable()) {
+        ads->setRunningAdsType(VideoAdsManager::RewardedVideo);
+        ads->showVideoAds(this);
+        waitingForVideo = ads->getWaitingDelegate() == this;
+        return;
+    }
+    // Nothing is paid yet: once the wait panel is closed, both buttons still offer the total.
+    if (engine::Node* hud = getParent())
+        if (AdsWaitPanel* wait = AdsWaitPanel::create()) hud->addChild(wait, 100);
+}
+
+void OfflineEarning::provideContentForViewAdd(const std::string&) {
+    waitingForVideo = false;
+    if (closed) return;
+    acceptReward(2);
+    removeFromParentAndCleanup(true);
+}
 
 void OfflineEarning::removeFromParentAndCleanup(bool cleanup) {
     engine::RefPtr<OfflineEarning> keep(this);
+    // A reward that comes after this panel has gone goes nowhere.
+    if (VideoAdsManager* ads = VideoAdsManager::existingManager()) ads->withdrawDelegate(this);
+    waitingForVideo = false;
+    const bool first = !closed;
+    closed = true;
     if (s_panel == this) {
         s_panel = nullptr;
         release();
     }
     Node::removeFromParentAndCleanup(cleanup);
-    if (startGameFlag) gameStartRequested().emit();
+    if (first && startGameFlag) gameStartRequested().emit();
 }
 
 engine::Signal<>& OfflineEarning::earningCounted() {

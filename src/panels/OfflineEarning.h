@@ -1,26 +1,66 @@
 #pragma once
 // The panel that pays the coins earned while the game was closed. It stands
 // between the HUD and the start of the fight: the battle starts when this
-// panel goes away. For now the earning is always zero, so the HUD closes the
-// panel at once and the fight begins; the earning arithmetic attaches here.
-#include "engine/Node.h"
+// panel goes away.
+//
+// The total (OfflineReplay over the time since "LastTimePlay") is kept as a
+// pending total in the settings until it is paid, and stored together with
+// the new "LastTimePlay" in one change: a kill while the panel is open, or
+// while its video plays, loses nothing, and the next start shows the same
+// coins plus the time after. Collect pays the total once; collect double pays
+// it twice, once the video has been watched. Paying clears the pending total
+// in the same change as the coins.
+#include <string>
+
+#include "engine/Label.h"
+#include "engine/MenuItem.h"
 #include "engine/Signal.h"
 #include "numbers/BigNumber.h"
+#include "panels/StorePanel.h"
+#include "platform/VideoAdsDelegate.h"
 
-class OfflineEarning : public engine::Node {
+class OfflineEarning : public StorePanel, public VideoAdsDelegate {
 public:
+    static constexpr int kCollectTag = 1, kCollectDoubleTag = 2;
+    // The settings key of the total not yet paid (a text amount, "0" when none).
+    static constexpr const char* kPendingTotalKey = "OfflineEarningPending";
+
     // The panel while it exists; a new one after the last was closed.
     static OfflineEarning* sharedManager();
+    // The panel when one exists, else nullptr (never creates one).
+    static OfflineEarning* existingPanel();
+    // Drops the panel without starting anything (a new game in the same process, tests).
+    static void destroyInstance();
     bool init() override;
+    const char* getKind() const override { return "OfflineEarning"; }
 
-    // Recomputes the total and starts the battle's play-time clock.
+    // Recomputes the total (and starts the battle's play-time clock); builds
+    // the content the first time the total is not zero, else refreshes it.
     void updateOffineEarning();
     BigNumber getTotalOfflineEarning();
     const BigNumber& getTotal() const { return total; }
     void setStartGame(bool startGame) { startGameFlag = startGame; }
+    void loadTotalCoin();
 
-    // Clears the shared panel, leaves the HUD and, with the start-game flag, starts the fight.
+    // Both buttons: tag 1 collect, tag 2 collect double.
+    void acceptCallBack(engine::Ref* sender);
+    // Pays the total `times` over and clears the pending total, in one change;
+    // at most once per panel. True when it was paid now.
+    bool acceptReward(int times);
+    // The watched double: the total twice, then the panel closes.
+    void provideContentForViewAdd(const std::string& reward) override;
+
+    bool isPaid() const { return paid; }
+    bool isWaitingForVideo() const { return waitingForVideo; }
+    engine::Label* getAmountLabel() const { return amountLabel; }
+    engine::MenuItem* getCollectDoubleButton() const { return collectDoubleButton; }
+
+    // Withdraws from the video, clears the shared panel, leaves the HUD and,
+    // with the start-game flag, starts the fight.
     void removeFromParentAndCleanup(bool cleanup) override;
+
+    // The pending total as stored (zero when none or damaged).
+    static BigNumber storedPendingTotal();
 
     // What the battle hears: the earning was counted (the play-time clock
     // restarts from now) and the panel went away with the start-game flag.
@@ -33,4 +73,9 @@ protected:
 
     BigNumber total;
     bool startGameFlag = false;
+    bool paid = false;
+    bool waitingForVideo = false;
+    bool closed = false;
+    engine::Label* amountLabel = nullptr;
+    engine::MenuItem* collectDoubleButton = nullptr;
 };

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # tapbattle sim: a few simulated minutes of the bot on the real game. The zone
 # must advance, the same seed must give the same summary, a saved game must go
-# on where it stopped, the throwaway folder must go, and bad arguments are
-# refused with exit 2.
+# on where it stopped, time away must pay at the restart, the throwaway folder
+# must go, and bad arguments are refused with exit 2.
 set -uo pipefail
 exe=${TAPBATTLE:?TAPBATTLE must name the tapbattle executable}
 passed=0 failed=0
@@ -31,6 +31,11 @@ else fail "the zone did not advance in five minutes: $first"; fi
 seconds=$(field simulated_seconds "$first")
 if [[ "$seconds" == "300.0" ]]; then ok
 else fail "simulated_seconds is '$seconds', want 300.0"; fi
+
+# The prestige loop comes next to last in the summary: resets, artifacts owned,
+# points now and for good; the offline total (below) closes it.
+if [[ "$first" =~ \"prestiges\":0,\"artifacts_owned\":0,\"prestige_points\":\"0\",\"lifetime_prestige\":\"0\",\"offline_total\":\"0\"\}$ ]]; then ok
+else fail "the summary does not end with the prestige fields: $first"; fi
 
 if [[ "$(steady "$first")" == "$(steady "$second")" ]]; then ok
 else fail "the same seed gave two summaries:"$'\n'"  $first"$'\n'"  $second"; fi
@@ -81,6 +86,14 @@ again=$("$exe" sim --hours 0.01 --data-dir "$scratch/game" --json); rc=$?
 if [[ $rc -eq 0 && "$again" == *"\"zone_reached_at\":{\"$reached\":"* ]]; then ok
 else fail "a second run on the saved game (zone $reached) gave (exit $rc): $again"; fi
 
+# Closed for a day after the run: the restart pays the offline earnings (doubled
+# through the sim's video), and the summary's last field says how much.
+away=$("$exe" sim --hours 0.1 --away 24 --json); rc=$?
+if [[ $rc -eq 0 && "$away" =~ \"offline_total\":\"[1-9][^\"]*\"\}$ ]]; then ok
+else fail "sim --away 24 (exit $rc): $away"; fi
+if [[ "$first" == *'"offline_total":"0"}' ]]; then ok
+else fail "a run without time away shows an offline total: $first"; fi
+
 # rejects ARGS...: exit 2 with a message, nothing on stdout.
 rejects() {
     local out err rc
@@ -97,6 +110,8 @@ rejects --hours abc
 rejects --hours 1 --taps-per-second 61
 rejects --hours 1 --seed 4294967296
 rejects --hours 1 --bogus
+rejects --hours 1 --away -1
+rejects --hours 1 --away x
 rejects --hours 1 --csv
 rejects --hours 1 --csv "$scratch/no/such/folder/zones.csv"
 rejects --hours 1 --remote-config "$scratch/no-such-config.json"

@@ -453,7 +453,9 @@ TEST_F(StoreTest, AKillLosesNoCommitThatReturnedAndSplitsNoBatch) {
         EXPECT_EQ(restart(), "") << "round " << round;
         int64_t counter = store()->getInteger64ForKey("counter", 0);
         EXPECT_GE(counter, returned) << "round " << round;
-        EXPECT_EQ(store()->getStringForKey("mirror"), std::to_string(counter) + padding) << "round " << round;
+        // A child killed before its first commit (a loaded machine) leaves neither key.
+        const std::string mirror = counter == 0 ? "" : std::to_string(counter) + padding;
+        EXPECT_EQ(store()->getStringForKey("mirror"), mirror) << "round " << round;
     }
 }
 

@@ -137,14 +137,28 @@ TEST_F(HeroDataTest, ShippedCatalogueHasAPlayableRoster) {
 TEST_F(HeroDataTest, PricesAfterTheArtifactDiscount) {
     useSmallCatalogue();
     EXPECT_EQ(full(hero(2)->getBuyPriceForLevel(1)), "50");
-    // A discount of 100 % takes the price to zero: the floor of 100 applies.
-    catalogue(
-        "INSERT INTO artifact (artifact_id,artifact_name,artifact_order) VALUES (90,'Free',1);"
-        "INSERT INTO artifact_single (artifact_single_id,artifact_id,level,price,effects) VALUES"
-        " (900,90,0,'1,10','306,0'),(901,90,1,'1,10','306,100');");
-    reloadEconomy();
-    ArtifactData::createArtifactInDatabase(90);
-    EXPECT_EQ(full(hero(2)->getBuyPriceForLevel(1)), "100");
+    // The total discount counts up to 90 %: more never raises a price again
+    // and no price becomes free.
+    const struct {
+        const char* percent;
+        const char* price;
+    } cases[] = {{"50", "25"}, {"89", "6"}, {"90", "5"}, {"100", "5"}, {"150", "5"}, {"1000", "5"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.percent);
+        catalogue(std::string("DELETE FROM artifact WHERE artifact_id=90; DELETE FROM artifact_single WHERE "
+                              "artifact_id=90;"
+                              "INSERT INTO artifact (artifact_id,artifact_name,artifact_order) VALUES (90,'Free',1);"
+                              "INSERT INTO artifact_single (artifact_single_id,artifact_id,level,price,effects) VALUES"
+                              " (900,90,0,'1,10','306,0'),(901,90,1,'1,10','306,") +
+                  c.percent + "');");
+        player("DELETE FROM my_artifact");
+        reloadEconomy();
+        ArtifactData::createArtifactInDatabase(90);
+        EXPECT_EQ(full(hero(2)->getBuyPriceForLevel(1)), c.price);
+        // The same cap holds for skill and artifact prices.
+        const BigNumber one = CC::getNewVector("1", "0");
+        EXPECT_EQ(full(ArtifactData::getArtifactEffect(308, &one)), "1");
+    }
 }
 
 TEST_F(HeroDataTest, UpgradesBought) {

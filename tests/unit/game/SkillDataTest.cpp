@@ -107,6 +107,27 @@ TEST_F(SkillDataTest, EffectsWhileRunning) {
     game()->skillDoubling = false;
 }
 
+TEST_F(SkillDataTest, SkillDamageArtifactsRaiseTheResultByTheirPercentage) {
+    useThreeLevels();
+    wallet()->addResource(resource::kTapDamage, num("99"));  // A102 = 100
+    run(4001);                                               // 100 x 10 = 1000
+    catalogue(
+        "INSERT INTO artifact (artifact_id,artifact_name,artifact_order) VALUES (90,'Tome',1),(91,'Sigil',2);"
+        "INSERT INTO artifact_single (artifact_single_id,artifact_id,level,price,effects) VALUES"
+        " (900,90,0,'1,10','304,0'),(901,90,1,'1,10','304,10'),(902,91,0,'1,10','310,0'),(903,91,1,'1,10','310,50');");
+    reloadEconomy();
+    run(4001);
+    EXPECT_EQ(effect(4001), "1000");
+    ArtifactData::createArtifactInDatabase(90);
+    EXPECT_EQ(effect(4001), "1100");  // +10 %, not x (100 x 10 / 100)
+    ArtifactData::createArtifactInDatabase(91);
+    EXPECT_EQ(effect(4001), "1650");  // then +50 %
+    // Coin shares are not damage: the artifacts leave them alone.
+    run(4010);
+    const BigNumber reward = CC::getNewVector("200", "0");
+    EXPECT_EQ(effect(4010, &reward), "20");
+}
+
 TEST_F(SkillDataTest, CoinEffects) {
     useThreeLevels();
     const BigNumber reward = CC::getNewVector("1000", "0");

@@ -1,0 +1,101 @@
+#include "app/AutoPlayerPrestige.h"
+
+#include "app/GameApp.h"
+#include "battle/ZoneNode.h"
+#include "data/ArtifactData.h"
+#include "data/DBZone.h"
+#include "data/ResourceIds.h"
+#include "data/Resources.h"
+#include "numbers/ClickerCalculation.h"
+#include "panels/AchievementList.h"
+#include "panels/ArtifactList.h"
+#include "panels/HeroSoulPanel.h"
+
+using CC = ClickerCalculation;
+
+void AutoPlayerPrestige::step(double now, int zone, bool resetsAllowed) {
+    if (zone != lastZone) {
+        if (zone < lastZone) {
+            previousBest = runBest;
+            runBest = 0;
+        }
+        lastZone = zone;
+        lastZoneAt = now;
+        runBest = std::max(runBest, zone);
+    }
+    if (now < nextLook) return;
+    nextLook = now + kLookEvery;
+    collectRewards();
+    // Boosts and bags of gold help most where the run is stuck: spent at
+    // once they only hurry zones that fall anyway.
+    if (now - lastZoneAt >= kStuckSeconds) spendBucks();
+    spendPoints();
+    if (resetsAllowed && wantsReset(now, zone) && HeroSoulPanel::performReset(HeroSoulPanel::currentPrestigePoints())) {
+        ++resetCount;
+        // The points of the reset go to artifacts at once.
+        spendPoints();
+    }
+}
+
+void AutoPlayerPrestige::collectRewards() {
+    GameApp* app = GameApp::sharedApplication();
+    if (!app) return;
+    for (int i = 0; i < static_cast<int>(app->achievementList.size()); ++i)
+        while (AchievementList::collectReward(i)) ++rewards;
+}
+
+// Bucks: a slot when every slot holds an artifact (artifacts are for good),
+// then the deals, the gold bag first (coins now), while the boosts are idle.
+void AutoPlayerPrestige::spendBucks() {
+    GameApp* app = GameApp::sharedApplication();
+    Resources* wallet = Resources::sharedManager();
+    if (!app) return;
+    const bool slotsFull = static_cast<int>(app->artifactList.size()) >= ArtifactData::getArtifactSlotNumber();
+    if (slotsFull) {
+        if (wallet->checkResourceAvailable(resource::kBucks, ArtifactData::getSlotBuyPrice(), false))
+            ArtifactList::buySlot();
+        return;  // saving for the slot
+    }
+    HeroSoulPanel::refreshDailyStock();
+    // The next slot's price stays in reserve: the artifacts of the next
+    // reset will need it.
+    const BigNumber reserve =
+        CC::addition(ArtifactData::getSlotBuyPrice(), CC::getNewVector(std::to_string(HeroSoulPanel::kDealPrice), "0"));
+    for (int deal : {HeroSoulPanel::kGoldBag, HeroSoulPanel::kAutoTapper, HeroSoulPanel::kMagnet}) {
+        if (!wallet->checkResourceAvailable(resource::kBucks, reserve, false)) return;
+        if (HeroSoulPanel::dealStock(deal) > 0 && HeroSoulPanel::buyDeal(deal)) ++deals;
+    }
+}
+
+// Points: a new artifact while a slot is free, otherwise the cheapest level.
+void AutoPlayerPrestige::spendPoints() {
+    GameApp* app = GameApp::sharedApplication();
+    if (!app) return;
+    for (int guard = 0; guard < 200; ++guard) {
+        if (ArtifactList::canBuyArtifact(false)) {
+            if (ArtifactList::buyRandomArtifact() == 0) return;
+            ++artifacts;
+            continue;
+        }
+        if (static_cast<int>(app->artifactList.size()) < ArtifactData::getArtifactSlotNumber()) return;  // saving
+        int cheapest = -1;
+        BigNumber best;
+        for (int i = 0; i < static_cast<int>(app->artifactList.size()); ++i) {
+            const BigNumber price = app->artifactList[size_t(i)]->getUpdatePrice();
+            if (price.empty() || price[0] == "-1") continue;
+            if (cheapest < 0 || CC::isSmaller(price, best)) {
+                cheapest = i;
+                best = price;
+            }
+        }
+        if (cheapest < 0 || !Resources::sharedManager()->checkResourceAvailable(resource::kPrestige, best, false))
+            return;
+        if (!ArtifactList::upgradeArtifact(cheapest)) return;
+        ++levels;
+    }
+}
+
+bool AutoPlayerPrestige::wantsReset(double now, int zone) const {
+    if (zone <= 50 || zone <= previousBest) return false;
+    return now - lastZoneAt >= kWallSeconds;
+}

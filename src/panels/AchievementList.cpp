@@ -1,0 +1,292 @@
+#include "panels/AchievementList.h"
+
+#include "app/GameApp.h"
+#include "data/AchievementData.h"
+#include "data/AssetPaths.h"
+#include "data/ResourceIds.h"
+#include "data/Resources.h"
+#include "data/SaveTransaction.h"
+#include "data/TextParse.h"
+#include "engine/Menu.h"
+#include "engine/ProgressTimer.h"
+#include "engine/ScriptHooks.h"
+#include "engine/Sprite.h"
+#include "numbers/ClickerCalculation.h"
+
+using namespace engine;
+using CC = ClickerCalculation;
+
+namespace {
+
+std::vector<AchievementData*>& achievements() {
+    static std::vector<AchievementData*> none;
+    GameApp* app = GameApp::sharedApplication();
+    return app ? app->achievementList : none;
+}
+
+const bool s_achievementsDump = [] {
+    ScriptHooks::addDumpSection("achievements", [] {
+        nlohmann::json list = nlohmann::json::array();
+        for (const AchievementData* a : achievements()) {
+            if (!a || !a->info || !a->myAchieve) continue;
+            list.push_back(
+                {{"achievement_id", a->info->achieveId},
+                 {"kind", a->info->achieveType},
+                 {"statuses", a->statuses},
+                 {"current_value", AchievementData::getCurrentStepValue(a->info->achieveType, a->info->achieveKey)}});
+        }
+        return list;
+    });
+    return true;
+}();
+
+std::string joined(const std::vector<std::string>& parts) {
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) out += (i ? ";" : "") + parts[i];
+    return out;
+}
+
+}  // namespace
+
+bool AchievementList::collectReward(int index) {
+    std::vector<AchievementData*>& list = achievements();
+    if (index < 0 || index >= static_cast<int>(list.size())) return false;
+    AchievementData* a = list[size_t(index)];
+    if (!a || !a->myAchieve) return false;
+    std::vector<std::string> statuses = a->statuses;
+    size_t step = 0;
+    while (step < statuses.size() && statuses[step] != "1") ++step;
+    if (step == statuses.size()) return false;
+    const std::string reward = step < a->rewards.size() ? a->rewards[step] : std::string("0");
+    statuses[step] = "2";
+    const std::string before = a->myAchieve->achieveStatus;
+    SaveTransaction change;
+    Resources::sharedManager()->addResource(resource::kBucks,
+                                            CC::getNewVector(textParse::isDigits(reward) ? reward : "0", "0"));
+    a->myAchieve->achieveStatus = joined(statuses);
+    a->myAchieve->updateDatabase();
+    if (!change.commit()) {
+        a->myAchieve->achieveStatus = before;
+        Resources::sharedManager()->loadData();
+        return false;
+    }
+    a->updateAchieveStatus();
+    return true;
+}
+
+AchievementList* AchievementList::create() {
+    auto* panel = new AchievementList();
+    if (panel->init()) {
+        panel->autorelease();
+        return panel;
+    }
+    panel->release();
+    return nullptr;
+}
+
+bool AchievementList::init() {
+    if (!StorePanel::init()) return false;
+    setName("achievementList");
+    const float s = application->scale;
+    const Rect safe = application->safeArea;
+    panelSize = safe.size;
+
+    background = Sprite::create(AssetPaths::AchievementList + "bg-achievementList.png");
+    const Size img = background->getContentSize();
+    if (img.width > 0 && img.height > 0)
+        background->setScale(safe.size.width / img.width, safe.size.height / img.height);
+    background->setPosition(safe.origin.x + safe.size.width / 2, safe.origin.y + safe.size.height / 2);
+    addChild(background);
+
+    topBar = Sprite::create(AssetPaths::AchievementList + "bg-header-achievement.png");
+    const Size bar = topBar->getContentSize();
+    topBar->setScale(bar.width > 0 ? safe.size.width / bar.width : s);
+    const float barHeight = bar.height * topBar->getScaleY();
+    topBar->setPosition(safe.origin.x + safe.size.width / 2, safe.origin.y + safe.size.height - barHeight / 2);
+    addChild(topBar, 1);
+
+    loadCrossButton();
+    crossButton->setName("btnCross");
+    const Size cross(crossButton->getContentSize().width * crossButton->getScaleX(),
+                     crossButton->getContentSize().height * crossButton->getScaleY());
+    const Vec2 corner(safe.origin.x + safe.size.width - 5 * s - cross.width / 2,
+                      safe.origin.y + safe.size.height - barHeight / 2);
+    if (Node* menu = crossButton->getParent()) crossButton->setPosition(corner - menu->getPosition());
+
+    Sprite* cell = Sprite::create(AssetPaths::AchievementList + "bg-quest-cell.png");
+    const float cellWidth = cell->getContentSize().width;
+    cellScale = cellWidth > 0 ? (safe.size.width - 20 * s) / cellWidth : s;
+    loadTableView();
+    return true;
+}
+
+// The table starts under the top bar, so its first row is not hidden by it.
+void AchievementList::loadTableView() {
+    const Rect safe = application->safeArea;
+    const float barHeight = topBar->getContentSize().height * topBar->getScaleY();
+    table = TableView::create(this, Size(safe.size.width, safe.size.height - barHeight - 5 * application->scale));
+    table->setName("achievementTable");
+    table->setDirection(ScrollView::Direction::VERTICAL);
+    table->setVerticalFillOrder(TableView::VerticalFillOrder::TOP_DOWN);
+    table->setDelegate(this);
+    table->setPosition(safe.origin.x, safe.origin.y);
+    addChild(table, 15);
+    table->reloadData();
+}
+
+long AchievementList::numberOfCellsInTableView(TableView*) { return static_cast<long>(achievements().size()); }
+
+Size AchievementList::cellSizeForTable(TableView* tableView) {
+    return Size(tableView->getViewSize().width, 180 * cellScale);
+}
+
+Size AchievementList::tableCellSizeForIndex(TableView* tableView, long) { return cellSizeForTable(tableView); }
+
+TableViewCell* AchievementList::tableCellAtIndex(TableView* tableView, long idx) {
+    TableViewCell* cell = tableView->dequeueCell();
+    if (!cell) cell = TableViewCell::create();
+    cell->removeAllChildrenWithCleanup(true);
+    std::vector<AchievementData*>& list = achievements();
+    if (idx < 0 || idx >= static_cast<long>(list.size()) || !list[size_t(idx)]->info) return cell;
+    const AchievementData* a = list[size_t(idx)];
+    const float c = cellScale;
+    const Size size = cellSizeForTable(tableView);
+    const float w = size.width, h = size.height;
+    cell->setContentSize(size);
+    cell->setName("achievementRow" + std::to_string(a->info->achieveId));
+
+    Sprite* bg = Sprite::create(AssetPaths::AchievementList + "bg-quest-cell.png");
+    bg->setName("imgCellBackground");
+    bg->setScale(c);
+    bg->setPosition(w / 2, h / 2);
+    cell->addChild(bg);
+    const float bgWidth = bg->getContentSize().width * c;
+
+    Sprite* icon =
+        Sprite::create(AssetPaths::Achievement + "achievement-" + std::to_string(a->info->achieveId) + ".png");
+    icon->setScale(c);
+    icon->setPosition(w / 2 - bgWidth / 2 + 22.5f * c + icon->getContentSize().width * c / 2, h / 2 + 7.5f * c);
+    cell->addChild(icon, 1);
+
+    Label* text = createLabel(a->info->achieveTitle, 25 * c);
+    text->setName("lblTitle");
+    text->setTextColor(Color4B::BLACK);
+    text->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
+    text->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
+    const float textLeft = icon->getPositionX() + icon->getContentSize().width * c / 2 + 20 * c;
+    text->setPosition(textLeft, h - 45 * c);
+    cell->addChild(text, 1);
+
+    Sprite* frame = Sprite::create(AssetPaths::AchievementList + "bg-progress-bar.png");
+    frame->setName("imgProgressBar");
+    frame->setScale(c);
+    frame->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
+    frame->setPosition(textLeft, h - 90 * c);
+    cell->addChild(frame, 1);
+    ProgressTimer* fill = ProgressTimer::create(Sprite::create(AssetPaths::AchievementList + "progress-bar.png"));
+    fill->setName("proTimeProgressBar");
+    fill->setType(ProgressTimer::Type::BAR);
+    fill->setMidpoint(Vec2(0, 0));
+    fill->setBarChangeRate(Vec2(1, 0));
+    fill->setScale(c);
+    fill->setPosition(textLeft + frame->getContentSize().width * c / 2, frame->getPositionY());
+    cell->addChild(fill, 2);
+
+    MenuItemSprite* collect = createButton(AssetPaths::AchievementList + "btn-reward-collect.png");
+    collect->setName("btnRewardCollect");
+    collect->setScale(c);
+    collect->setTag(static_cast<int>(idx));
+    collect->setCallback([this](Ref* sender) { rewardCollect(sender); });
+    const Vec2 place(w / 2 + bgWidth / 2 - collect->getContentSize().width * c / 2 - 20 * c, h / 2);
+    Menu* menu = Menu::create(collect, nullptr);
+    menu->setName("menuRewardCollect");
+    menu->setPosition(place);
+    cell->addChild(menu, 1);
+
+    Label* complete = createLabel("Complete", 30 * c);
+    complete->setName("lblComplete");
+    complete->setTextColor(Color4B::WHITE);
+    complete->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
+    complete->setPosition(place);
+    cell->addChild(complete, 1);
+
+    Sprite* bucks = Sprite::create(AssetPaths::ResourceBar + "r-" + std::to_string(resource::kBucks) + ".png");
+    bucks->setName("btnScoreBarBack");
+    bucks->setScale(c / 2);
+    bucks->setPosition(place.x - 20 * c, place.y + 25 * c);
+    cell->addChild(bucks, 2);
+    Label* amount = createLabel("0", 24 * c);
+    amount->setName("lblAmountResource");
+    amount->setTextColor(Color4B::WHITE);
+    amount->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
+    amount->setPosition(bucks->getPositionX() + bucks->getContentSize().width * c / 4 + 5 * c, bucks->getPositionY());
+    cell->addChild(amount, 2);
+
+    loadCellInfo(cell, static_cast<int>(idx));
+    return cell;
+}
+
+void AchievementList::loadCellInfo(TableViewCell* cell, int index) {
+    std::vector<AchievementData*>& list = achievements();
+    if (!cell || index < 0 || index >= static_cast<int>(list.size())) return;
+    const AchievementData* a = list[size_t(index)];
+    const float c = cellScale;
+    if (Node* old = cell->getChildByName("nodeStar")) old->removeFromParentAndCleanup(true);
+    Node* stars = Node::create();
+    stars->setName("nodeStar");
+    cell->addChild(stars, 2);
+    Node* frame = cell->getChildByName("imgProgressBar");
+    const Vec2 bar = frame ? frame->getPosition() : Vec2::ZERO;
+    for (size_t i = 0; i < a->statuses.size(); ++i) {
+        Sprite* empty = Sprite::create(AssetPaths::AchievementList + "star-empty.png");
+        empty->setScale(c);
+        const float starWidth = empty->getContentSize().width * c;
+        empty->setPosition(bar.x + starWidth / 2 + float(i) * (starWidth + 5 * c), bar.y - 40 * c);
+        stars->addChild(empty);
+        Sprite* star = Sprite::create(AssetPaths::AchievementList + "star.png");
+        star->setName("imgStar" + std::to_string(i));
+        star->setScale(c);
+        star->setPosition(empty->getPosition());
+        star->setVisible(a->statuses[i] == "2");
+        stars->addChild(star, 1);
+    }
+
+    std::string current = "0", target = "0";
+    for (size_t i = 0; i < a->statuses.size(); ++i) {
+        if (a->statuses[i] != "0") continue;
+        current = AchievementData::getCurrentStepValue(a->info->achieveType, a->info->achieveKey);
+        target = i < a->targets.size() ? a->targets[i] : "0";
+        break;
+    }
+    if (auto* fill = dynamic_cast<ProgressTimer*>(cell->getChildByName("proTimeProgressBar")))
+        fill->setPercentage(current == "0" && target == "0" ? 100.0f : CC::getPercentage(current, target));
+
+    int waiting = -1;
+    bool allCollected = true;
+    for (size_t i = 0; i < a->statuses.size(); ++i) {
+        if (a->statuses[i] == "2") continue;
+        allCollected = false;
+        if (a->statuses[i] == "1") waiting = static_cast<int>(i);
+        break;
+    }
+    Node* menu = cell->getChildByName("menuRewardCollect");
+    Node* bucks = cell->getChildByName("btnScoreBarBack");
+    auto* amount = dynamic_cast<Label*>(cell->getChildByName("lblAmountResource"));
+    Node* complete = cell->getChildByName("lblComplete");
+    const bool show = waiting >= 0;
+    if (menu) menu->setVisible(show);
+    if (bucks) bucks->setVisible(show);
+    if (amount) {
+        amount->setVisible(show);
+        if (show) amount->setString(size_t(waiting) < a->rewards.size() ? a->rewards[size_t(waiting)] : "0");
+    }
+    if (complete) complete->setVisible(!show && allCollected);
+}
+
+void AchievementList::rewardCollect(Ref* sender) {
+    auto* node = dynamic_cast<Node*>(sender);
+    if (!node) return;
+    const int index = node->getTag();
+    if (!collectReward(index)) return;
+    if (table) loadCellInfo(table->cellAtIndex(index), index);
+}

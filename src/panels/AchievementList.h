@@ -1,0 +1,37 @@
+#pragma once
+// Every achievement of the player in a full-screen table: icon, title, a bar
+// towards the next open step, one star per step (filled once collected) and,
+// while a step's reward waits, a collect button with its bucks.
+#include <string>
+
+#include "engine/TableView.h"
+#include "panels/StorePanel.h"
+
+class AchievementList : public StorePanel, public engine::TableViewDataSource, public engine::TableViewDelegate {
+public:
+    static AchievementList* create();
+    bool init() override;
+
+    void loadTableView();
+    long numberOfCellsInTableView(engine::TableView* table) override;
+    engine::Size cellSizeForTable(engine::TableView* table) override;
+    engine::Size tableCellSizeForIndex(engine::TableView* table, long idx) override;
+    engine::TableViewCell* tableCellAtIndex(engine::TableView* table, long idx) override;
+    void loadCellInfo(engine::TableViewCell* cell, int index);
+    void rewardCollect(engine::Ref* sender);
+    void tableCellTouched(engine::TableView*, engine::TableViewCell*) override {}
+
+    // Collects the first waiting step of the achievement at that index of the
+    // list: its bucks and its status "2" land as one change, so a reward is
+    // never paid twice. False when no step waits.
+    static bool collectReward(int index);
+
+    engine::TableView* getTable() const { return table; }
+
+protected:
+    AchievementList() = default;
+
+private:
+    float cellScale = 1;
+    engine::TableView* table = nullptr;
+};

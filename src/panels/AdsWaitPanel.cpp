@@ -1,0 +1,57 @@
+#include "panels/AdsWaitPanel.h"
+
+#include "data/AssetPaths.h"
+#include "engine/Menu.h"
+#include "ui/Widgets.h"
+
+namespace {
+int s_open = 0;
+}
+
+AdsWaitPanel* AdsWaitPanel::create() {
+    auto* panel = new AdsWaitPanel();
+    if (panel->init()) {
+        panel->autorelease();
+        return panel;
+    }
+    panel->release();
+    return nullptr;
+}
+
+AdsWaitPanel::~AdsWaitPanel() { --s_open; }
+
+int AdsWaitPanel::openCount() { return s_open; }
+
+bool AdsWaitPanel::init() {
+    ++s_open;  // counted from here: the destructor runs for a failed init too
+    if (!StorePanel::init()) return false;
+    setName("AdsWaitPanel");
+    loadSmallBackground(AssetPaths::Store + "bg-store-small.png");
+    loadInfoText();
+    loadCrossButton();
+    // The close button sits in the small background's top-right corner, 5 x s in from it.
+    const float s = ui::scale();
+    if (crossButton && background) {
+        const engine::Size bg(background->getContentSize().width * background->getScaleX(),
+                              background->getContentSize().height * background->getScaleY());
+        const engine::Size item = crossButton->getContentSize() * crossButton->getScale();
+        const engine::Vec2 c = background->getPosition();
+        crossButton->setPosition(c.x + bg.width / 2 - item.width / 2 - 5 * s,
+                                 c.y + bg.height / 2 - item.height / 2 - 5 * s);
+        crossButton->setName("btnAdsWaitClose");
+        if (auto* menu = getChildByName<engine::Menu*>("menuCross")) menu->setPosition(engine::Vec2::ZERO);
+    }
+    return true;
+}
+
+void AdsWaitPanel::loadInfoText() {
+    const float s = ui::scale();
+    const engine::Size win = getContentSize();
+    engine::Label* info = createLabel("Wait for ads to load", 30 * s);
+    info->setDimensions(win);
+    info->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+    info->setTextColor(engine::Color4B::BLACK);
+    info->setPosition(win.width / 2, win.height / 2);
+    info->setName("lblAdsWait");
+    addChild(info, 1);
+}

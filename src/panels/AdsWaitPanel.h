@@ -1,0 +1,19 @@
+#pragma once
+// Shown by a screen that offers a video when none is loaded yet: "Wait for
+// ads to load" over the dimmed screen. Only its close button removes it.
+#include "panels/StorePanel.h"
+
+class AdsWaitPanel : public StorePanel {
+public:
+    static AdsWaitPanel* create();
+    bool init() override;
+    void loadInfoText();
+    const char* getKind() const override { return "AdsWaitPanel"; }
+
+    // The panels of this kind on the HUD now (dumps, tests).
+    static int openCount();
+
+protected:
+    AdsWaitPanel() = default;
+    ~AdsWaitPanel() override;
+};

@@ -1,0 +1,90 @@
+#include "panels/AdsZonePanel.h"
+
+#include "data/AssetPaths.h"
+#include "engine/Menu.h"
+#include "numbers/ClickerCalculation.h"
+#include "panels/AdsAnimation.h"
+#include "ui/Widgets.h"
+
+using namespace engine;
+
+AdsZonePanel* AdsZonePanel::create(int type) {
+    auto* panel = new AdsZonePanel();
+    if (panel->init(type)) {
+        panel->autorelease();
+        return panel;
+    }
+    panel->release();
+    return nullptr;
+}
+
+bool AdsZonePanel::init(int offerType) {
+    if (!initWithSmallWindow()) return false;
+    type = offerType;
+    setName("AdsZonePanel");
+    const float s = ui::scale();
+    const Size win = getContentSize();
+    loadSmallBackground(AssetPaths::Ads + "bg-ad-panel.png");
+
+    auto* icon =
+        Sprite::create(AssetPaths::Ads + (type == kGemsOffer ? "ad-panel-gem-icon.png" : "ad-panel-gold-icon.png"));
+    icon->setScale(s);
+    icon->setPosition(win.width / 2, win.height / 2 + 50 * s);
+    addChild(icon, 1);
+
+    AdsAnimation* offers = AdsAnimation::sharedManager();
+    Node* amount =
+        loadResourceNodeForScore(1, offers ? offers->getCoinsValue() : ClickerCalculation::getNewVector("0"));
+    amount->setPosition(win.width / 2, win.height / 2 - 150 * s);
+    amount->setName("adsOfferAmount");
+    addChild(amount, 1);
+    loadAllButtons();
+    return true;
+}
+
+Node* AdsZonePanel::loadResourceNodeForScore(int resourceId, const BigNumber& value) {
+    const float s = ui::scale();
+    Node* node = Node::create();
+    auto* icon = Sprite::create(AssetPaths::ResourcesBar + "r-" + std::to_string(resourceId) + ".png");
+    icon->setScale(0.75f * s);
+    Label* label = createLabel(ClickerCalculation::getAbbreviationForValue(value), 32 * s);
+    label->setName("lblAmountResource");
+    label->setTextColor(Color4B::BLACK);
+    label->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
+    const Size iconSize = icon->getContentSize() * (0.75f * s);
+    const float labelWidth = label->getContentSize().width;
+    // The pair centred on the node.
+    const float width = iconSize.width + 1.5f * s + labelWidth;
+    icon->setPosition(-width / 2 + iconSize.width / 2, 0);
+    label->setPosition(-width / 2 + iconSize.width + 1.5f * s + labelWidth / 2, 0);
+    node->addChild(icon, 1);
+    node->addChild(label, 1);
+    node->setContentSize(Size(iconSize.width + labelWidth + 5 * s, iconSize.height + 10 * s));
+    return node;
+}
+
+void AdsZonePanel::loadAllButtons() {
+    const float s = ui::scale();
+    const Size win = getContentSize();
+    auto* cancel = createButton(AssetPaths::Ads + "btn-cancel-ad.png");
+    cancel->setScale(s);
+    cancel->setName("btnAdsCancel");
+    cancel->setCallback([this](Ref* sender) { cancelCallBack(sender); });
+    auto* watch = createButton(AssetPaths::Ads + "btn-watch-ad.png");
+    watch->setScale(s);
+    watch->setName("btnAdsWatch");
+    watch->setCallback([this](Ref* sender) { watchCallBack(sender); });
+    auto* menu = Menu::create(cancel, watch, nullptr);
+    menu->alignItemsHorizontallyWithPadding(50 * s);
+    menu->setPosition(win.width / 2, win.height / 2 - 250 * s);
+    addChild(menu, 1);
+}
+
+void AdsZonePanel::cancelCallBack(Ref*) { removeFromParentAndCleanup(true); }
+
+void AdsZonePanel::watchCallBack(Ref*) {
+    RefPtr<AdsZonePanel> keep(this);
+    if (type == kCoinsOffer)
+        if (AdsAnimation* offers = AdsAnimation::sharedManager()) offers->coinsCallbackFinal();
+    removeFromParentAndCleanup(true);
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The short animation of an artifact purchase: the alchemist grows in over
+// the artifact tab and brews once; when the brew ends the panel goes and the
+// purchase completes (ArtifactList::buyArtifactFinal). Nothing is spent or
+// added before that, so a game closed during the brew keeps its points.
+#include "engine/Node.h"
+#include "engine/Ref.h"
+#include "panels/StorePanel.h"
+
+class ArtifactList;
+class SpineObject;
+
+class ArtifactBuyPanel : public StorePanel {
+public:
+    // The animation the alchemist plays ("animation").
+    static constexpr int kBrewAnimation = 16;
+
+    static ArtifactBuyPanel* create(ArtifactList* list);
+    bool init(ArtifactList* list);
+    void loadAnimation();
+
+    bool isFinished() const { return finished; }
+
+protected:
+    ArtifactBuyPanel() = default;
+    ~ArtifactBuyPanel() override;
+
+private:
+    void finish();
+
+    // Kept alive until the purchase completes, even when the market closes meanwhile.
+    engine::RefPtr<ArtifactList> artifactList;
+    engine::Node* animationHolder = nullptr;
+    SpineObject* character = nullptr;
+    bool finished = false;
+};

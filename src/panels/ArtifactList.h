@@ -1,0 +1,102 @@
+#pragma once
+// The market's artifact tab: the player's artifact slots as a grid (each
+// owned artifact with its icon, level and upgrade price, or MAX), a button
+// that buys one more slot for bucks, a button that buys a random artifact for
+// prestige points (after a short animation in ArtifactBuyPanel), and the
+// bucks and prestige points. Touching an owned artifact opens its
+// ArtifactUpdatePanel.
+//
+// The purchases themselves need no open panel (the autoplay bot and the
+// tests use the same rules); each lands whole or not at all.
+#include <string>
+
+#include "engine/Label.h"
+#include "engine/Signal.h"
+#include "engine/Sprite.h"
+#include "engine/TableView.h"
+#include "numbers/BigNumber.h"
+#include "panels/AlertViewDelegate.h"
+#include "panels/StorePanel.h"
+
+class ArtifactData;
+class ScrollableButton;
+
+class ArtifactList : public StorePanel,
+                     public engine::TableViewDataSource,
+                     public engine::TableViewDelegate,
+                     public AlertViewDelegate {
+public:
+    static constexpr int kSlotsPerRow = 5;
+
+    static ArtifactList* create();
+    bool init() override;
+
+    void loadBuyArtifact();
+    void loadTableView();
+    void loadScoreBar();
+    void updateScoreBar();
+    void setScorePosition();
+    void buyArtifactCallBack(engine::Ref* sender);
+    void buyArtifactFinal();
+    void updateBuyArtifact();
+    void updateOthersData();
+    void buySlotCallBack(engine::Ref* sender);
+    void updateArtifactCallBack(engine::Ref* sender);
+    void updateArtifactFinal(int index);
+    void updateBtnUpdateSlot(ScrollableButton* button, ArtifactData* artifact);
+    engine::Node* loadResourceNodeForBuySlot(int resourceId, const std::string& text);
+    void alertViewCallBack(int, int) override {}
+
+    // --- table
+    long numberOfCellsInTableView(engine::TableView* table) override;
+    engine::Size tableCellSizeForIndex(engine::TableView* table, long idx) override;
+    engine::Size cellSizeForTable(engine::TableView* table) override;
+    engine::TableViewCell* tableCellAtIndex(engine::TableView* table, long idx) override;
+    void tableCellTouched(engine::TableView*, engine::TableViewCell*) override {}
+
+    // --- the rules, without the panel
+    // Icon of an artifact at a level: stage L / 5 + 1, and 5 from level 20 on.
+    static std::string artifactIcon(int artifactId, int level);
+    // Slots the grid shows: the stored count, but never fewer than the
+    // artifacts owned (a damaged count hides nothing).
+    static int shownSlots();
+    // A free slot and the prestige points for the next artifact.
+    static bool canBuyArtifact(bool showAlert);
+    // Completes a purchase: the points, a random catalogue artifact at level 1
+    // (one already owned fills a second slot) and the achievement event land
+    // as one change. The catalogue id drawn, or 0 when nothing was bought.
+    static int buyRandomArtifact();
+    // One more slot for bucks: the bucks and "artifact_slot_number" as one change.
+    static bool buySlot();
+    // One level of the owned artifact at that index for prestige points: the
+    // points, the level and the achievement event as one change.
+    static bool upgradeArtifact(int index);
+    // The damage values and every live skill button, recomputed after an
+    // artifact came or levelled up.
+    static void refreshBonuses();
+    // Fired by refreshBonuses: an owned artifact came or levelled up.
+    static engine::Signal<>& artifactsChanged();
+
+    // --- what the panel shows, for tools and tests
+    engine::TableView* getTable() const { return table; }
+    bool isFreshPurchase() const { return freshPurchase; }
+    static ArtifactList* getInstance();
+
+protected:
+    ArtifactList() = default;
+    ~ArtifactList() override;
+
+private:
+    engine::Sprite* makePlate(int resourceId, engine::Label*& label, const std::string& name);
+
+    bool freshPurchase = false;
+    engine::Label* buyPriceLabel = nullptr;
+    float screenScale = 1;
+    engine::TableView* table = nullptr;
+    engine::Sprite* bucksPlate = nullptr;
+    engine::Sprite* bucksIcon = nullptr;
+    engine::Label* bucksLabel = nullptr;
+    engine::Sprite* pointsPlate = nullptr;
+    engine::Sprite* pointsIcon = nullptr;
+    engine::Label* pointsLabel = nullptr;
+};

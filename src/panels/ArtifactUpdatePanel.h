@@ -1,0 +1,56 @@
+#pragma once
+// One owned artifact over the artifact tab: its icon, name, level and the
+// bonuses of its level, arrows to step through the owned artifacts, and the
+// upgrade button with the next level's price in prestige points (the max
+// button at the top level).
+#include <string>
+
+#include "engine/Label.h"
+#include "engine/MenuItem.h"
+#include "engine/Node.h"
+#include "engine/Ref.h"
+#include "panels/StorePanel.h"
+
+class ArtifactList;
+class ArtifactData;
+
+class ArtifactUpdatePanel : public StorePanel {
+public:
+    static ArtifactUpdatePanel* create(ArtifactList* list, int index);
+    bool init(ArtifactList* list, int index);
+
+    void loadNextPrevButton();
+    void setNextPrevButton();
+    void prevCallBack(engine::Ref* sender);
+    void nextCallBack(engine::Ref* sender);
+    void loadArtifactInfo();
+    void loadReward();
+    // One bonus line for an effect pair "id,value": "+10% Click Damage
+    // Increase"; the price discounts without the "+"; an id without a text
+    // gives the id, four spaces and the value.
+    static std::string getStringForReward(const std::string& pair);
+    void loadArtifactUpgrade();
+    void upgradeCallBack(engine::Ref* sender);
+
+    int getIndex() const { return index; }
+    engine::MenuItem* getPrevButton() const { return prevButton; }
+    engine::MenuItem* getNextButton() const { return nextButton; }
+
+protected:
+    ArtifactUpdatePanel() = default;
+    ~ArtifactUpdatePanel() override;
+
+private:
+    ArtifactData* shown() const;
+    float windowTop() const;
+
+    engine::RefPtr<ArtifactList> artifactList;
+    int index = 0;
+    engine::MenuItemSprite* prevButton = nullptr;
+    engine::MenuItemSprite* nextButton = nullptr;
+    engine::Node* infoNode = nullptr;
+    engine::Label* levelLabel = nullptr;
+    engine::Node* rewardNode = nullptr;
+    engine::Node* upgradeNode = nullptr;
+    engine::Label* priceLabel = nullptr;
+};

@@ -1,0 +1,616 @@
+#include "panels/HeroSoulPanel.h"
+
+#include <algorithm>
+
+#include "app/GameApp.h"
+#include "battle/ZoneHud.h"
+#include "battle/ZoneNode.h"
+#include "data/AchievementData.h"
+#include "data/AssetPaths.h"
+#include "data/CatalogueIds.h"
+#include "data/DBZone.h"
+#include "data/HeroData.h"
+#include "data/ResourceIds.h"
+#include "data/Resources.h"
+#include "data/SaveTransaction.h"
+#include "data/SkillData.h"
+#include "data/StoredValues.h"
+#include "engine/AudioEngine.h"
+#include "engine/Menu.h"
+#include "engine/ProgressTimer.h"
+#include "engine/ScriptHooks.h"
+#include "engine/UserDefault.h"
+#include "numbers/ClickerCalculation.h"
+#include "panels/AlertView.h"
+#include "panels/ClickerMarket.h"
+#include "panels/ScrollableButton.h"
+
+using namespace engine;
+using CC = ClickerCalculation;
+
+namespace {
+
+HeroSoulPanel* s_panel = nullptr;
+
+BigNumber number(long long n) { return CC::getNewVector(std::to_string(n), "0"); }
+std::string abbreviation(const BigNumber& value) { return CC::getAbbreviationForValue(value); }
+
+nlohmann::json valueJson(const BigNumber& value) {
+    nlohmann::json array = nlohmann::json::array();
+    for (const std::string& element : value) array.push_back(element);
+    return array;
+}
+
+const char* stockKey(int deal) {
+    switch (deal) {
+        case HeroSoulPanel::kAutoTapper:
+            return SettingsKeys::TagAutoTapper;
+        case HeroSoulPanel::kGoldBag:
+            return SettingsKeys::TagGoldBag;
+        case HeroSoulPanel::kMagnet:
+            return SettingsKeys::TagMagnet;
+        default:
+            return nullptr;
+    }
+}
+
+ZoneNode* battle() {
+    GameApp* app = GameApp::sharedApplication();
+    return app ? app->battleNode : nullptr;
+}
+
+const bool s_prestigeDump = [] {
+    ScriptHooks::addDumpSection("prestige", [] {
+        HeroSoulPanel::refreshDailyStock();
+        return nlohmann::json{{"points_offered", valueJson(HeroSoulPanel::currentPrestigePoints())},
+                              {"stock",
+                               {{"auto_tapper", HeroSoulPanel::dealStock(HeroSoulPanel::kAutoTapper)},
+                                {"gold_bag", HeroSoulPanel::dealStock(HeroSoulPanel::kGoldBag)},
+                                {"magnet", HeroSoulPanel::dealStock(HeroSoulPanel::kMagnet)}}}};
+    });
+    return true;
+}();
+
+}  // namespace
+
+// ---------------------------------------------------------------- rules
+
+BigNumber HeroSoulPanel::currentPrestigePoints() { return DBZone::getPrestigePoints(DBZone::getZoneId()); }
+
+void HeroSoulPanel::refreshDailyStock() {
+    UserDefault* settings = UserDefault::getInstance();
+    const std::string today = GameApp::getCurrentDate();
+    const std::string last = settings->getStringForKey(SettingsKeys::OthersDate, "");
+    if (last == today) return;
+    // A clock put back refills nothing; the next day after the date it now
+    // shows does.
+    const bool newDay = stored::isNewDay(last, today);
+    SaveTransaction change;
+    change.setString(SettingsKeys::OthersDate, today);
+    if (newDay)
+        for (int deal : {kAutoTapper, kGoldBag, kMagnet}) change.setInteger(stockKey(deal), kDailyStock);
+    change.commit();
+}
+
+int HeroSoulPanel::dealStock(int deal) {
+    const char* key = stockKey(deal);
+    if (!key) return 0;
+    const int stock = UserDefault::getInstance()->getIntegerForKey(key, kDailyStock);
+    return std::clamp(stock, 0, kDailyStock);
+}
+
+BigNumber HeroSoulPanel::goldBagValue() {
+    return CC::multiplication(DBZone::getZoneReward(DBZone::getZoneId(), 1, false), number(60));
+}
+
+bool HeroSoulPanel::buyDeal(int deal) {
+    const char* key = stockKey(deal);
+    if (!key) return false;
+    const int stock = dealStock(deal);
+    if (stock <= 0) return false;
+    ZoneNode* fight = battle();
+    if (deal == kAutoTapper && fight && fight->isAutoTapperRunning()) return false;
+    if (deal == kMagnet && fight && fight->isMagnetRunning()) return false;
+    Resources* wallet = Resources::sharedManager();
+    const BigNumber price = number(kDealPrice);
+    if (!wallet->checkResourceAvailable(resource::kBucks, price, true)) return false;
+
+    const BigNumber coins = deal == kGoldBag ? goldBagValue() : BigNumber();
+    SaveTransaction change;
+    change.setInteger(key, stock - 1);
+    if (deal == kAutoTapper) change.setInteger(SettingsKeys::AutoTapper, GameApp::getTime());
+    if (deal == kMagnet) change.setInteger(SettingsKeys::Magnet, GameApp::getTime());
+    wallet->subResource(resource::kBucks, price);
+    if (deal == kGoldBag) wallet->addResource(resource::kCoins, coins);
+    if (!change.commit()) {
+        wallet->loadData();
+        return false;
+    }
+    // The start time is stored: the battle shows the boost from it.
+    if (fight && deal == kAutoTapper) fight->loadAutoTapper();
+    if (fight && deal == kMagnet) fight->loadMagnet();
+    return true;
+}
+
+bool HeroSoulPanel::performReset(const BigNumber& points) {
+    if (points.empty() || CC::isNumberZero(points)) return false;
+    GameApp* app = GameApp::sharedApplication();
+    ZoneNode* fight = battle();
+    Resources* wallet = Resources::sharedManager();
+    {
+        SaveTransaction change;
+        HeroData::heroDataReset();
+        SkillData::skillDataReset();
+        wallet->resetResources();
+        wallet->setDpsValue(true);
+        wallet->setTapDamageValue();
+        change.setInteger(SettingsKeys::CurrentZoneId, 1);
+        change.setInteger(SettingsKeys::CurrentOpponentIndex, 0);
+        if (fight) fight->resetZoneData();
+        wallet->addResource(resource::kPrestige, points);
+        wallet->addResource(resource::kLifetimePrestige, points);
+        AchievementData::checkGoalCompletion(achievementKind::kPrestiges, "0", "1");
+        change.setInteger(SettingsKeys::TotalHeroList, 0);
+        if (!change.commit()) {
+            // Nothing landed: the lists and the wallet read the saved game again.
+            HeroData::reloadHeroData();
+            SkillData::reloadSkillData();
+            wallet->loadData();
+            return false;
+        }
+    }
+    // The hero list reveals its rows again from the first hero on.
+    if (app) app->unlockedHeroCount = 0;
+    wallet->setDpsValue(true);
+    wallet->setTapDamageValue();
+    if (app) app->pendingPrestigeReward = points;
+    if (ClickerMarket* market = ClickerMarket::sharedManager()) market->loadActiveSkillList();
+    if (fight) fight->reloadStage();
+    return true;
+}
+
+// ---------------------------------------------------------------- panel
+
+HeroSoulPanel* HeroSoulPanel::create() {
+    auto* panel = new HeroSoulPanel();
+    if (panel->init()) {
+        panel->autorelease();
+        return panel;
+    }
+    panel->release();
+    return nullptr;
+}
+
+HeroSoulPanel* HeroSoulPanel::getInstance() { return s_panel; }
+
+HeroSoulPanel::~HeroSoulPanel() {
+    if (s_panel == this) s_panel = nullptr;
+}
+
+bool HeroSoulPanel::init() {
+    if (!StorePanel::init()) return false;
+    loadBackGroundClicker();
+    colorBackground->setOpacity(0);
+    autoTapperPrice = goldBagPrice = magnetPrice = number(kDealPrice);
+
+    const float s = application->scale;
+    loadTopBar(AssetPaths::HeroSoulPanel + "bg-header-hero-soul.png");
+    const float barHeight = topBar->getContentSize().height * topBar->getScaleY();
+    topBar->setPosition(0, panelSize.height / 2 - 2 * s - barHeight / 2);
+
+    loadData();
+    setPrestigePoint();
+    loadQuest();
+    loadReset();
+    loadMerchantDeal();
+    loadScoreBar();
+    s_panel = this;
+    return true;
+}
+
+void HeroSoulPanel::loadData() {
+    refreshDailyStock();
+    autoTapperStock = dealStock(kAutoTapper);
+    goldBagStock = dealStock(kGoldBag);
+    magnetStock = dealStock(kMagnet);
+    setGoldBagValue();
+}
+
+void HeroSoulPanel::setGoldBagValue() { goldBagValueShown = goldBagValue(); }
+
+void HeroSoulPanel::setPrestigePoint() { prestigePoints = currentPrestigePoints(); }
+
+int HeroSoulPanel::getStock(int deal) const {
+    switch (deal) {
+        case kAutoTapper:
+            return autoTapperStock;
+        case kGoldBag:
+            return goldBagStock;
+        case kMagnet:
+            return magnetStock;
+        default:
+            return 0;
+    }
+}
+
+// The blocks stand one under the other between the top bar and the market's
+// tab bar (which covers the lowest 175 units of the panel).
+void HeroSoulPanel::loadQuest() {
+    const float s = application->scale;
+    if (questNode) questNode->removeFromParentAndCleanup(true);
+    questNode = Node::create();
+    questNode->setName("nodeQuest");
+    addChild(questNode, 2);
+
+    Sprite* bg = Sprite::create(AssetPaths::HeroSoulPanel + "bg-current-quest.png");
+    bg->setName("imgCurrentQuest");
+    const float width = bg->getContentSize().width;
+    elementScale = width > 0 ? (panelSize.width - 20 * s) / width : s;
+    const float e = elementScale;
+    const float barBottom = topBar->getPositionY() - topBar->getContentSize().height * topBar->getScaleY() / 2;
+    const Size box = bg->getContentSize();
+    bg->setScale(e);
+    bg->setPosition(0, barBottom - 8 * s - box.height * e / 2);
+    questNode->addChild(bg);
+
+    MenuItemSprite* seeAll = createButton(AssetPaths::HeroSoulPanel + "btn-see-all.png");
+    seeAll->setName("btnSeeAll");
+    seeAll->setCallback([this](Ref* sender) { seeAllCallBack(sender); });
+    const Size button = seeAll->getContentSize();
+    seeAll->setPosition(box.width - button.width / 2 - 20, button.height / 2 + 20);
+    Menu* menu = Menu::create(seeAll, nullptr);
+    menu->setPosition(Vec2::ZERO);
+    bg->addChild(menu, 2);
+    if (AchievementData::isAchievementBucksOk()) {
+        Sprite* badge = Sprite::create(AssetPaths::ClickerStore + "alart-icon.png");
+        badge->setName("imgQuestAlert");
+        badge->setScale(0.5f);
+        badge->setPosition(button.width - 5, button.height - 5);
+        seeAll->addChild(badge, 1);
+    }
+
+    const AchievementData* quest = nullptr;
+    for (const AchievementData* a : application->achievementList)
+        if (a && a->info && a->info->achieveType == achievementKind::kZones) {
+            quest = a;
+            break;
+        }
+    if (!quest) return;
+
+    // In the background's own units (it carries the element scale).
+    Sprite* icon =
+        Sprite::create(AssetPaths::Achievement + "achievement-" + std::to_string(quest->info->achieveId) + ".png");
+    icon->setName("imgQuestIcon");
+    icon->setScale(0.62f);
+    icon->setPosition(box.width / 2 - 220, box.height / 2);
+    bg->addChild(icon, 1);
+
+    const float textLeft = icon->getPositionX() + icon->getContentSize().width * 0.62f / 2 + 20;
+    auto addText = [&](const std::string& name, const std::string& text, float size, bool bold, float y) {
+        Label* label = bold ? createLabelWithBold(text, size) : createLabel(text, size);
+        label->setName(name);
+        label->setTextColor(Color4B::BLACK);
+        label->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
+        label->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
+        label->setPosition(textLeft, y);
+        bg->addChild(label, 1);
+    };
+    addText("lblNextQuest", "Next Quest", 25, true, box.height - 45);
+    const int step = quest->firstOpenStep;
+    const std::string reward = step < 0 || step >= int(quest->rewards.size()) ? std::string("Completed")
+                                                                              : quest->rewards[size_t(step)] + " Bucks";
+    addText("lblQuestReward", reward, 20, false, box.height - 80);
+
+    Sprite* frame = Sprite::create(AssetPaths::HeroSoulPanel + "bg-progress-bar.png");
+    frame->setName("imgProgressBar");
+    frame->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
+    frame->setPosition(textLeft, box.height - 125);
+    bg->addChild(frame, 1);
+    ProgressTimer* fill = ProgressTimer::create(Sprite::create(AssetPaths::HeroSoulPanel + "progress-bar.png"));
+    fill->setName("proTimeProgressBar");
+    fill->setType(ProgressTimer::Type::BAR);
+    fill->setMidpoint(Vec2(0, 0));
+    fill->setBarChangeRate(Vec2(1, 0));
+    fill->setPosition(frame->getContentSize().width / 2, frame->getContentSize().height / 2);
+    frame->addChild(fill, 1);
+    std::string current = "0", target = "0";
+    if (step >= 0 && step < int(quest->targets.size())) {
+        current = AchievementData::getCurrentStepValue(achievementKind::kZones, quest->info->achieveKey);
+        target = quest->targets[size_t(step)];
+    }
+    fill->setPercentage(target == "0" && current == "0" ? 100.0f : CC::getPercentage(current, target));
+}
+
+void HeroSoulPanel::loadReset() {
+    const float s = application->scale;
+    const float e = elementScale;
+    Sprite* quest = questNode ? dynamic_cast<Sprite*>(questNode->getChildByName("imgCurrentQuest")) : nullptr;
+    const float questBottom =
+        quest ? quest->getPositionY() - quest->getContentSize().height * e / 2 : panelSize.height / 2 - 300 * s;
+
+    Sprite* cell = Sprite::create(AssetPaths::HeroSoulPanel + "bg-herosoul-reset-cell.png");
+    cell->setName("imgResetCell");
+    cell->setScale(e);
+    const Size box = cell->getContentSize();
+    cell->setPosition(0, questBottom - 10 * s - box.height * e / 2);
+    addChild(cell, 2);
+
+    Label* title = createLabelWithBold("Prestige", 28);
+    title->setName("lblResetTitle");
+    title->setTextColor(Color4B::BLACK);
+    title->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
+    title->setPosition(30, box.height - 45);
+    cell->addChild(title, 1);
+    Label* points = createLabel(abbreviation(prestigePoints), 26);
+    points->setName("lblResetPoints");
+    points->setTextColor(Color4B::BLACK);
+    points->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
+    points->setPosition(30, box.height / 2 - 10);
+    cell->addChild(points, 1);
+
+    MenuItemSprite* reset = createButton(AssetPaths::HeroSoulPanel + "btn-hero-souls-reset.png");
+    reset->setName("btnReset");
+    reset->setCallback([this](Ref* sender) { resetCallBack(sender); });
+    const Size button = reset->getContentSize();
+    reset->setPosition(box.width - button.width / 2 - 30, box.height / 2);
+    Menu* menu = Menu::create(reset, nullptr);
+    menu->setPosition(Vec2::ZERO);
+    cell->addChild(menu, 2);
+}
+
+void HeroSoulPanel::loadMerchantDeal() {
+    const float s = application->scale;
+    const float e = elementScale;
+    Node* cell = getChildByName("imgResetCell");
+    const float cellBottom = cell ? cell->getPositionY() - cell->getContentSize().height * e / 2 : 0;
+    Sprite* header = Sprite::create(AssetPaths::HeroSoulPanel + "bg-header-merchant-deal.png");
+    header->setName("imgMerchantHeader");
+    header->setScale(e);
+    const float headerHeight = header->getContentSize().height * e;
+    header->setPosition(0, cellBottom - 10 * s - headerHeight / 2);
+    addChild(header, 2);
+    loadTableView();
+}
+
+void HeroSoulPanel::loadTableView() {
+    const float s = application->scale;
+    Node* header = getChildByName("imgMerchantHeader");
+    const float headerBottom =
+        header ? header->getPositionY() - header->getContentSize().height * header->getScaleY() / 2 : 0;
+    dealsTable = TableView::create(this, Size(panelSize.width, 200 * s));
+    dealsTable->setName("dealsTable");
+    dealsTable->setDirection(ScrollView::Direction::VERTICAL);
+    dealsTable->setVerticalFillOrder(TableView::VerticalFillOrder::TOP_DOWN);
+    dealsTable->setDelegate(this);
+    dealsTable->setPosition(-panelSize.width / 2, headerBottom - 200 * s);
+    addChild(dealsTable, 15);
+    dealsTable->reloadData();
+}
+
+Size HeroSoulPanel::cellSizeForTable(TableView*) { return Size(panelSize.width, 200 * application->scale); }
+
+long HeroSoulPanel::numberOfCellsInTableView(TableView*) { return 1; }
+
+TableViewCell* HeroSoulPanel::tableCellAtIndex(TableView* table, long idx) {
+    TableViewCell* cell = table->dequeueCell();
+    if (!cell) cell = TableViewCell::create();
+    cell->removeAllChildrenWithCleanup(true);
+    if (idx != 0) return cell;
+    const float s = application->scale;
+    const Size size = cellSizeForTable(table);
+    cell->setContentSize(size);
+
+    struct DealButton {
+        const char* image;
+        const char* caption;
+        int tag;
+        const BigNumber* price;
+    };
+    const DealButton deals[] = {{"btn-auto-tapper.png", "Auto Tapper", kAutoTapper, &autoTapperPrice},
+                                {"btn-gold-bag.png", "Gold Bag", kGoldBag, &goldBagPrice},
+                                {"btn-magnet.png", "Magnet", kMagnet, &magnetPrice}};
+    for (int i = 0; i < 3; ++i) {
+        ScrollableButton* button = createScrollableButton(AssetPaths::HeroSoulPanel + deals[i].image);
+        button->setName("btnOthers" + std::to_string(i));
+        button->setTag(deals[i].tag);
+        button->setScale(s);
+        button->setCallback([this](Ref* sender) { othersCallBack(sender); });
+        const Size box = button->getContentSize();
+        const float step = box.width * s + 15 * s;
+        button->setPosition(size.width / 2 + (i - 1) * step, size.height / 2);
+        cell->addChild(button, 1);
+        createClickerButtonUpperText(button, deals[i].caption);
+
+        Node* price = Node::create();
+        price->setName("nodePrice");
+        Sprite* icon = Sprite::create(AssetPaths::ResourceBar + "r-" + std::to_string(resource::kBucks) + ".png");
+        icon->setName("btnScoreBarBack");
+        icon->setScale(0.6f);
+        price->addChild(icon);
+        Label* amount = createLabel(abbreviation(*deals[i].price), 24);
+        amount->setName("lblAmountResource");
+        amount->setTextColor(Color4B::WHITE);
+        amount->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
+        const float iconWidth = icon->getContentSize().width * 0.6f;
+        const float total = iconWidth + 5 + amount->getContentSize().width;
+        icon->setPosition(-total / 2 + iconWidth / 2, 0);
+        amount->setPosition(-total / 2 + iconWidth + 5, 0);
+        price->addChild(amount);
+        price->setPosition(box.width / 2, 48);
+        button->addChild(price, 2);
+
+        Label* stock = createLabel(std::to_string(getStock(deals[i].tag)) + " in stock", 20);
+        stock->setName("lblStock");
+        stock->setTextColor(Color4B::WHITE);
+        stock->setPosition(box.width / 2, 17);
+        button->addChild(stock, 2);
+    }
+    return cell;
+}
+
+void HeroSoulPanel::loadScoreBar() {
+    // On the right of the top bar, where the heroes tab shows its coins: the
+    // merchant header carries its caption across its middle.
+    Sprite* plate = Sprite::create(AssetPaths::ClickerStore + "bg-resource-cell.png");
+    plate->setName("bucksPlate");
+    const float e = elementScale;
+    plate->setScale(e);
+    const float plateWidth = plate->getContentSize().width * e;
+    plate->setPosition(panelSize.width / 2 - 10 * e - plateWidth / 2, topBar->getPositionY());
+    addChild(plate, 3);
+    const Size box = plate->getContentSize();
+    Sprite* icon = Sprite::create(AssetPaths::ResourceBar + "r-" + std::to_string(resource::kBucks) + ".png");
+    icon->setScale(0.5f);
+    icon->setPosition(30, box.height / 2);
+    plate->addChild(icon, 1);
+    bucksLabel = createLabel("", 24);
+    bucksLabel->setName("lblBucks");
+    bucksLabel->setTextColor(Color4B::YELLOW);
+    bucksLabel->setDimensions(150, 40);
+    bucksLabel->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
+    bucksLabel->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
+    bucksLabel->setPosition(55, box.height / 2);
+    plate->addChild(bucksLabel, 1);
+    updateScoreBar();
+}
+
+void HeroSoulPanel::updateScoreBar() {
+    if (bucksLabel) bucksLabel->setString(abbreviation(Resources::sharedManager()->amountOfResource(resource::kBucks)));
+}
+
+// ---------------------------------------------------------------- deals
+
+void HeroSoulPanel::othersCallBack(Ref* sender) {
+    auto* node = dynamic_cast<Node*>(sender);
+    if (!node) return;
+    switch (node->getTag()) {
+        case kAutoTapper:
+            setAutoTapper();
+            break;
+        case kGoldBag:
+            setGoldBag();
+            break;
+        case kMagnet:
+            setMagnet();
+            break;
+        default:
+            break;
+    }
+}
+
+void HeroSoulPanel::askToConfirm(int tag, const std::string& title, const std::string& message) {
+    AlertView* alert = AlertView::create(title, message, this);
+    if (!alert) return;
+    alert->addButtonWithTitle("NO");
+    alert->addButtonWithTitle("YES");
+    alert->setTag(tag);
+    alert->show();
+}
+
+void HeroSoulPanel::setAutoTapper() {
+    if (autoTapperStock <= 0) return outOfStockAlert();
+    ZoneNode* fight = battle();
+    if (fight && fight->isAutoTapperRunning()) return;
+    askToConfirm(kAutoTapperAlert, "Auto Tapper?",
+                 "Do you want to start auto tapper for " + abbreviation(autoTapperPrice) + " bucks?");
+}
+
+void HeroSoulPanel::setGoldBag() {
+    if (goldBagStock <= 0) return outOfStockAlert();
+    askToConfirm(kGoldBagAlert, "Gold Bag?",
+                 "Do you want to get " + abbreviation(goldBagValueShown) + " coins for " + abbreviation(goldBagPrice) +
+                     " bucks?");
+}
+
+void HeroSoulPanel::setMagnet() {
+    if (magnetStock <= 0) return outOfStockAlert();
+    ZoneNode* fight = battle();
+    if (fight && fight->isMagnetRunning()) return;
+    askToConfirm(kMagnetAlert, "Magnet?",
+                 "Do you want enable magnet for 15m for " + abbreviation(magnetPrice) + " bucks?");
+}
+
+void HeroSoulPanel::outOfStockAlert() {
+    AlertView* alert = AlertView::create("Can't Use", "Out Of Stock\nCome back tomorrow", this);
+    if (!alert) return;
+    alert->addButtonWithTitle("OK");
+    alert->setTag(kOutOfStockAlert);
+    alert->show();
+}
+
+void HeroSoulPanel::setStockLabel(int deal) {
+    if (!dealsTable) return;
+    TableViewCell* cell = dealsTable->cellAtIndex(0);
+    Node* button = cell ? cell->getChildByName("btnOthers" + std::to_string(deal - 1)) : nullptr;
+    auto* label = button ? dynamic_cast<Label*>(button->getChildByName("lblStock")) : nullptr;
+    if (label) label->setString(std::to_string(getStock(deal)) + " in stock");
+}
+
+void HeroSoulPanel::startAutoTapper() {
+    if (!buyDeal(kAutoTapper)) return;
+    autoTapperStock = dealStock(kAutoTapper);
+    updateScoreBar();
+    if (ClickerMarket* market = ClickerMarket::sharedManager()) market->crossCallBack(nullptr);
+}
+
+void HeroSoulPanel::startMagnet() {
+    if (!buyDeal(kMagnet)) return;
+    magnetStock = dealStock(kMagnet);
+    updateScoreBar();
+    if (ClickerMarket* market = ClickerMarket::sharedManager()) market->crossCallBack(nullptr);
+}
+
+void HeroSoulPanel::startGoldBag() {
+    if (!Resources::sharedManager()->checkResourceAvailable(resource::kBucks, goldBagPrice, true)) return;
+    AudioEngine::getInstance()->playEffect(AssetPaths::Sound + "click.mp3");
+    if (!buyDeal(kGoldBag)) return;
+    goldBagStock = dealStock(kGoldBag);
+    setStockLabel(kGoldBag);
+    updateScoreBar();
+}
+
+// ---------------------------------------------------------------- reset
+
+void HeroSoulPanel::resetCallBack(Ref*) {
+    if (CC::isNumberZero(prestigePoints)) {
+        AlertView* alert = AlertView::create("Can't Reset?", "You don't get enough prestige point to reset?", this);
+        if (!alert) return;
+        alert->addButtonWithTitle("OK");
+        alert->setTag(kCantResetAlert);
+        alert->show();
+        return;
+    }
+    askToConfirm(kResetAlert, "Reset?", "Do you want to reset for " + abbreviation(prestigePoints) + " Pestige point?");
+}
+
+void HeroSoulPanel::resetFinal() {
+    // The points were offered when the tab opened; the zone cannot have moved
+    // while the tab is up, but a reset at zone 50 or below gives nothing.
+    if (!performReset(prestigePoints)) return;
+    if (ClickerMarket* market = ClickerMarket::sharedManager()) market->crossCallBack(nullptr);
+}
+
+void HeroSoulPanel::seeAllCallBack(Ref*) {
+    AudioEngine::getInstance()->playEffect(AssetPaths::Sound + "click.mp3");
+    StorePanel::panelRequested().emit(ZoneHud::kAchievementPanel);
+}
+
+void HeroSoulPanel::alertViewCallBack(int tag, int buttonIndex) {
+    if (buttonIndex != 1) return;
+    switch (tag) {
+        case kResetAlert:
+            resetFinal();
+            break;
+        case kAutoTapperAlert:
+            startAutoTapper();
+            break;
+        case kGoldBagAlert:
+            startGoldBag();
+            break;
+        case kMagnetAlert:
+            startMagnet();
+            break;
+        default:
+            break;
+    }
+}
