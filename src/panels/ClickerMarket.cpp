@@ -16,28 +16,14 @@
 #include "engine/Menu.h"
 #include "engine/ScriptHooks.h"
 #include "engine/UserDefault.h"
+#include "panels/ArtifactList.h"
 #include "panels/Goal.h"
 #include "panels/HeroList.h"
-#include "panels/SkillButton.h"
-#include "panels/StorePanel.h"
-
-// The other tabs' panels join the market as they are built.
-#if __has_include("panels/HeroSoulPanel.h")
 #include "panels/HeroSoulPanel.h"
-#define TB_HAS_HERO_SOUL_PANEL 1
-#endif
-#if __has_include("panels/SkillList.h")
-#include "panels/SkillList.h"
-#define TB_HAS_SKILL_LIST 1
-#endif
-#if __has_include("panels/ArtifactList.h")
-#include "panels/ArtifactList.h"
-#define TB_HAS_ARTIFACT_LIST 1
-#endif
-#if __has_include("panels/InAppPurchase.h")
 #include "panels/InAppPurchase.h"
-#define TB_HAS_IN_APP_PURCHASE 1
-#endif
+#include "panels/SkillButton.h"
+#include "panels/SkillList.h"
+#include "panels/StorePanel.h"
 
 using namespace engine;
 
@@ -267,22 +253,14 @@ StorePanel* ClickerMarket::createTabPanel(int id) {
     switch (id) {
         case kHeroList:
             return HeroList::create();
-#ifdef TB_HAS_HERO_SOUL_PANEL
         case kHeroSoulPanel:
             return HeroSoulPanel::create();
-#endif
-#ifdef TB_HAS_SKILL_LIST
         case kSkillList:
             return SkillList::create();
-#endif
-#ifdef TB_HAS_ARTIFACT_LIST
         case kArtifactList:
             return ArtifactList::create();
-#endif
-#ifdef TB_HAS_IN_APP_PURCHASE
         case kInAppPurchase:
             return InAppPurchase::create();
-#endif
         default:
             return nullptr;
     }
