@@ -49,6 +49,15 @@ int currentGoal() {
     return goal ? goal->getCurrentGoal() : -1;
 }
 
+// The tutorial's second goal is met by a level of the tapping hero bought:
+// the bot goes for it once the coins cover one.
+bool tutorialLevelAffordable() {
+    GameApp* app = GameApp::sharedApplication();
+    if (!app || app->heroList.empty() || !app->heroList[0]) return false;
+    return Resources::sharedManager()->checkResourceAvailable(resource::kCoins,
+                                                              HeroList::priceForLevels(app->heroList[0], 1), false);
+}
+
 bool isTapping(const HeroData* hero) { return hero->hero && hero->hero->isTappingHero(); }
 
 double log10Sum(double a, double b) {
@@ -215,7 +224,7 @@ void AutoPlayer::fight(ZoneNode* battle, double now) {
         nextShopCheck = now + kShopCheckEvery;
         // The first goal of the tutorial holds the market shut: it wants taps.
         const int goal = currentGoal();
-        const bool tutorial = goal == 2;
+        const bool tutorial = goal == 2 && tutorialLevelAffordable();
         const bool pause = now - lastShopEnd >= kShopPause && !battle->isBossFightRunning() && goal == -1;
         if (tutorial || (pause && shoppingWorthwhile())) {
             for (engine::MenuItemSprite* tab : market->getTabButtons()) {
@@ -447,8 +456,11 @@ void AutoPlayer::shop(double now) {
                 return;
             }
             if (currentGoal() == 2) {
-                // The tutorial asks for the tap-damage hero's first level-up; the market closes itself
-                // (and the goal is met even when the coins do not cover the level).
+                // The tutorial asks for a level of the tap-damage hero; buying it closes the market.
+                if (!tutorialLevelAffordable()) {
+                    closeMarket();
+                    return;
+                }
                 const std::vector<HeroData*>& heroes = GameApp::sharedApplication()->heroList;
                 const HeroData* first = heroes.empty() ? nullptr : heroes[0];
                 const int before = first && first->myHero ? first->myHero->myHeroLevel : 0;

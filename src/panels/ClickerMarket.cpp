@@ -313,6 +313,7 @@ void ClickerMarket::slidePanelTo(const Vec2& position, bool closingSlide) {
         if (closingSlide) {
             closing = false;
             removeCurrentPanel();
+            setGoalMessageShown(true);
             setButton(-1);
         }
         tabsEnabled = true;
@@ -342,6 +343,16 @@ void ClickerMarket::loadSelectedPanel() {
     if (!panel) return;
     currentPanel = panel;
     panelNode->addChild(panel, 1);
+    setGoalMessageShown(false);
+}
+
+void ClickerMarket::setGoalMessageShown(bool shown) {
+    // The goal's message lies over the raised panel's header and first rows
+    // (a refused purchase's BUY brings the store up during the tutorial);
+    // the hand stays on the hero tab.
+    Goal* goal = Goal::sharedManager();
+    GoalTutorial* tutorial = goal && goal->getCurrentGoal() != -1 ? goal->getTutorial() : nullptr;
+    if (tutorial && tutorial->getMessage()) tutorial->getMessage()->setVisible(shown);
 }
 
 void ClickerMarket::crossCallBack(Ref*) {

@@ -81,6 +81,8 @@ private:
     void storeMana(int amount);
     void slidePanelTo(const engine::Vec2& position, bool closingSlide);
     void removeCurrentPanel();
+    // Shows or hides the standing goal's message (not its hand).
+    void setGoalMessageShown(bool shown);
 
     engine::Node* panelNode = nullptr;
     engine::RefPtr<StorePanel> currentPanel;

@@ -568,24 +568,31 @@ void HeroList::levelUpCallBack(Ref* sender) {
 void HeroList::levelUpdate(int index) {
     if (index < 0 || index >= int(heroRows.size())) return;
     const int goal = currentGoal();
-    if (goal != -1) {
-        // The tutorial asks for the tap-damage hero's first level-up, and nothing else.
-        if (goal != 2 || index != 0) return;
-        if (Goal* g = Goal::sharedManager()) g->checkGoalCompletion(goal::kHeroTapDamage, 1);
-        ClickerMarket::sharedManager()->crossCallBack(nullptr);
-    }
+    // The tutorial asks for the tap-damage hero's level-up, and nothing else.
+    const bool tutorialStep = goal == goal::kHeroTapDamage && index == 0;
+    if (goal != -1 && !tutorialStep) return;
     touchState = 1;
 
     // The hero's position in the game's list: the panel keeps its own copy.
     GameApp* app = application;
-    const HeroData* hero = heroRows[size_t(index)];
+    HeroData* hero = heroRows[size_t(index)];
     const auto it = std::find(app->heroList.begin(), app->heroList.end(), hero);
     if (it == app->heroList.end()) return;
-    if (!buyHeroLevels(int(it - app->heroList.begin()), amount)) return;
+    if (!buyHeroLevels(int(it - app->heroList.begin()), amount)) {
+        // The goal is a level bought, not a press: without the coins it stays,
+        // and the player, sent to this very button, is told why nothing came.
+        if (tutorialStep)
+            Resources::sharedManager()->checkResourceAvailable(resource::kCoins, getUpdatePrice(hero), true);
+        return;
+    }
 
     updateCellData(index);
     touchState = 2;
     updateScoreBar();
+    if (tutorialStep) {
+        if (Goal* g = Goal::sharedManager()) g->checkGoalCompletion(goal::kHeroTapDamage, 1);
+        ClickerMarket::sharedManager()->crossCallBack(nullptr);
+    }
 }
 
 void HeroList::amountCallBack(Ref*) {

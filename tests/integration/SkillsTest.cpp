@@ -17,6 +17,7 @@
 #include "data/ArtifactData.h"
 #include "data/DBArtifact.h"
 #include "data/DBResourceInfo.h"
+#include "data/HeroData.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "data/SkillData.h"
@@ -408,7 +409,39 @@ TEST_F(TutorialTest, FromAFreshStartToItsEndAndNeverAgain) {
     ASSERT_NE(HeroList::getInstance(), nullptr);
     EXPECT_FALSE(tutorial->getPointer()->isVisible()) << "the list shows its own hand";
 
+    // Goal 1's kill paid too little for a level: the press is refused as any
+    // purchase is, and the goal stays until a level is bought.
+    HeroData* tapper = game()->heroList[0];
+    const BigNumber price = HeroList::getInstance()->getUpdatePrice(tapper);
+    ASSERT_TRUE(CC::isSmaller(wallet()->amountOfResource(resource::kCoins), price));
     HeroList::getInstance()->levelUpdate(0);
+    EXPECT_EQ(goalNow(), 2);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("GoalTutorialIndex", -1), 1);
+    EXPECT_EQ(tapper->myHero->myHeroLevel, 1);
+    ASSERT_EQ(AlertView::visibleAlerts().size(), 1u);
+    EXPECT_EQ(AlertView::visibleAlerts()[0]->getTitle(), "Can't Purchase!");
+    EXPECT_FALSE(market->isClosing()) << "a refused press keeps the hero page open";
+    // BUY raises the store; the goal's message keeps off it, and comes back with the battle.
+    AlertView::visibleAlerts()[0]->pressButton(0);
+    advance(0.5);
+    EXPECT_EQ(market->getSelectedTab(), ClickerMarket::kInAppPurchase);
+    EXPECT_FALSE(tutorial->getMessage()->isVisible()) << "the goal's message lies over the store";
+    EXPECT_EQ(goalNow(), 2);
+
+    // The player taps on for the coins (regular kills and zone 1's boss), then buys.
+    market->crossCallBack(nullptr);
+    advance(0.5);
+    EXPECT_TRUE(tutorial->getMessage()->isVisible());
+    for (int kill = 0; kill < 40 && CC::isSmaller(wallet()->amountOfResource(resource::kCoins), price); ++kill)
+        tapKill();
+    ASSERT_FALSE(CC::isSmaller(wallet()->amountOfResource(resource::kCoins), price))
+        << "tapping never paid for a level";
+    EXPECT_EQ(goalNow(), 2);
+    market->bttonCallBack(market->getTabButtons()[2]);
+    advance(0.5);
+    ASSERT_NE(HeroList::getInstance(), nullptr);
+    HeroList::getInstance()->levelUpdate(0);
+    EXPECT_EQ(tapper->myHero->myHeroLevel, 2);
     EXPECT_EQ(goalNow(), -1);
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("GoalTutorialIndex", -1), 2);
     EXPECT_EQ(tutorial->getMessage()->getString(), "Tap on Screen and Kill all enemy");
