@@ -1,5 +1,7 @@
 #include "battle/ZoneHud.h"
 
+#include <vector>
+
 #include "app/GameApp.h"
 #include "data/AssetPaths.h"
 #include "data/Resources.h"
@@ -25,6 +27,7 @@ ZoneHud* s_hud = nullptr;  // retained for the whole run
 
 const char* const kSoundOn = "btn-music-on.png";
 constexpr int kHudButtonZ = 5;
+constexpr int kOfflineEarningZ = 2;
 const char* const kSoundOff = "btn-music-off.png";
 
 // The wallet's refusals become the "Can't Purchase!" alert, whose BUY opens
@@ -128,7 +131,9 @@ void ZoneHud::loadOfflineEarning(bool startGame) {
         return;
     }
     if (earning->getParent()) earning->removeFromParent();
-    addChild(earning, 1);
+    // Above the goal's message and hand, which come after it: the panel's
+    // dimming covers the battle screen, the tutorial included.
+    addChild(earning, kOfflineEarningZ);
     // Nothing to collect: the panel goes at once, and its going starts the fight.
     if (ClickerCalculation::isNumberZero(earning->getTotal())) earning->removeFromParentAndCleanup(true);
 }
@@ -193,11 +198,23 @@ void ZoneHud::loadStorePanel(int id) {
             if (ClickerMarket* market = ClickerMarket::sharedManager())
                 if (market->getSelectedTab() != ClickerMarket::kInAppPurchase)
                     market->setButton(ClickerMarket::kInAppPurchase);
+            closePanelsOverTheMarket();
             return;
         default:
             break;
     }
     if (panel) addChild(panel, 1);
+}
+
+void ZoneHud::closePanelsOverTheMarket() {
+    // The panel that asked for the store (a skill's or a hero's upgrades)
+    // stands over the market and would hide the store until closed by hand.
+    // The offline earnings stay: their going starts the fight.
+    std::vector<StorePanel*> over;
+    for (engine::Node* child : getChildren())
+        if (auto* panel = dynamic_cast<StorePanel*>(child); panel && !dynamic_cast<OfflineEarning*>(panel))
+            over.push_back(panel);
+    for (StorePanel* panel : over) panel->crossCallBack(nullptr);
 }
 
 void ZoneHud::startGoal() {

@@ -30,6 +30,8 @@ public:
     // Opens a panel by id; an id without a panel does nothing.
     void loadStorePanel(int id);
     void startGoal();
+    // Closes the panels the HUD shows over the market (not the offline earnings).
+    void closePanelsOverTheMarket();
 
     engine::MenuItemSprite* getSoundButton() const { return soundButton; }
 
