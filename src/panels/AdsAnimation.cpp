@@ -23,6 +23,7 @@
 #include "numbers/ClickerCalculation.h"
 #include "panels/AdsZonePanel.h"
 #include "panels/AlertView.h"
+#include "panels/Goal.h"
 #include "platform/VideoAdsManager.h"
 #include "ui/Widgets.h"
 
@@ -103,6 +104,12 @@ bool AdsAnimation::gateOpen(const char* key, int gateSeconds) {
 }
 
 void AdsAnimation::loadAds(float) {
+    // While a tutorial goal stands its message and hand hold the screen, and
+    // the offers would come over them: they wait for a later check.
+    if (Goal* goal = Goal::sharedManager(); goal && goal->getCurrentGoal() != -1) {
+        scheduleCheck(kRecheckSeconds);
+        return;
+    }
     if (videoReady()) {
         loadAdsAnimation();
     } else {
@@ -197,10 +204,12 @@ void AdsAnimation::loadCoinsNodeAnimation() {
     Vec2 target = candidates[random->next() % candidates.size()];
 
     // The coin stays where it can be seen and tapped: inside the window, above
-    // the skill bar and the market's tabs, below the battle's top bar.
+    // the skill bar and the market's tabs, below the battle's top bar and the
+    // coin count under it (180 x s below the top, swelling at each payment;
+    // the coin's shine reaches some 90 x s above its centre).
     const Rect safe = application ? application->safeArea : Rect(0, 0, W, H);
     const float half = 60 * s;
-    const float bottom = safe.origin.y + 420 * s, top = safe.origin.y + safe.size.height - 230 * s;
+    const float bottom = safe.origin.y + 420 * s, top = safe.origin.y + safe.size.height - 300 * s;
     target.x = std::clamp(target.x, half, std::max(half, W - half));
     target.y = std::clamp(target.y, bottom, std::max(bottom, top));
 

@@ -1,5 +1,7 @@
 #include "panels/HeroUpgradeList.h"
 
+#include <algorithm>
+
 #include "app/GameApp.h"
 #include "data/AssetPaths.h"
 #include "data/DBUpgrade.h"
@@ -44,16 +46,18 @@ bool HeroUpgradeList::init() {
     background->setPosition(win.width / 2, safe.origin.y + window.height / 2);
 
     loadCrossButton();
-    // Onto the window's top right corner, half above its top edge and wholly on
-    // screen (the window may be as wide as the screen); its menu stands at the
-    // window centre.
+    loadHeroInfo();
+    // In the window's top right corner, between its top edge and the hero's
+    // box: half above the edge it stood over the hero list's amount selector
+    // behind the window. Its menu stands at the window centre.
     const Size cross(crossButton->getContentSize().width * crossButton->getScaleX(),
                      crossButton->getContentSize().height * crossButton->getScaleY());
+    const float windowTop = background->getPositionY() + window.height / 2;
+    const float boxTop = heroInfo->getPositionY() + heroInfo->getContentSize().height * heroInfo->getScaleY() / 2;
     const Vec2 corner(background->getPositionX() + window.width / 2 - 5 * s - cross.width / 2,
-                      background->getPositionY() + window.height / 2 + cross.height / 2);
+                      std::max(boxTop + cross.height / 2, windowTop - 5 * s - cross.height / 2));
     if (Node* menu = crossButton->getParent()) crossButton->setPosition(corner - menu->getPosition());
 
-    loadHeroInfo();
     loadUpdateInfo();
     return true;
 }

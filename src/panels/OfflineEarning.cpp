@@ -163,7 +163,15 @@ void OfflineEarning::loadTotalCoin() {
     collect->setCallback([this](engine::Ref* sender) { acceptCallBack(sender); });
     auto* menu = engine::Menu::create(collectDouble, collect, nullptr);
     menu->alignItemsHorizontallyWithPadding(30 * s);
-    menu->setPosition(win.width / 2, win.height / 2 - 320 * s);
+    // On the window, 40 x s above its bottom edge: 320 x s below the centre
+    // put the buttons' lower edge on the window's own and they hung across its frame.
+    float buttonsY = win.height / 2 - 320 * s;
+    if (background) {
+        const float windowBottom =
+            background->getPositionY() - background->getContentSize().height * background->getScaleY() / 2;
+        buttonsY = windowBottom + 40 * s + collect->getContentSize().height * s / 2;
+    }
+    menu->setPosition(win.width / 2, buttonsY);
     menu->setName("menuOfflineEarning");
     addChild(menu, 1);
 }
