@@ -14,6 +14,7 @@
 #include "battle/ZoneNode.h"
 #include "data/AssetPaths.h"
 #include "data/DBResourceInfo.h"
+#include "data/DBUpgrade.h"
 #include "data/DBZone.h"
 #include "data/HeroData.h"
 #include "data/ResourceIds.h"
@@ -463,6 +464,121 @@ TEST_P(BattleScreenRenderTest, UpgradeBuyButtonsStayOnTheirCards) {
     keepPictureOnFailure("upgrades");
 }
 
+TEST_P(BattleScreenRenderTest, TheUpgradeListShadesItsLockedIconsAndKeepsItsCloseOffTheHeroList) {
+    restartWith([] {});
+    openTab(ClickerMarket::kHeroList);
+    HeroList* list = HeroList::getInstance();
+    ASSERT_NE(list, nullptr);
+    // The player touches the first hero's row: the upgrade list opens over the hero list.
+    tapCentre(list->cellForDataIndex(0)->getChildByName("heroPortrait"));
+    advance(0.5);
+    HeroUpgradeList* panel = nullptr;
+    for (engine::Node* child : ZoneHud::sharedManager()->getChildren())
+        if (auto* p = dynamic_cast<HeroUpgradeList*>(child)) panel = p;
+    ASSERT_NE(panel, nullptr) << "the row did not open the upgrade list";
+
+    // A new game's first hero is below every unlock level: each row in sight is locked.
+    const std::vector<DBUpgrade>& upgrades = *game()->heroList[0]->hero->upgrades;
+    const engine::Rect shown = screenBox(panel->getTable());
+    int checked = 0;
+    for (long row = 0; row < long(upgrades.size()); ++row) {
+        engine::TableViewCell* cell = panel->getTable()->cellAtIndex(row);
+        if (!cell) continue;
+        engine::Node* shade = cell->getChildByName("nodeLocked");
+        engine::Sprite* icon = spriteWithImage(cell, AssetPaths::Upgrades + upgrades[size_t(row)].upgradeIcon);
+        ASSERT_NE(icon, nullptr);
+        const engine::Rect i = icon->getWorldBoundingBox();
+        if (!shade || !shown.containsPoint(engine::Vec2(i.getMidX(), i.getMidY()))) continue;
+        SCOPED_TRACE("row " + std::to_string(row));
+        const engine::Rect d = shade->getWorldBoundingBox();
+        EXPECT_TRUE(d.containsPoint(i.origin) && d.containsPoint(engine::Vec2(i.getMaxX(), i.getMaxY())))
+            << "the lock shade (" << d.origin.x << ", " << d.origin.y << ", " << d.size.width << " x " << d.size.height
+            << ") leaves its icon (" << i.origin.x << ", " << i.origin.y << ", " << i.size.width << " x "
+            << i.size.height << ") uncovered";
+        EXPECT_NEAR(d.getMidX(), i.getMidX(), 1) << "the shade is off the icon's centre";
+        EXPECT_NEAR(d.getMidY(), i.getMidY(), 1) << "the shade is off the icon's centre";
+        if (checked++ == 0) expectShownInItsBox(shade, "lock shade", 0.5);
+    }
+    EXPECT_GE(checked, 1) << "no locked upgrade in sight";
+
+    // The close button is the upgrade list's own: on its window, clear of
+    // the hero's box and of what shows of the hero list's amount selector
+    // above the window.
+    engine::Node* close = panel->getCrossButton();
+    expectInSight({{"upgrade list close button", close}}, 0.3);
+    const engine::Rect window = panel->getBackground()->getWorldBoundingBox(), cross = screenBox(close);
+    EXPECT_TRUE(window.containsPoint(cross.origin) &&
+                window.containsPoint(engine::Vec2(cross.getMaxX(), cross.getMaxY())))
+        << "the close button reaches off its window";
+    expectApart(cross, "upgrade list close button", panel->getChildByName("heroInfo")->getWorldBoundingBox(),
+                "hero box");
+    const engine::Rect selector = screenBox(named("btnLevelAmount"));
+    if (selector.getMaxY() > window.getMaxY()) {
+        const engine::Rect shows(selector.getMinX(), window.getMaxY(), selector.size.width,
+                                 selector.getMaxY() - window.getMaxY());
+        expectApart(cross, "upgrade list close button", shows, "hero list amount selector");
+    }
+    keepPictureOnFailure("upgrade-list");
+}
+
+// "Can't Purchase!" then BUY: the store comes up where the player sees it,
+// whichever panel over the market refused the purchase.
+TEST_P(BattleScreenRenderTest, BuyAfterARefusalShowsTheStoreOverThePanelThatAsked) {
+    restartWith([] {});
+    struct Case {
+        const char* panel;
+        std::function<engine::Node*()> openAndRefuse;
+    };
+    const Case cases[] = {
+        {"skill upgrade panel",
+         [&]() -> engine::Node* {
+             SkillData* skill = game()->skillList[0];
+             skill->mySkill->isEnable = 1;
+             skill->mySkill->updateDatabase();
+             openTab(ClickerMarket::kSkillList);
+             SkillList* list = SkillList::getInstance();
+             if (!list) return nullptr;
+             engine::TableViewCell* row = list->cellForSkill(0);
+             tapCentre(row ? row->getChildByName("btnUpdateLevel") : nullptr);
+             advance(0.3);
+             engine::Node* panel = named("skillUpdatePanel");
+             tapCentre(named("btnSkillUpgrade"));  // no bucks
+             return panel;
+         }},
+        {"hero upgrade list",
+         [&]() -> engine::Node* {
+             game()->heroList[0]->myHero->myHeroLevel = 1000;  // every upgrade for sale
+             openTab(ClickerMarket::kHeroList);
+             game()->selectedHeroIndex = 0;
+             ZoneHud::sharedManager()->loadStorePanel(ZoneHud::kHeroUpgradePanel);
+             advance(0.3);
+             HeroUpgradeList* panel = nullptr;
+             for (engine::Node* child : ZoneHud::sharedManager()->getChildren())
+                 if (auto* p = dynamic_cast<HeroUpgradeList*>(child)) panel = p;
+             if (!panel) return nullptr;
+             engine::Node* buy = panel->getTable()->cellAtIndex(0)->getChildByName("nodeBuy");
+             tapCentre(buy ? buy->getChildByName("btnBuy") : nullptr);  // no coins
+             return panel;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        engine::RefPtr<engine::Node> panel(c.openAndRefuse());
+        ASSERT_NE(panel.get(), nullptr) << "the panel did not open";
+        advance(0.3);
+        ASSERT_EQ(AlertView::visibleAlerts().size(), 1u) << "no refusal";
+        ASSERT_EQ(AlertView::visibleAlerts()[0]->getTitle(), "Can't Purchase!");
+        AlertView::visibleAlerts()[0]->pressButton(0);
+        advance(0.5);
+        EXPECT_EQ(market()->getSelectedTab(), ClickerMarket::kInAppPurchase);
+        EXPECT_EQ(panel->getParent(), nullptr) << "the panel stays over the store";
+        expectShownInItsBox(named("storeBucksPlate"), "store's bucks plate", 0.2);
+        expectShownInItsBox(named("btnBuyCoin1"), "store's first offer", 0.2);
+        keepPictureOnFailure(std::string("store-after-buy-") + (c.panel[0] == 's' ? "skill" : "upgrade"));
+        closeMarket();
+    }
+}
+
 TEST_P(BattleScreenRenderTest, TheSoundToggleWorksWhileAPanelIsOpenButNotUnderAnAlert) {
     restartWith([] {});
     auto muted = [&] { return settings()->getBoolForKey(SettingsKeys::SoundVaule, false); };
@@ -587,6 +703,12 @@ TEST_P(BattleScreenRenderTest, TheVideoOffersShowClearOfTheBattlesTopBand) {
         12))
         << "the coin offer never came wholly on screen";
     expectShownInItsBox(coin, "coin offer", 0.2);
+    // Wherever it wanders, it keeps off the coin count and the hit points.
+    for (int step = 0; step < 400 && !HasFailure(); ++step) {
+        advance(0.5);
+        expectApart(coin, "coin offer", named("coinPlate"), "coin plate");
+        expectApart(coin, "coin offer", battle()->getHitPointBar(), "hit-point bar");
+    }
     keepPictureOnFailure("offers");
 }
 
@@ -608,6 +730,17 @@ TEST_P(BattleScreenRenderTest, TheOfflineEarningsPanelShowsWhole) {
         expectOnScreen(node, name);
     }
     expectApart(named("btnCollect"), "collect", named("btnCollectDouble"), "collect x2");
+    // Both buttons stand on the window, clear of its frame.
+    const engine::Rect frame = screenBox(dynamic_cast<StorePanel*>(panel)->getBackground());
+    const float rim = 15 * game()->scale;
+    for (const char* name : {"btnCollect", "btnCollectDouble"}) {
+        const engine::Rect button = screenBox(named(name));
+        EXPECT_TRUE(button.getMinX() >= frame.getMinX() + rim && button.getMaxX() <= frame.getMaxX() - rim &&
+                    button.getMinY() >= frame.getMinY() + rim)
+            << name << " (" << button.origin.x << ", " << button.origin.y << ", " << button.size.width << " x "
+            << button.size.height << ") sits on the edge of its window (" << frame.origin.x << ", " << frame.origin.y
+            << ", " << frame.size.width << " x " << frame.size.height << ")";
+    }
     // The white message reads on the window: the window is dark beside it.
     const engine::Rect window = screenBox(dynamic_cast<StorePanel*>(panel)->getBackground());
     const engine::Rect text = screenBox(named("lblOfflineMessage"));
@@ -663,4 +796,79 @@ TEST_P(TutorialRenderTest, TheGoalMessageAndHandStayClearOfTheCoinsAndTheHeroLis
     expectShownInItsBox(hand, "the list's hand", 0.05);
     expectOnScreen(hand, "the list's hand");
     keepPictureOnFailure("tutorial");
+}
+
+// The goal message is part of the battle screen: an alert dims it with the
+// rest, and no video offer comes over it while a goal stands.
+TEST_P(TutorialRenderTest, AlertsDimTheGoalMessageAndNoVideoOfferComesWhileAGoalStands) {
+    ASSERT_TRUE(runUntil([&] { return battle() && battle()->isGameStarted(); }, 3.0));
+    advance(1);
+    auto* message = dynamic_cast<engine::Label*>(named("lblGoalMessage"));
+    ASSERT_NE(message, nullptr);
+    // The text alone, centred in the label's box (the box reaches down to where the alert stands).
+    const engine::Rect whole = screenBox(message);
+    const engine::Size alone =
+        StorePanel::createLabelWithBold(message->getString(), message->getFontSize())->getContentSize();
+    const engine::Rect box(whole.getMidX() - alone.width / 2, whole.getMidY() - alone.height / 2, alone.width,
+                           alone.height);
+    // The brightest pixel of the text: its light rim.
+    auto brightest = [&](const render::Picture& pic) {
+        int most = 0;
+        for (float y = box.getMinY(); y < box.getMaxY(); y += 1)
+            for (float x = box.getMinX(); x < box.getMaxX(); x += 1) {
+                const engine::Color4B c = pic.at(x, y);
+                most = std::max(most, c.r + c.g + c.b);
+            }
+        return most;
+    };
+    const int before = brightest(render::capture());
+    AlertView* alert = AlertView::create("Can't Purchase!", "Not enough coins.", nullptr);
+    ASSERT_NE(alert, nullptr);
+    alert->show();
+    advance(0.2);
+    const render::Picture dimmed = render::capture();
+    EXPECT_LT(brightest(dimmed), before * 0.65) << "the goal message stays bright over the alert's dimming";
+    if (HasFailure()) dimmed.saveForFailure("goal-under-alert-" + windowName({GetParam(), 0}));
+    alert->pressButton(0);
+    advance(0.2);
+
+    // A video is ready from the start; the offers' first check finds goal 1 standing.
+    host->setAdsAvailable(true);
+    host->fireOnHostThread([](HostCallbacks& cb) { cb.onFireAdmobRewardedVideoAdLoaded(""); });
+    advance(121);
+    ASSERT_EQ(Goal::sharedManager()->getCurrentGoal(), 1);
+    EXPECT_EQ(named("btnAdsCoin"), nullptr) << "the coin offer came during the tutorial";
+    EXPECT_EQ(named("btnAdsDoubleCoins"), nullptr) << "the double-coins offer came during the tutorial";
+
+    // Once the tutorial is over they come at a later check.
+    Goal::sharedManager()->checkGoalCompletion(1, 1);
+    Goal::sharedManager()->checkGoalCompletion(2, 1);
+    ASSERT_EQ(Goal::sharedManager()->getCurrentGoal(), -1);
+    EXPECT_TRUE(runUntil([&] { return named("btnAdsCoin") && named("btnAdsDoubleCoins"); }, 125))
+        << "the offers never came after the tutorial";
+    keepPictureOnFailure("tutorial-offers");
+}
+
+// Back after an hour at goal 2: the offline earnings window dims the goal's
+// message and hand with the rest and nothing of them draws on it.
+TEST_P(TutorialRenderTest, TheOfflineEarningsWindowCoversTheGoalMessage) {
+    ASSERT_TRUE(runUntil([&] { return battle() && battle()->isGameStarted(); }, 3.0));
+    settings()->setIntegerForKey(SettingsKeys::GoalTutorialIndex, 1);
+    Resources::sharedManager()->addResource(resource::kDps, ClickerCalculation::getValueForText("1000"));
+    settings()->setInteger64ForKey(SettingsKeys::LastTimePlay, int64_t(GameApp::getTime()));
+    wall(3600);
+    relaunch();
+    advance(1);
+    auto* panel = dynamic_cast<StorePanel*>(named("OfflineEarning"));
+    ASSERT_NE(panel, nullptr) << "no offline earnings after an hour away";
+    ASSERT_EQ(Goal::sharedManager()->getCurrentGoal(), 2);
+    engine::Node* message = named("lblGoalMessage");
+    ASSERT_NE(message, nullptr);
+    // The window's image has a soft rim: the solid window lies within it.
+    const engine::Rect window = screenBox(panel->getBackground());
+    const float rim = 15 * game()->scale;
+    const engine::Rect solid(window.getMinX() + rim, window.getMinY() + rim, window.size.width - 2 * rim,
+                             window.size.height - 2 * rim);
+    render::expectNotDrawnOver(message, "goal message", solid, "offline earnings window");
+    keepPictureOnFailure("tutorial-offline");
 }
