@@ -249,6 +249,13 @@ ARTIFACTS = [
     ("Heart of the Mountain", [(321, 5, 5), (305, 5, 5), (311, 5, 5)]),
 ]
 ARTIFACT_LEVELS = 26  # rows 0..25: level L reads row L (icon stages change at 5, 10, 15, 20)
+# The upgrade from level L costs ARTIFACT_LEVEL_PRICE x ARTIFACT_LEVEL_GROWTH^(L-1)
+# prestige points (three digits). A reset pays 1.3 times as much every five
+# zones, so a run that reaches a few zones further buys about one more level of
+# each artifact: the first levels come with the first reset, the top ones
+# (millions) take the points of runs in the 200s.
+ARTIFACT_LEVEL_PRICE = 100
+ARTIFACT_LEVEL_GROWTH = 1.6
 
 # (title, text, kind, key, steps, rewards)
 ACHIEVEMENTS = [
@@ -300,7 +307,7 @@ def sql():
         for level in range(ARTIFACT_LEVELS):
             text = ";".join("%d,%d" % (eid, first + growth * (level - 1)) for eid, first, growth in effects) \
                 if level > 0 else ";".join("%d,0" % eid for eid, _, _ in effects)
-            price = 50 + 50 * level
+            price = three_digits(ARTIFACT_LEVEL_PRICE * ARTIFACT_LEVEL_GROWTH ** (level - 1))
             out.append("INSERT INTO artifact_single VALUES (%d,%d,%d,%s,%s,%s);" % (
                 single_id, aid, level, q("1,%d" % price), q(text), zeros(9)))
             single_id += 1

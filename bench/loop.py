@@ -15,7 +15,10 @@ five zones exceeds 5 minutes (as bench/balance.py has it). A run's time to a
 zone counts from the run's first row.
 
   python3 bench/loop.py [--exe build/tapbattle] [--taps 2,5] [--seed 1] [--hours 8] [--keep DIR]
-                        [--png PREFIX]
+                        [--png PREFIX] [--assets DIR]
+
+--assets DIR plays a catalogue tried out before it is pasted into database.sql
+(a folder holding its database.sqlite), as bench/balance.py has it.
 
 --png PREFIX draws, for each pace, PREFIX-TAPS.png: every run's zone over the
 time since its own start (run 0 blue, then orange, green, ...), on the grid
@@ -96,6 +99,7 @@ def main():
     parser.add_argument("--hours", default="8")
     parser.add_argument("--keep")
     parser.add_argument("--png", default="")
+    parser.add_argument("--assets", default="")
     args = parser.parse_args()
     folder = args.keep or tempfile.mkdtemp()
     os.makedirs(folder, exist_ok=True)
@@ -103,7 +107,7 @@ def main():
     for taps in args.taps.split(","):
         csv = os.path.join(folder, "loop-%s.csv" % taps)
         line = subprocess.run([args.exe, "sim", "--hours", args.hours, "--taps-per-second", taps, "--seed", args.seed,
-                               "--json", "--csv", csv], check=True, capture_output=True, text=True).stdout
+                               "--json", "--csv", csv] + (["--assets", args.assets] if args.assets else []), check=True, capture_output=True, text=True).stdout
         summary = json.loads(line.strip().splitlines()[-1])
         result = analyse(read_runs(csv), float(summary["simulated_seconds"]))
         print("%s taps/s: resets %d, first wall zone %s, reached in %s min (run 1) and %s min (run 2): x%s" % (
