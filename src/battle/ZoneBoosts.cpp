@@ -1,5 +1,6 @@
 // The timed boosts of the battle: auto tapper, magnet and double coins, each
 // one Boost (its time rules) with the icons the battle shows it by.
+#include <algorithm>
 #include <climits>
 
 #include "app/GameApp.h"
@@ -34,6 +35,22 @@ int readSeconds(const BigNumber& value, int fallback) {
     return int(seconds);
 }
 
+// The boosts are drawn above the stage container (2) and the progress bar
+// (3): icons loaded before the stage, or kept through a zone change that
+// rebuilds it, must not end up under the tiles.
+constexpr int kBoostZ = 4;
+
+// A countdown stands under its icon, on the battle's backdrop rather than on
+// the icon's art (where it covered the "x2" and ran past the screen edge), so
+// it is white with a dark outline to read on any zone's background.
+engine::Label* createBoostLabel(const std::string& text) {
+    engine::Label* label = ui::createLabel(text, 24);
+    label->setColor(engine::Color3B::WHITE);
+    label->enableOutline(engine::Color4B(20, 14, 8, 255), 2);
+    label->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+    return label;
+}
+
 int autoTapperDuration() {
     const BigNumber base = ClickerCalculation::getNewVector("30");
     return readSeconds(ArtifactData::getArtifactEffect(artifactEffect::kAutoTapperDuration, &base), 30);
@@ -56,11 +73,8 @@ void ZoneNode::loadAutoTapper() {
         autoTapper.icon = engine::Sprite::create(AssetPaths::HeroSoulPanel + "auto-tapper.png");
         autoTapper.icon->setScale(s);
         autoTapper.icon->setName("autoTapper");
-        addChild(autoTapper.icon, 2);
-        autoTapper.label = ui::createLabel(ui::convertTimeToString(autoTapper.time()), 24);
-        autoTapper.label->setColor(engine::Color3B::BLACK);
-        autoTapper.label->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
-        autoTapper.label->setPosition(autoTapper.icon->getContentSize().width / 2, 5);
+        addChild(autoTapper.icon, kBoostZ);
+        autoTapper.label = createBoostLabel(ui::convertTimeToString(autoTapper.time()));
         autoTapper.icon->addChild(autoTapper.label, 2);
 
         autoTapperAnimation = SpineObject::create(AssetPaths::Goal + "tap", 0.2f);
@@ -68,7 +82,7 @@ void ZoneNode::loadAutoTapper() {
             autoTapperAnimation->setName("animTutorial");
             autoTapperAnimation->setScale(0.75f * s);
             autoTapperAnimation->setPosition(W / 2 + 20 * s, H / 2 - 60 * s);
-            addChild(autoTapperAnimation, 2);
+            addChild(autoTapperAnimation, kBoostZ);
             autoTapperAnimation->startAnimation("auto-tapper", true);
         }
         boostIconCount += 1;
@@ -86,7 +100,25 @@ void ZoneNode::autoTapperSchudule(float) {
 
 void ZoneNode::showBoostTime(Boost& boost) {
     const std::string text = ui::convertTimeToString(boost.time());
-    if (boost.label && boost.label->getString() != text) boost.label->setString(text);
+    if (boost.label && boost.label->getString() != text) {
+        boost.label->setString(text);
+        placeBoostLabel(boost);
+    }
+}
+
+// Under the icon, centred on it, but never past a screen edge: a long
+// countdown ("13m 20s") is wider than the icon at the screen's edge.
+void ZoneNode::placeBoostLabel(Boost& boost) {
+    if (!boost.icon || !boost.label) return;
+    const engine::Size icon = boost.icon->getContentSize();
+    const engine::Size text = boost.label->getContentSize();
+    const float margin = 4;  // icon units, like the label
+    float x = icon.width / 2;
+    const float left = boost.icon->getPositionX() / s - icon.width / 2;  // the icon's left edge, from the screen's
+    const float right = (W - boost.icon->getPositionX()) / s - icon.width / 2;
+    x = std::max(x, text.width / 2 + margin - left);
+    x = std::min(x, icon.width + right - margin - text.width / 2);
+    boost.label->setPosition(x, -text.height / 2);
 }
 
 void ZoneNode::removeAutoTapperIcon() {
@@ -120,12 +152,8 @@ void ZoneNode::loadMagnet() {
         magnet.icon = engine::Sprite::create(AssetPaths::HeroSoulPanel + "magnet-activated.png");
         magnet.icon->setScale(s);
         magnet.icon->setName("magnet");
-        addChild(magnet.icon, 2);
-        const engine::Size icon = magnet.icon->getContentSize();
-        magnet.label = ui::createLabel(ui::convertTimeToString(magnet.time()), 24);
-        magnet.label->setColor(engine::Color3B::WHITE);
-        magnet.label->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
-        magnet.label->setPosition(icon.width / 2 + 7.5f, icon.height / 2);
+        addChild(magnet.icon, kBoostZ);
+        magnet.label = createBoostLabel(ui::convertTimeToString(magnet.time()));
         magnet.icon->addChild(magnet.label, 2);
         boostIconCount += 1;
         setMarchcentDealsPosition();
@@ -168,14 +196,12 @@ void ZoneNode::loadDoubleCoinsFor5Min() {
         doubleCoins.icon = engine::Sprite::create(AssetPaths::ClickerAds + "bg-ads-coins-double.png");
         doubleCoins.icon->setScale(s);
         doubleCoins.icon->setName("doubleCoins");
-        addChild(doubleCoins.icon, 2);
+        addChild(doubleCoins.icon, kBoostZ);
         const engine::Size badge = doubleCoins.icon->getContentSize();
-        doubleCoins.label = ui::createLabel(ui::convertTimeToString(doubleCoins.time()), 24);
-        doubleCoins.label->setColor(engine::Color3B::BLACK);
-        doubleCoins.label->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
-        doubleCoins.label->setPosition(badge.width / 2, badge.height / 2);
+        doubleCoins.label = createBoostLabel(ui::convertTimeToString(doubleCoins.time()));
         doubleCoins.icon->addChild(doubleCoins.label, 2);
         doubleCoins.icon->setPosition(badge.width * s / 2, H / 2 + 300 * s);
+        placeBoostLabel(doubleCoins);
     } else {
         showBoostTime(doubleCoins);
     }
@@ -202,7 +228,18 @@ void ZoneNode::setDoubleCoinsFor5Min() { loadDoubleCoinsFor5Min(); }
 // ---------------------------------------------------------------- icons
 
 void ZoneNode::setMarchcentDealsPosition() {
-    if (autoTapper.icon && autoTapper.icon->getParent() == this) autoTapper.icon->setPosition(W - 50 * s, 350 * s);
-    if (magnet.icon && magnet.icon->getParent() == this)
-        magnet.icon->setPosition(magnet.icon->getContentSize().width * s / 2, H / 2 + 220 * s);
+    // The auto tapper stands over the right end of the skill bar (whose
+    // buttons reach 305 x scale above the safe area's bottom) with its
+    // countdown under it: at 350 x scale the last skill button covered the
+    // countdown.
+    if (autoTapper.icon && autoTapper.icon->getParent() == this) {
+        autoTapper.icon->setPosition(W - 50 * s, safeTop - safeHeight + 390 * s);
+        placeBoostLabel(autoTapper);
+    }
+    // The magnet stands under the double-coins badge with room for the
+    // badge's countdown between them (the badge reaches down to H/2 + 258 s).
+    if (magnet.icon && magnet.icon->getParent() == this) {
+        magnet.icon->setPosition(magnet.icon->getContentSize().width * s / 2, H / 2 + 190 * s);
+        placeBoostLabel(magnet);
+    }
 }

@@ -24,6 +24,7 @@ namespace {
 ZoneHud* s_hud = nullptr;  // retained for the whole run
 
 const char* const kSoundOn = "btn-music-on.png";
+constexpr int kHudButtonZ = 5;
 const char* const kSoundOff = "btn-music-off.png";
 
 // The wallet's refusals become the "Can't Purchase!" alert, whose BUY opens
@@ -147,7 +148,10 @@ void ZoneHud::loadSound() {
     menu->alignItemsHorizontallyWithPadding(0);
     const engine::Size size = soundButton->getContentSize() * s;
     menu->setPosition(2.5f * s + size.width / 2, safeTop - size.height / 2 - 2.5f * s);
-    addChild(menu, 0);
+    // Above the market and the panels it and the HUD open (z-order 1): their
+    // full-screen touch guards must not take the HUD's own button. Alerts
+    // (z-order 1000) still cover it.
+    addChild(menu, kHudButtonZ);
     setSoundButton();
 }
 

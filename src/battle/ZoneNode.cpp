@@ -1,5 +1,7 @@
 #include "battle/ZoneNode.h"
 
+#include <algorithm>
+
 #include "app/GameApp.h"
 #include "battle/CollectResource.h"
 #include "battle/SpineObject.h"
@@ -368,8 +370,10 @@ void ZoneNode::loadOpponent() {
     const auto& list = *zone->opponentList;
     const int n = int(list.size());
     int slot = opponentIndex;
-    if (n > 0 && opponentIndex == n - 2 && !bossMode) {
-        slot = int(engine::Random::getInstance()->next() % uint32_t(n));
+    // The farmed opponent looks different each time, but never like the boss:
+    // the player must see they are not fighting it.
+    if (n > 1 && opponentIndex == n - 2 && !bossMode) {
+        slot = int(engine::Random::getInstance()->next() % uint32_t(n - 1));
     }
     currentOpponentId = (slot >= 0 && slot < n && list[slot]) ? list[slot]->opponentId : 0;
 
@@ -405,14 +409,37 @@ void ZoneNode::loadNextOpponent() {
     stageContainer->addChild(nextOpponentContainer);
     nextOpponent = SpineObject::create(AssetPaths::Opponent + "p" + std::to_string(id) + "a", 0.3f);
     if (nextOpponent) {
+        nextOpponent->setName("nextOpponent");
         nextOpponentContainer->addChild(nextOpponent, 2);
         nextOpponent->startAnimation(SpineObject::getAnimationName(1), true);
+        if (nextOpponent->getSkeleton()) nextOpponent->getSkeleton()->update(0);  // the idle pose, to measure
     }
-    const engine::Vec2 place(W / 2 + 360 * s, H / 2 + 300 * s);
+    // It waits on the fighting ground at the right edge, wholly on screen and
+    // clear of the current opponent: up on the next tile, which lies beyond
+    // the right edge, it hung half outside the window in mid-sky (under the
+    // fight button after a lost boss). Shrunk when the room is narrower than it.
+    const engine::Rect box = localBox(nextOpponent);
+    const float ground = H / 2 + 30 * s;
+    const float currentRight =
+        opponentContainer ? opponentContainer->getPositionX() + localBox(opponent).getMaxX() : W / 2;
+    // The margins leave room for the idle loop, which sways past its first pose.
+    const float edge = W - 16 * s;
+    const float room = edge - (currentRight + 12 * s);
+    const float scale = box.size.width > room && box.size.width > 0 ? std::max(0.4f, room / box.size.width) : 1.0f;
+    nextOpponentContainer->setScale(scale);
+    const engine::Vec2 place(edge - box.getMaxX() * scale, ground);
     nextOpponentContainer->setPosition(place);
     nextOpponentContainer->runAction(
         engine::Sequence::create(engine::MoveTo::create(nextOpponentMoveTime, place),
                                  engine::CallFunc::create([this] { tapReady = damageAllowed = true; }), nullptr));
+}
+
+engine::Rect ZoneNode::localBox(SpineObject* character) {
+    if (!character || !character->getSkeleton()) return engine::Rect();
+    engine::SkeletonAnimation* skeleton = character->getSkeleton();
+    return skeleton->getNodeToParentTransform()
+        .then(character->getNodeToParentTransform())
+        .applyToRect(skeleton->getPoseBounds());
 }
 
 void ZoneNode::nextFighterAnimation(bool run) {
@@ -427,17 +454,19 @@ void ZoneNode::nextFighterAnimation(bool run) {
     if (opponentContainer) opponentContainer->setVisible(false);
     const engine::Vec2 target = opponentContainer ? opponentContainer->getPosition() : engine::Vec2();
     engine::Node* waiting = nextOpponentContainer;
-    waiting->runAction(engine::Sequence::create(engine::MoveTo::create(nextOpponentMoveTime, target),
-                                                engine::CallFunc::create([this, waiting] {
-                                                    if (waiting != nextOpponentContainer) return;
-                                                    engine::RefPtr<engine::Node> keep(waiting);
-                                                    waiting->removeFromParentAndCleanup(true);
-                                                    nextOpponentContainer = nullptr;
-                                                    nextOpponent = nullptr;
-                                                    loadOpponent();
-                                                    loadNextOpponent();
-                                                }),
-                                                nullptr));
+    waiting->runAction(
+        engine::Sequence::create(engine::Spawn::create(engine::MoveTo::create(nextOpponentMoveTime, target),
+                                                       engine::ScaleTo::create(nextOpponentMoveTime, 1.0f), nullptr),
+                                 engine::CallFunc::create([this, waiting] {
+                                     if (waiting != nextOpponentContainer) return;
+                                     engine::RefPtr<engine::Node> keep(waiting);
+                                     waiting->removeFromParentAndCleanup(true);
+                                     nextOpponentContainer = nullptr;
+                                     nextOpponent = nullptr;
+                                     loadOpponent();
+                                     loadNextOpponent();
+                                 }),
+                                 nullptr));
 }
 
 // ---------------------------------------------------------------- taps and damage
@@ -559,8 +588,16 @@ void ZoneNode::showFloatingNumber(const std::string& text, const engine::Color3B
     label->setColor(color);
     label->setPosition(W / 2, H / 2 + 80 * s);
     label->setVisible(true);
-    label->runAction(engine::Sequence::create(engine::MoveTo::create(0.8f, engine::Vec2(W / 2, H - 200 * s)),
-                                              engine::Hide::create(), nullptr));
+    label->runAction(
+        engine::Sequence::create(engine::MoveTo::create(0.8f, floatingNumberEnd()), engine::Hide::create(), nullptr));
+}
+
+// Where a floating number ends its rise: its box (100 s high) just below the
+// coin plate, so the number never passes over the coin count.
+engine::Vec2 ZoneNode::floatingNumberEnd() const {
+    const float plateBottom =
+        coinPlate ? coinPlate->getPositionY() - coinPlate->getContentSize().height * s / 2 : safeTop - 204 * s;
+    return engine::Vec2(W / 2, std::max(H / 2 + 80 * s, plateBottom - 4 * s - 50 * s));
 }
 
 // ---------------------------------------------------------------- rewards and zone flow

@@ -130,6 +130,8 @@ public:
     bool isStageMoving() const { return stageMoving; }
     SpineObject* getHero() const { return hero; }
     SpineObject* getOpponent() const { return opponent; }
+    SpineObject* getNextOpponent() const { return nextOpponent; }
+    const std::vector<engine::Label*>& getFloatingLabels() const { return floatingLabels; }
     const std::vector<engine::Sprite*>& getStageTiles() const { return stageTiles; }
     const std::vector<engine::Sprite*>& getActiveMarkers() const { return activeMarkers; }
     const std::vector<engine::Sprite*>& getCompleteMarkers() const { return completeMarkers; }
@@ -168,6 +170,9 @@ protected:
     void loadBossLoose();
     void bossTimeReset();
     void showFloatingNumber(const std::string& text, const engine::Color3B& color);
+    engine::Vec2 floatingNumberEnd() const;
+    // A character's pose box in its container's coordinates.
+    static engine::Rect localBox(SpineObject* character);
     // Where the stored position points past the end of a zone (the process
     // died between a boss kill and the zone change), the next zone.
     void repairStoredPosition();
@@ -181,6 +186,7 @@ protected:
     void removeDoubleCoinsBadge();
     // The countdown label of a shown boost, set to its time when that changed.
     void showBoostTime(Boost& boost);
+    void placeBoostLabel(Boost& boost);
     static int remainingBoostTime(const char* key, int duration);
     // The situational bonuses that apply to a hit now.
     Fight::Situation situation() const;

@@ -127,7 +127,9 @@ void ZoneNode::loadTopInfo() {
         auto* active = engine::Sprite::create(AssetPaths::TopBar + "bg-level-progress-active.png");
         active->setScale(s);
         active->setPosition(x, y);
-        topBarNode->addChild(active, 1);
+        // Above the complete marker: after a lost boss the farmed slot shows
+        // both, and the current one must stay in sight.
+        topBarNode->addChild(active, 2);
         activeMarkers.push_back(active);
 
         auto* complete = engine::Sprite::create(AssetPaths::TopBar + "bg-level-progress-complete.png");
@@ -158,8 +160,12 @@ void ZoneNode::updateTopInfo() {
     setText(currentZoneLabel, std::to_string(zone->zoneId));
     const int count = int(activeMarkers.size());
     for (int i = 0; i < count; ++i) {
-        completeMarkers[i]->setVisible(i < opponentIndex || (i == opponentIndex && !bossMode));
+        const bool complete = i < opponentIndex || (i == opponentIndex && !bossMode);
+        completeMarkers[i]->setVisible(complete);
         activeMarkers[i]->setVisible(i == opponentIndex);
+        // Over a complete marker the current one is drawn smaller, so the
+        // complete one rims it: the slot reads as done and farmed.
+        activeMarkers[i]->setScale(complete ? 0.6f * s : s);
     }
     setText(nextZoneLabel, std::to_string(zone->zoneId + 1));
 }
@@ -251,7 +257,7 @@ void ZoneNode::loadHeroSoulAlert() {
     label->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     label->setPosition(W / 2, H / 2 + 80 * s);
     addChild(label, 5);
-    label->runAction(engine::Sequence::create(engine::MoveTo::create(0.8f, engine::Vec2(W / 2, H - 200 * s)),
+    label->runAction(engine::Sequence::create(engine::MoveTo::create(0.8f, floatingNumberEnd()),
                                               engine::RemoveSelf::create(), nullptr));
     app->pendingPrestigeReward.clear();
 }

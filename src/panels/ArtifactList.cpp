@@ -195,7 +195,9 @@ bool ArtifactList::init() {
 
     background = Sprite::create(AssetPaths::ArtifactList + "bg-artifact-list.png");
     const Size img = background->getContentSize();
-    if (img.width > 0 && img.height > 0) background->setScale(panelSize.width / img.width, 1015 * s / img.height);
+    // The panel's own height: shorter than 1015 x scale on a short screen.
+    if (img.width > 0 && img.height > 0)
+        background->setScale(panelSize.width / img.width, panelSize.height / img.height);
     background->setPosition(Vec2::ZERO);
     addChild(background);
 

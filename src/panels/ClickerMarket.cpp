@@ -16,28 +16,14 @@
 #include "engine/Menu.h"
 #include "engine/ScriptHooks.h"
 #include "engine/UserDefault.h"
+#include "panels/ArtifactList.h"
 #include "panels/Goal.h"
 #include "panels/HeroList.h"
-#include "panels/SkillButton.h"
-#include "panels/StorePanel.h"
-
-// The other tabs' panels join the market as they are built.
-#if __has_include("panels/HeroSoulPanel.h")
 #include "panels/HeroSoulPanel.h"
-#define TB_HAS_HERO_SOUL_PANEL 1
-#endif
-#if __has_include("panels/SkillList.h")
-#include "panels/SkillList.h"
-#define TB_HAS_SKILL_LIST 1
-#endif
-#if __has_include("panels/ArtifactList.h")
-#include "panels/ArtifactList.h"
-#define TB_HAS_ARTIFACT_LIST 1
-#endif
-#if __has_include("panels/InAppPurchase.h")
 #include "panels/InAppPurchase.h"
-#define TB_HAS_IN_APP_PURCHASE 1
-#endif
+#include "panels/SkillButton.h"
+#include "panels/SkillList.h"
+#include "panels/StorePanel.h"
 
 using namespace engine;
 
@@ -151,13 +137,14 @@ void ClickerMarket::loadNodePanel() {
     GameApp* app = GameApp::sharedApplication();
     const float s = app->scale;
     const float W = app->windowSize.width;
-    const float panelHeight = 1015 * s;
+    const float panelHeight = StorePanel::panelHeight();
 
     panelNode = Node::create();
     panelNode->setName("marketPanel");
     addChild(panelNode, 2);
 
     panelBackground = Sprite::create(AssetPaths::ClickerStore + "bg-store.png");
+    panelBackground->setName("marketBackground");
     const Size img = panelBackground->getContentSize();
     if (img.width > 0 && img.height > 0) panelBackground->setScale(W / img.width, panelHeight / img.height);
     panelBackground->setPosition(Vec2::ZERO);
@@ -178,7 +165,7 @@ void ClickerMarket::loadCrossButton() {
     cross->setCallback([this](Ref* sender) { crossCallBack(sender); });
     Menu* menu = Menu::create(cross, nullptr);
     menu->setName("menuMarketClose");
-    menu->setPosition(W / 2 - cross->getContentSize().width * s / 2 - 5 * s, 1015 * s / 2 + 25 * s);
+    menu->setPosition(W / 2 - cross->getContentSize().width * s / 2 - 5 * s, StorePanel::panelHeight() / 2 + 25 * s);
     panelNode->addChild(menu, 10);
 }
 
@@ -217,9 +204,13 @@ void ClickerMarket::loadButtons() {
         tabButtons.push_back(tab);
         items.push_back(tab);
     }
+    // 0.5 x scale apart, or less where five tabs fill the width already (at
+    // 720 wide the gaps pushed the outer tabs a pixel past the edges).
+    const float gaps = float(items.size() > 1 ? items.size() - 1 : 1);
+    tabGap = std::clamp((W - tabBarSize.width) / gaps, 0.0f, 0.5f * s);
     Menu* menu = Menu::createWithArray(items);
     menu->setName("menuTabs");
-    menu->alignItemsHorizontallyWithPadding(0.5f * s);
+    menu->alignItemsHorizontallyWithPadding(tabGap);
     menu->setPosition(W / 2, app->safeArea.origin.y + tabBarSize.height / 2);
     addChild(menu, 2);
 
@@ -247,11 +238,9 @@ void ClickerMarket::loadHeroBuyAlert() {
 }
 
 void ClickerMarket::loadSeeAllAlert() {
-    GameApp* app = GameApp::sharedApplication();
-    const float s = app->scale;
-    const float W = app->windowSize.width;
+    const float W = GameApp::sharedApplication()->windowSize.width;
     rewardMarker =
-        addMarker("rewardMarker", W / 2 - 2 * (tabSize.width + 0.5f * s) + tabBarSize.height / 2, tabBarSize.height);
+        addMarker("rewardMarker", W / 2 - 2 * (tabSize.width + tabGap) + tabBarSize.height / 2, tabBarSize.height);
 }
 
 std::string ClickerMarket::getTabCaption(int id) {
@@ -264,22 +253,14 @@ StorePanel* ClickerMarket::createTabPanel(int id) {
     switch (id) {
         case kHeroList:
             return HeroList::create();
-#ifdef TB_HAS_HERO_SOUL_PANEL
         case kHeroSoulPanel:
             return HeroSoulPanel::create();
-#endif
-#ifdef TB_HAS_SKILL_LIST
         case kSkillList:
             return SkillList::create();
-#endif
-#ifdef TB_HAS_ARTIFACT_LIST
         case kArtifactList:
             return ArtifactList::create();
-#endif
-#ifdef TB_HAS_IN_APP_PURCHASE
         case kInAppPurchase:
             return InAppPurchase::create();
-#endif
         default:
             return nullptr;
     }
@@ -349,10 +330,9 @@ void ClickerMarket::removeCurrentPanel() {
 
 void ClickerMarket::loadSelectedPanel() {
     GameApp* app = GameApp::sharedApplication();
-    const float s = app->scale;
     if (openPanel == -1) {
         tabsEnabled = false;
-        slidePanelTo(Vec2(app->windowSize.width / 2, app->safeArea.origin.y + 1015 * s / 2), false);
+        slidePanelTo(Vec2(app->windowSize.width / 2, app->safeArea.origin.y + StorePanel::panelHeight() / 2), false);
     } else {
         removeCurrentPanel();
     }
@@ -372,7 +352,7 @@ void ClickerMarket::crossCallBack(Ref*) {
     const float s = app->scale;
     closing = true;
     tabsEnabled = false;
-    slidePanelTo(Vec2(app->windowSize.width / 2, -1015 * s / 2 - 50 * s), true);
+    slidePanelTo(Vec2(app->windowSize.width / 2, -StorePanel::panelHeight() / 2 - 50 * s), true);
     playClick();
 }
 

@@ -85,6 +85,7 @@ private:
     engine::Node* panelNode = nullptr;
     engine::RefPtr<StorePanel> currentPanel;
     engine::Sprite* panelBackground = nullptr;
+    float tabGap = 0;  // between two tabs
     bool tabsEnabled = false;
     bool closing = false;
     engine::Size tabBarSize;

@@ -341,6 +341,17 @@ TableViewCell* HeroList::tableCellAtIndex(TableView* tableView, long idx) {
             hand->setPosition(buttonPos.x + 70 * cs, buttonPos.y - 60 * cs);
             hand->startAnimation("tutorial", true);
             cell->addChild(hand, 10);
+            // The hand reaches down and right from its fingertip: at the
+            // right end of the row it ran past the screen's edge, so it comes
+            // in as far as it must (the row spans the panel, the screen's width).
+            if (engine::SkeletonAnimation* skeleton = hand->getSkeleton()) {
+                skeleton->update(0);
+                const Rect box = skeleton->getNodeToParentTransform()
+                                     .then(hand->getNodeToParentTransform())
+                                     .applyToRect(skeleton->getPoseBounds());
+                const float over = box.getMaxX() - (panelSize.width - 4 * cs);
+                if (over > 0) hand->setPositionX(hand->getPositionX() - over);
+            }
         }
     }
     return cell;
@@ -636,4 +647,6 @@ void HeroList::showGoalPointer(bool show) {
     Goal* g = Goal::sharedManager();
     GoalTutorial* tutorial = g ? g->getTutorial() : nullptr;
     if (tutorial && tutorial->getPointer()) tutorial->getPointer()->setVisible(show);
+    // Its message too: over the list it covered the header and the first row.
+    if (tutorial && tutorial->getMessage()) tutorial->getMessage()->setVisible(show);
 }

@@ -413,10 +413,12 @@ TableViewCell* HeroSoulPanel::tableCellAtIndex(TableView* table, long idx) {
         ScrollableButton* button = createScrollableButton(AssetPaths::HeroSoulPanel + deals[i].image);
         button->setName("btnOthers" + std::to_string(i));
         button->setTag(deals[i].tag);
-        button->setScale(s);
+        // The button already shows its image at the UI scale (its box is the
+        // scaled image): scaled once more, the deals were 1.27 times too big
+        // at 720 wide and 0.56 times at 480, their texts off their cards.
         button->setCallback([this](Ref* sender) { othersCallBack(sender); });
         const Size box = button->getContentSize();
-        const float step = box.width * s + 15 * s;
+        const float step = box.width + 15 * s;
         button->setPosition(size.width / 2 + (i - 1) * step, size.height / 2);
         cell->addChild(button, 1);
         createClickerButtonUpperText(button, deals[i].caption);
@@ -425,24 +427,24 @@ TableViewCell* HeroSoulPanel::tableCellAtIndex(TableView* table, long idx) {
         price->setName("nodePrice");
         Sprite* icon = Sprite::create(AssetPaths::ResourceBar + "r-" + std::to_string(resource::kBucks) + ".png");
         icon->setName("btnScoreBarBack");
-        icon->setScale(0.6f);
+        icon->setScale(0.6f * s);
         price->addChild(icon);
-        Label* amount = createLabel(abbreviation(*deals[i].price), 24);
+        Label* amount = createLabel(abbreviation(*deals[i].price), 24 * s);
         amount->setName("lblAmountResource");
         amount->setTextColor(Color4B::WHITE);
         amount->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
-        const float iconWidth = icon->getContentSize().width * 0.6f;
-        const float total = iconWidth + 5 + amount->getContentSize().width;
+        const float iconWidth = icon->getContentSize().width * 0.6f * s;
+        const float total = iconWidth + 5 * s + amount->getContentSize().width;
         icon->setPosition(-total / 2 + iconWidth / 2, 0);
-        amount->setPosition(-total / 2 + iconWidth + 5, 0);
+        amount->setPosition(-total / 2 + iconWidth + 5 * s, 0);
         price->addChild(amount);
-        price->setPosition(box.width / 2, 48);
+        price->setPosition(box.width / 2, 48 * s);
         button->addChild(price, 2);
 
-        Label* stock = createLabel(std::to_string(getStock(deals[i].tag)) + " in stock", 20);
+        Label* stock = createLabel(std::to_string(getStock(deals[i].tag)) + " in stock", 20 * s);
         stock->setName("lblStock");
         stock->setTextColor(Color4B::WHITE);
-        stock->setPosition(box.width / 2, 17);
+        stock->setPosition(box.width / 2, 17 * s);
         button->addChild(stock, 2);
     }
     return cell;

@@ -215,7 +215,9 @@ TableViewCell* HeroUpgradeList::tableCellAtIndex(TableView* tableView, long idx)
             ScrollableButton* button = createScrollableButton(AssetPaths::ClickerButton + "btn-level-up.png");
             button->setName("btnBuy");
             const Size buttonSize = button->getContentSize();
-            const Vec2 buttonPos(row.width - 10 * s - buttonSize.width / 2, mid - 25 * s);
+            // Centred on the card: 25 x scale lower, the button (100 x scale
+            // high on a 130 x scale card) hung below the card's bottom edge.
+            const Vec2 buttonPos(row.width - 10 * s - buttonSize.width / 2, mid);
             button->setPosition(buttonPos);
             // A long description wraps before the button instead of running under it.
             if (auto* description = cell->getChildByName<Label*>("lblDescription")) {

@@ -1,5 +1,7 @@
 #include "panels/InAppPurchase.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
@@ -76,7 +78,9 @@ bool InAppPurchase::init() {
 
     // Laid out around the centre of the market's panel slot.
     background = Sprite::create(AssetPaths::InAppPurchase + "bg-iap.png");
-    background->setScale(s);
+    // As tall as the panel, which is shorter than 1015 x scale on a short screen.
+    const Size art = background->getContentSize();
+    background->setScale(s, art.height > 0 ? panelSize.height / art.height : s);
     background->setPosition(Vec2::ZERO);
     addChild(background);
     topBar = Sprite::create(AssetPaths::InAppPurchase + "bg-header-iap.png");
@@ -147,12 +151,17 @@ void InAppPurchase::setScorePosition() {
 
 void InAppPurchase::loadTableView() {
     const float s = ui::scale();
-    table = TableView::create(this, Size(panelSize.width, panelSize.height - 200 * s));
+    // From above the tabs up to just under the bucks and coins plates, whose
+    // lower half the first row covered.
+    const float bottom = -panelSize.height / 2 + 140 * s;
+    float top = panelSize.height / 2 - 60 * s;
+    if (bucksCell) top = std::min(top, bucksCell->getBoundingBox().getMinY() - 4 * s);
+    table = TableView::create(this, Size(panelSize.width, std::max(0.0f, top - bottom)));
     table->setName("storeTable");
     table->setDirection(ScrollView::Direction::VERTICAL);
     table->setVerticalFillOrder(TableView::VerticalFillOrder::TOP_DOWN);
     table->setDelegate(this);
-    table->setPosition(-panelSize.width / 2, -panelSize.height / 2 + 140 * s);
+    table->setPosition(-panelSize.width / 2, bottom);
     addChild(table, 15);
     table->reloadData();
 }

@@ -1,5 +1,7 @@
 #include "panels/StorePanel.h"
 
+#include <algorithm>
+
 #include "app/GameApp.h"
 #include "data/AssetPaths.h"
 #include "engine/EventDispatcher.h"
@@ -31,6 +33,17 @@ Rect safeArea() {
 
 }  // namespace
 
+float StorePanel::panelHeight() {
+    const float s = uiScale();
+    // The band's lowest element is the hit-point bar with its label, down to
+    // 140 x scale below the top of the safe area; 2 x scale keep the panel
+    // off it. The close button, which stands up to 49 x scale above the
+    // panel's right end, then stays clear of the boss buttons (down to 85 x
+    // scale below the top) and beside the centred bar.
+    const float room = safeArea().size.height - 142 * s;
+    return std::max(0.0f, std::min(1015 * s, room));
+}
+
 StorePanel* StorePanel::create() {
     auto* panel = new StorePanel();
     if (panel->init()) {
@@ -48,7 +61,7 @@ bool StorePanel::init() {
     application = GameApp::sharedApplication();
     const Size win = windowSize();
     setContentSize(win);
-    panelSize = Size(win.width, 1015 * uiScale());
+    panelSize = Size(win.width, panelHeight());
     loadBackGroundColor();
     setTouchEnable();
     return true;
@@ -116,7 +129,7 @@ void StorePanel::loadSmallBackgroundClicker(const std::string& path) {
     background = Sprite::create(path);
     const Size win = windowSize();
     const Size img = background->getContentSize();
-    if (img.width > 0 && img.height > 0) background->setScale(win.width / img.width, 1015 * uiScale() / img.height);
+    if (img.width > 0 && img.height > 0) background->setScale(win.width / img.width, panelHeight() / img.height);
     background->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
     background->setPosition(Vec2::ZERO);
     addChild(background);

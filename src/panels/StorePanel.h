@@ -37,6 +37,12 @@ public:
     virtual void crossCallBack(engine::Ref* sender);
     void loadTitle(const std::string& text);
 
+    // The height of the market's sliding panel, which every tab panel fills:
+    // 1015 x scale, but never so tall that the raised panel or its close
+    // button covers the battle's top band (progress bar, boss buttons and
+    // countdown, hit-point bar) on a short screen.
+    static float panelHeight();
+
     // A panel asks for another panel by id (the ids of ZoneHud::loadStorePanel);
     // the HUD that shows panels listens.
     static engine::Signal<int>& panelRequested();

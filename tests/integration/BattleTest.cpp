@@ -2,6 +2,7 @@
 // boss countdown and its outcomes, the stored position across kills, the
 // timed boosts, the stage display and the HUD's sound toggle.
 #include <functional>
+#include <set>
 
 #include "GameFixture.h"
 #include "battle/CollectResource.h"
@@ -223,6 +224,29 @@ TEST_F(BattleTest, LeavingTheBossFightIsALoss) {
     EXPECT_FALSE(battle()->isBossFightRunning());
     EXPECT_FALSE(battle()->isBossMode());
     EXPECT_EQ(battle()->getOpponentIndex(), 8);
+}
+
+TEST_F(BattleTest, TheFarmedOpponentVariesButNeverWearsTheBossesArt) {
+    restartAt(1, 9);
+    const auto& list = *battle()->getZone().opponentList;
+    const int bossId = list.back()->opponentId;
+    std::set<int> seen;
+    for (int round = 0; round < 40; ++round) {
+        battle()->leaveUsCallBack(nullptr);
+        ASSERT_EQ(battle()->getStateName(), "farming");
+        EXPECT_NE(battle()->getCurrentOpponentId(), bossId) << "round " << round;
+        seen.insert(battle()->getCurrentOpponentId());
+        ASSERT_TRUE(runUntil([&] { return battle()->getOpponentState() == ZoneNode::kOpponentAlive; }, 3.0));
+        battle()->fightCallBack(nullptr);
+        ASSERT_TRUE(runUntil(
+            [&] {
+                return battle()->getCurrentOpponentId() == bossId &&
+                       battle()->getOpponentState() == ZoneNode::kOpponentAlive;
+            },
+            3.0))
+            << "the boss did not come back";
+    }
+    EXPECT_GT(seen.size(), 3u) << "the farmed opponent should look different from time to time";
 }
 
 TEST_F(BattleTest, AWonBossMovesToTheNextZoneAndReportsTheCompletedZone) {

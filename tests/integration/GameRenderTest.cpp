@@ -1,11 +1,37 @@
 // The game's screens drawn headless, as the window shows them: the battle,
-// the market with the hero tab up, an alert over everything.
+// the market with the hero tab up, an alert over everything; and, at three
+// phone sizes, the battle screen's elements each in sight, on screen and clear
+// of the others: boosts, the boss fight under a raised market, farming after
+// a lost boss, floating damage, the hero and upgrade lists, the HUD's buttons
+// while a panel is open.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "GameFixture.h"
 #include "RenderCheck.h"
+#include "battle/SpineObject.h"
+#include "battle/ZoneNode.h"
+#include "data/AssetPaths.h"
+#include "data/DBResourceInfo.h"
+#include "data/DBZone.h"
+#include "data/HeroData.h"
+#include "data/ResourceIds.h"
+#include "data/Resources.h"
+#include "data/SkillData.h"
 #include "engine/EventDispatcher.h"
+#include "engine/TableView.h"
+#include "engine/TableViewCell.h"
+#include "numbers/ClickerCalculation.h"
 #include "panels/AlertView.h"
+#include "panels/Goal.h"
+#include "panels/HeroList.h"
+#include "panels/HeroSoulPanel.h"
+#include "panels/HeroUpgradeList.h"
+#include "panels/ScrollableButton.h"
+#include "panels/SkillButton.h"
+#include "panels/SkillList.h"
+#include "platform/FakeHost.h"
 
 namespace {
 
@@ -96,3 +122,545 @@ TEST_F(GameRenderTest, AnAlertDimsTheScreenAndShowsItsBoxOnTop) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------- three phone sizes
+
+namespace {
+
+struct Window {
+    int width, height;
+};
+
+std::string windowName(const ::testing::TestParamInfo<Window>& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+using render::expectApart;
+using render::expectOnScreen;
+using render::expectShownInItsBox;
+using render::screenBox;
+
+engine::Sprite* spriteWithImage(engine::Node* parent, const std::string& image) {
+    for (engine::Node* child : parent->getChildren())
+        if (auto* sprite = dynamic_cast<engine::Sprite*>(child); sprite && sprite->getTextureFile() == image)
+            return sprite;
+    return nullptr;
+}
+
+// Every text drawn on a card lies on it: labels of their text's size, and the
+// text of a label with a fixed box (centred in it).
+void expectTextsOnCard(engine::Node* card, const std::string& what) {
+    const engine::Rect box = card->getWorldBoundingBox();
+    std::function<void(engine::Node*)> walk = [&](engine::Node* node) {
+        for (engine::Node* child : node->getChildren()) {
+            if (!child->isVisible()) continue;
+            if (auto* label = dynamic_cast<engine::Label*>(child); label && !label->getString().empty()) {
+                engine::Rect text = label->getWorldBoundingBox();
+                if (label->getDimensions().width > 0) {
+                    // A fixed box: the text, measured alone, centred in it.
+                    const engine::Size alone =
+                        StorePanel::createLabel(label->getString(), label->getFontSize())->getContentSize();
+                    const float sx = text.size.width / std::max(1.0f, label->getContentSize().width);
+                    const float sy = text.size.height / std::max(1.0f, label->getContentSize().height);
+                    text = engine::Rect(text.getMidX() - alone.width * sx / 2, text.getMidY() - alone.height * sy / 2,
+                                        alone.width * sx, alone.height * sy);
+                }
+                EXPECT_TRUE(box.containsPoint(text.origin) &&
+                            box.containsPoint(engine::Vec2(text.getMaxX(), text.getMaxY())))
+                    << what << ": \"" << label->getString() << "\" (" << text.origin.x << ", " << text.origin.y << ", "
+                    << text.size.width << " x " << text.size.height << ") runs off its card (" << box.origin.x << ", "
+                    << box.origin.y << ", " << box.size.width << " x " << box.size.height << ")";
+            }
+            walk(child);
+        }
+    };
+    walk(card);
+}
+
+engine::Label* firstLabel(engine::Node* parent) {
+    for (engine::Node* child : parent->getChildren())
+        if (auto* label = dynamic_cast<engine::Label*>(child)) return label;
+    return nullptr;
+}
+
+}  // namespace
+
+class BattleScreenRenderTest : public GameFixture, public ::testing::WithParamInterface<Window> {
+protected:
+    void beforeLaunch() override {
+        windowWidth = GetParam().width;
+        windowHeight = GetParam().height;
+    }
+    ZoneNode* battle() const { return game()->battleNode; }
+    ClickerMarket* market() const { return ClickerMarket::sharedManager(); }
+    engine::UserDefault* settings() const { return engine::UserDefault::getInstance(); }
+    engine::Node* named(const std::string& name) { return render::findVisible(runningScene(), name); }
+
+    // Starts again as after a kill, with `prepare` done to the save first.
+    void restartWith(const std::function<void()>& prepare) {
+        prepare();
+        relaunch();
+        ASSERT_TRUE(runUntil([&] { return battle() && battle()->isGameStarted() && battle()->isTapReady(); }, 3.0))
+            << "the fight did not start";
+        advance(0.5);
+    }
+    void tapCentre(engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        const engine::Rect box = screenBox(node);
+        gamefixture::tapAt(engine::Vec2(box.getMidX(), box.getMidY()), 0);
+    }
+    void openTab(int id) {
+        for (auto* item : market()->getTabButtons())
+            if (item->getTag() == id) tapCentre(item);
+        advance(0.5);
+    }
+    void closeMarket() {
+        market()->crossCallBack(nullptr);
+        advance(0.5);
+    }
+    void setCoins(const std::string& amount) {
+        DBResourceInfo* row = Resources::sharedManager()->getResourceInfo(resource::kCoins);
+        const BigNumber v = ClickerCalculation::getValueForText(amount);
+        row->amount = v[0];
+        row->amountExp = v.size() > 1 ? v[1] : "0";
+        row->updateDatabase();
+    }
+    // Each is in sight and wholly on screen.
+    void expectInSight(const std::vector<std::pair<std::string, engine::Node*>>& elements, double share = 0.05) {
+        for (const auto& [what, node] : elements) {
+            SCOPED_TRACE(what);
+            expectShownInItsBox(node, what, share);
+            expectOnScreen(node, what);
+        }
+    }
+    void keepPictureOnFailure(const std::string& name) {
+        if (HasFailure()) render::capture().saveForFailure(name + "-" + windowName({GetParam(), 0}));
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, BattleScreenRenderTest,
+                         ::testing::Values(Window{720, 1280}, Window{480, 800}, Window{1080, 1920}), windowName);
+
+TEST_P(BattleScreenRenderTest, TheBattleShowsEachElementOnScreenAndClearOfTheOthers) {
+    restartWith([] {});
+    ZoneNode* b = battle();
+    ASSERT_NE(b->getNextOpponent(), nullptr);
+    expectInSight({{"hero", b->getHero()},
+                   {"opponent", b->getOpponent()},
+                   {"waiting opponent", b->getNextOpponent()},
+                   {"sound toggle", named("soundButton")},
+                   {"coin plate", named("coinPlate")},
+                   {"hit-point bar", b->getHitPointBar()},
+                   {"zone label", named("currentZone")},
+                   {"next zone label", named("nextZone")},
+                   {"mana bar", named("manaBar")},
+                   {"prestige tab", named("tab205")},
+                   {"store tab", named("tab207")}});
+    // A right-aligned label's box is wider than its text.
+    expectShownInItsBox(b->getHitPointLabel(), "hit points", 0.01);
+    expectOnScreen(b->getHitPointLabel(), "hit points");
+    // The waiting opponent stands beside the current one, not over it.
+    expectApart(b->getNextOpponent(), "waiting opponent", b->getOpponent(), "opponent");
+    engine::Rect tabs = screenBox(market()->getTabButtons().front());
+    for (auto* tab : market()->getTabButtons()) tabs = tabs.unionWithRect(screenBox(tab));
+    const std::pair<const char*, engine::Rect> hud[] = {
+        {"sound toggle", screenBox(named("soundButton"))}, {"zone label", screenBox(named("currentZone"))},
+        {"coin plate", screenBox(named("coinPlate"))},     {"hit-point bar", screenBox(b->getHitPointBar())},
+        {"mana bar", screenBox(named("manaBar"))},         {"tabs", tabs}};
+    for (size_t i = 0; i < std::size(hud); ++i)
+        for (size_t j = i + 1; j < std::size(hud); ++j)
+            expectApart(hud[i].second, hud[i].first, hud[j].second, hud[j].first);
+    keepPictureOnFailure("battle");
+}
+
+TEST_P(BattleScreenRenderTest, BoostsShowAboveTheStageWithTheirCountdownsInSight) {
+    restartWith([this] {
+        // Zone 2, so that going back to zone 1 rebuilds the stage with other tiles.
+        DBZone::updateZoneData(2);
+        const int now = GameApp::getTime();
+        settings()->setIntegerForKey("AutoTapper", now);
+        settings()->setIntegerForKey("Magnet", now - 100);  // "13m 20s": wider than its icon
+        settings()->setIntegerForKey("CoinsDoubleFor5Min", now - 10);
+    });
+    auto check = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        std::vector<engine::Rect> shown;
+        for (const char* name : {"autoTapper", "magnet", "doubleCoins"}) {
+            SCOPED_TRACE(name);
+            engine::Node* icon = battle()->getChildByName(name);
+            ASSERT_NE(icon, nullptr) << "no icon";
+            engine::Label* countdown = firstLabel(icon);
+            ASSERT_NE(countdown, nullptr) << "no countdown";
+            expectShownInItsBox(icon, name, 0.2);
+            expectOnScreen(countdown, std::string(name) + " countdown");
+            // The countdown does not lie on its icon's art (the "x2" of double coins).
+            expectApart(screenBox(countdown), "countdown", icon->getWorldBoundingBox(), "its icon", 1);
+            for (const engine::Rect& other : shown) expectApart(screenBox(icon), name, other, "another boost");
+            shown.push_back(screenBox(icon));
+            for (const auto& [what, node] : std::initializer_list<std::pair<const char*, engine::Node*>>{
+                     {"hero", battle()->getHero()}, {"coin plate", named("coinPlate")}, {"tabs", named("tab202")}})
+                expectApart(icon, name, node, what);
+        }
+        engine::Node* hand = battle()->getChildByName("animTutorial");
+        ASSERT_NE(hand, nullptr);
+        expectShownInItsBox(hand, "auto tapper's hand", 0.05);
+        EXPECT_EQ(firstLabel(battle()->getChildByName("magnet"))->getString().find("13m"), 0u);
+    };
+    check("after a restart");
+    battle()->resetZoneData();
+    battle()->reloadStage();
+    advance(1.5);
+    ASSERT_EQ(battle()->getZoneId(), 1);
+    check("after a zone change rebuilt the stage");
+    keepPictureOnFailure("boosts");
+}
+
+TEST_P(BattleScreenRenderTest, TheRaisedMarketLeavesTheBossFightInSight) {
+    restartWith([] { DBZone::updateOpponentIndex(9); });
+    ASSERT_TRUE(battle()->isBossFightRunning());
+    int shown = 0;
+    for (engine::MenuItemSprite* tab : market()->getTabButtons()) {
+        const int id = tab->getTag();
+        openTab(id);
+        StorePanel* panel = market()->getCurrentPanel();
+        if (!panel) continue;  // a tab whose panel is not built
+        ++shown;
+        SCOPED_TRACE("tab " + std::to_string(id));
+        engine::Node* close = named("btnMarketClose");
+        expectShownInItsBox(battle()->getHitPointLabel(), "hit points", 0.01);
+        expectShownInItsBox(battle()->getBossTimeLabel(), "boss countdown", 0.1);
+        expectInSight({{"hit-point bar", battle()->getHitPointBar()},
+                       {"leave button", battle()->getLeaveButton()},
+                       {"market close button", close}},
+                      0.2);
+        std::vector<std::pair<const char*, engine::Node*>> covers = {{"the market", named("marketBackground")},
+                                                                     {"close button", close}};
+        if (panel->getTopBar()) {
+            expectShownInItsBox(panel->getTopBar(), "panel header", 0.2);
+            covers.push_back({"panel header", panel->getTopBar()});
+        }
+        if (panel->getBackground()) covers.push_back({"panel background", panel->getBackground()});
+        for (const auto& [what, cover] : covers) {
+            expectApart(cover, what, battle()->getHitPointBar(), "hit-point bar");
+            expectApart(cover, what, battle()->getBossTimeLabel(), "boss countdown");
+            expectApart(cover, what, battle()->getLeaveButton(), "leave button");
+        }
+        keepPictureOnFailure("boss-market-" + std::to_string(id));
+    }
+    EXPECT_GE(shown, 2) << "the hero and skill tabs at least have their panels";
+
+    // After the boss is lost the fight button takes the leave button's place.
+    closeMarket();
+    battle()->leaveUsCallBack(nullptr);
+    advance(0.5);
+    openTab(ClickerMarket::kHeroList);
+    expectInSight({{"fight button", battle()->getFightButton()}, {"market close button", named("btnMarketClose")}},
+                  0.2);
+    expectApart(named("btnMarketClose"), "market close button", battle()->getFightButton(), "fight button");
+    keepPictureOnFailure("farming-market");
+}
+
+TEST_P(BattleScreenRenderTest, AfterALostBossTheFarmedSlotAndTheWaitingBossShow) {
+    restartWith([] { DBZone::updateOpponentIndex(9); });
+    battle()->leaveUsCallBack(nullptr);
+    advance(0.5);
+    ASSERT_EQ(battle()->getStateName(), "farming");
+    ZoneNode* b = battle();
+    // The farmed slot shows both markers: the current one over the complete one, which rims it.
+    expectShownInItsBox(b->getActiveMarkers()[8], "current-slot marker", 0.2);
+    expectShownInItsBox(b->getCompleteMarkers()[8], "complete marker of the farmed slot", 0.05);
+    // The boss waits on screen, clear of the fight button and the farmed opponent.
+    ASSERT_NE(b->getNextOpponent(), nullptr);
+    expectInSight({{"waiting boss", b->getNextOpponent()}, {"fight button", b->getFightButton()}});
+    expectApart(b->getNextOpponent(), "waiting boss", b->getFightButton(), "fight button");
+    expectApart(b->getNextOpponent(), "waiting boss", b->getOpponent(), "farmed opponent");
+    keepPictureOnFailure("farming");
+}
+
+TEST_P(BattleScreenRenderTest, FloatingDamageNumbersStayBelowTheCoinCount) {
+    restartWith([] {});
+    const engine::Rect coins = screenBox(named("coinPlate"));
+    bool flew = false;
+    for (int tap = 0; tap < 3; ++tap) {
+        gamefixture::tapAt(engine::Vec2(float(windowWidth) / 2, float(windowHeight) / 2), 0);
+        for (int frame = 0; frame < 60; ++frame) {
+            advance(1.0 / 60);
+            for (engine::Label* number : battle()->getFloatingLabels()) {
+                if (!number->isVisible()) continue;
+                flew = true;
+                ASSERT_LE(number->getWorldBoundingBox().getMaxY(), coins.getMinY() + 0.5f)
+                    << "a damage number at y " << number->getPositionY() << " passes over the coin count";
+            }
+        }
+    }
+    EXPECT_TRUE(flew) << "no damage number rose";
+}
+
+TEST_P(BattleScreenRenderTest, AnUnaffordableLevelUpReadsDifferentFromAnAffordableOne) {
+    restartWith([] {});
+    setCoins("1e40");  // every hero affordable: the list reveals them all
+    openTab(ClickerMarket::kHeroList);
+    HeroList* list = HeroList::getInstance();
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->getVisibleRows(), 2);
+    // Coins for the first hero only; the latest revealed one (row 1) costs more.
+    const int expensive = list->dataIndexForRow(1);
+    setCoins(ClickerCalculation::getTextForValue(list->getUpdatePrice(game()->heroList[0])));
+    ASSERT_FALSE(Resources::sharedManager()->checkResourceAvailable(
+        resource::kCoins, list->getUpdatePrice(game()->heroList[size_t(expensive)]), false));
+    advance(0.5);
+    auto* affordable = list->cellForDataIndex(0)->getChildByName<ScrollableButton*>("btnLevelUp");
+    auto* unaffordable = list->cellForDataIndex(expensive)->getChildByName<ScrollableButton*>("btnLevelUp");
+    ASSERT_NE(affordable, nullptr);
+    ASSERT_NE(unaffordable, nullptr);
+    const render::Picture pic = render::capture();
+    ASSERT_TRUE(pic.ok()) << pic.error;
+    // The plain face of each button, below its caption and price.
+    auto face = [](engine::Node* button) {
+        const engine::Rect box = button->getWorldBoundingBox();
+        return engine::Rect(box.getMinX() + box.size.width * 0.2f, box.getMinY() + box.size.height * 0.15f,
+                            box.size.width * 0.6f, box.size.height * 0.15f);
+    };
+    const render::RegionStats a = pic.region(face(affordable)), u = pic.region(face(unaffordable));
+    const double distance =
+        std::sqrt((a.r - u.r) * (a.r - u.r) + (a.g - u.g) * (a.g - u.g) + (a.b - u.b) * (a.b - u.b));
+    EXPECT_GT(distance, 80) << "an unaffordable LVL UP looks almost like an affordable one: (" << u.r << ", " << u.g
+                            << ", " << u.b << ") against (" << a.r << ", " << a.g << ", " << a.b << ")";
+    EXPECT_LT(u.r + u.g + u.b, a.r + a.g + a.b) << "an unaffordable LVL UP is not the darker";
+    if (HasFailure()) pic.saveForFailure("level-up-" + windowName({GetParam(), 0}));
+}
+
+TEST_P(BattleScreenRenderTest, UpgradeBuyButtonsStayOnTheirCards) {
+    restartWith([] {});
+    game()->heroList[0]->myHero->myHeroLevel = 1000;  // every upgrade unlocked, none bought
+    game()->selectedHeroIndex = 0;
+    ZoneHud::sharedManager()->loadStorePanel(ZoneHud::kHeroUpgradePanel);
+    advance(0.5);
+    HeroUpgradeList* panel = nullptr;
+    for (engine::Node* child : ZoneHud::sharedManager()->getChildren())
+        if (auto* p = dynamic_cast<HeroUpgradeList*>(child)) panel = p;
+    ASSERT_NE(panel, nullptr);
+    const engine::Rect shown = screenBox(panel->getTable());
+    int checked = 0;
+    for (long row = 0; row < panel->numberOfCellsInTableView(panel->getTable()); ++row) {
+        engine::TableViewCell* cell = panel->getTable()->cellAtIndex(row);
+        engine::Node* buy = cell && cell->getChildByName("nodeBuy")
+                                ? cell->getChildByName("nodeBuy")->getChildByName("btnBuy")
+                                : nullptr;
+        engine::Sprite* card =
+            cell ? spriteWithImage(cell, AssetPaths::HeroUpgradeList + "bg-hero-upgrade-tableview-cell.png") : nullptr;
+        if (!buy || !card || !shown.containsPoint(engine::Vec2(screenBox(card).getMidX(), screenBox(card).getMidY())))
+            continue;
+        SCOPED_TRACE("row " + std::to_string(row));
+        // The button's image, without its caption's box.
+        const engine::Rect c = card->getWorldBoundingBox(), button = buy->getWorldBoundingBox();
+        EXPECT_GE(button.getMinY(), c.getMinY() - 0.5f) << "the BUY button hangs below its card";
+        EXPECT_LE(button.getMaxY(), c.getMaxY() + 0.5f) << "the BUY button sticks out above its card";
+        EXPECT_LE(button.getMaxX(), c.getMaxX() + 0.5f) << "the BUY button sticks out right of its card";
+        if (checked++ == 0) expectShownInItsBox(buy, "BUY", 0.2);
+    }
+    EXPECT_GE(checked, 1) << "no upgrade for sale in sight";
+    keepPictureOnFailure("upgrades");
+}
+
+TEST_P(BattleScreenRenderTest, TheSoundToggleWorksWhileAPanelIsOpenButNotUnderAnAlert) {
+    restartWith([] {});
+    auto muted = [&] { return settings()->getBoolForKey(SettingsKeys::SoundVaule, false); };
+    openTab(ClickerMarket::kHeroList);
+    ASSERT_NE(HeroList::getInstance(), nullptr);
+    expectShownInItsBox(named("soundButton"), "sound toggle over the hero list", 0.3);
+    tapCentre(named("soundButton"));
+    EXPECT_TRUE(muted()) << "the hero list took the sound toggle's touch";
+
+    game()->selectedHeroIndex = 0;
+    ZoneHud::sharedManager()->loadStorePanel(ZoneHud::kHeroUpgradePanel);
+    advance(0.3);
+    tapCentre(named("soundButton"));
+    EXPECT_FALSE(muted()) << "the upgrade list took the sound toggle's touch";
+
+    AlertView* alert = AlertView::create("Can't Purchase!", "Not enough coins.", nullptr);
+    ASSERT_NE(alert, nullptr);
+    alert->show();
+    advance(0.2);
+    tapCentre(named("soundButton"));
+    EXPECT_FALSE(muted()) << "an alert must hold every touch";
+}
+
+TEST_P(BattleScreenRenderTest, TheSkillBarStaysOnScreenClearOfTheBoostsAndTheManaBar) {
+    restartWith([this] { settings()->setIntegerForKey("AutoTapper", GameApp::getTime()); });
+    int onBar = 0;
+    for (size_t i = 0; i < game()->skillList.size() && onBar < 5; ++i) {
+        SkillData* skill = game()->skillList[i];
+        skill->mySkill->isEnable = 1;
+        skill->mySkill->updateDatabase();
+        if (SkillList::putOnBar(int(i)) == SkillList::BarAnswer::Done) ++onBar;
+    }
+    ASSERT_EQ(onBar, 5) << "the bar holds five skills";
+    advance(0.3);
+    ASSERT_EQ(game()->skillButtons.size(), 5u);
+    // The first one runs, so its countdown shows too.
+    game()->skillButtons[0]->skillCallBack(nullptr);
+    advance(1.1);
+    engine::Node* tapper = battle()->getChildByName("autoTapper");
+    ASSERT_NE(tapper, nullptr);
+    std::vector<std::pair<std::string, engine::Rect>> buttons;
+    for (SkillButton* skill : game()->skillButtons) {
+        engine::Node* button = skill->getButton();  // the image; the button's menu spans the window
+        const std::string what = "skill button " + std::to_string(skill->getSkillId());
+        expectShownInItsBox(button, what, 0.2);
+        expectOnScreen(button, what);
+        for (const auto& [other, box] : buttons) expectApart(screenBox(button), what, box, other);
+        buttons.emplace_back(what, screenBox(button));
+        expectApart(button, what, tapper, "auto tapper and its countdown");
+        expectApart(button, what, named("manaBar"), "mana bar");
+        expectApart(button, what, named("tab202"), "tabs");
+    }
+    engine::Node* countdown = named("lblSkillTime");
+    ASSERT_NE(countdown, nullptr) << "the running skill shows no time";
+    expectOnScreen(countdown, "running skill's time");
+    keepPictureOnFailure("skill-bar");
+}
+
+TEST_P(BattleScreenRenderTest, TheMerchantDealsShowTheirTextsOnTheirCards) {
+    restartWith([] {});
+    openTab(ClickerMarket::kHeroSoulPanel);
+    ASSERT_NE(HeroSoulPanel::getInstance(), nullptr);
+    std::vector<std::pair<std::string, engine::Rect>> cards;
+    for (int i = 0; i < 3; ++i) {
+        const std::string what = "deal " + std::to_string(i);
+        engine::Node* card = named("btnOthers" + std::to_string(i));
+        ASSERT_NE(card, nullptr) << what;
+        expectShownInItsBox(card, what, 0.3);
+        expectOnScreen(card, what);
+        expectTextsOnCard(card, what);
+        for (const auto& [other, box] : cards) expectApart(card->getWorldBoundingBox(), what, box, other);
+        cards.emplace_back(what, card->getWorldBoundingBox());
+    }
+    keepPictureOnFailure("deals");
+}
+
+TEST_P(BattleScreenRenderTest, TheStoreShowsItsPlatesAndOffersClearOfEachOther) {
+    restartWith([] {});
+    openTab(ClickerMarket::kInAppPurchase);
+    ASSERT_NE(market()->getCurrentPanel(), nullptr);
+    engine::Node* bucks = named("storeBucksPlate");
+    engine::Node* coins = named("storeCoinsPlate");
+    expectInSight({{"bucks plate", bucks}, {"coins plate", coins}}, 0.2);
+    expectApart(bucks, "bucks plate", coins, "coins plate");
+    for (const char* name : {"btnBuyCoin1", "btnBuyCoin2", "btnBuyCoin3", "btnWatchAdsBucks"}) {
+        SCOPED_TRACE(name);
+        engine::Node* card = named(name);
+        ASSERT_NE(card, nullptr);
+        expectShownInItsBox(card, name, 0.3);
+        expectOnScreen(card, name);
+        expectTextsOnCard(card, name);
+        expectApart(card->getWorldBoundingBox(), name, bucks->getWorldBoundingBox(), "bucks plate");
+        expectApart(card->getWorldBoundingBox(), name, coins->getWorldBoundingBox(), "coins plate");
+    }
+    keepPictureOnFailure("store");
+}
+
+TEST_P(BattleScreenRenderTest, TheVideoOffersShowClearOfTheBattlesTopBand) {
+    restartWith([] {});
+    host->setAdsAvailable(true);
+    host->fireOnHostThread([](HostCallbacks& cb) { cb.onFireAdmobRewardedVideoAdLoaded(""); });
+    advance(121);
+    engine::Node* offer = named("btnAdsDoubleCoins");
+    ASSERT_NE(offer, nullptr) << "no double-coins offer after the first check";
+    expectShownInItsBox(offer, "double-coins offer", 0.3);
+    expectOnScreen(offer, "double-coins offer");
+    for (const auto& [what, node] :
+         std::initializer_list<std::pair<const char*, engine::Node*>>{{"hit-point bar", battle()->getHitPointBar()},
+                                                                      {"coin plate", named("coinPlate")},
+                                                                      {"fight button", battle()->getFightButton()},
+                                                                      {"waiting opponent", battle()->getNextOpponent()},
+                                                                      {"opponent", battle()->getOpponent()}})
+        expectApart(offer, "double-coins offer", node, what);
+    // The coin offer wanders in from the left edge, over the stage.
+    engine::Node* coin = named("btnAdsCoin");
+    ASSERT_NE(coin, nullptr) << "no coin offer after the first check";
+    ASSERT_TRUE(runUntil(
+        [&] {
+            const engine::Rect box = screenBox(coin);
+            return box.getMinX() >= 0 && box.getMaxX() <= float(windowWidth);
+        },
+        12))
+        << "the coin offer never came wholly on screen";
+    expectShownInItsBox(coin, "coin offer", 0.2);
+    keepPictureOnFailure("offers");
+}
+
+TEST_P(BattleScreenRenderTest, TheOfflineEarningsPanelShowsWhole) {
+    restartWith([] {});
+    Resources::sharedManager()->addResource(resource::kDps, ClickerCalculation::getValueForText("1000"));
+    settings()->setInteger64ForKey(SettingsKeys::LastTimePlay, int64_t(GameApp::getTime()));
+    wall(3600);
+    relaunch();
+    advance(1);
+    engine::Node* panel = named("OfflineEarning");
+    ASSERT_NE(panel, nullptr) << "no offline earnings after an hour away";
+    for (const char* name :
+         {"lblOfflineMessage", "lblOfflineTotal", "offlineCoinIcon", "btnCollect", "btnCollectDouble"}) {
+        SCOPED_TRACE(name);
+        engine::Node* node = named(name);
+        ASSERT_NE(node, nullptr);
+        expectShownInItsBox(node, name, 0.02);
+        expectOnScreen(node, name);
+    }
+    expectApart(named("btnCollect"), "collect", named("btnCollectDouble"), "collect x2");
+    // The white message reads on the window: the window is dark beside it.
+    const engine::Rect window = screenBox(dynamic_cast<StorePanel*>(panel)->getBackground());
+    const engine::Rect text = screenBox(named("lblOfflineMessage"));
+    const render::Picture pic = render::capture();
+    const render::RegionStats beside =
+        pic.region({window.getMinX() + window.size.width * 0.03f, text.getMidY() - 10, window.size.width * 0.03f, 20});
+    EXPECT_LT((beside.r + beside.g + beside.b) / 3, 140) << "white text on a light window";
+    expectApart(named("lblOfflineTotal"), "the amount", named("btnCollect"), "collect");
+    keepPictureOnFailure("offline");
+}
+
+// A new player's first minute: the tutorial's message and hand.
+class TutorialRenderTest : public BattleScreenRenderTest {
+protected:
+    TutorialRenderTest() { tutorialDone = false; }
+};
+
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, TutorialRenderTest,
+                         ::testing::Values(Window{720, 1280}, Window{480, 800}, Window{1080, 1920}), windowName);
+
+TEST_P(TutorialRenderTest, TheGoalMessageAndHandStayClearOfTheCoinsAndTheHeroList) {
+    ASSERT_TRUE(runUntil([&] { return battle() && battle()->isGameStarted(); }, 3.0));
+    advance(1);
+    auto checkMessage = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        engine::Node* message = named("lblGoalMessage");
+        ASSERT_NE(message, nullptr) << "no goal message";
+        expectShownInItsBox(message, "goal message", 0.02);
+        expectOnScreen(named("goalPointer"), "goal hand");
+        expectShownInItsBox(named("goalPointer"), "goal hand", 0.05);
+        render::expectNotDrawnOver(message, "goal message", screenBox(named("coinPlate")), "coin plate");
+        render::expectNotDrawnOver(message, "goal message", screenBox(battle()->getHitPointBar()), "hit-point bar");
+    };
+    checkMessage("goal 1");
+    for (int tap = 0; tap < 5; ++tap) {
+        gamefixture::tapAt(engine::Vec2(float(windowWidth) / 2, float(windowHeight) / 2), 0);
+        advance(0.5);
+    }
+    advance(1.5);
+    ASSERT_EQ(Goal::sharedManager()->getCurrentGoal(), 2);
+    checkMessage("goal 2");
+
+    openTab(ClickerMarket::kHeroList);
+    HeroList* list = HeroList::getInstance();
+    ASSERT_NE(list, nullptr);
+    engine::Node* message = render::findVisible(runningScene(), "lblGoalMessage");
+    if (message) {
+        render::expectNotDrawnOver(message, "goal message", screenBox(list->getTopBar()), "hero list header");
+        render::expectNotDrawnOver(message, "goal message", screenBox(list->cellForDataIndex(0)), "first hero row");
+    }
+    engine::Node* hand = list->cellForDataIndex(0)->getChildByName("animTutorial");
+    ASSERT_NE(hand, nullptr) << "the list shows no hand on its first row";
+    expectShownInItsBox(hand, "the list's hand", 0.05);
+    expectOnScreen(hand, "the list's hand");
+    keepPictureOnFailure("tutorial");
+}

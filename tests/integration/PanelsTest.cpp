@@ -124,7 +124,8 @@ TEST_F(PanelsTest, MarketStartsDownWithEveryTabUnselectedAndMarkersHidden) {
     EXPECT_EQ(market()->getSelectedTab(), -1);
     EXPECT_EQ(market()->getOpenPanel(), -1);
     EXPECT_TRUE(market()->areTabsEnabled());
-    EXPECT_LT(market()->getPanelNode()->getPositionY() + 1015 * s() / 2, 0) << "the panel is below the screen";
+    EXPECT_LT(market()->getPanelNode()->getPositionY() + StorePanel::panelHeight() / 2, 0)
+        << "the panel is below the screen";
     EXPECT_FALSE(market()->getHeroMarker()->isVisible());
     EXPECT_FALSE(market()->getRewardMarker()->isVisible());
     ASSERT_EQ(market()->getTabButtons().size(), 5u);
@@ -153,7 +154,8 @@ TEST_F(PanelsTest, HeroTabRaisesTheHeroListAndTappingItAgainClosesIt) {
 
     advance(0.3);
     EXPECT_TRUE(market()->areTabsEnabled());
-    EXPECT_FLOAT_EQ(market()->getPanelNode()->getPositionY(), game()->safeArea.origin.y + 1015 * s() / 2);
+    EXPECT_FLOAT_EQ(market()->getPanelNode()->getPositionY(),
+                    game()->safeArea.origin.y + StorePanel::panelHeight() / 2);
     EXPECT_EQ(effectCount(AssetPaths::Sound + "click.mp3"), 1);
 
     tapTab(ClickerMarket::kHeroList);

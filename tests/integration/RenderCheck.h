@@ -13,6 +13,7 @@
 // $TEST_UNDECLARED_OUTPUTS_DIR (else /tmp)/render-battle.png and prints where.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
@@ -201,6 +202,51 @@ inline void expectDrawn(const Picture& pic, const engine::Node* node, const std:
 }
 inline void expectDrawn(const Picture& pic, const std::string& name, double minInk = 0.3) {
     expectDrawn(pic, findVisible(engine::Director::getInstance()->getRunningScene(), name), "'" + name + "'", minInk);
+}
+
+// The box lies inside the window (to within `tolerance` units).
+inline void expectOnScreen(const engine::Rect& box, const std::string& what, float tolerance = 1) {
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    EXPECT_TRUE(box.getMinX() >= -tolerance && box.getMinY() >= -tolerance && box.getMaxX() <= win.width + tolerance &&
+                box.getMaxY() <= win.height + tolerance)
+        << what << " (" << box.origin.x << ", " << box.origin.y << ", " << box.size.width << " x " << box.size.height
+        << ") reaches past the " << win.width << " x " << win.height << " window";
+}
+inline void expectOnScreen(const engine::Node* node, const std::string& what, float tolerance = 1) {
+    ASSERT_NE(node, nullptr) << what << " is not in the scene";
+    expectOnScreen(screenBox(node), what, tolerance);
+}
+
+// The node draws nothing over the box (hiding it changes none of the box's
+// pixels): for a label whose box is larger than its text.
+inline void expectNotDrawnOver(engine::Node* node, const std::string& what, const engine::Rect& box,
+                               const std::string& under) {
+    ASSERT_NE(node, nullptr) << what << " is not in the scene";
+    const bool visible = node->isVisible();
+    const Picture with = capture();
+    node->setVisible(false);
+    const Picture without = capture();
+    node->setVisible(visible);
+    ASSERT_TRUE(with.ok() && without.ok()) << with.error << without.error;
+    EXPECT_EQ(changedShare(with, without, box), 0.0) << what << " draws over " << under;
+    if (::testing::Test::HasFailure()) with.saveForFailure(what + "-over-" + under);
+}
+
+// Two boxes do not overlap (they may touch, or overlap by `tolerance` units).
+inline void expectApart(const engine::Rect& a, const std::string& whatA, const engine::Rect& b,
+                        const std::string& whatB, float tolerance = 0.5f) {
+    const float dx = std::min(a.getMaxX(), b.getMaxX()) - std::max(a.getMinX(), b.getMinX());
+    const float dy = std::min(a.getMaxY(), b.getMaxY()) - std::max(a.getMinY(), b.getMinY());
+    EXPECT_FALSE(dx > tolerance && dy > tolerance)
+        << whatA << " (" << a.origin.x << ", " << a.origin.y << ", " << a.size.width << " x " << a.size.height
+        << ") overlaps " << whatB << " (" << b.origin.x << ", " << b.origin.y << ", " << b.size.width << " x "
+        << b.size.height << ") by " << dx << " x " << dy;
+}
+inline void expectApart(const engine::Node* a, const std::string& whatA, const engine::Node* b,
+                        const std::string& whatB, float tolerance = 0.5f) {
+    ASSERT_NE(a, nullptr) << whatA << " is not in the scene";
+    ASSERT_NE(b, nullptr) << whatB << " is not in the scene";
+    expectApart(screenBox(a), whatA, screenBox(b), whatB, tolerance);
 }
 
 }  // namespace render

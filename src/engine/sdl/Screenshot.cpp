@@ -60,6 +60,10 @@ bool captureRunningScene(Capture& out, std::string* error) {
         canvas = OffscreenCanvas::create(w, h, error);
         if (!canvas) return false;
     }
+    // Twice: the renderer keeps smooth pre-scaled copies of scaled images only
+    // for sizes that last from one frame to the next (a window showing a still
+    // frame), so a lone first frame would differ from what the window shows.
+    director->drawScene(canvas->renderer());
     director->drawScene(canvas->renderer());
     if (!canvas->read(out)) {
         if (error) *error = std::string("cannot read the picture: ") + SDL_GetError();
