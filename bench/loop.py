@@ -6,8 +6,8 @@ pace (seed 1), reads the CSV (one row per zone reached: time, zone, run, ...)
 and checks what a player of the genre expects from prestige:
 
   resets in 8 h                          at least 3
-  each run's highest zone                above the run before it (runs a reset
-                                         ended; the last run is cut by the clock)
+  each run's highest zone                above the run before it (the last run,
+                                         cut by the clock, too)
   the first run's wall zone, in run 2    reached at least 3 times faster
 
 The wall is the first zone of the first run from which the median stall over
@@ -82,9 +82,9 @@ def analyse(runs, end):
         out["wall_min_run1"] = round(t1 / 60, 1)
         out["wall_min_run2"] = None if t2 is None else round(t2 / 60, 1)
         out["speedup"] = None if not t2 else round(t1 / max(t2, 1e-9), 1)
-    # The last run is cut by the clock mid-climb (zones never pass faster than
-    # the fight's animations allow): the runs a reset ended are compared.
-    maxes = [r["max_zone"] for r in out["runs"][:-1]]
+    # The last run is cut by the clock, and still has to pass the run before
+    # it: later runs climb fast enough to get there in the time left.
+    maxes = [r["max_zone"] for r in out["runs"]]
     out["ok_resets"] = out["resets"] >= 3
     out["ok_further"] = all(b > a for a, b in zip(maxes, maxes[1:]))
     out["ok_speedup"] = (out.get("speedup") or 0) >= 3

@@ -694,6 +694,9 @@ void ZoneNode::completeReloadStage() {
 
 void ZoneNode::resetZoneData() {
     updateZoneData(1);
+    // A new run walks through zone 1 to its boss: a boss lost before the reset
+    // must not leave it farming, with the fight button hidden.
+    bossMode = true;
     bossTimeReset();
     startHeroAnimation();
 }
