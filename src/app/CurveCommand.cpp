@@ -146,7 +146,7 @@ int runCurve(const std::vector<std::string>& args) {
     const auto range = textParse::split(zones, "-");
     int first = 0, last = 0;
     if (range.size() != 2 || !economyTool::parseInt(range[0], 1, 100000, first) ||
-        !economyTool::parseInt(range[1], 1, 100000, last) || last < first || last - first > 5000)
+        !economyTool::parseInt(range[1], 1, 100000, last) || last < first || last - first >= 5000)
         return tb::cli::usageError("curve", "--zones needs a range A-B of zone numbers (B >= A, at most 5000 zones)");
 
     sqlite3* db = nullptr;

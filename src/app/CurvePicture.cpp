@@ -151,10 +151,13 @@ bool drawCurvePicture(const std::vector<CurveSeries>& series, int firstZone, int
         lastRight = pic.xTicks.back().x + pic.xTicks.back().w;
     }
     // The curves, then the axes over them: a curve along zero must not hide the axis.
-    for (const CurveSeries& s : series)
+    for (const CurveSeries& s : series) {
         for (size_t i = 1; i < s.points.size(); ++i)
             canvas.line(X(s.points[i - 1].first), Y(s.points[i - 1].second), X(s.points[i].first),
                         Y(s.points[i].second), s.rgb);
+        // A single zone makes no segment: its value is shown as a dot.
+        if (s.points.size() == 1) canvas.fill(X(s.points[0].first) - 3, Y(s.points[0].second) - 3, 7, 7, s.rgb);
+    }
 
     canvas.line(plot.x, plot.y + plot.h, plot.x + plot.w, plot.y + plot.h, kInk);
     canvas.line(plot.x, plot.y, plot.x, plot.y + plot.h, kInk);

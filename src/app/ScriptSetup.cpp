@@ -1,6 +1,7 @@
 // Script commands that set a game up for a check without playing to that
 // point first: a player who has finished the tutorial, or one with the coins
 // to buy what the check is about. Only `tapbattle script` has them.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,12 @@ const bool s_registered = [] {
                 return {2, "usage: grant RESOURCE AMOUNT"};
             // Mana is a plain count with a capacity of its own; the wallet's amounts are big numbers.
             if (id == resource::kMana) return {2, "grant: mana refills with time (use wall and restart)"};
-            Resources::sharedManager()->addResource(id, ClickerCalculation::getNewVector(mantissa, exponent));
+            Resources* wallet = Resources::sharedManager();
+            // An id the wallet has no row for would add nothing, and the script would pass on a typo.
+            const bool known = std::any_of(wallet->rows.begin(), wallet->rows.end(),
+                                           [id](const auto& row) { return row->resourceId == id; });
+            if (!known) return {2, "grant: the wallet has no resource " + args[0]};
+            wallet->addResource(id, ClickerCalculation::getNewVector(mantissa, exponent));
             return {0, ""};
         });
     return true;

@@ -95,12 +95,19 @@ bool drawPng(const engine::SkeletonPose& pose, const Options& o, const engine::R
     frame.clearColor = engine::Color4B(0, 0, 0, 0);
     const engine::AffineTransform toWorld{o.scale, 0, 0, o.scale, -x0, -y0};
     std::vector<std::string> missing;
-    engine::Renderer* renderer = canvas->renderer();
+    engine::SdlRenderer* renderer = canvas->renderer();
     renderer->beginFrame(frame);
     for (const auto& q : pose.quads(toWorld, 255, engine::Color3B(255, 255, 255), &missing)) renderer->drawQuad(q);
     renderer->endFrame();
     for (const auto& region : missing)
         std::cerr << "tapbattle skeleton: the atlas has no region \"" << region << "\"\n";
+    // A page that cannot be drawn would leave a blank picture that looks like
+    // a pose with nothing in it: no picture is written and the run fails.
+    const std::vector<std::string> unloaded = renderer->unloadedImages();
+    if (!unloaded.empty()) {
+        error = "cannot draw the atlas page " + unloaded.front();
+        return false;
+    }
     engine::Capture shot;
     if (!canvas->read(shot)) {
         error = "cannot read the picture";

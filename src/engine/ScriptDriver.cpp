@@ -261,7 +261,11 @@ std::string checkLine(const Line& l) {
         double v;
         std::string s = l.args[0][0] == '+' ? l.args[0].substr(1) : l.args[0];
         parseNumber(s, v);
-        if (l.args[0][0] != '+' && l.args[0][0] != '-' && v < 0) return "EPOCH must not be negative";
+        const bool relative = l.args[0][0] == '+' || l.args[0][0] == '-';
+        // Bounded as advance is: a clock moved by 1e300 seconds wraps the
+        // 64-bit stamps the game writes from it.
+        if (relative && std::fabs(v) > 1e10) return "SECONDS must be between -10000000000 and +10000000000";
+        if (!relative && (v < 0 || v > 253402300799.0)) return "EPOCH must be between 0 and 253402300799 (9999-12-31)";
         return "";
     }
     if (c == "restart" || c == "quit" || c == "dump" || c == "end")

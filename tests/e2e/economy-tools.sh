@@ -81,6 +81,8 @@ if [[ -z $("$exe" curve --zones 5-9 --png "$scratch/p.png") && -s "$scratch/p.pn
       $("$exe" curve --zones 5-9 --png "$scratch/p.png" --table | wc -l) -eq 6 ]]; then passed=$((passed + 1))
 else failed=$((failed + 1)); echo "FAIL: curve --png printed the table unasked, or --table did not"; fi
 rejects curve --zones 9-5
+# 1-5001 names 5001 zones, one past the limit the help states.
+rejects curve --zones 1-5001
 rejects curve --zones many
 rejects curve
 if "$exe" curve --zones 1-3 --database "$scratch/missing.sqlite" >/dev/null 2>&1; then

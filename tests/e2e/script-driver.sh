@@ -41,6 +41,14 @@ run typo '# comment\n\nadvnce 1\n'
 run badarg 'tap 10\n'
 [ $rc -eq 2 ] || fail "bad arguments exit $rc, want 2"
 
+# Commands that would do nothing, or wrap the game's clock, are bad scripts.
+for text in 'advance 1\ngrant 999 5\n' 'wall +1e300\n' 'wall -1e11\n' 'wall 1e300\n'; do
+  run refused "$text"
+  [ $rc -eq 2 ] && [ -n "$err" ] || fail "'$text' exits $rc, want 2 with a message: $err"
+done
+run granted 'advance 1\ngrant 2 7\nexpect wallet.bucks ["7","0"]\nwall 4102444800\nwall -100\n'
+[ $rc -eq 0 ] || fail "a grant of bucks and a clock past 2100: exit $rc: $err"
+
 # --window is capped as play caps it: a screenshot of 16384x16384 would take gigabytes.
 for flags in "--seed" "--seed -1" "--window 10" "--window 0x100" "--window 16384x16384" "--window 8193x100" \
              "--frobnicate"; do

@@ -114,6 +114,12 @@ rejects --hours 1 --away -1
 rejects --hours 1 --away x
 rejects --hours 1 --csv
 rejects --hours 1 --csv "$scratch/no/such/folder/zones.csv"
+rejects --hours 1 --remote-config "$scratch/no-such-config.json"
+printf '{"adSearchOrder": ' >"$scratch/broken-config.json"
+rejects --hours 1 --remote-config "$scratch/broken-config.json"
+printf '{"adSearchOrder": "150,201"}' >"$scratch/config.json"
+if "$exe" sim --hours 0.01 --remote-config "$scratch/config.json" --json >/dev/null; then ok
+else fail "sim with a remote config object exits $?"; fi
 
 help=$("$exe" sim --help); rc=$?
 if [[ $rc -eq 0 && "$help" == *--taps-per-second* && "$help" == *zone_reached_at* && "$help" == *--no-prestige* &&

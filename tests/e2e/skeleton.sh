@@ -44,6 +44,12 @@ awk -v g="$got" -v want="$want" 'BEGIN { split(g, a, " "); split(want, b, " ");
 [ $rc -eq 1 ] && grep -q "default" "$dir/err" || fail "unknown skin: exit $rc, want 1 listing the skins"
 "$exe" skeleton "$hero.json" --atlas "$dir/none.atlas" >/dev/null 2>"$dir/err"; rc=$?
 [ $rc -eq 1 ] || fail "missing --atlas: exit $rc, want 1"
+# An atlas whose page image is missing: no blank picture passed off as the pose.
+sed 's/^p1001a\.png$/gone.png/' "$hero.atlas" >"$dir/p1001a.atlas"
+cp "$hero.json" "$dir/p1001a.json"
+"$exe" skeleton "$dir/p1001a.json" --png "$dir/gone.png" >/dev/null 2>"$dir/err"; rc=$?
+[ $rc -eq 1 ] && grep -q "gone.png" "$dir/err" && [ ! -e "$dir/gone.png" ] \
+  || fail "missing atlas page: exit $rc, want 1 naming it and no picture"
 
 # Bad usage: exit 2 with a message.
 for args in "" "--time 1 $hero.json" "$hero.json --scale 0" "$hero.json --scale big" \

@@ -512,6 +512,14 @@ void SdlRenderer::applyClip() {
     SDL_RenderSetClipRect(_renderer, &rect);
 }
 
+std::vector<std::string> SdlRenderer::unloadedImages() const {
+    std::vector<std::string> paths;
+    for (const auto& [path, img] : _images)
+        if (!img.texture) paths.push_back(path);
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
 bool SdlRenderer::readPixels(int& width, int& height, std::vector<uint8_t>& rgba) const {
     // The texture drawn into when there is one (a scaled window's frame), else the output.
     if (SDL_Texture* target = SDL_GetRenderTarget(_renderer)) {

@@ -49,6 +49,8 @@ public:
     size_t imageCount() const { return _images.size(); }
     size_t textCount() const { return _texts.size(); }
     size_t scaledCount() const { return _scaled.size(); }
+    // Images asked for that could not be loaded (each was reported once on stderr).
+    std::vector<std::string> unloadedImages() const;
     // Frames a text texture may go undrawn before it is dropped.
     static constexpr unsigned kTextKeepFrames = 120;
 

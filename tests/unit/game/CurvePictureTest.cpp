@@ -110,3 +110,24 @@ TEST(CurvePicture, LabelsNameThePowersOfTenAndAMissingFontIsAnError) {
     EXPECT_FALSE(drawCurvePicture(someSeries(1, 5), 1, 5, "/nonexistent/font.ttf", pic, error));
     EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos) << error;
 }
+
+// A curve of a single zone has no segment to draw: it must still show its value.
+TEST(CurvePicture, EveryCurveShowsItsColourInThePlot) {
+    for (const auto& [first, last] : {std::pair{1, 60}, std::pair{7, 7}}) {
+        SCOPED_TRACE(std::to_string(first) + "-" + std::to_string(last));
+        auto series = someSeries(first, last);
+        series[1].points.back().second = 3;  // a value above the axis in every range
+        CurvePicture pic;
+        std::string error;
+        ASSERT_TRUE(drawCurvePicture(series, first, last, fontPath(), pic, error)) << error;
+        for (const CurveSeries& s : series) {
+            int n = 0;
+            for (int y = pic.plot.y; y <= pic.plot.y + pic.plot.h; ++y)
+                for (int x = pic.plot.x; x <= pic.plot.x + pic.plot.w; ++x) {
+                    const uint8_t* c = pixel(pic, x, y);
+                    n += c[0] == s.rgb[0] && c[1] == s.rgb[1] && c[2] == s.rgb[2];
+                }
+            EXPECT_GT(n, 0) << s.name << " is not drawn";
+        }
+    }
+}
