@@ -68,8 +68,6 @@ public:
     int upgradesBought() const { return upgrades; }
     // The prestige loop's side of the bot (resets, artifacts, deals, rewards).
     const AutoPlayerPrestige& prestigeLoop() const { return prestige; }
-    // Resets seen so far: the zone going back means a new run.
-    int runCount() const { return run; }
     const std::vector<ZoneRow>& zoneRows() const { return rows; }
     // Per zone, of the first run.
     const std::map<int, TickKills>& firstTickKills() const { return tickKills; }

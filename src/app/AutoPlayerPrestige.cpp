@@ -1,11 +1,11 @@
 #include "app/AutoPlayerPrestige.h"
 
-#include "app/GameApp.h"
 #include "battle/ZoneNode.h"
 #include "data/ArtifactData.h"
 #include "data/DBZone.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
+#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AchievementList.h"
 #include "panels/ArtifactList.h"

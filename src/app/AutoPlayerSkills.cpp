@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "app/AutoPlayerPrestige.h"
-#include "app/GameApp.h"
 #include "battle/ZoneNode.h"
 #include "data/CatalogueIds.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "data/SkillData.h"
+#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/ClickerMarket.h"
 #include "panels/SkillButton.h"

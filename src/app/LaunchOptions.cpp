@@ -3,6 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+
 #include "engine/FileUtils.h"
 
 namespace {
@@ -10,11 +13,6 @@ namespace {
 bool isDirectory(const std::string& path) {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-std::string withSlash(std::string dir) {
-    if (!dir.empty() && dir.back() != '/') dir += '/';
-    return dir;
 }
 
 }  // namespace
@@ -48,13 +46,13 @@ bool LaunchOptions::parse(std::vector<std::string>& args, std::string& error) {
 
 bool LaunchOptions::apply(std::string& error) const {
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (!assetsDir.empty()) files->addSearchPath(withSlash(assetsDir), true);
+    if (!assetsDir.empty()) files->addSearchPath(engine::withTrailingSlash(assetsDir), true);
     if (!dataDir.empty()) {
-        if (!isDirectory(dataDir) && !files->createDirectory(withSlash(dataDir))) {
+        if (!isDirectory(dataDir) && !files->createDirectory(engine::withTrailingSlash(dataDir))) {
             error = "--data-dir " + dataDir + ": cannot make the folder";
             return false;
         }
-        files->setWritablePath(withSlash(dataDir));
+        files->setWritablePath(engine::withTrailingSlash(dataDir));
     }
     return true;
 }
@@ -75,3 +73,14 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
 }
 
 const char* windowSizeError() { return "--window needs WIDTHxHEIGHT, each 64 to 8192 (like 720x1280)"; }
+
+bool parseUnsigned(const std::string& text, unsigned long long max, unsigned long long& out) {
+    if (text.empty() || text.size() > 20) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno != 0 || value > max) return false;
+    out = value;
+    return true;
+}

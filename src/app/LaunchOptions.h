@@ -24,3 +24,6 @@ struct LaunchOptions {
 bool parseWindowSize(const std::string& text, int& width, int& height);
 // The message for a --window value parseWindowSize refused.
 const char* windowSizeError();
+// A flag's whole number from 0 to max (--seed, --start-time): digits only, no
+// sign or spaces; false for anything else.
+bool parseUnsigned(const std::string& text, unsigned long long max, unsigned long long& out);

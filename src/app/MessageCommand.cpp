@@ -59,7 +59,7 @@ static int runMessage(const std::vector<std::string>& args) {
     if (!haveText || text.empty()) return tb::cli::usageError("message", "no message TEXT given");
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (!dataDir.empty()) {
-        if (dataDir.back() != '/') dataDir += '/';
+        dataDir = engine::withTrailingSlash(dataDir);
         if (!files->isDirectoryExist(dataDir) && !files->createDirectory(dataDir))
             return tb::cli::usageError("message", "--data-dir " + dataDir + ": cannot make the folder");
     } else {

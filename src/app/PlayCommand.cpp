@@ -4,12 +4,10 @@
 // frame the window shows, and exits.
 #include <SDL.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -20,6 +18,7 @@
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Png.h"
 #include "engine/Scene.h"
 #include "engine/sdl/QuietStderr.h"
@@ -248,23 +247,14 @@ int runPlay(const std::vector<std::string>& args) {
     std::string error;
     // A picture is no reason to play on a player's save: without a named
     // folder the screenshot plays a fresh game in a throwaway one.
-    std::string throwaway;
+    engine::ThrowawayFolder throwaway;
     if (!o.screenshot.empty() && o.launch.dataDir.empty()) {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/tapbattle-shot-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::cerr << "tapbattle play: cannot make a temporary folder: " << std::strerror(errno) << "\n";
+        if (!throwaway.make("tapbattle-shot-", error)) {
+            std::cerr << "tapbattle play: " << error << "\n";
             return 1;
         }
-        throwaway = o.launch.dataDir = pattern;
+        o.launch.dataDir = throwaway.path();
     }
-    struct Remove {
-        const std::string& path;
-        ~Remove() {
-            std::error_code ignored;
-            if (!path.empty()) std::filesystem::remove_all(path, ignored);
-        }
-    } removeAtEnd{throwaway};
     if (!o.launch.apply(error)) {
         std::cerr << "tapbattle play: " << error << "\n";
         return 1;

@@ -1,6 +1,5 @@
 // `tapbattle script FILE`: plays the game headless from a script of taps,
 // time and checks (see --help).
-#include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -60,14 +59,6 @@ static void printScriptHelp() {
         "Exit status: 0 the script ran through, 1 a check failed or the game crashed,\n"
         "2 a bad script or bad arguments.\n";
     tb::cli::printHelp(help, std::cout);
-}
-
-static bool parseUnsigned(const std::string& s, unsigned long long max, unsigned long long& out) {
-    if (s.empty() || s.size() > 20) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    out = std::strtoull(s.c_str(), nullptr, 10);
-    return out <= max;
 }
 
 static int runScriptCommand(const std::vector<std::string>& args) {

@@ -83,15 +83,6 @@ bool parseNumber(const std::string& s, double& out) {
     return end && *end == '\0' && std::isfinite(out);
 }
 
-bool parseUnsigned(const std::string& s, unsigned long long max, unsigned long long& out) {
-    if (s.empty() || s.size() > 20) return false;
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    errno = 0;
-    out = std::strtoull(s.c_str(), nullptr, 10);
-    return errno == 0 && out <= max;
-}
-
 // A bar on the terminal, redrawn in place on stderr.
 class ProgressBar {
 public:

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/GameApp.h"
 #include "app/ProcessState.h"
 #include "battle/ZoneHud.h"
 #include "battle/ZoneNode.h"
@@ -23,6 +22,7 @@
 #include "engine/GLView.h"
 #include "engine/Random.h"
 #include "engine/UserDefault.h"
+#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/ClickerMarket.h"
 #include "panels/VorxScoreBar.h"
@@ -32,11 +32,6 @@
 namespace {
 
 using CC = ClickerCalculation;
-
-std::string withSlash(std::string dir) {
-    if (!dir.empty() && dir.back() != '/') dir += '/';
-    return dir;
-}
 
 bool isDirectory(const std::string& path) {
     struct stat info {};
@@ -91,10 +86,10 @@ bool Simulation::launch(std::string& error) {
             error = "cannot make a temporary folder in " + parent;
             return false;
         }
-        folder = withSlash(pattern);
+        folder = engine::withTrailingSlash(pattern);
         temporaryFolder = true;
     } else {
-        folder = withSlash(options.dataDir);
+        folder = engine::withTrailingSlash(options.dataDir);
         if (!isDirectory(folder)) {
             std::error_code ec;
             std::filesystem::create_directories(folder, ec);
@@ -138,7 +133,7 @@ bool Simulation::startGame(double start, std::string& error) {
     engine::UserDefault::destroyInstance();
     engine::FileUtils::destroyInstance();
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    if (!options.assetsDir.empty()) files->addSearchPath(withSlash(options.assetsDir), true);
+    if (!options.assetsDir.empty()) files->addSearchPath(engine::withTrailingSlash(options.assetsDir), true);
     files->setWritablePath(folder);
 
     engine::Clock::getInstance()->useVirtualTime(start);

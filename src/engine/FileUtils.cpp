@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <unordered_map>
 
 namespace engine {
@@ -223,6 +224,29 @@ bool syncFolder(const std::string& dir) {
     bool ok = ::fsync(dfd) == 0;
     ::close(dfd);
     return ok;
+}
+
+std::string withTrailingSlash(std::string dir) {
+    if (!dir.empty() && dir.back() != '/') dir += '/';
+    return dir;
+}
+
+bool ThrowawayFolder::make(const std::string& prefix, std::string& error) {
+    const char* tmp = std::getenv("TMPDIR");
+    const std::string parent = tmp && *tmp ? tmp : "/tmp";
+    std::string pattern = parent + "/" + prefix + "XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        error = "cannot make a temporary folder in " + parent + ": " + std::strerror(errno);
+        return false;
+    }
+    path_ = pattern;
+    return true;
+}
+
+ThrowawayFolder::~ThrowawayFolder() {
+    if (path_.empty()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
 }
 
 bool writeFileAtomic(const std::string& path, const void* data, size_t size) {

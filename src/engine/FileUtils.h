@@ -70,6 +70,27 @@ private:
     Cache* _cache = nullptr;
 };
 
+// The folder with a '/' at its end, the form file names are appended to; "" stays "".
+std::string withTrailingSlash(std::string dir);
+
+// A fresh folder $TMPDIR/PREFIXxxxxxx (/tmp without TMPDIR) for a run that
+// must leave the player's own save alone; removed with all it holds when this
+// goes out of scope.
+class ThrowawayFolder {
+public:
+    ThrowawayFolder() = default;
+    ThrowawayFolder(const ThrowawayFolder&) = delete;
+    ThrowawayFolder& operator=(const ThrowawayFolder&) = delete;
+    ~ThrowawayFolder();
+    // False with a message in error when the folder cannot be made.
+    bool make(const std::string& prefix, std::string& error);
+    // "" until made.
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 // Writes a file so that a kill at any instant leaves the old or the new one.
 bool writeFileAtomic(const std::string& path, const void* data, size_t size);
 

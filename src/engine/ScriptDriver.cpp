@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -540,9 +539,7 @@ std::string escapeLine(const std::string& s) {
     // A clean engine, whatever the parent process held.
     Director::reset();
     UserDefault::destroyInstance();
-    std::string dir = opt.dataDir;
-    if (!dir.empty() && dir.back() != '/') dir += '/';
-    if (!dir.empty()) FileUtils::getInstance()->setWritablePath(dir);
+    if (!opt.dataDir.empty()) FileUtils::getInstance()->setWritablePath(withTrailingSlash(opt.dataDir));
     Clock::getInstance()->useVirtualTime(clockStart);
     Random::getInstance()->seed(opt.seed + uint32_t(life));
     GLView* view = GLView::create("tapbattle");
@@ -670,35 +667,6 @@ bool readReply(Child& c, int& status, std::string& message, double& clock, std::
 
 }  // namespace
 
-namespace {
-
-std::string temporaryParent() {
-    const char* tmp = std::getenv("TMPDIR");
-    return tmp && *tmp ? tmp : "/tmp";
-}
-
-// A fresh data folder for a run that named none, removed at the end: a script
-// never plays the player's own save unless asked to by --data-dir.
-struct ThrowawayFolder {
-    std::string path;
-    bool make(std::string& error) {
-        std::string pattern = temporaryParent() + "/tapbattle-script-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            error = "cannot make a temporary folder in " + temporaryParent() + ": " + std::strerror(errno);
-            return false;
-        }
-        path = pattern;
-        return true;
-    }
-    ~ThrowawayFolder() {
-        if (path.empty()) return;
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-};
-
-}  // namespace
-
 int runScript(const ScriptOptions& options) {
     std::vector<Line> lines;
     std::string error;
@@ -721,13 +689,15 @@ int runScript(const ScriptOptions& options) {
         return 2;
     }
     ScriptOptions opt = options;
+    // Without a named folder a script plays a fresh game: never the player's
+    // own save unless asked to by --data-dir.
     ThrowawayFolder throwaway;
     if (opt.dataDir.empty()) {
-        if (!throwaway.make(error)) {
+        if (!throwaway.make("tapbattle-script-", error)) {
             std::cerr << "tapbattle script: " << error << "\n";
             return 1;
         }
-        opt.dataDir = throwaway.path;
+        opt.dataDir = throwaway.path();
     }
     const double clockStart = opt.startTime > 0 ? opt.startTime : std::floor(Clock::systemNow());
     double clock = clockStart;
@@ -820,7 +790,7 @@ int runScript(const ScriptOptions& options) {
         // On stderr, so that stdout keeps only what the script dumped.
         std::cerr << opt.file << ": passed: " << commandsRun << (commandsRun == 1 ? " command, " : " commands, ")
                   << checksPassed << (checksPassed == 1 ? " check, " : " checks, ") << durationText(clock - clockStart)
-                  << " of game time" << (throwaway.path.empty() ? "" : " (in a throwaway data folder)") << "\n";
+                  << " of game time" << (throwaway.path().empty() ? "" : " (in a throwaway data folder)") << "\n";
     }
     return result;
 }

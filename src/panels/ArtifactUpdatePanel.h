@@ -42,7 +42,6 @@ protected:
 
 private:
     ArtifactData* shown() const;
-    float windowTop() const;
 
     engine::RefPtr<ArtifactList> artifactList;
     int index = 0;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/GameApp.h"
 #include "battle/ZoneHud.h"
 #include "battle/ZoneNode.h"
 #include "data/AchievementData.h"
@@ -20,6 +19,7 @@
 #include "engine/ProgressTimer.h"
 #include "engine/ScriptHooks.h"
 #include "engine/UserDefault.h"
+#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AlertView.h"
 #include "panels/ClickerMarket.h"
@@ -95,8 +95,7 @@ void HeroSoulPanel::refreshDailyStock() {
 int HeroSoulPanel::dealStock(int deal) {
     const char* key = stockKey(deal);
     if (!key) return 0;
-    const int stock = UserDefault::getInstance()->getIntegerForKey(key, kDailyStock);
-    return std::clamp(stock, 0, kDailyStock);
+    return stored::settingsInt(key, kDailyStock, 0, kDailyStock);
 }
 
 BigNumber HeroSoulPanel::goldBagValue() {

@@ -1,6 +1,5 @@
 #include "panels/HeroUpgradeList.h"
 
-#include "app/GameApp.h"
 #include "data/AssetPaths.h"
 #include "data/DBUpgrade.h"
 #include "data/HeroData.h"
@@ -11,6 +10,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
+#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/ScrollableButton.h"
 

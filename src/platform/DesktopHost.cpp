@@ -14,14 +14,11 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/FileUtils.h"
+
 namespace {
 
 constexpr int kMaxDelayMs = 600000;  // ten minutes: longer would look like a hang
-
-std::string withSlash(std::string dir) {
-    if (!dir.empty() && dir.back() != '/') dir += '/';
-    return dir;
-}
 
 bool readWhole(const std::string& file, std::string& text, std::size_t limit) {
     std::ifstream in(file, std::ios::binary);
@@ -78,7 +75,7 @@ AdUnitBehaviour DesktopHostOptions::behaviourOf(const std::string& unitId) const
 
 void DesktopHostOptions::readHostFile(std::string& error) {
     std::string text;
-    const std::string file = withSlash(dataDir) + DesktopHost::HostFile;
+    const std::string file = engine::withTrailingSlash(dataDir) + DesktopHost::HostFile;
     if (!readWhole(file, text, 1 << 20)) return;
     const auto json = nlohmann::json::parse(text, nullptr, false);
     if (!json.is_object()) {
@@ -143,7 +140,9 @@ DesktopHost::~DesktopHost() {
     thread_.join();
 }
 
-std::string DesktopHost::path(const std::string& file) const { return withSlash(options_.dataDir) + file; }
+std::string DesktopHost::path(const std::string& file) const {
+    return engine::withTrailingSlash(options_.dataDir) + file;
+}
 
 double DesktopHost::nowMs() const {
     if (options_.virtualTime) return virtualNowMs_;
@@ -439,7 +438,7 @@ bool DesktopHost::postToInbox(const std::string& dataDir, const std::string& tex
         error = "a message holds at most " + std::to_string(MaxMessageBytes) + " bytes";
         return false;
     }
-    const std::string folder = withSlash(dataDir) + InboxFolder;
+    const std::string folder = engine::withTrailingSlash(dataDir) + InboxFolder;
     if (::mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) {
         error = "cannot make " + folder;
         return false;

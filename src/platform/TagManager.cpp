@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "data/TextParse.h"
 #include "platform/VorxFirebaseManager.h"
 
 namespace {
@@ -39,14 +40,10 @@ bool TagManager::parseInteger(const std::string& text, int& value) {
 
 std::vector<int> TagManager::parseSearchOrder(const std::string& text) {
     std::vector<int> codes;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t comma = text.find(',', start);
-        if (comma == std::string::npos) comma = text.size();
+    for (const std::string& piece : textParse::split(text, ",")) {
         int code = 0;
-        if (!parseInteger(text.substr(start, comma - start), code)) return {};
+        if (!parseInteger(piece, code)) return {};
         codes.push_back(code);
-        start = comma + 1;
     }
     return codes;
 }

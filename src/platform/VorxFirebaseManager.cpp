@@ -8,6 +8,7 @@
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "data/Statement.h"
+#include "data/TextParse.h"
 #include "numbers/ClickerCalculation.h"
 #include "platform/AdMobController.h"
 #include "platform/PlatformHost.h"
@@ -20,21 +21,10 @@ VorxFirebaseManager* s_instance = nullptr;
 
 constexpr int kMaxGift = 9999;
 
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    size_t start = 0;
-    while (true) {
-        const size_t at = text.find(separator, start);
-        pieces.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return pieces;
-        start = at + 1;
-    }
-}
-
 // The pairs of a message: the pieces between "&" that hold an "=".
 std::vector<std::string> messagePairs(const std::string& params) {
     std::vector<std::string> pairs;
-    for (std::string& piece : split(params, '&'))
+    for (std::string& piece : textParse::split(params, "&"))
         if (piece.find('=') != std::string::npos) pairs.push_back(std::move(piece));
     return pairs;
 }
@@ -42,16 +32,14 @@ std::vector<std::string> messagePairs(const std::string& params) {
 // A plain run of decimal digits (no sign, no spaces) read into value; false
 // for anything else, including numbers beyond int.
 bool plainCount(const std::string& text, int& value) {
-    if (text.empty() || text.size() > 9) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
+    if (text.size() > 9 || !textParse::isDigits(text)) return false;
     value = std::stoi(text);
     return true;
 }
 
 bool hasPair(const std::vector<std::string>& pairs, const std::string& key, const std::string& value) {
     for (const std::string& pair : pairs) {
-        const std::vector<std::string> pieces = split(pair, '=');
+        const std::vector<std::string> pieces = textParse::split(pair, "=");
         if (pieces[0] == key && pieces[1] == value) return true;
     }
     return false;
@@ -101,7 +89,7 @@ std::string getValueFromKey(const std::string& key, const std::vector<std::strin
                             const std::string& separator) {
     if (pairs == nullptr || separator.size() != 1) return "";
     for (const std::string& pair : *pairs) {
-        const std::vector<std::string> pieces = split(pair, separator[0]);
+        const std::vector<std::string> pieces = textParse::split(pair, separator);
         if (pieces[0] == key) return pieces.size() > 1 ? pieces[1] : "";
     }
     return "";

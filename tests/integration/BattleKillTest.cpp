@@ -4,11 +4,8 @@
 // then be at least those last reported, and the next start must put the
 // battle at that position, inside its zone.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -17,9 +14,9 @@
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <utility>
 
+#include "ChildRun.h"
 #include "GameFixture.h"
 #include "battle/ZoneNode.h"
 #include "data/ResourceIds.h"
@@ -43,131 +40,53 @@ bool notBehind(const Progress& stored, const Progress& reported) {
     return stored.index >= reported.index;
 }
 
-void writeLine(int fd, const std::string& line) {
-    const std::string out = line + "\n";
-    ssize_t ignored = ::write(fd, out.data(), out.size());
-    (void)ignored;
-}
-
-void frame() { engine::Director::getInstance()->mainLoop(1.0f / 60); }
-
-ZoneNode* battle() { return GameApp::sharedApplication() ? GameApp::sharedApplication()->battleNode : nullptr; }
-
-// Launches the game in this (child) process and runs frames until the fight is on screen.
-bool launchAndStart(const std::string& dataDir) {
-    engine::Application* app = gamefixture::launchAsNewProcess(dataDir);
-    if (!app) return false;
-    for (int i = 0; i < 180; ++i) {
-        frame();
-        ZoneNode* b = battle();
-        if (b && b->isGameStarted() && b->getScene() == engine::Director::getInstance()->getRunningScene()) return true;
-    }
-    return false;
-}
+ZoneNode* battle() { return GameApp::sharedApplication()->battleNode; }
 
 // The child: fights and reports "zone index coins" after every frame, until killed.
 [[noreturn]] void playAndReport(const std::string& dataDir, int fd) {
-    if (!launchAndStart(dataDir)) ::_exit(3);
+    if (!childrun::launchAndStartFight(dataDir)) ::_exit(3);
     // Enough for every opponent the fight can reach: no boss is ever lost.
     Resources::sharedManager()->addResource(resource::kTapDamage, CC::getValueForText("1e300"));
     for (long long n = 0;; ++n) {
         if (n % 6 == 0) gamefixture::tapAt(engine::Vec2(360, 640));
-        frame();
+        engine::Director::getInstance()->mainLoop(1.0f / 60);
         ZoneNode* b = battle();
         const std::string coins = CC::getTextForValue(Resources::sharedManager()->amountOfResource(resource::kCoins));
-        writeLine(fd, std::to_string(b->getZoneId()) + " " + std::to_string(b->getOpponentIndex()) + " " + coins);
+        childrun::writeLine(fd,
+                            std::to_string(b->getZoneId()) + " " + std::to_string(b->getOpponentIndex()) + " " + coins);
     }
 }
 
 // The child of the next start: reports where the battle stands, then exits.
 [[noreturn]] void startAndReport(const std::string& dataDir, int fd) {
-    if (!launchAndStart(dataDir)) ::_exit(3);
+    if (!childrun::launchAndStartFight(dataDir)) ::_exit(3);
     ZoneNode* b = battle();
     const std::string coins = CC::getTextForValue(Resources::sharedManager()->amountOfResource(resource::kCoins));
-    writeLine(fd, std::to_string(b->getZoneId()) + " " + std::to_string(b->getOpponentIndex()) + " " +
-                      std::to_string(b->getOpponentCount()) + " " + coins);
+    childrun::writeLine(fd, std::to_string(b->getZoneId()) + " " + std::to_string(b->getOpponentIndex()) + " " +
+                                std::to_string(b->getOpponentCount()) + " " + coins);
     ::_exit(0);
 }
 
-// Runs fn in a child; kills it `killAfter` after its first report (zero: waits
-// for its exit). Returns what it wrote; with keepAll, all of it.
-template <class Fn>
-std::string runChild(Fn fn, std::chrono::microseconds killAfter, bool keepAll = false) {
-    int fds[2];
-    if (::pipe(fds) != 0) return "";
-    pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        fn(fds[1]);
-    }
-    ::close(fds[1]);
-    std::string out;
-    std::atomic<bool> reported{false};
-    std::thread reader([&] {
-        char buffer[65536];
-        ssize_t n;
-        while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) {
-            out.append(buffer, size_t(n));
-            reported = true;
-            // Keep only the tail: the last whole line is what matters.
-            if (!keepAll && out.size() > (1u << 20)) out.erase(0, out.size() - 4096);
-        }
-    });
-    if (killAfter.count() > 0) {
-        // The launch takes its own time (longer under sanitizers); the play starts with the first report.
-        for (int waited = 0; !reported && waited < 30000; ++waited)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::this_thread::sleep_for(killAfter);
-        ::kill(pid, SIGKILL);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    reader.join();
-    ::close(fds[0]);
-    return out;
-}
-
-std::string lastWholeLine(const std::string& out) {
-    const size_t end = out.rfind('\n');
-    if (end == std::string::npos) return "";
-    const size_t start = out.rfind('\n', end == 0 ? 0 : end - 1);
-    return out.substr(start == std::string::npos || start >= end ? 0 : start + 1,
-                      end - (start == std::string::npos || start >= end ? 0 : start + 1));
-}
-
-class BattleKill : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tapbattle-battlekill-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-    std::string root;
-};
+class BattleKill : public childrun::KillTest<> {};
 
 TEST_F(BattleKill, AKillAtAnyInstantOfPlayKeepsThePositionAndCoinsLastSaved) {
     constexpr int kRuns = 10;
     int advancedZones = 0;
     for (int run = 0; run < kRuns; ++run) {
-        const std::string dir = root + "/run" + std::to_string(run) + "/";
-        std::filesystem::create_directories(dir);
+        const std::string dir = folder("run" + std::to_string(run));
         // From early in the fight to well into it, a little later each run.
         const auto killAfter = std::chrono::milliseconds(20 + run * 97);
-        const std::string played = runChild([&](int fd) { playAndReport(dir, fd); }, killAfter);
+        const std::string played = childrun::run([&](int fd) { playAndReport(dir, fd); }, {.killAfter = killAfter}).out;
 
         Progress reported;
         char coins[512] = {0};
-        const std::string line = lastWholeLine(played);
+        const std::string line = childrun::lastWholeLine(played);
         reported.valid = std::sscanf(line.c_str(), "%d %d %511s", &reported.zone, &reported.index, coins) == 3;
         ASSERT_TRUE(reported.valid) << "the child reported nothing before the kill (run " << run << ")";
         reported.coins = coins;
         advancedZones += reported.zone > 1;
 
-        const std::string started = runChild([&](int fd) { startAndReport(dir, fd); }, std::chrono::milliseconds(0));
+        const std::string started = childrun::run([&](int fd) { startAndReport(dir, fd); }).out;
         Progress next;
         int count = 0;
         char nextCoins[512] = {0};
@@ -218,22 +137,22 @@ TEST_F(BattleKill, AKillAtARandomInstantNeitherLosesNorDoublesTheRewardOfTheOppo
     std::mt19937 random(seed);
     constexpr int kWindowMs = 400;
 
-    const std::string reference = root + "/reference/";
-    std::filesystem::create_directories(reference);
-    const auto table = coinsByPosition(
-        runChild([&](int fd) { playAndReport(reference, fd); }, std::chrono::milliseconds(3 * kWindowMs), true));
+    const std::string reference = folder("reference");
+    const auto table =
+        coinsByPosition(childrun::run([&](int fd) { playAndReport(reference, fd); },
+                                      {.killAfter = std::chrono::milliseconds(3 * kWindowMs), .keepAll = true})
+                            .out);
     ASSERT_GT(table.size(), 20u) << "the uninterrupted fight got nowhere";
     const auto last = table.rbegin()->first;
 
     std::uniform_int_distribution<int> instant(1, kWindowMs * 1000);  // 0 would wait for an exit
     int beyondTable = 0;
     for (int trial = 0; trial < trials; ++trial) {
-        const std::string dir = root + "/trial" + std::to_string(trial) + "/";
-        std::filesystem::create_directories(dir);
+        const std::string dir = folder("trial" + std::to_string(trial));
         const int killUs = instant(random);
-        runChild([&](int fd) { playAndReport(dir, fd); }, std::chrono::microseconds(killUs));
+        childrun::run([&](int fd) { playAndReport(dir, fd); }, {.killAfter = std::chrono::microseconds(killUs)});
 
-        const std::string started = runChild([&](int fd) { startAndReport(dir, fd); }, std::chrono::milliseconds(0));
+        const std::string started = childrun::run([&](int fd) { startAndReport(dir, fd); }).out;
         int zone = 0, index = 0, count = 0;
         char coins[512] = {0};
         ASSERT_EQ(std::sscanf(started.c_str(), "%d %d %d %511s", &zone, &index, &count, coins), 4)

@@ -32,21 +32,6 @@ std::string text(const BigNumber& v) { return CC::getTextForValue(v); }
 
 class BattleTest : public GameFixture {
 protected:
-    ZoneNode* battle() const { return game()->battleNode; }
-    Resources* wallet() const { return Resources::sharedManager(); }
-    engine::UserDefault* settings() const { return engine::UserDefault::getInstance(); }
-
-    // The intro has handed over to the game scene and the fight is on.
-    void startBattle() {
-        ASSERT_TRUE(runUntil(
-            [&] {
-                return battle() && battle()->getScene() == runningScene() && battle()->isGameStarted() &&
-                       battle()->isTapReady();
-            },
-            3.0))
-            << "the fight did not start";
-    }
-
     // Moves the stored position, then starts again as after a kill.
     void restartAt(int zoneId, int opponentIndex) {
         DBZone::updateZoneData(zoneId);

@@ -14,7 +14,9 @@
 // exactly as the engine does: the application from the registered factory,
 // then applicationDidFinishLaunching(). Override beforeLaunch() to prepare the
 // data directory or the host first; relaunch() ends the game as a kill would
-// and starts it again on the same data directory.
+// and starts it again on the same data directory. battle(), wallet() and
+// settings() reach the live game; startBattle() runs frames until the fight
+// takes taps.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -27,10 +29,12 @@
 #include <sstream>
 #include <string>
 
-#include "app/GameApp.h"
 #include "app/ProcessState.h"
 #include "battle/ZoneHud.h"
+#include "battle/ZoneNode.h"
+#include "data/DBResourceInfo.h"
 #include "data/DBUserInfo.h"
+#include "data/Resources.h"
 #include "engine/Application.h"
 #include "engine/Clock.h"
 #include "engine/Director.h"
@@ -40,6 +44,8 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
+#include "game/GameApp.h"
+#include "numbers/ClickerCalculation.h"
 #include "panels/ClickerMarket.h"
 #include "panels/VorxScoreBar.h"
 #include "platform/FakeHost.h"
@@ -76,6 +82,24 @@ inline engine::Application* launchAsNewProcess(const std::string& dataDir) {
     PlatformHost::install(std::make_shared<FakeHost>());
     engine::Clock::getInstance()->useVirtualTime(kStartTime);
     return launch(dataDir);
+}
+
+// The intro has handed over to the game scene and the fight is on.
+inline bool fightOnScreen() {
+    GameApp* game = GameApp::sharedApplication();
+    ZoneNode* battle = game ? game->battleNode : nullptr;
+    return battle && battle->isGameStarted() &&
+           battle->getScene() == engine::Director::getInstance()->getRunningScene();
+}
+
+// Writes a wallet row straight to an amount in text form ("5000", "1e30"), as
+// a save holding it would; the wallet in memory reads it at its next load.
+inline void setStoredAmount(int resourceId, const std::string& amount) {
+    DBResourceInfo* row = Resources::sharedManager()->getResourceInfo(resourceId);
+    const BigNumber v = ClickerCalculation::getValueForText(amount);
+    row->amount = v[0];
+    row->amountExp = v.size() > 1 ? v[1] : "0";
+    row->updateDatabase();
 }
 
 // A finger down and up at a world point, as the player taps.
@@ -153,6 +177,15 @@ protected:
 
     GameApp* game() const { return GameApp::sharedApplication(); }
     engine::Scene* runningScene() const { return engine::Director::getInstance()->getRunningScene(); }
+    ZoneNode* battle() const { return game()->battleNode; }
+    Resources* wallet() const { return Resources::sharedManager(); }
+    engine::UserDefault* settings() const { return engine::UserDefault::getInstance(); }
+
+    // Frames until the fight is on screen and takes taps.
+    void startBattle() {
+        ASSERT_TRUE(runUntil([&] { return gamefixture::fightOnScreen() && battle()->isTapReady(); }, 3.0))
+            << "the fight did not start";
+    }
 
     // One integer from the player database (-1 when the query gives no row).
     int queryInt(const char* sql) const { return queryIntOn(game()->getPlayerDatabase(), sql); }

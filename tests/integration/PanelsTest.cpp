@@ -70,8 +70,6 @@ void clearAudio() {
 class PanelsTest : public GameFixture {
 protected:
     ClickerMarket* market() const { return ClickerMarket::sharedManager(); }
-    Resources* wallet() const { return Resources::sharedManager(); }
-    engine::UserDefault* settings() const { return engine::UserDefault::getInstance(); }
     std::vector<HeroData*>& heroes() const { return game()->heroList; }
     float s() const { return game()->scale; }
 
@@ -95,13 +93,7 @@ protected:
         return HeroList::getInstance();
     }
 
-    void setCoins(const std::string& amount) {
-        DBResourceInfo* row = wallet()->getResourceInfo(resource::kCoins);
-        const BigNumber v = num(amount);
-        row->amount = v[0];
-        row->amountExp = v.size() > 1 ? v[1] : "0";
-        row->updateDatabase();
-    }
+    void setCoins(const std::string& amount) { gamefixture::setStoredAmount(resource::kCoins, amount); }
     std::string coins() { return text(wallet()->amountOfResource(resource::kCoins)); }
     std::string storedBase(int id) { return text(wallet()->storedAmount(id)); }
 

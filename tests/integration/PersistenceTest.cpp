@@ -91,16 +91,10 @@ protected:
     std::string committedCoins() const {
         return textOnFile(playerFile(), "SELECT amount || 'e' || amount_exp FROM resources WHERE resourceid=1");
     }
-    engine::UserDefault* settings() const { return engine::UserDefault::getInstance(); }
     int storedIndex() const { return settings()->getIntegerForKey(SettingsKeys::CurrentOpponentIndex, -1); }
     int storedZone() const { return settings()->getIntegerForKey(SettingsKeys::CurrentZoneId, -1); }
-    ZoneNode* battle() const { return game()->battleNode; }
-    Resources* wallet() const { return Resources::sharedManager(); }
 
-    void startBattle() {
-        ASSERT_TRUE(runUntil(
-            [&] { return battle() && battle()->isGameStarted() && battle()->getScene() == runningScene(); }, 3.0));
-    }
+    void startBattle() { ASSERT_TRUE(runUntil(gamefixture::fightOnScreen, 3.0)); }
     // One tap that kills the opponent on stage, played to the next opponent.
     void killOne() {
         ASSERT_TRUE(runUntil(

@@ -5,19 +5,15 @@
 // (points spent against artifacts owned, bucks against slots, stock against
 // bucks and coins, rewards paid against steps collected, points against resets).
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
-#include <thread>
 
+#include "ChildRun.h"
 #include "GameFixture.h"
 #include "battle/ZoneNode.h"
 #include "data/AchievementData.h"
@@ -53,11 +49,7 @@ void frame() { engine::Director::getInstance()->mainLoop(1.0f / 60); }
 
 // Sets a wallet row to an amount (inside the caller's change).
 void setAmount(int id, const std::string& value) {
-    DBResourceInfo* row = Resources::sharedManager()->getResourceInfo(id);
-    const BigNumber v = num(value);
-    row->amount = v[0];
-    row->amountExp = v.size() > 1 ? v[1] : "0";
-    row->updateDatabase();
+    gamefixture::setStoredAmount(id, value);
     Resources::sharedManager()->loadData();
 }
 
@@ -209,24 +201,8 @@ const KillCase kCases[] = {
      }},
 };
 
-void writeLine(int fd, const std::string& line) {
-    const std::string out = line + "\n";
-    ssize_t ignored = ::write(fd, out.data(), out.size());
-    (void)ignored;
-}
-
-bool launchAndStart(const std::string& dataDir) {
-    if (!gamefixture::launchAsNewProcess(dataDir)) return false;
-    for (int i = 0; i < 180; ++i) {
-        frame();
-        ZoneNode* b = game() ? game()->battleNode : nullptr;
-        if (b && b->isGameStarted()) return true;
-    }
-    return false;
-}
-
 [[noreturn]] void repeatChange(const KillCase& c, const std::string& dir, int fd) {
-    if (!launchAndStart(dir)) ::_exit(3);
+    if (!childrun::launchAndStartFight(dir)) ::_exit(3);
     if (!settings()->getBoolForKey(kPrepared, false)) {
         SaveTransaction change;
         change.setBool(kPrepared, true);
@@ -236,65 +212,18 @@ bool launchAndStart(const std::string& dataDir) {
     for (long long n = 0;; ++n) {
         c.step();
         frame();
-        writeLine(fd, std::to_string(n));
+        childrun::writeLine(fd, std::to_string(n));
     }
 }
 
 [[noreturn]] void startAndCheck(const KillCase& c, const std::string& dir, int fd) {
-    if (!launchAndStart(dir)) ::_exit(3);
+    if (!childrun::launchAndStartFight(dir)) ::_exit(3);
     const std::string problem = settings()->getBoolForKey(kPrepared, false) ? c.check() : std::string();
-    writeLine(fd, problem.empty() ? "ok" : "broken: " + problem);
+    childrun::writeLine(fd, problem.empty() ? "ok" : "broken: " + problem);
     ::_exit(0);
 }
 
-// Runs fn in a child; kills it `killAfter` after its first line (zero: waits for its exit).
-template <class Fn>
-std::string runChild(Fn fn, std::chrono::microseconds killAfter) {
-    int fds[2];
-    if (::pipe(fds) != 0) return "";
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        fn(fds[1]);
-    }
-    ::close(fds[1]);
-    std::string out;
-    std::atomic<bool> reported{false};
-    std::thread reader([&] {
-        char buffer[4096];
-        ssize_t n;
-        while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) {
-            out.append(buffer, size_t(n));
-            reported = true;
-            if (out.size() > 65536) out.erase(0, out.size() - 1024);
-        }
-    });
-    if (killAfter.count() > 0) {
-        for (int waited = 0; !reported && waited < 30000; ++waited)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::this_thread::sleep_for(killAfter);
-        ::kill(pid, SIGKILL);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    reader.join();
-    ::close(fds[0]);
-    return out;
-}
-
-class PrestigeKill : public ::testing::TestWithParam<int> {
-protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tapbattle-prestigekill-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root = pattern;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
-    std::string root;
-};
+class PrestigeKill : public childrun::KillTest<::testing::TestWithParam<int>> {};
 
 TEST_P(PrestigeKill, AKillAtAnyInstantLeavesBothHalvesInStep) {
     const KillCase& c = kCases[GetParam()];
@@ -304,12 +233,11 @@ TEST_P(PrestigeKill, AKillAtAnyInstantLeavesBothHalvesInStep) {
     std::uniform_int_distribution<int> instant(1, 250000);
     // One saved game through all the trials: each kill lands on the state the
     // kills before it left.
-    const std::string dir = root + "/game/";
-    std::filesystem::create_directories(dir);
+    const std::string dir = folder("game");
     for (int trial = 0; trial < trials; ++trial) {
         const int killUs = instant(random);
-        runChild([&](int fd) { repeatChange(c, dir, fd); }, std::chrono::microseconds(killUs));
-        const std::string verdict = runChild([&](int fd) { startAndCheck(c, dir, fd); }, std::chrono::microseconds(0));
+        childrun::run([&](int fd) { repeatChange(c, dir, fd); }, {.killAfter = std::chrono::microseconds(killUs)});
+        const std::string verdict = childrun::run([&](int fd) { startAndCheck(c, dir, fd); }).out;
         ASSERT_EQ(verdict, "ok\n") << c.name << ", trial " << trial << ", kill after " << killUs << " us";
     }
 }

@@ -55,9 +55,6 @@ AlertView* topAlert() {
 class PrestigeTest : public GameFixture {
 protected:
     ClickerMarket* market() const { return ClickerMarket::sharedManager(); }
-    Resources* wallet() const { return Resources::sharedManager(); }
-    engine::UserDefault* settings() const { return engine::UserDefault::getInstance(); }
-    ZoneNode* battle() const { return game()->battleNode; }
     engine::Node* scene() const { return runningScene(); }
     std::string amount(int id) { return text(wallet()->amountOfResource(id)); }
 

@@ -44,9 +44,6 @@ engine::Node* findVisible(engine::Node* root, const std::string& name) {
 
 class RewardsTest : public GameFixture {
 protected:
-    Resources* wallet() { return Resources::sharedManager(); }
-    ZoneNode* battle() { return game()->battleNode; }
-    engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
     std::string coins() { return text(wallet()->amountOfResource(resource::kCoins)); }
     std::string bucks() { return text(wallet()->amountOfResource(resource::kBucks)); }
     OfflineEarning* panel() { return OfflineEarning::existingPanel(); }

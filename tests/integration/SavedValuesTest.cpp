@@ -25,17 +25,8 @@ constexpr double kPast2038 = 2147483648.0 + 86400;  // a day after the 32-bit si
 
 class SavedValuesTest : public GameFixture {
 protected:
-    ZoneNode* battle() const { return game()->battleNode; }
-    engine::UserDefault* settings() const { return engine::UserDefault::getInstance(); }
-
     void startBattle() {
-        ASSERT_TRUE(runUntil(
-            [&] {
-                return battle() && battle()->getScene() == runningScene() && battle()->isGameStarted() &&
-                       battle()->isTapReady();
-            },
-            3.0))
-            << "the fight did not start";
+        GameFixture::startBattle();
         advance(0.2);  // the mana bar is built 0.1 s after the market
     }
 

@@ -5,12 +5,12 @@
 // show that each lands whole.
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
 #include <string>
 
+#include "ChildRun.h"
 #include "GameFixture.h"
 #include "battle/SpineObject.h"
 #include "battle/ZoneNode.h"
@@ -38,12 +38,8 @@ std::string text(const BigNumber& v) { return CC::getTextForValue(v); }
 
 class SkillsTest : public GameFixture {
 protected:
-    ZoneNode* battle() const { return game()->battleNode; }
-    Resources* wallet() const { return Resources::sharedManager(); }
-
     void startBattle() {
-        ASSERT_TRUE(runUntil(
-            [&] { return battle() && battle()->isGameStarted() && battle()->getScene() == runningScene(); }, 3.0));
+        ASSERT_TRUE(runUntil(gamefixture::fightOnScreen, 3.0));
         // The mana bar comes 0.1 s after the market.
         ASSERT_TRUE(runUntil([&] { return ClickerMarket::sharedManager()->getManaLabel() != nullptr; }, 1.0));
     }
@@ -475,16 +471,12 @@ protected:
     // makes; true when the child was killed.
     template <class Fn>
     bool killedAt(int change, Fn act) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            s_changesLeft = change;
-            sqlite3_update_hook(game()->getPlayerDatabase(), killAtChange, nullptr);
-            act();
-            ::_exit(0);
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        return childrun::run([&](int) {
+                   s_changesLeft = change;
+                   sqlite3_update_hook(game()->getPlayerDatabase(), killAtChange, nullptr);
+                   act();
+               })
+            .killed();
     }
 };
 

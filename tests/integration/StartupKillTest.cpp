@@ -3,9 +3,7 @@
 // must be whole, and the next start must find a usable player database and
 // settings with nothing lost that had been saved.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -13,8 +11,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <thread>
 
+#include "ChildRun.h"
 #include "GameFixture.h"
 #include "engine/UserDefault.h"
 
@@ -25,10 +23,8 @@ using Clock = std::chrono::steady_clock;
 using gamefixture::builtAsset;
 using gamefixture::readBytes;
 
-// Starts the game in a child process and lets it run a second of frames.
-pid_t startGameInChild(const std::string& dataDir) {
-    pid_t pid = ::fork();
-    if (pid != 0) return pid;
+// The child: starts the game and lets it run a second of frames.
+[[noreturn]] void startGame(const std::string& dataDir) {
     engine::Application* app = gamefixture::launchAsNewProcess(dataDir);
     for (int frame = 0; frame < 60; ++frame) engine::Director::getInstance()->mainLoop(1.0f / 60);
     ::_exit(app ? 0 : 3);
@@ -36,17 +32,11 @@ pid_t startGameInChild(const std::string& dataDir) {
 
 // Starts the game and waits for it; the exit status, or -1 when it did not exit.
 int runGameToTheEnd(const std::string& dataDir) {
-    int status = 0;
-    ::waitpid(startGameInChild(dataDir), &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return childrun::run([&](int) { startGame(dataDir); }).exitCode();
 }
 
 void startAndKillAfter(const std::string& dataDir, std::chrono::microseconds delay) {
-    pid_t pid = startGameInChild(dataDir);
-    std::this_thread::sleep_for(delay);
-    ::kill(pid, SIGKILL);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    childrun::run([&](int) { startGame(dataDir); }, {.killAfter = delay, .afterFirstLine = false});
 }
 
 struct PlayerState {
@@ -98,22 +88,16 @@ bool settingsWhole(const std::string& dataDir, nlohmann::json& out) {
     return complaints.empty();
 }
 
-class StartupKill : public ::testing::Test {
+class StartupKill : public childrun::KillTest<> {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tapbattle-kill-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        root = pattern;
+        KillTest::SetUp();
+        if (HasFatalFailure()) return;
         asset = readBytes(builtAsset());
         ASSERT_FALSE(asset.empty());
     }
-    void TearDown() override { std::filesystem::remove_all(root); }
 
-    std::string freshDir(int n) {
-        std::string dir = root + "/run" + std::to_string(n) + "/";
-        std::filesystem::create_directories(dir);
-        return dir;
-    }
+    std::string freshDir(int n) { return folder("run" + std::to_string(n)); }
 
     // How long one whole start takes here, child process included.
     std::chrono::microseconds measureStart() {
@@ -152,7 +136,7 @@ protected:
             EXPECT_NE(dump.find(key), std::string::npos) << key << " missing in " << dir;
     }
 
-    std::string root, asset;
+    std::string asset;
 };
 
 TEST_F(StartupKill, AFirstStartKilledAnywhereIsCompletedByTheNext) {
