@@ -12,7 +12,7 @@ the contribution, so levelling keeps a hero's damage per coin; a hero's first
 level is the best buy there is (about sixteen times a later level per coin).
 
 The tapping hero carries the first minutes: its cheap upgrades at levels 2 to
-50 double the tap damage four times over. Its price (150) puts a tap level on
+50 double the tap damage four times over. Its price (400) puts a tap level on
 a par, per coin, with a DPS level at a brisk five taps a second (about 1.7
 hits land a second, against the two DPS hits of a tick), so greedy buying
 keeps hiring and levelling the DPS heroes instead of pouring everything into
@@ -21,7 +21,7 @@ taps. That matters because beyond level 500 a level is priced as a sum of
 level: a hero past 500 runs away with the game, and the cheapest heroes get
 there first.
 
-DPS hero k brings 1.65^(k-1) DPS for 30 coins a DPS, the same damage per coin
+DPS hero k brings 1.75^(k-1) DPS for 72 coins a DPS, the same damage per coin
 for every hero, so hiring the next hero keeps DPS in step with the zones (hit
 points 1.55 a zone) and the regular opponents of the 20s to 40s mostly fall
 at the first DPS tick. Once every hero is hired, only levels and upgrades are
@@ -32,6 +32,15 @@ percentage that falls with the hero's place (100 % for the first, about a
 fifth by the tenth, 5 % from the seventeenth): bought on a large row, a late
 hero's few per cent are worth a great deal, and they are what moves the run
 past the wall.
+
+The prices leave room for what a player earns beside the kills: the video
+offers over the battle keep coins doubled nearly all the time and pay a sum
+of coins every few minutes, which counts most in the first minutes. Each hero
+brings 1.75 times the one before, more than the hit points' 1.55 a zone, so a
+new hire still clears a run of zones at the first tick; the heroes run out
+near zone 60 and the first run slows into its wall past the first hour, so a
+second run, which passes zones at the pace of the fight's animations (about
+20 s a zone), gets there three times as fast.
 
 Measured with the autoplay bot by bench/balance.py (`tapbattle sim
 --no-prestige`, 2 and 5 taps a second): see that script for the figures a
@@ -85,14 +94,14 @@ HEROES = [
 
 # The tapping hero: its price, the DPS base its levels above 10 grow from,
 # and its upgrades as (unlock level, tap damage percentage).
-TAP_PRICE = 150
+TAP_PRICE = 400
 TAP_DPS = 6
 TAP_UPGRADES = [(2, 100), (4, 100), (6, 100), (10, 100), (25, 50), (50, 50)]
 
 # DPS hero k (from 1) brings DPS_GROWTH^(k-1) DPS at its first level, to
 # three digits, for PRICE_PER_DPS coins a DPS.
-DPS_GROWTH = 1.65
-PRICE_PER_DPS = 36
+DPS_GROWTH = 1.75
+PRICE_PER_DPS = 72
 
 # The upgrades of a DPS hero: unlock level, the percentage the first DPS hero
 # gets, and the resource it raises (103 DPS, 102 tap damage). Later heroes get
@@ -249,6 +258,13 @@ ARTIFACTS = [
     ("Heart of the Mountain", [(321, 5, 5), (305, 5, 5), (311, 5, 5)]),
 ]
 ARTIFACT_LEVELS = 26  # rows 0..25: level L reads row L (icon stages change at 5, 10, 15, 20)
+# The upgrade from level L costs ARTIFACT_LEVEL_PRICE x ARTIFACT_LEVEL_GROWTH^(L-1)
+# prestige points (three digits). A reset pays 1.3 times as much every five
+# zones, so a run that reaches a few zones further buys about one more level of
+# each artifact: the first levels come with the first reset, the top ones
+# (millions) take the points of runs in the 200s.
+ARTIFACT_LEVEL_PRICE = 100
+ARTIFACT_LEVEL_GROWTH = 1.6
 
 # (title, text, kind, key, steps, rewards)
 ACHIEVEMENTS = [
@@ -300,7 +316,7 @@ def sql():
         for level in range(ARTIFACT_LEVELS):
             text = ";".join("%d,%d" % (eid, first + growth * (level - 1)) for eid, first, growth in effects) \
                 if level > 0 else ";".join("%d,0" % eid for eid, _, _ in effects)
-            price = 50 + 50 * level
+            price = three_digits(ARTIFACT_LEVEL_PRICE * ARTIFACT_LEVEL_GROWTH ** (level - 1))
             out.append("INSERT INTO artifact_single VALUES (%d,%d,%d,%s,%s,%s);" % (
                 single_id, aid, level, q("1,%d" % price), q(text), zeros(9)))
             single_id += 1

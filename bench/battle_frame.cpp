@@ -5,11 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchGame.h"
-#include "app/GameApp.h"
 #include "battle/ZoneNode.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "engine/EventDispatcher.h"
+#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 
 namespace {

@@ -9,12 +9,12 @@
 #include <benchmark/benchmark.h>
 
 #include "BenchGame.h"
-#include "app/GameApp.h"
 #include "battle/ZoneNode.h"
 #include "data/DBResourceInfo.h"
 #include "data/HeroData.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
+#include "game/GameApp.h"
 #include "panels/ClickerMarket.h"
 #include "panels/HeroList.h"
 

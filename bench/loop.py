@@ -6,8 +6,9 @@ pace (seed 1), reads the CSV (one row per zone reached: time, zone, run, ...)
 and checks what a player of the genre expects from prestige:
 
   resets in 8 h                          at least 3
-  each run's highest zone                above the run before it (runs a reset
-                                         ended; the last run is cut by the clock)
+  each run's highest zone                above the run before it (the last run,
+                                         cut by the clock: at least as far as the
+                                         run before it was at the same age)
   the first run's wall zone, in run 2    reached at least 3 times faster
 
 The wall is the first zone of the first run from which the median stall over
@@ -15,7 +16,10 @@ five zones exceeds 5 minutes (as bench/balance.py has it). A run's time to a
 zone counts from the run's first row.
 
   python3 bench/loop.py [--exe build/tapbattle] [--taps 2,5] [--seed 1] [--hours 8] [--keep DIR]
-                        [--png PREFIX]
+                        [--png PREFIX] [--assets DIR]
+
+--assets DIR plays a catalogue tried out before it is pasted into database.sql
+(a folder holding its database.sqlite), as bench/balance.py has it.
 
 --png PREFIX draws, for each pace, PREFIX-TAPS.png: every run's zone over the
 time since its own start (run 0 blue, then orange, green, ...), on the grid
@@ -79,11 +83,19 @@ def analyse(runs, end):
         out["wall_min_run1"] = round(t1 / 60, 1)
         out["wall_min_run2"] = None if t2 is None else round(t2 / 60, 1)
         out["speedup"] = None if not t2 else round(t1 / max(t2, 1e-9), 1)
-    # The last run is cut by the clock mid-climb (zones never pass faster than
-    # the fight's animations allow): the runs a reset ended are compared.
+    # The runs a reset ended each pass the one before. The last run is cut by
+    # the clock (zones never pass faster than the fight's animations allow, so
+    # a run begun late cannot reach the last best in time): it must be at
+    # least as far as the run before it was at the same age.
     maxes = [r["max_zone"] for r in out["runs"][:-1]]
     out["ok_resets"] = out["resets"] >= 3
     out["ok_further"] = all(b > a for a, b in zip(maxes, maxes[1:]))
+    if len(runs) > 1:
+        last, before = runs[-1], runs[-2]
+        age = end - last[0][0]
+        then = max(z for t, z in before if t - before[0][0] <= age)
+        out["last_run"] = {"age_min": round(age / 60, 1), "zone": out["runs"][-1]["max_zone"], "before_at_age": then}
+        out["ok_further"] = out["ok_further"] and out["runs"][-1]["max_zone"] >= then
     out["ok_speedup"] = (out.get("speedup") or 0) >= 3
     return out
 
@@ -96,6 +108,7 @@ def main():
     parser.add_argument("--hours", default="8")
     parser.add_argument("--keep")
     parser.add_argument("--png", default="")
+    parser.add_argument("--assets", default="")
     args = parser.parse_args()
     folder = args.keep or tempfile.mkdtemp()
     os.makedirs(folder, exist_ok=True)
@@ -103,7 +116,7 @@ def main():
     for taps in args.taps.split(","):
         csv = os.path.join(folder, "loop-%s.csv" % taps)
         line = subprocess.run([args.exe, "sim", "--hours", args.hours, "--taps-per-second", taps, "--seed", args.seed,
-                               "--json", "--csv", csv], check=True, capture_output=True, text=True).stdout
+                               "--json", "--csv", csv] + (["--assets", args.assets] if args.assets else []), check=True, capture_output=True, text=True).stdout
         summary = json.loads(line.strip().splitlines()[-1])
         result = analyse(read_runs(csv), float(summary["simulated_seconds"]))
         print("%s taps/s: resets %d, first wall zone %s, reached in %s min (run 1) and %s min (run 2): x%s" % (
@@ -113,6 +126,9 @@ def main():
         for i, r in enumerate(result["runs"]):
             cut = "  (cut by the clock)" if i == len(result["runs"]) - 1 else ""
             print("  %3d  %10.1f  %11.1f  %12d%s" % (i, r["start_min"], r["length_min"], r["max_zone"], cut))
+        if "last_run" in result:
+            print("  last run after %(age_min)s min: zone %(zone)s; the run before at that age: zone %(before_at_age)s" %
+                  result["last_run"])
         print("  artifacts owned %s, prestige points %s, lifetime %s" % (
             summary.get("artifacts_owned"), summary.get("prestige_points"), summary.get("lifetime_prestige")))
         checks = [("at least 3 resets", result["ok_resets"]), ("every run further", result["ok_further"]),

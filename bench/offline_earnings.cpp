@@ -24,7 +24,6 @@
 #include <memory>
 #include <string>
 
-#include "app/GameApp.h"
 #include "app/ProcessState.h"
 #include "app/Simulation.h"
 #include "battle/OfflineReplay.h"
@@ -38,6 +37,7 @@
 #include "engine/GLView.h"
 #include "engine/Random.h"
 #include "engine/UserDefault.h"
+#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/OfflineEarning.h"
 #include "platform/PlatformHost.h"

@@ -2,7 +2,7 @@
 #include <iostream>
 
 #include "app/Commands.h"
-#include "app/GameApp.h"
+#include "game/GameApp.h"
 
 namespace {
 

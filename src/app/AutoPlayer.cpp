@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/GameApp.h"
 #include "battle/SpineObject.h"
 #include "battle/ZoneHud.h"
 #include "battle/ZoneNode.h"
@@ -14,6 +13,7 @@
 #include "data/Resources.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/ClickerMarket.h"
 #include "panels/Goal.h"

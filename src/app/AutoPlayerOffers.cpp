@@ -6,13 +6,13 @@
 #include <string>
 
 #include "app/AutoPlayer.h"
-#include "app/GameApp.h"
 #include "battle/ZoneHud.h"
 #include "battle/ZoneNode.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
+#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AdsAnimation.h"
 #include "panels/AdsWaitPanel.h"

@@ -1,11 +1,11 @@
 #include "app/AutoPlayerPrestige.h"
 
-#include "app/GameApp.h"
 #include "battle/ZoneNode.h"
 #include "data/ArtifactData.h"
 #include "data/DBZone.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
+#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AchievementList.h"
 #include "panels/ArtifactList.h"
@@ -26,8 +26,10 @@ void AutoPlayerPrestige::step(double now, int zone, bool resetsAllowed) {
     if (now < nextLook) return;
     nextLook = now + kLookEvery;
     collectRewards();
-    // Boosts and bags of gold help most where the run is stuck: spent at
-    // once they only hurry zones that fall anyway.
+    // A slot is for good (bucks go back to their start at a reset), so it
+    // comes first; boosts and bags of gold help most where the run is stuck:
+    // spent at once they only hurry zones that fall anyway.
+    buySlot();
     if (now - lastZoneAt >= kStuckSeconds) spendBucks();
     spendPoints();
     if (resetsAllowed && wantsReset(now, zone) && HeroSoulPanel::performReset(HeroSoulPanel::currentPrestigePoints())) {
@@ -44,18 +46,24 @@ void AutoPlayerPrestige::collectRewards() {
         while (AchievementList::collectReward(i)) ++rewards;
 }
 
-// Bucks: a slot when every slot holds an artifact (artifacts are for good),
-// then the deals, the gold bag first (coins now), while the boosts are idle.
+bool AutoPlayerPrestige::savingForSlot() {
+    GameApp* app = GameApp::sharedApplication();
+    return app && !app->artifactList.empty() &&
+           static_cast<int>(app->artifactList.size()) >= ArtifactData::getArtifactSlotNumber();
+}
+
+void AutoPlayerPrestige::buySlot() {
+    if (savingForSlot() &&
+        Resources::sharedManager()->checkResourceAvailable(resource::kBucks, ArtifactData::getSlotBuyPrice(), false))
+        ArtifactList::buySlot();
+}
+
+// Bucks: nothing while saving for a slot, otherwise the deals, the gold bag
+// first (coins now), while the boosts are idle.
 void AutoPlayerPrestige::spendBucks() {
     GameApp* app = GameApp::sharedApplication();
     Resources* wallet = Resources::sharedManager();
-    if (!app) return;
-    const bool slotsFull = static_cast<int>(app->artifactList.size()) >= ArtifactData::getArtifactSlotNumber();
-    if (slotsFull) {
-        if (wallet->checkResourceAvailable(resource::kBucks, ArtifactData::getSlotBuyPrice(), false))
-            ArtifactList::buySlot();
-        return;  // saving for the slot
-    }
+    if (!app || savingForSlot()) return;
     HeroSoulPanel::refreshDailyStock();
     // The next slot's price stays in reserve: the artifacts of the next
     // reset will need it.

@@ -32,8 +32,13 @@ public:
     int dealsBought() const { return deals; }
     int rewardsCollected() const { return rewards; }
 
+    // Every slot holds an artifact: bucks are kept for the next slot (skill
+    // upgrades and deals wait).
+    static bool savingForSlot();
+
 private:
     void collectRewards();
+    void buySlot();
     void spendBucks();
     void spendPoints();
     bool wantsReset(double now, int zone) const;

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/GameApp.h"
+#include "app/AutoPlayerPrestige.h"
 #include "battle/ZoneNode.h"
 #include "data/CatalogueIds.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "data/SkillData.h"
+#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/ClickerMarket.h"
 #include "panels/SkillButton.h"
@@ -94,7 +95,10 @@ void AutoPlayerSkills::arrangeBar() {
 
 void AutoPlayerSkills::buyUpgrades() {
     GameApp* app = GameApp::sharedApplication();
-    // The cheapest step among the skills on the bar, while the bucks cover one.
+    // The cheapest step among the skills on the bar, while the bucks cover
+    // one; not while they are saved for an artifact slot (a slot stays over
+    // resets, a skill level does not).
+    if (AutoPlayerPrestige::savingForSlot()) return;
     for (int guard = 0; guard < 10; ++guard) {
         int cheapest = -1;
         BigNumber price;

@@ -1,11 +1,11 @@
 #include "app/IntroScene.h"
 
-#include "app/GameApp.h"
 #include "battle/ZoneNode.h"
 #include "data/AssetPaths.h"
 #include "engine/Director.h"
 #include "engine/LayerColor.h"
 #include "engine/Random.h"
+#include "game/GameApp.h"
 
 engine::Scene* IntroScene::createScene() {
     engine::Scene* scene = engine::Scene::create();

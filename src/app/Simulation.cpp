@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/GameApp.h"
 #include "app/ProcessState.h"
 #include "battle/ZoneHud.h"
 #include "battle/ZoneNode.h"
@@ -23,6 +22,7 @@
 #include "engine/GLView.h"
 #include "engine/Random.h"
 #include "engine/UserDefault.h"
+#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/ClickerMarket.h"
 #include "panels/VorxScoreBar.h"

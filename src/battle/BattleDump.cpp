@@ -2,12 +2,12 @@
 // fight, and every settings key the game has written.
 #include <nlohmann/json.hpp>
 
-#include "app/GameApp.h"
 #include "battle/ZoneNode.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "engine/ScriptHooks.h"
 #include "engine/UserDefault.h"
+#include "game/GameApp.h"
 
 namespace {
 

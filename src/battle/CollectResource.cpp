@@ -1,9 +1,9 @@
 #include "battle/CollectResource.h"
 
-#include "app/GameApp.h"
 #include "data/AssetPaths.h"
 #include "engine/Actions.h"
 #include "engine/Random.h"
+#include "game/GameApp.h"
 
 CollectResource* CollectResource::create(const engine::Vec2& position) {
     auto* burst = new CollectResource();

@@ -1,7 +1,7 @@
 #include "battle/SpineObject.h"
 
-#include "app/GameApp.h"
 #include "engine/Actions.h"
+#include "game/GameApp.h"
 
 SpineObject* SpineObject::create(const std::string& path, float scale) {
     auto* object = new SpineObject();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/GameApp.h"
 #include "battle/Boost.h"
 #include "battle/SpineObject.h"
 #include "battle/ZoneNode.h"
@@ -12,6 +11,7 @@
 #include "data/CatalogueIds.h"
 #include "data/StoredValues.h"
 #include "engine/UserDefault.h"
+#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "ui/DurationText.h"
 #include "ui/Widgets.h"

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "app/GameApp.h"
 #include "data/AssetPaths.h"
 #include "data/Resources.h"
 #include "engine/AudioEngine.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
+#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AchievementList.h"
 #include "panels/AlertView.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/GameApp.h"
 #include "battle/CollectResource.h"
 #include "battle/SpineObject.h"
 #include "battle/ZoneHud.h"
@@ -24,6 +23,7 @@
 #include "engine/Menu.h"
 #include "engine/Random.h"
 #include "engine/UserDefault.h"
+#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AdsAnimation.h"
 #include "panels/ClickerMarket.h"
@@ -694,6 +694,9 @@ void ZoneNode::completeReloadStage() {
 
 void ZoneNode::resetZoneData() {
     updateZoneData(1);
+    // A new run walks through zone 1 to its boss: a boss lost before the reset
+    // must not leave it farming, with the fight button hidden.
+    bossMode = true;
     bossTimeReset();
     startHeroAnimation();
 }

@@ -1,12 +1,12 @@
 // The display around the fight: background, the staircase of stage tiles
 // that scrolls one step per opponent, the progress bar with one slot per
 // opponent, the coin plate, the hit-point bar and the prestige message.
-#include "app/GameApp.h"
 #include "battle/ZoneNode.h"
 #include "data/AssetPaths.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "engine/Actions.h"
+#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "ui/Widgets.h"
 

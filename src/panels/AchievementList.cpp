@@ -1,6 +1,5 @@
 #include "panels/AchievementList.h"
 
-#include "app/GameApp.h"
 #include "data/AchievementData.h"
 #include "data/AssetPaths.h"
 #include "data/ResourceIds.h"
@@ -11,6 +10,7 @@
 #include "engine/ProgressTimer.h"
 #include "engine/ScriptHooks.h"
 #include "engine/Sprite.h"
+#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 
 using namespace engine;

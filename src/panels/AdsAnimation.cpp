@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GameApp.h"
 #include "battle/SpineObject.h"
 #include "battle/ZoneHud.h"
 #include "battle/ZoneNode.h"
@@ -20,6 +19,7 @@
 #include "engine/Random.h"
 #include "engine/ScriptHooks.h"
 #include "engine/UserDefault.h"
+#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AdsZonePanel.h"
 #include "panels/AlertView.h"

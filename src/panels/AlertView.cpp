@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/GameApp.h"
 #include "data/AssetPaths.h"
 #include "engine/Director.h"
 #include "engine/EventDispatcher.h"
@@ -13,6 +12,7 @@
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
+#include "game/GameApp.h"
 
 using namespace engine;
 

@@ -1,9 +1,9 @@
 #include "panels/ArtifactBuyPanel.h"
 
-#include "app/GameApp.h"
 #include "battle/SpineObject.h"
 #include "data/AssetPaths.h"
 #include "engine/Actions.h"
+#include "game/GameApp.h"
 #include "panels/ArtifactList.h"
 
 using namespace engine;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/GameApp.h"
 #include "battle/ZoneHud.h"
 #include "data/AchievementData.h"
 #include "data/ArtifactData.h"
@@ -19,6 +18,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/ScriptHooks.h"
+#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AlertView.h"
 #include "panels/ArtifactBuyPanel.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/GameApp.h"
 #include "data/ArtifactData.h"
 #include "data/AssetPaths.h"
 #include "data/ResourceIds.h"
@@ -10,6 +9,7 @@
 #include "data/TextParse.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
+#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/ArtifactList.h"
 

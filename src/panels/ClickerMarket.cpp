@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/GameApp.h"
 #include "data/AchievementData.h"
 #include "data/AssetPaths.h"
 #include "data/HeroData.h"
@@ -16,6 +15,7 @@
 #include "engine/Menu.h"
 #include "engine/ScriptHooks.h"
 #include "engine/UserDefault.h"
+#include "game/GameApp.h"
 #include "panels/ArtifactList.h"
 #include "panels/Goal.h"
 #include "panels/HeroList.h"

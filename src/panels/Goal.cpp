@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/GameApp.h"
 #include "battle/ZoneHud.h"
 #include "data/AssetPaths.h"
 #include "data/CatalogueIds.h"
@@ -10,6 +9,7 @@
 #include "engine/Actions.h"
 #include "engine/ScriptHooks.h"
 #include "engine/UserDefault.h"
+#include "game/GameApp.h"
 
 namespace {
 

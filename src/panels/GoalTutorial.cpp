@@ -1,10 +1,10 @@
 #include "panels/GoalTutorial.h"
 
-#include "app/GameApp.h"
 #include "battle/SpineObject.h"
 #include "data/AssetPaths.h"
 #include "data/CatalogueIds.h"
 #include "engine/Actions.h"
+#include "game/GameApp.h"
 #include "panels/Goal.h"
 #include "panels/StorePanel.h"
 

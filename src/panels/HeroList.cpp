@@ -4,7 +4,6 @@
 #include <map>
 #include <tuple>
 
-#include "app/GameApp.h"
 #include "battle/SpineObject.h"
 #include "battle/ZoneHud.h"
 #include "data/AchievementData.h"
@@ -22,6 +21,7 @@
 #include "engine/Menu.h"
 #include "engine/ScriptHooks.h"
 #include "engine/UserDefault.h"
+#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/ClickerMarket.h"
 #include "panels/Goal.h"

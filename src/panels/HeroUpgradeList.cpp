@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/GameApp.h"
 #include "data/AssetPaths.h"
 #include "data/DBUpgrade.h"
 #include "data/HeroData.h"
@@ -13,6 +12,7 @@
 #include "engine/AudioEngine.h"
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
+#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/ScrollableButton.h"
 

@@ -4,7 +4,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GameApp.h"
 #include "battle/ZoneHud.h"
 #include "data/AssetPaths.h"
 #include "data/DBZone.h"
@@ -13,6 +12,7 @@
 #include "data/SaveTransaction.h"
 #include "engine/ScriptHooks.h"
 #include "engine/TableViewCell.h"
+#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AdsWaitPanel.h"
 #include "panels/AlertView.h"

@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/GameApp.h"
 #include "battle/OfflineReplay.h"
 #include "battle/ZoneNode.h"
 #include "data/AssetPaths.h"
@@ -15,6 +14,7 @@
 #include "engine/ScriptHooks.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
+#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AdsWaitPanel.h"
 #include "platform/VideoAdsManager.h"

@@ -1,10 +1,10 @@
 #include "panels/ScrollableButton.h"
 
-#include "app/GameApp.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouchOneByOne.h"
 #include "engine/ScrollView.h"
 #include "engine/Touch.h"
+#include "game/GameApp.h"
 #include "panels/StorePanel.h"
 
 using namespace engine;

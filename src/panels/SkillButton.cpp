@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/GameApp.h"
 #include "battle/SpineObject.h"
 #include "battle/ZoneNode.h"
 #include "data/ArtifactData.h"
@@ -19,6 +18,7 @@
 #include "engine/Menu.h"
 #include "engine/ScriptHooks.h"
 #include "engine/Sprite.h"
+#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/ClickerMarket.h"
 #include "panels/StorePanel.h"

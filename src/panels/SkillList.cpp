@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/GameApp.h"
 #include "battle/ZoneHud.h"
 #include "data/AssetPaths.h"
 #include "data/DBHero.h"
@@ -15,6 +14,7 @@
 #include "engine/EventListenerTouchOneByOne.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
+#include "game/GameApp.h"
 #include "panels/AlertView.h"
 #include "panels/ClickerMarket.h"
 #include "panels/ScrollableButton.h"

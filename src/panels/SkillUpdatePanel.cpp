@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/GameApp.h"
 #include "data/AssetPaths.h"
 #include "data/ResourceIds.h"
 #include "data/SkillData.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
+#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/SkillList.h"
 

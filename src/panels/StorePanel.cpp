@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "app/GameApp.h"
 #include "data/AssetPaths.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Menu.h"
 #include "engine/Touch.h"
+#include "game/GameApp.h"
 #include "panels/ScrollableButton.h"
 #include "ui/DurationText.h"
 #include "ui/Widgets.h"

@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "app/GameApp.h"
 #include "app/Simulation.h"
 #include "battle/ZoneNode.h"
 #include "data/AssetPaths.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "engine/UserDefault.h"
+#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/OfflineEarning.h"
 

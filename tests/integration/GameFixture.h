@@ -29,7 +29,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/GameApp.h"
 #include "app/ProcessState.h"
 #include "battle/ZoneHud.h"
 #include "battle/ZoneNode.h"
@@ -45,6 +44,7 @@
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/UserDefault.h"
+#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/ClickerMarket.h"
 #include "panels/VorxScoreBar.h"

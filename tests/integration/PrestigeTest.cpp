@@ -151,6 +151,28 @@ TEST_F(PrestigeTest, ResetAtZone51PaysThePointsOnceAndStartsAgain) {
     EXPECT_EQ(DBZone::getZoneId(), 1);
 }
 
+// The bot (and many a player) resets right after losing a boss at the wall:
+// the new run must walk through zone 1 to its boss, not farm its ninth
+// opponent with the fight button hidden.
+TEST_F(PrestigeTest, AResetAfterALostBossStartsTheNewRunFighting) {
+    settings()->setIntegerForKey(SettingsKeys::CurrentZoneId, 55);
+    settings()->setIntegerForKey(SettingsKeys::CurrentOpponentIndex, 9);
+    relaunch();
+    startBattle();
+    advance(1);
+    ASSERT_TRUE(battle()->isBossFightRunning());
+    battle()->leaveUsCallBack(nullptr);
+    ASSERT_EQ(battle()->getStateName(), "farming");
+
+    ASSERT_TRUE(HeroSoulPanel::performReset(HeroSoulPanel::currentPrestigePoints()));
+    EXPECT_TRUE(runUntil([&] { return game()->pendingPrestigeReward.empty(); }, 3.0));
+    EXPECT_EQ(battle()->getZoneId(), 1);
+    EXPECT_EQ(battle()->getOpponentIndex(), 0);
+    EXPECT_TRUE(battle()->isBossMode());
+    EXPECT_EQ(battle()->getStateName(), "fighting");
+    EXPECT_FALSE(battle()->getFightButton()->isVisible());
+}
+
 TEST_F(PrestigeTest, NoPointsBelowZone51GiveTheCantResetAlert) {
     playAtZone(50);
     open(ClickerMarket::kHeroSoulPanel);
@@ -343,7 +365,8 @@ TEST_F(PrestigeTest, UpgradeWindowStepsThroughTheArtifactsAndLevelsUp) {
     ArtifactData::createArtifactInDatabase(first);
     ArtifactData::createArtifactInDatabase(first);
     ArtifactData::createArtifactInDatabase(catalogue[1]->artifactId);
-    wallet()->addResource(resource::kPrestige, num("1000000"));
+    // Enough for every level of the first artifact, however dear its top levels.
+    wallet()->addResource(resource::kPrestige, num("1000000000000"));
     open(ClickerMarket::kArtifactList);
     ArtifactList* list = ArtifactList::getInstance();
     auto* slot = dynamic_cast<ScrollableButton*>(find(list, "btnUpdateSlot0"));

@@ -11,11 +11,11 @@
 #include <sstream>
 
 #include "GameFixture.h"
-#include "app/GameApp.h"
 #include "data/DBUserInfo.h"
 #include "engine/FileUtils.h"
 #include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
+#include "game/GameApp.h"
 #include "platform/DesktopHost.h"
 #include "platform/VorxFirebase.h"
 #include "platform/VorxFirebaseManager.h"

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "app/GameApp.h"
 #include "engine/Clock.h"
 #include "engine/Node.h"
+#include "game/GameApp.h"
 
 namespace {
 
