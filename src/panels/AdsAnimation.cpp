@@ -43,6 +43,20 @@ bool videoReady() { return VideoAdsManager::sharedManager()->isVideoAdsAvailable
 
 bool onLayer(const Node* layer, const Node* node) { return node && node->getParent() == layer; }
 
+// The lower edge of the standing tutorial goal's message box, which the
+// offers keep below (the message tells a new player what to do); far above
+// the window when no goal stands.
+float goalMessageBottom() {
+    Goal* goal = Goal::sharedManager();
+    GoalTutorial* tutorial = goal && goal->getCurrentGoal() != -1 ? goal->getTutorial() : nullptr;
+    Label* message = tutorial && tutorial->getParent() ? tutorial->getMessage() : nullptr;
+    if (!message || !message->isVisible()) return 1e9f;
+    return message->getWorldBoundingBox().getMinY();
+}
+
+// How far the coin offer reaches above its centre (its shine rises above the button).
+constexpr float kCoinReachAbove = 95;
+
 const bool s_offersDump = [] {
     ScriptHooks::addDumpSection("offers", [] {
         nlohmann::json j;
@@ -104,12 +118,6 @@ bool AdsAnimation::gateOpen(const char* key, int gateSeconds) {
 }
 
 void AdsAnimation::loadAds(float) {
-    // While a tutorial goal stands its message and hand hold the screen, and
-    // the offers would come over them: they wait for a later check.
-    if (Goal* goal = Goal::sharedManager(); goal && goal->getCurrentGoal() != -1) {
-        scheduleCheck(kRecheckSeconds);
-        return;
-    }
     if (videoReady()) {
         loadAdsAnimation();
     } else {
@@ -144,8 +152,10 @@ void AdsAnimation::loadCoinsDoubleFor5Min() {
     button->setName("btnAdsDoubleCoins");
     button->setCallback([this](Ref* sender) { coinsDoubleFor5MinCallback(sender); });
     auto* menu = Menu::create(button, nullptr);
-    // Hugging the right edge.
-    menu->setPosition(win.width - button->getContentSize().width * s / 2, win.height / 2 + 350 * s);
+    // Hugging the right edge, below a standing goal's message.
+    const float half = button->getContentSize().height * s / 2;
+    const float y = std::min(win.height / 2 + 350 * s, goalMessageBottom() - half - 5 * s);
+    menu->setPosition(win.width - button->getContentSize().width * s / 2, y);
     doubleCoinsNode->addChild(menu, 1);
 }
 
@@ -173,8 +183,19 @@ void AdsAnimation::loadCoinsNode() {
     menu->setPosition(Vec2::ZERO);
     coinNode->addChild(menu, 1);
     // Just off the left edge, above the middle: the first move brings it in.
-    coinNode->setPosition(-100 * s, win.height / 2 + 300 * s);
+    coinNode->setPosition(-100 * s, std::min(win.height / 2 + 300 * s, coinCeiling()));
     loadCoinsNodeAnimation();
+}
+
+float AdsAnimation::coinCeiling() const {
+    // Below the battle's top bar and the coin count under it (180 x s below
+    // the top, swelling at each payment), and below a standing goal's message.
+    const float s = ui::scale();
+    const Size win = application ? application->windowSize : getContentSize();
+    const Rect safe = application ? application->safeArea : Rect(0, 0, win.width, win.height);
+    const float belowCoins = safe.origin.y + safe.size.height - 205 * s - kCoinReachAbove * s;
+    const float belowMessage = goalMessageBottom() - kCoinReachAbove * s;
+    return std::min(belowCoins, belowMessage);
 }
 
 void AdsAnimation::loadCoinsNodeAnimation() {
@@ -204,12 +225,10 @@ void AdsAnimation::loadCoinsNodeAnimation() {
     Vec2 target = candidates[random->next() % candidates.size()];
 
     // The coin stays where it can be seen and tapped: inside the window, above
-    // the skill bar and the market's tabs, below the battle's top bar and the
-    // coin count under it (180 x s below the top, swelling at each payment;
-    // the coin's shine reaches some 90 x s above its centre).
+    // the skill bar and the market's tabs, below the coin count and a goal's message.
     const Rect safe = application ? application->safeArea : Rect(0, 0, W, H);
     const float half = 60 * s;
-    const float bottom = safe.origin.y + 420 * s, top = safe.origin.y + safe.size.height - 300 * s;
+    const float bottom = safe.origin.y + 420 * s, top = coinCeiling();
     target.x = std::clamp(target.x, half, std::max(half, W - half));
     target.y = std::clamp(target.y, bottom, std::max(bottom, top));
 

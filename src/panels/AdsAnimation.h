@@ -38,6 +38,8 @@ public:
     void loadCoinsDoubleFor5Min();
     void loadCoinsNode();
     void loadCoinsNodeAnimation();
+    // The highest centre the wandering coin goes to.
+    float coinCeiling() const;
     void coinsDoubleFor5MinCallback(engine::Ref* sender);
     void coinsCallback(engine::Ref* sender);
     void setCoinsValue();

@@ -799,8 +799,8 @@ TEST_P(TutorialRenderTest, TheGoalMessageAndHandStayClearOfTheCoinsAndTheHeroLis
 }
 
 // The goal message is part of the battle screen: an alert dims it with the
-// rest, and no video offer comes over it while a goal stands.
-TEST_P(TutorialRenderTest, AlertsDimTheGoalMessageAndNoVideoOfferComesWhileAGoalStands) {
+// rest, and the video offers keep off it while a goal stands.
+TEST_P(TutorialRenderTest, AlertsDimTheGoalMessageAndTheVideoOffersKeepOffIt) {
     ASSERT_TRUE(runUntil([&] { return battle() && battle()->isGameStarted(); }, 3.0));
     advance(1);
     auto* message = dynamic_cast<engine::Label*>(named("lblGoalMessage"));
@@ -832,20 +832,24 @@ TEST_P(TutorialRenderTest, AlertsDimTheGoalMessageAndNoVideoOfferComesWhileAGoal
     alert->pressButton(0);
     advance(0.2);
 
-    // A video is ready from the start; the offers' first check finds goal 1 standing.
+    // A video is ready from the start; the offers' first check finds goal 1
+    // standing. They come, and keep off its message and the coin count.
     host->setAdsAvailable(true);
     host->fireOnHostThread([](HostCallbacks& cb) { cb.onFireAdmobRewardedVideoAdLoaded(""); });
     advance(121);
     ASSERT_EQ(Goal::sharedManager()->getCurrentGoal(), 1);
-    EXPECT_EQ(named("btnAdsCoin"), nullptr) << "the coin offer came during the tutorial";
-    EXPECT_EQ(named("btnAdsDoubleCoins"), nullptr) << "the double-coins offer came during the tutorial";
-
-    // Once the tutorial is over they come at a later check.
-    Goal::sharedManager()->checkGoalCompletion(1, 1);
-    Goal::sharedManager()->checkGoalCompletion(2, 1);
-    ASSERT_EQ(Goal::sharedManager()->getCurrentGoal(), -1);
-    EXPECT_TRUE(runUntil([&] { return named("btnAdsCoin") && named("btnAdsDoubleCoins"); }, 125))
-        << "the offers never came after the tutorial";
+    engine::Node* coin = named("btnAdsCoin");
+    engine::Node* doubleCoins = named("btnAdsDoubleCoins");
+    ASSERT_NE(coin, nullptr) << "no coin offer after the first check";
+    ASSERT_NE(doubleCoins, nullptr) << "no double-coins offer after the first check";
+    for (int step = 0; step < 200 && !HasFailure(); ++step) {
+        for (const auto& [what, node] : std::initializer_list<std::pair<const char*, engine::Node*>>{
+                 {"coin offer", coin}, {"double-coins offer", doubleCoins}}) {
+            expectApart(screenBox(node), what, whole, "goal message");
+            expectApart(node, what, named("coinPlate"), "coin plate");
+        }
+        advance(0.5);
+    }
     keepPictureOnFailure("tutorial-offers");
 }
 

@@ -428,14 +428,19 @@ TEST_F(TutorialTest, FromAFreshStartToItsEndAndNeverAgain) {
     EXPECT_FALSE(tutorial->getMessage()->isVisible()) << "the goal's message lies over the store";
     EXPECT_EQ(goalNow(), 2);
 
-    // The player taps on for the coins (regular kills and zone 1's boss), then buys.
+    // The player taps on for the coins (kills, zone 1's boss, farming past
+    // zone 2's), then buys; a quarter of an hour of play at the most.
     market->crossCallBack(nullptr);
     advance(0.5);
     EXPECT_TRUE(tutorial->getMessage()->isVisible());
-    for (int kill = 0; kill < 40 && CC::isSmaller(wallet()->amountOfResource(resource::kCoins), price); ++kill)
-        tapKill();
-    ASSERT_FALSE(CC::isSmaller(wallet()->amountOfResource(resource::kCoins), price))
-        << "tapping never paid for a level";
+    auto short_ = [&] { return CC::isSmaller(wallet()->amountOfResource(resource::kCoins), price); };
+    for (int second = 0; second < 900 && short_(); ++second) {
+        for (int tap = 0; tap < 4; ++tap) {
+            if (battle()->isTapReady() && !battle()->isAttackInProgress()) battle()->tapOnBattle();
+            advance(0.25);
+        }
+    }
+    ASSERT_FALSE(short_()) << "tapping never paid for a level";
     EXPECT_EQ(goalNow(), 2);
     market->bttonCallBack(market->getTabButtons()[2]);
     advance(0.5);
