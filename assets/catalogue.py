@@ -12,21 +12,21 @@ the contribution, so levelling keeps a hero's damage per coin; a hero's first
 level is the best buy there is (about sixteen times a later level per coin).
 
 The tapping hero carries the first minutes: its cheap upgrades at levels 2 to
-50 double the tap damage three times and add half to it three times. Its first level costs 100 coins (a price of
-150 charged at two digits), which a minute of tapping from a fresh start pays,
-so the tutorial's level-up comes while the player is still in the first
-zones. Its DPS base cannot fall with the price: up to level 10 the tapping
-hero brings exactly its level, and level 11 brings the base times 1.07^10, so
-a base under 6 would take tap damage away at level 11. Its upgrades are priced
-as if the hero cost 400 (four thirds of the price instead of a half), and the
-level-10 one adds 50 % rather than 100 %, so a tap level and its upgrades
-stay on a par, per coin, with a DPS level at a brisk five taps a second (about
-1.7 hits land a second, against the two DPS hits of a tick), and greedy
-buying keeps hiring and levelling the DPS heroes instead of pouring
-everything into taps. That matters because beyond level 500 a level is priced as a sum of
-500-level chunks, growing linearly while the contribution still grows 7 % a
-level: a hero past 500 runs away with the game, and the cheapest heroes get
-there first.
+50 double the tap damage three times, then add a half and a quarter twice.
+Its first level costs 100 coins (a price of 150 charged at two digits), which
+a minute of tapping from a fresh start pays, so the tutorial's level-up comes
+while the player is still in the first zones. Its DPS base cannot fall with
+the price: up to level 10 the tapping hero brings exactly its level, and level
+11 brings the base times 1.07^10, so a base under 6 would take tap damage away
+at level 11. Its upgrades cost one and a half times the hero's price and add
+less from level 10 on, so a tap level and its upgrades stay on a par, per
+coin, with a DPS level at a brisk five taps a second (about 1.7 hits land a
+second, against the two DPS hits of a tick), and greedy buying keeps hiring
+and levelling the DPS heroes instead of pouring everything into taps. That
+matters because beyond level 500 a level is priced as a sum of 500-level
+chunks, growing linearly while the contribution still grows 7 % a level: a
+hero past 500 runs away with the game, and the cheapest heroes get there
+first.
 
 DPS hero k brings 1.75^(k-1) DPS for 72 coins a DPS, the same damage per coin
 for every hero, so hiring the next hero keeps DPS in step with the zones (hit
@@ -103,7 +103,7 @@ HEROES = [
 # and its upgrades as (unlock level, tap damage percentage).
 TAP_PRICE = 150
 TAP_DPS = 6
-TAP_UPGRADES = [(2, 100), (4, 100), (6, 100), (10, 50), (25, 50), (50, 50)]
+TAP_UPGRADES = [(2, 100), (4, 100), (6, 100), (10, 50), (25, 25), (50, 25)]
 
 # DPS hero k (from 1) brings DPS_GROWTH^(k-1) DPS at its first level, to
 # three digits, for PRICE_PER_DPS coins a DPS.
@@ -119,7 +119,7 @@ UPGRADE_FLOOR = 5
 # An upgrade costs this many times the level that unlocks it, times (1 + its
 # place); the tapping hero's by TAP_UPGRADE_PRICE instead.
 UPGRADE_PRICE = 3
-TAP_UPGRADE_PRICE = 4 / 3
+TAP_UPGRADE_PRICE = 1.5
 UPGRADE_NAMES = ["Sharpened Steel", "Lucky Charm", "Veteran Training", "Heroic Resolve", "Ancient Relic",
                  "Legendary Might"]
 

@@ -117,12 +117,12 @@ CREATE TABLE achievement_info (
   ext1 TEXT, ext2 TEXT, ext3 TEXT, ext4 TEXT, ext5 TEXT, ext6 TEXT, ext7 TEXT, ext8 TEXT, ext9 TEXT);
 -- >>> catalogue (written by assets/catalogue.py)
 INSERT INTO hero VALUES (1001,'Captain Pip',1,'150','The Plucky Tapper','6','0',1,'Captain Pip, The Plucky Tapper','0','0','0','0','0','0','0','0','0');
-INSERT INTO upgrade VALUES (5000,1001,'Sharpened Steel','upgrade-5000.png',2,2,'229','102,100','+100% tap damage','0','0','0','0','0','0','0','0','0');
-INSERT INTO upgrade VALUES (5001,1001,'Lucky Charm','upgrade-5001.png',4,4,'524','102,100','+100% tap damage','0','0','0','0','0','0','0','0','0');
-INSERT INTO upgrade VALUES (5002,1001,'Veteran Training','upgrade-5002.png',6,6,'900','102,100','+100% tap damage','0','0','0','0','0','0','0','0','0');
-INSERT INTO upgrade VALUES (5003,1001,'Heroic Resolve','upgrade-5003.png',10,10,'1574','102,50','+50% tap damage','0','0','0','0','0','0','0','0','0');
-INSERT INTO upgrade VALUES (5004,1001,'Ancient Relic','upgrade-5004.png',25,25,'5427','102,50','+50% tap damage','0','0','0','0','0','0','0','0','0');
-INSERT INTO upgrade VALUES (5005,1001,'Legendary Might','upgrade-5005.png',50,50,'35350','102,50','+50% tap damage','0','0','0','0','0','0','0','0','0');
+INSERT INTO upgrade VALUES (5000,1001,'Sharpened Steel','upgrade-5000.png',2,2,'258','102,100','+100% tap damage','0','0','0','0','0','0','0','0','0');
+INSERT INTO upgrade VALUES (5001,1001,'Lucky Charm','upgrade-5001.png',4,4,'590','102,100','+100% tap damage','0','0','0','0','0','0','0','0','0');
+INSERT INTO upgrade VALUES (5002,1001,'Veteran Training','upgrade-5002.png',6,6,'1013','102,100','+100% tap damage','0','0','0','0','0','0','0','0','0');
+INSERT INTO upgrade VALUES (5003,1001,'Heroic Resolve','upgrade-5003.png',10,10,'1770','102,50','+50% tap damage','0','0','0','0','0','0','0','0','0');
+INSERT INTO upgrade VALUES (5004,1001,'Ancient Relic','upgrade-5004.png',25,25,'6106','102,25','+25% tap damage','0','0','0','0','0','0','0','0','0');
+INSERT INTO upgrade VALUES (5005,1001,'Legendary Might','upgrade-5005.png',50,50,'39770','102,25','+25% tap damage','0','0','0','0','0','0','0','0','0');
 INSERT INTO hero VALUES (1002,'Moss the Squire',2,'72','Carries Everything','1','0',2,'Moss the Squire, Carries Everything','0','0','0','0','0','0','0','0','0');
 INSERT INTO upgrade VALUES (5010,1002,'Sharpened Steel','upgrade-5010.png',5,5,'303','103,100','+100% damage per second','0','0','0','0','0','0','0','0','0');
 INSERT INTO upgrade VALUES (5011,1002,'Lucky Charm','upgrade-5011.png',10,10,'850','103,100','+100% damage per second','0','0','0','0','0','0','0','0','0');
