@@ -13,6 +13,7 @@ tb_packages=(
   libbenchmark-dev libgmp-dev     # benchmarks (GMP is the big-number yardstick)
   fonts-liberation                # Liberation Sans: metrically compatible with Arial
   clang-format                    # the house style, checked by scripts/test
+  ccache                          # a compiler cache shared by the builds of scripts/test
 )
 tb_missing=()
 for p in "${tb_packages[@]}"; do
@@ -25,3 +26,6 @@ if [ ${#tb_missing[@]} -gt 0 ]; then
   $sudo_cmd apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq --no-install-recommends "${tb_missing[@]}" >/dev/null
 fi
+# Paths below the checkout's parent are hashed relative, so other checkouts hit the same cache.
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
+export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
