@@ -14,6 +14,7 @@ public:
     // The coins start at `position`, in the coordinates of the node the burst
     // is added to; the burst itself stays at the origin.
     static CollectResource* create(const engine::Vec2& position);
+    using engine::Node::init;
     bool init(const engine::Vec2& position);
 
     int getCoinsThrown() const { return coinsThrown; }

@@ -10,6 +10,7 @@
 class SpineObject : public engine::Node {
 public:
     static SpineObject* create(const std::string& path, float scale);
+    using engine::Node::init;
     bool init(const std::string& path, float scale);
 
     // Codes stand for fixed names: 1 "idle" ... 18 "runing"; any other "run".

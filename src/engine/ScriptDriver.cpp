@@ -1,10 +1,12 @@
 #include "engine/ScriptDriver.h"
 
+#ifndef __EMSCRIPTEN__
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -341,7 +343,7 @@ std::string matchBlocks(const std::vector<Line>& lines, std::vector<long>& jump,
     return "";
 }
 
-std::string durationText(double seconds) {
+[[maybe_unused]] std::string durationText(double seconds) {
     long long s = std::llround(std::max(0.0, seconds));
     char buf[64];
     if (s >= 3600) std::snprintf(buf, sizeof buf, "%lldh %02lldm %02llds", s / 3600, s / 60 % 60, s % 60);
@@ -527,16 +529,21 @@ ScriptCommandResult runCommand(Life& life, const std::string& command, const std
     return {0, ""};
 }
 
-std::string escapeLine(const std::string& s) {
+[[maybe_unused]] std::string escapeLine(const std::string& s) {
     std::string out;
     for (char c : s) out += (c == '\n' || c == '\r') ? ' ' : c;
     return out;
 }
 
-[[noreturn]] void childMain(const ScriptOptions& opt, int life, double clockStart, int cmdFd, int replyFd) {
-    FILE* in = fdopen(cmdFd, "r");
-    FILE* out = fdopen(replyFd, "w");
-    // A clean engine, whatever the parent process held.
+Life& currentLife() {
+    static Life life;
+    return life;
+}
+
+}  // namespace
+
+bool startScriptLife(const ScriptOptions& opt, int life, double clockStart) {
+    // A clean engine, whatever the process held.
     Director::reset();
     UserDefault::destroyInstance();
     if (!opt.dataDir.empty()) FileUtils::getInstance()->setWritablePath(withTrailingSlash(opt.dataDir));
@@ -546,11 +553,26 @@ std::string escapeLine(const std::string& s) {
     view->setFrameSize(float(opt.width), float(opt.height));
     view->setDesignResolutionSize(float(opt.width), float(opt.height), ResolutionPolicy::NO_BORDER);
     Director::getInstance()->setOpenGLView(view);
-    Life state;
+    Life& state = currentLife();
+    state = Life();
     state.app = Application::createRegistered();
     if (!state.app) state.app = new EmptyApp();
     state.app->initGLContextAttrs();
-    if (!state.app->applicationDidFinishLaunching()) {
+    return state.app->applicationDidFinishLaunching();
+}
+
+ScriptCommandResult runScriptCommand(const std::string& command, const std::vector<std::string>& args,
+                                     const std::string& rest) {
+    return runCommand(currentLife(), command, args, rest);
+}
+
+#ifndef __EMSCRIPTEN__
+namespace {
+
+[[noreturn]] void childMain(const ScriptOptions& opt, int life, double clockStart, int cmdFd, int replyFd) {
+    FILE* in = fdopen(cmdFd, "r");
+    FILE* out = fdopen(replyFd, "w");
+    if (!startScriptLife(opt, life, clockStart)) {
         std::fprintf(out, "fail 1 the game did not launch\n");
         std::fflush(out);
         std::cout.flush();
@@ -568,7 +590,7 @@ std::string escapeLine(const std::string& s) {
         if (command == "quit") break;
         std::vector<std::string> args = msg.value("args", std::vector<std::string>{});
         std::string rest = msg.value("rest", "");
-        ScriptCommandResult r = runCommand(state, command, args, rest);
+        ScriptCommandResult r = runScriptCommand(command, args, rest);
         std::cout.flush();
         std::fflush(stdout);
         if (r.status == 0) std::fprintf(out, "ok %.6f\n", Clock::getInstance()->now());
@@ -794,5 +816,34 @@ int runScript(const ScriptOptions& options) {
     }
     return result;
 }
+
+#else
+
+int runScript(const ScriptOptions& options) {
+    // Without fork a life cannot be killed apart from the driver: in the
+    // browser the page runs one life and its harness kills the browser. The
+    // script is still checked, so a bad one is named as such.
+    std::vector<Line> lines;
+    std::vector<long> jump;
+    std::string error;
+    int badLine = 0;
+    if (!readScript(options.file, lines, error)) {
+        std::cerr << "tapbattle script: " << error << "\n";
+        return 2;
+    }
+    for (const auto& l : lines)
+        if (std::string e = checkLine(l); !e.empty()) {
+            std::cerr << options.file << ":" << l.number << ": " << e << "\n";
+            return 2;
+        }
+    if (std::string e = matchBlocks(lines, jump, badLine); !e.empty()) {
+        std::cerr << options.file << ":" << badLine << ": " << e << "\n";
+        return 2;
+    }
+    std::cerr << "tapbattle script: this build plays scripts through the page's harness (scripts/web --check)\n";
+    return 1;
+}
+
+#endif
 
 }  // namespace engine

@@ -11,6 +11,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/ScriptHooks.h"
+
 namespace engine {
 
 struct ScriptOptions {
@@ -24,6 +26,13 @@ struct ScriptOptions {
 
 // Returns the exit status: 0 ran through, 1 a failed check or crash, 2 a bad script.
 int runScript(const ScriptOptions& options);
+
+// One life of a scripted game in this process: what each child of runScript
+// runs, and what a driver outside the process (the browser build's harness)
+// feeds one command at a time. A command's status is that of the script.
+bool startScriptLife(const ScriptOptions& options, int life, double clockStart);
+ScriptCommandResult runScriptCommand(const std::string& command, const std::vector<std::string>& args,
+                                     const std::string& rest);
 
 // The dump of the current state: {"frame", "time", "scene", and every registered section}.
 nlohmann::json dumpState();

@@ -8,6 +8,7 @@ class AdsZonePanel : public StorePanel {
 public:
     static constexpr int kCoinsOffer = 2, kGemsOffer = 3;
     static AdsZonePanel* create(int type);
+    using StorePanel::init;
     bool init(int type);
     const char* getKind() const override { return "AdsZonePanel"; }
 

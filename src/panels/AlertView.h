@@ -25,6 +25,7 @@ class Ref;
 class AlertView : public engine::Node {
 public:
     static AlertView* create(const std::string& title, const std::string& message, AlertViewDelegate* delegate);
+    using engine::Node::init;
     bool init(const std::string& title, const std::string& message, AlertViewDelegate* delegate);
 
     // Appends a button; its index is the number of buttons added before it.

@@ -16,6 +16,7 @@ public:
     static constexpr int kBrewAnimation = 16;
 
     static ArtifactBuyPanel* create(ArtifactList* list);
+    using StorePanel::init;
     bool init(ArtifactList* list);
     void loadAnimation();
 

@@ -17,6 +17,7 @@ class ArtifactData;
 class ArtifactUpdatePanel : public StorePanel {
 public:
     static ArtifactUpdatePanel* create(ArtifactList* list, int index);
+    using StorePanel::init;
     bool init(ArtifactList* list, int index);
 
     void loadNextPrevButton();

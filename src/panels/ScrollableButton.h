@@ -23,6 +23,7 @@ public:
     using Callback = std::function<void(engine::Ref* sender)>;
 
     static ScrollableButton* create(const std::string& normalPath, const std::string& pressedPath);
+    using engine::Node::init;
     bool init(const std::string& normalPath, const std::string& pressedPath);
 
     // state 0: the normal image, shown at once; state 1: the pressed image,

@@ -26,6 +26,7 @@ public:
     // index: the skill's position in GameApp's skill list; nothing when there
     // is no such skill or the catalogue no longer has it.
     static SkillButton* create(int index);
+    using engine::Node::init;
     bool init(int index);
     const char* getKind() const override { return "SkillButton"; }
 

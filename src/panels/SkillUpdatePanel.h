@@ -11,6 +11,7 @@ class SkillList;
 class SkillUpdatePanel : public StorePanel {
 public:
     static SkillUpdatePanel* create(SkillList* list, int index);
+    using StorePanel::init;
     bool init(SkillList* list, int index);
     const char* getKind() const override { return "SkillUpdatePanel"; }
 

@@ -128,8 +128,9 @@ void DesktopHostOptions::readHostFile(std::string& error) {
 DesktopHost::DesktopHost(DesktopHostOptions options, HostCallbacks* callbacks)
     : options_(std::move(options)),
       callbacks_(callbacks),
-      random_(options_.seed ? options_.seed : std::random_device{}()),
-      thread_([this] { run(); }) {}
+      random_(options_.seed ? options_.seed : std::random_device{}()) {
+    if (!options_.threadless) thread_ = std::thread([this] { run(); });
+}
 
 DesktopHost::~DesktopHost() {
     {
@@ -137,7 +138,7 @@ DesktopHost::~DesktopHost() {
         stopping_ = true;
     }
     wake_.notify_all();
-    thread_.join();
+    if (thread_.joinable()) thread_.join();
 }
 
 std::string DesktopHost::path(const std::string& file) const {
@@ -167,30 +168,42 @@ void DesktopHost::post(double delayMs, std::function<void()> task) {
     wake_.notify_all();
 }
 
+bool DesktopHost::runDue(std::unique_lock<std::mutex>& lock) {
+    const double now = nowMs();
+    if (!tasks_.empty() && tasks_.begin()->first <= now) {
+        auto task = std::move(tasks_.begin()->second);
+        tasks_.erase(tasks_.begin());
+        busy_ = true;
+        lock.unlock();  // callbacks run without the lock: they may call back into the host
+        task();
+        lock.lock();
+        busy_ = false;
+        return true;
+    }
+    if (scanDue()) {
+        nextPollMs_ = now + std::max(1, options_.inboxPollMs);
+        scanRequested_ = false;
+        busy_ = true;
+        lock.unlock();
+        scanInbox();
+        lock.lock();
+        busy_ = false;
+        return true;
+    }
+    return false;
+}
+
+void DesktopHost::pump() {
+    if (!options_.threadless) return;
+    std::unique_lock<std::mutex> lock(mutex_);
+    // A task posted by a task with no delay is due now too: run until none is.
+    while (!stopping_ && runDue(lock)) {}
+}
+
 void DesktopHost::run() {
     std::unique_lock<std::mutex> lock(mutex_);
     while (!stopping_) {
-        const double now = nowMs();
-        if (!tasks_.empty() && tasks_.begin()->first <= now) {
-            auto task = std::move(tasks_.begin()->second);
-            tasks_.erase(tasks_.begin());
-            busy_ = true;
-            lock.unlock();  // callbacks run without the lock: they may call back into the host
-            task();
-            lock.lock();
-            busy_ = false;
-            continue;
-        }
-        if (scanDue()) {
-            nextPollMs_ = now + std::max(1, options_.inboxPollMs);
-            scanRequested_ = false;
-            busy_ = true;
-            lock.unlock();
-            scanInbox();
-            lock.lock();
-            busy_ = false;
-            continue;
-        }
+        if (runDue(lock)) continue;
         idle_.notify_all();
         if (options_.virtualTime) {
             wake_.wait(lock);
@@ -208,7 +221,11 @@ void DesktopHost::run() {
 
 void DesktopHost::advance(double seconds) {
     std::unique_lock<std::mutex> lock(mutex_);
-    if (!options_.virtualTime) return;
+    if (!options_.virtualTime) {
+        lock.unlock();
+        pump();
+        return;
+    }
     virtualNowMs_ += std::max(0.0, seconds) * 1000.0;
     if (options_.watchInbox && nextPollMs_ <= virtualNowMs_) {
         // A look at the folder's time from here is far cheaper than waking the
@@ -222,11 +239,17 @@ void DesktopHost::advance(double seconds) {
         inboxChanged_ = changed;
     }
     if (settled()) return;  // most frames: nothing fell due, no need to wake the host thread
+    if (options_.threadless) {
+        lock.unlock();
+        pump();
+        return;
+    }
     wake_.notify_all();
     idle_.wait(lock, [this] { return stopping_ || settled(); });
 }
 
 void DesktopHost::waitIdle() {
+    if (options_.threadless) return pump();
     std::unique_lock<std::mutex> lock(mutex_);
     if (options_.virtualTime) {
         wake_.notify_all();
@@ -286,6 +309,7 @@ void DesktopHost::appendAnalytics(const char* service, const std::string& a, con
     };
     // One write of one whole line, appended: a kill leaves the line in or out.
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    if (options_.analyticsSink) return options_.analyticsSink(text.substr(0, text.size() - 1));
     std::lock_guard<std::mutex> lock(fileMutex_);
     int fd = ::open(path(AnalyticsFile).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return;

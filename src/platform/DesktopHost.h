@@ -50,6 +50,11 @@ struct DesktopHostOptions {
     bool virtualTime = false;                      // answers fall due only through advance()
     bool watchInbox = false;                       // deliver the messages of the inbox folder
     int inboxPollMs = 500;
+    // No host thread (a browser has none to give): answers are sent on the
+    // caller's thread from advance() and pump(), which the game calls every frame.
+    bool threadless = false;
+    // Where analytics lines go instead of the analytics file (a browser's console).
+    std::function<void(const std::string& line)> analyticsSink;
 
     // Reads the host file (ad_network.json) of dataDir over these values. A
     // missing file changes nothing; an unusable one or unusable values are
@@ -76,6 +81,9 @@ public:
     // by the frames), the inbox watched, and videos shown as an overlay in the
     // running scene whose texts use fontFile.
     static std::shared_ptr<DesktopHost> installForGame(const std::string& dataDir, const std::string& fontFile);
+    // Adjusts the options of every later installForGame (the browser's page
+    // runs the host without a thread and sends analytics to its console).
+    static void setGameOptionsHook(std::function<void(DesktopHostOptions&)> hook);
 
     void initFireAnalytics() override;
     void initRemoteConfig() override;
@@ -118,6 +126,8 @@ public:
     // Blocks until every answer scheduled so far has been sent (on virtual
     // time: every answer due now).
     void waitIdle();
+    // Threadless only: sends every answer due now, on the calling thread.
+    void pump();
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -126,6 +136,7 @@ private:
     bool settled() const;  // with mutex_ held: nothing due now, nothing running
     void post(double delayMs, std::function<void()> task);
     void run();
+    bool runDue(std::unique_lock<std::mutex>& lock);  // one due task or inbox scan; false when none
     void finishVideo();
     void scanInbox();
     void appendAnalytics(const char* service, const std::string& a, const std::string& b, const std::string& c, int n);
@@ -157,5 +168,5 @@ private:
     // A close handed to the game's overlay outlives nothing: once the host is
     // gone (replaced on the main thread) it does nothing.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-    std::thread thread_;  // last: starts once everything above exists
+    std::thread thread_;  // started last, once everything above exists
 };

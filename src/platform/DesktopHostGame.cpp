@@ -12,6 +12,19 @@
 #include "platform/VideoAdsManager.h"
 #include "platform/VideoOverlay.h"
 
+namespace {
+
+std::function<void(DesktopHostOptions&)>& gameOptionsHook() {
+    static std::function<void(DesktopHostOptions&)> hook;
+    return hook;
+}
+
+}  // namespace
+
+void DesktopHost::setGameOptionsHook(std::function<void(DesktopHostOptions&)> hook) {
+    gameOptionsHook() = std::move(hook);
+}
+
 std::shared_ptr<DesktopHost> DesktopHost::installForGame(const std::string& dataDir, const std::string& fontFile) {
     DesktopHostOptions options;
     options.dataDir = dataDir;
@@ -22,14 +35,16 @@ std::shared_ptr<DesktopHost> DesktopHost::installForGame(const std::string& data
     options.virtualTime = headless;
     if (headless && options.seed == 0) options.seed = 1;  // a headless run is the same every time
     options.watchInbox = true;
+    if (gameOptionsHook()) gameOptionsHook()(options);
     auto host = std::make_shared<DesktopHost>(options);
 
     host->setVideoPresenter([fontFile, headless](double seconds, std::function<void()> close) {
         if (!VideoOverlay::show(seconds, headless, fontFile, close)) close();  // no scene: nothing to watch
     });
-    if (headless) {
+    if (headless || options.threadless) {
         // The host's clock moves with the frames; each frame waits for the
-        // answers due by then, so they reach the next frame's queue.
+        // answers due by then, so they reach the next frame's queue (without
+        // a host thread the frame sends them itself).
         std::weak_ptr<DesktopHost> weak = host;
         engine::Director::getInstance()->getScheduler()->scheduleUpdate(host.get(), -1000, false, [weak](float dt) {
             if (auto h = weak.lock()) h->advance(dt);

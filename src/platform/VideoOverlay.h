@@ -32,6 +32,7 @@ public:
 
 private:
     VideoOverlay() = default;
+    using engine::LayerColor::init;
     bool init(double seconds, bool closesByItself, const std::string& fontFile, std::function<void()> onClose);
     void tick(float);
     void notifyClosed();

@@ -1,0 +1,108 @@
+#include "web/CanvasRenderer.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/FontMetrics.h"
+
+// The page's side (web/page.js): one call a command, the matrix already in canvas pixels.
+EM_JS(void, tb_canvas_begin, (int width, int height, int r, int g, int b),
+      { Module.tbCanvas.begin(width, height, r, g, b); });
+EM_JS(void, tb_canvas_end, (), { Module.tbCanvas.end(); });
+EM_JS(void, tb_canvas_file, (int id, const char* path), { Module.tbCanvas.file(id, UTF8ToString(path)); });
+EM_JS(void, tb_canvas_image,
+      (int id, double sx, double sy, double sw, double sh, double w, double h, double a, double b, double c, double d,
+       double e, double f, int r, int g, int bl, int alpha, int flags),
+      { Module.tbCanvas.image(id, sx, sy, sw, sh, w, h, a, b, c, d, e, f, r, g, bl, alpha, flags); });
+EM_JS(void, tb_canvas_text,
+      (int font, double size, int bold, const char* text, int bytes, double x, double y, double a, double b, double c,
+       double d, double e, double f, int r, int g, int bl, int alpha),
+      { Module.tbCanvas.text(font, size, bold, UTF8ToString(text, bytes), x, y, a, b, c, d, e, f, r, g, bl, alpha); });
+EM_JS(void, tb_canvas_rect,
+      (double x, double y, double w, double h, double a, double b, double c, double d, double e, double f, int r, int g,
+       int bl, int alpha),
+      { Module.tbCanvas.rect(x, y, w, h, a, b, c, d, e, f, r, g, bl, alpha); });
+EM_JS(void, tb_canvas_clip, (double x, double y, double w, double h), { Module.tbCanvas.clip(x, y, w, h); });
+EM_JS(void, tb_canvas_unclip, (), { Module.tbCanvas.unclip(); });
+
+namespace web {
+
+using engine::AffineTransform;
+
+void CanvasRenderer::beginFrame(const engine::FrameInfo& frame) {
+    scaleX_ = frame.designSize.width > 0 ? frame.frameSize.width / frame.designSize.width : 1;
+    scaleY_ = frame.designSize.height > 0 ? frame.frameSize.height / frame.designSize.height : 1;
+    canvasHeight_ = frame.frameSize.height;
+    tb_canvas_begin(int(std::lround(frame.frameSize.width)), int(std::lround(frame.frameSize.height)),
+                    frame.clearColor.r, frame.clearColor.g, frame.clearColor.b);
+}
+
+void CanvasRenderer::endFrame() { tb_canvas_end(); }
+
+AffineTransform CanvasRenderer::toCanvas(const AffineTransform& t) const {
+    // x' = sx * x, y' = H - sy * y
+    return {t.a * scaleX_,  -t.b * scaleY_, t.c * scaleX_,
+            -t.d * scaleY_, t.tx * scaleX_, canvasHeight_ - t.ty * scaleY_};
+}
+
+int CanvasRenderer::fileId(std::string_view path) {
+    auto it = files_.find(std::string(path));
+    if (it != files_.end()) return it->second;
+    const int id = int(files_.size()) + 1;
+    const std::string name(path);
+    files_.emplace(name, id);
+    tb_canvas_file(id, name.c_str());
+    return id;
+}
+
+void CanvasRenderer::drawQuad(const engine::QuadCommand& q) {
+    if (q.texture.empty() || q.opacity == 0 || q.size.width <= 0 || q.size.height <= 0) return;
+    const AffineTransform m = toCanvas(q.transform);
+    const int flags = (q.flipX ? 1 : 0) | (q.flipY ? 2 : 0) | (q.additive ? 4 : 0);
+    tb_canvas_image(fileId(q.texture), q.source.origin.x, q.source.origin.y, q.source.size.width, q.source.size.height,
+                    q.size.width, q.size.height, m.a, m.b, m.c, m.d, m.tx, m.ty, q.color.r, q.color.g, q.color.b,
+                    q.opacity, flags);
+}
+
+void CanvasRenderer::drawText(const engine::TextCommand& t) {
+    if (t.text.empty() || t.color.a == 0) return;
+    const float px = float(std::max(1L, std::lround(t.fontSize)));
+    const engine::TextLayout layout =
+        engine::layoutText(std::string(t.fontFile), px, std::string(t.text), t.wrapWidth, t.bold);
+    if (!layout.fontOk || layout.lines.empty()) return;
+    const float total = layout.lineHeight * float(layout.lines.size());
+    // The top of the first line in the label's local space (y up), as the window aligns it.
+    float top = t.box.height;
+    if (t.vAlign == engine::TextVAlignment::CENTER) top = (t.box.height + total) / 2;
+    else if (t.vAlign == engine::TextVAlignment::BOTTOM) top = total;
+    const AffineTransform m = toCanvas(t.transform);
+    const int font = fileId(t.fontFile);
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        const std::string& line = layout.lines[i];
+        if (line.empty()) continue;
+        float x = 0;
+        if (t.hAlign == engine::TextHAlignment::CENTER) x = (t.box.width - layout.widths[i]) / 2;
+        else if (t.hAlign == engine::TextHAlignment::RIGHT) x = t.box.width - layout.widths[i];
+        const float baseline = top - float(i) * layout.lineHeight - layout.ascender;
+        tb_canvas_text(font, px, t.bold ? 1 : 0, line.data(), int(line.size()), x, baseline, m.a, m.b, m.c, m.d, m.tx,
+                       m.ty, t.color.r, t.color.g, t.color.b, t.color.a);
+    }
+}
+
+void CanvasRenderer::fillRect(const engine::RectCommand& r) {
+    if (r.color.a == 0 || r.rect.size.width <= 0 || r.rect.size.height <= 0) return;
+    const AffineTransform m = toCanvas(r.transform);
+    tb_canvas_rect(r.rect.origin.x, r.rect.origin.y, r.rect.size.width, r.rect.size.height, m.a, m.b, m.c, m.d, m.tx,
+                   m.ty, r.color.r, r.color.g, r.color.b, r.color.a);
+}
+
+void CanvasRenderer::pushClip(const engine::Rect& w) {
+    tb_canvas_clip(w.origin.x * scaleX_, canvasHeight_ - w.getMaxY() * scaleY_, w.size.width * scaleX_,
+                   w.size.height * scaleY_);
+}
+
+void CanvasRenderer::popClip() { tb_canvas_unclip(); }
+
+}  // namespace web

@@ -1,0 +1,463 @@
+// The page around the game's WebAssembly: the canvas the renderer draws on,
+// the browser's audio, the saves in IndexedDB, the finger, and the small
+// functions (window.tb) through which the tests and the save buttons reach
+// the game.
+'use strict';
+
+// ------------------------------------------------------------ saves
+// The data folder lives in memory while the page runs. After every call that
+// ran the game (a frame, a touch, a script command) and when the page is
+// hidden, the files written since the last copy are read in that one step,
+// with no frame in between, and stored in one IndexedDB transaction: a kill
+// of the browser keeps the folder of one instant, before or after a change.
+class Saves {
+  constructor(name) {
+    this.name = name;
+    this.dirty = new Set();
+    this.pending = 0;
+    this.failures = 0;
+    this.costs = [];  // ms of each copy on the main thread
+  }
+
+  async open() {
+    this.db = await new Promise((resolve, reject) => {
+      const req = indexedDB.open(this.name, 1);
+      req.onupgradeneeded = () => req.result.createObjectStore('files');
+      req.onsuccess = () => resolve(req.result);
+      req.onerror = () => reject(req.error);
+    });
+    return new Promise((resolve, reject) => {
+      const files = new Map();
+      const tx = this.db.transaction('files', 'readonly');
+      const req = tx.objectStore('files').openCursor();
+      req.onsuccess = () => {
+        const cursor = req.result;
+        if (!cursor) return;
+        files.set(cursor.key, cursor.value);
+        cursor.continue();
+      };
+      tx.oncomplete = () => resolve(files);
+      tx.onerror = () => reject(tx.error);
+    });
+  }
+
+  // Puts the stored files into the folder and starts noting every write under it.
+  mount(FS, root, files) {
+    this.FS = FS;
+    this.root = root;
+    FS.mkdirTree(root);
+    for (const [rel, data] of files) {
+      const path = root + '/' + rel;
+      FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
+      FS.writeFile(path, data);
+    }
+    const note = (path) => {
+      if (typeof path === 'string' && path.startsWith(root + '/')) this.dirty.add(path);
+    };
+    const wrap = (name, pathsOf) => {
+      const original = FS[name];
+      FS[name] = function (...args) {
+        for (const p of pathsOf(...args)) note(p);
+        return original.apply(FS, args);
+      };
+    };
+    wrap('write', (stream) => [stream.path]);
+    wrap('rename', (from, to) => [from, to]);
+    wrap('unlink', (path) => [path]);
+    wrap('rmdir', (path) => [path]);
+    wrap('truncate', (path) => [typeof path === 'string' ? path : FS.getPath(path)]);
+  }
+
+  // The files under root, relative, for a fresh copy of everything.
+  list(dir = this.root, out = []) {
+    for (const name of this.FS.readdir(dir)) {
+      if (name === '.' || name === '..') continue;
+      const path = dir + '/' + name;
+      const st = this.FS.stat(path);
+      if (this.FS.isDir(st.mode)) this.list(path, out);
+      else out.push(path);
+    }
+    return out;
+  }
+
+  sync() {
+    if (this.dirty.size === 0 || !this.db) return false;
+    const started = performance.now();
+    const changes = [];
+    for (const path of this.dirty) {
+      // The database's shared-memory index is rebuilt from its log at every open.
+      if (path.endsWith('-shm')) continue;
+      let data = null;
+      try {
+        const st = this.FS.stat(path);
+        if (this.FS.isFile(st.mode)) data = this.FS.readFile(path);  // a copy
+        else if (this.FS.isDir(st.mode)) {
+          for (const inner of this.list(path)) this.dirty.add(inner);
+          continue;
+        }
+      } catch (e) {
+        data = null;  // gone: removed from the store too
+      }
+      changes.push([path.substring(this.root.length + 1), data]);
+    }
+    this.dirty.clear();
+    const tx = this.db.transaction('files', 'readwrite', { durability: 'strict' });
+    const store = tx.objectStore('files');
+    for (const [rel, data] of changes) {
+      if (data) store.put(data, rel);
+      else store.delete(rel);
+    }
+    this.pending++;
+    tx.oncomplete = () => { this.pending--; };
+    const failed = () => {
+      this.pending--;
+      this.failures++;
+      // Nothing of it landed: the same files go again with the next copy.
+      for (const [rel] of changes) this.dirty.add(this.root + '/' + rel);
+      console.error('tapbattle: the save could not be stored in the browser:', tx.error);
+    };
+    tx.onabort = failed;
+    this.costs.push(performance.now() - started);
+    if (this.costs.length > 10000) this.costs.splice(0, 5000);
+    return true;
+  }
+
+  // Resolves once every transaction begun so far has landed or failed.
+  settled() {
+    return new Promise((resolve) => {
+      const poll = () => (this.pending === 0 ? resolve() : setTimeout(poll, 2));
+      poll();
+    });
+  }
+}
+
+// ------------------------------------------------------------ canvas
+class Canvas2D {
+  constructor(canvas, module) {
+    this.canvas = canvas;
+    this.ctx = canvas.getContext('2d', { alpha: false });
+    this.module = module;
+    this.files = new Map();  // id -> {image} | {font} | {loading}
+    this.tints = new Map();
+    this.loading = 0;
+    this.clips = 0;
+    this.frames = 0;
+    this.firstFrameAt = 0;
+  }
+
+  file(id, path) {
+    const entry = { loading: true };
+    this.files.set(id, entry);
+    let bytes;
+    try {
+      bytes = this.module.FS.readFile(path);
+    } catch (e) {
+      entry.missing = true;
+      console.error('tapbattle: no file ' + path);
+      return;
+    }
+    this.loading++;
+    const done = () => { entry.loading = false; this.loading--; };
+    if (/\.(ttf|otf)$/i.test(path)) {
+      const face = new FontFace('tbfont' + id, bytes);
+      face.load().then((f) => { document.fonts.add(f); entry.font = 'tbfont' + id; }, (e) => console.error(path, e))
+        .finally(done);
+      return;
+    }
+    const type = /\.jpe?g$/i.test(path) ? 'image/jpeg' : 'image/png';
+    createImageBitmap(new Blob([bytes], { type })).then((image) => { entry.image = image; }, (e) => console.error(path, e))
+      .finally(done);
+  }
+
+  begin(width, height, r, g, b) {
+    if (this.canvas.width !== width || this.canvas.height !== height) {
+      this.canvas.width = width;
+      this.canvas.height = height;
+    }
+    const ctx = this.ctx;
+    while (this.clips > 0) { ctx.restore(); this.clips--; }
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.globalAlpha = 1;
+    ctx.globalCompositeOperation = 'source-over';
+    ctx.fillStyle = `rgb(${r},${g},${b})`;
+    ctx.fillRect(0, 0, width, height);
+  }
+
+  end() {
+    if (this.frames++ === 0) this.firstFrameAt = performance.now();
+  }
+
+  // The image tinted by a colour (multiplied in), kept for later frames.
+  tinted(id, image, r, g, b) {
+    const key = id + ':' + r + ':' + g + ':' + b;
+    let c = this.tints.get(key);
+    if (c) return c;
+    c = new OffscreenCanvas(image.width, image.height);
+    const t = c.getContext('2d');
+    t.drawImage(image, 0, 0);
+    t.globalCompositeOperation = 'multiply';
+    t.fillStyle = `rgb(${r},${g},${b})`;
+    t.fillRect(0, 0, image.width, image.height);
+    t.globalCompositeOperation = 'destination-in';
+    t.drawImage(image, 0, 0);
+    if (this.tints.size > 2000) this.tints.clear();
+    this.tints.set(key, c);
+    return c;
+  }
+
+  image(id, sx, sy, sw, sh, w, h, a, b, c, d, e, f, r, g, bl, alpha, flags) {
+    const entry = this.files.get(id);
+    if (!entry || !entry.image) return;
+    const image = entry.image;
+    if (sw <= 0 || sh <= 0) { sx = 0; sy = 0; sw = image.width; sh = image.height; }
+    const ctx = this.ctx;
+    ctx.setTransform(a, b, c, d, e, f);
+    // Local space is y up with the image's top row at y = h.
+    ctx.transform(1, 0, 0, -1, 0, h);
+    if (flags & 1) ctx.transform(-1, 0, 0, 1, w, 0);
+    if (flags & 2) ctx.transform(1, 0, 0, -1, 0, h);
+    ctx.globalAlpha = alpha / 255;
+    ctx.globalCompositeOperation = flags & 4 ? 'lighter' : 'source-over';
+    const source = r === 255 && g === 255 && bl === 255 ? image : this.tinted(id, image, r, g, bl);
+    ctx.drawImage(source, sx, sy, sw, sh, 0, 0, w, h);
+  }
+
+  text(font, size, bold, line, x, y, a, b, c, d, e, f, r, g, bl, alpha) {
+    const entry = this.files.get(font);
+    const ctx = this.ctx;
+    ctx.setTransform(a, b, c, d, e, f);
+    ctx.transform(1, 0, 0, -1, x, y);  // from the baseline, y down as the canvas writes
+    ctx.globalAlpha = alpha / 255;
+    ctx.globalCompositeOperation = 'source-over';
+    ctx.fillStyle = `rgb(${r},${g},${bl})`;
+    ctx.textBaseline = 'alphabetic';
+    ctx.textAlign = 'left';
+    ctx.font = `${bold ? 'bold ' : ''}${size}px ${entry && entry.font ? entry.font : 'sans-serif'}`;
+    ctx.fillText(line, 0, 0);
+  }
+
+  rect(x, y, w, h, a, b, c, d, e, f, r, g, bl, alpha) {
+    const ctx = this.ctx;
+    ctx.setTransform(a, b, c, d, e, f);
+    ctx.globalAlpha = 1;
+    ctx.globalCompositeOperation = 'source-over';
+    ctx.fillStyle = `rgba(${r},${g},${bl},${alpha / 255})`;
+    ctx.fillRect(x, y, w, h);
+  }
+
+  clip(x, y, w, h) {
+    const ctx = this.ctx;
+    ctx.save();
+    this.clips++;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.beginPath();
+    ctx.rect(x, y, Math.max(0, w), Math.max(0, h));
+    ctx.clip();
+  }
+
+  unclip() {
+    if (this.clips === 0) return;
+    this.ctx.restore();
+    this.clips--;
+  }
+}
+
+// ------------------------------------------------------------ audio
+// Browsers let a page make sound only after the player's first gesture: until
+// then the music asked for waits and effects are dropped.
+class GameAudio {
+  constructor(module) {
+    this.module = module;
+    this.urls = new Map();
+    this.unlocked = false;
+    this.track = null;
+    this.trackVolume = 1;
+    this.effectsVolume = 1;
+    this.effects = new Map();  // id -> element
+  }
+
+  url(file) {
+    let u = this.urls.get(file);
+    if (!u) {
+      const bytes = this.module.FS.readFile(file);
+      u = URL.createObjectURL(new Blob([bytes], { type: 'audio/mpeg' }));
+      this.urls.set(file, u);
+    }
+    return u;
+  }
+
+  unlock() {
+    if (this.unlocked) return;
+    this.unlocked = true;
+    if (this.track && this.track.wanted) this.track.element.play().catch(() => {});
+  }
+
+  call(op, file, loop, volume, id) {
+    try {
+      this[op](file, loop, volume, id);
+    } catch (e) {
+      console.error('tapbattle: sound ' + op + ' ' + file + ': ' + e);
+    }
+  }
+
+  music(file, loop, volume) {
+    this.stopMusic();
+    const element = new Audio(this.url(file));
+    element.loop = loop;
+    element.volume = Math.max(0, Math.min(1, volume));
+    this.track = { element, wanted: true };
+    if (this.unlocked) element.play().catch(() => {});
+  }
+  stopMusic() {
+    if (!this.track) return;
+    this.track.element.pause();
+    this.track = null;
+  }
+  pauseMusic() { if (this.track) { this.track.wanted = false; this.track.element.pause(); } }
+  resumeMusic() {
+    if (!this.track) return;
+    this.track.wanted = true;
+    if (this.unlocked) this.track.element.play().catch(() => {});
+  }
+  musicVolume(file, loop, volume) {
+    this.trackVolume = volume;
+    if (this.track) this.track.element.volume = Math.max(0, Math.min(1, volume));
+  }
+  effect(file, loop, volume, id) {
+    if (!this.unlocked || volume <= 0) return;
+    const element = new Audio(this.url(file));
+    element.loop = loop;
+    element.volume = Math.max(0, Math.min(1, volume));
+    this.effects.set(id, element);
+    element.onended = () => this.effects.delete(id);
+    element.play().catch(() => {});
+  }
+  stopEffect(file, loop, volume, id) {
+    const element = this.effects.get(id);
+    if (element) { element.pause(); this.effects.delete(id); }
+  }
+  stopAllEffects() { for (const id of [...this.effects.keys()]) this.stopEffect('', false, 0, id); }
+  pauseAllEffects() { for (const e of this.effects.values()) e.pause(); }
+  resumeAllEffects() { for (const e of this.effects.values()) e.play().catch(() => {}); }
+  effectsVolume(file, loop, volume) {
+    for (const e of this.effects.values()) e.volume = Math.max(0, Math.min(1, volume));
+  }
+}
+
+// ------------------------------------------------------------ start-up
+function pageSize(params) {
+  const m = /^(\d+)x(\d+)$/.exec(params.get('size') || '');
+  if (m) {
+    const w = Number(m[1]), h = Number(m[2]);
+    if (w >= 64 && w <= 8192 && h >= 64 && h <= 8192) return [w, h];
+  }
+  return [720, 1280];
+}
+
+async function startPage() {
+  const params = new URLSearchParams(location.search);
+  const mode = params.get('mode') === 'script' ? 'script' : 'play';
+  const [width, height] = pageSize(params);
+  const canvas = document.getElementById('game');
+  canvas.width = width;
+  canvas.height = height;
+  canvas.style.aspectRatio = `${width} / ${height}`;
+  const output = [];
+  const saves = new Saves('tapbattle');
+  const stored = await saves.open();
+  const settings = {
+    canvas,
+    print: (line) => { if (mode === 'script') output.push(line); else console.log(line); },
+    printErr: (line) => console.error(line),
+  };
+  const module = await createTapbattle(settings);
+  module.tbCanvas = new Canvas2D(canvas, module);
+  module.tbAudio = new GameAudio(module);
+  saves.mount(module.FS, '/save', stored);
+  const started = performance.now();
+
+  const tb = {
+    mode, saves, module,
+    pendingSaves: () => saves.pending,
+    settled: () => saves.settled(),
+    loading: () => module.tbCanvas.loading,
+    saveCosts: () => saves.costs.slice(),
+    firstFrameMs: () => (module.tbCanvas.firstFrameAt ? module.tbCanvas.firstFrameAt - performance.timeOrigin : 0),
+    startedMs: () => started,
+    message: (text, push) => {
+      const ok = module.ccall('tb_message', 'number', ['string', 'number'], [text, push ? 1 : 0]);
+      saves.sync();
+      return ok === 1;
+    },
+  };
+  window.tb = tb;
+
+  if (mode === 'script') {
+    const seed = Number(params.get('seed') || 1) >>> 0;
+    const life = Number(params.get('life') || 0) | 0;
+    const clock = Number(params.get('clock') || Math.floor(Date.now() / 1000));
+    const first = module.ccall('tb_start_script', 'string', ['string', 'number', 'number', 'number', 'number', 'number'],
+      ['/save', width, height, seed, life, clock]);
+    saves.sync();
+    tb.command = (line) => {
+      output.length = 0;
+      const reply = module.ccall('tb_command', 'string', ['string'], [JSON.stringify(line)]);
+      saves.sync();
+      return { reply, output: output.slice() };
+    };
+    tb.draw = () => module.ccall('tb_draw', null, [], []);
+    tb.ready = first;
+    return;
+  }
+
+  if (!module.ccall('tb_start_play', 'number', ['string', 'number', 'number'], ['/save', width, height])) {
+    tb.ready = 'fail 1 the game did not start';
+    document.getElementById('status').textContent = 'The game did not start (the console says why).';
+    return;
+  }
+  saves.sync();
+  tb.ready = 'ok';
+
+  // The finger: a touch or the mouse, in canvas pixels.
+  const toCanvas = (e) => {
+    const box = canvas.getBoundingClientRect();
+    return [(e.clientX - box.left) * canvas.width / box.width, (e.clientY - box.top) * canvas.height / box.height];
+  };
+  const finger = (phase) => (e) => {
+    e.preventDefault();
+    if (phase === 0) {
+      module.tbAudio.unlock();
+      canvas.setPointerCapture(e.pointerId);
+    }
+    if (phase === 1 && e.buttons === 0 && e.pointerType === 'mouse') return;  // a mouse moving over, no button
+    const [x, y] = toCanvas(e);
+    module.ccall('tb_touch', null, ['number', 'number', 'number', 'number'], [phase, e.pointerId, x, y]);
+    saves.sync();
+  };
+  canvas.addEventListener('pointerdown', finger(0));
+  canvas.addEventListener('pointermove', finger(1));
+  canvas.addEventListener('pointerup', finger(2));
+  canvas.addEventListener('pointercancel', finger(3));
+
+  // Hidden: the game's background (its stamps are written), stored at once.
+  document.addEventListener('visibilitychange', () => {
+    module.ccall('tb_visibility', null, ['number'], [document.hidden ? 1 : 0]);
+    saves.sync();
+  });
+  window.addEventListener('pagehide', () => saves.sync());
+
+  let last = performance.now();
+  const frame = (now) => {
+    const dt = (now - last) / 1000;
+    last = now;
+    module.ccall('tb_frame', null, ['number'], [dt]);
+    saves.sync();
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
+}
+
+startPage().catch((e) => {
+  console.error('tapbattle: the page could not start:', e);
+  window.tb = { ready: 'fail 1 ' + e };
+});
