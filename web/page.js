@@ -41,6 +41,18 @@ class Saves {
     });
   }
 
+  // Replaces the whole stored folder in one transaction (a save given to the page before its game starts).
+  replaceAll(files) {
+    return new Promise((resolve, reject) => {
+      const tx = this.db.transaction('files', 'readwrite', { durability: 'strict' });
+      const store = tx.objectStore('files');
+      store.clear();
+      for (const [rel, data] of files) store.put(data, rel);
+      tx.oncomplete = () => resolve(files.size);
+      tx.onabort = () => reject(tx.error);
+    });
+  }
+
   // Puts the stored files into the folder and starts noting every write under it.
   mount(FS, root, files) {
     this.FS = FS;
@@ -365,6 +377,15 @@ async function startPage() {
   const output = [];
   const saves = new Saves('tapbattle');
   const stored = await saves.open();
+  if (params.get('mode') === 'seed') {
+    // A test's saved-game fixture, stored before any game runs on this profile.
+    window.tb = {
+      ready: 'ok',
+      seed: (files) => saves.replaceAll(new Map(Object.entries(files).map(([k, v]) =>
+        [k, Uint8Array.from(atob(v), (c) => c.charCodeAt(0))]))),
+    };
+    return;
+  }
   const settings = {
     canvas,
     print: (line) => { if (mode === 'script') output.push(line); else console.log(line); },

@@ -60,7 +60,7 @@ target_link_options(tapbattle PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sFORCE_FILESYSTEM=1
   -sMODULARIZE=1 -sEXPORT_NAME=createTapbattle -sINVOKE_RUN=0
   --no-entry
-  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','cwrap','UTF8ToString','callMain']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','cwrap','UTF8ToString']"
   --preload-file ${TB_WEB_ASSETS}@/assets
 )
 
