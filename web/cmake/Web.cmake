@@ -87,7 +87,7 @@ if(IS_DIRECTORY "${TB_WEB_DEPS}/googletest")
     target_compile_definitions(unit_${folder} PRIVATE TB_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}/tests")
     target_link_libraries(unit_${folder} PRIVATE tapbattle_core tb_gtest_main)
     target_link_options(unit_${folder} PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1
-                        -sEXIT_RUNTIME=1)
+                        -sEXIT_RUNTIME=1 --pre-js ${CMAKE_CURRENT_LIST_DIR}/node-env.js)
   endforeach()
 endif()
 
@@ -95,4 +95,5 @@ endif()
 add_executable(tapbattle_node ${CMAKE_SOURCE_DIR}/src/app/main.cpp)
 set_target_properties(tapbattle_node PROPERTIES SUFFIX ".js")
 target_link_libraries(tapbattle_node PRIVATE tapbattle_core)
-target_link_options(tapbattle_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1)
+target_link_options(tapbattle_node PRIVATE -sENVIRONMENT=node -sNODERAWFS=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+                    --pre-js ${CMAKE_CURRENT_LIST_DIR}/node-env.js)
