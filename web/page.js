@@ -405,6 +405,7 @@ async function startPage() {
     saveCosts: () => saves.costs.slice(),
     firstFrameMs: () => (module.tbCanvas.firstFrameAt ? module.tbCanvas.firstFrameAt - performance.timeOrigin : 0),
     startedMs: () => started,
+    dump: () => JSON.parse(module.ccall('tb_dump', 'string', [], [])),
     message: (text, push) => {
       const ok = module.ccall('tb_message', 'number', ['string', 'number'], [text, push ? 1 : 0]);
       saves.sync();
@@ -431,7 +432,10 @@ async function startPage() {
     return;
   }
 
-  if (!module.ccall('tb_start_play', 'number', ['string', 'number', 'number'], ['/save', width, height])) {
+  // A test's "later": the game's clock this many seconds ahead of the system's.
+  const offset = Number(params.get('clockOffset') || 0);
+  if (!module.ccall('tb_start_play', 'number', ['string', 'number', 'number', 'number'],
+    ['/save', width, height, Number.isFinite(offset) ? offset : 0])) {
     tb.ready = 'fail 1 the game did not start';
     document.getElementById('status').textContent = 'The game did not start (the console says why).';
     return;

@@ -23,6 +23,6 @@ int64_t Clock::toSeconds(double t) {
     return int64_t(std::floor(t));
 }
 
-double Clock::now() const { return _virtual ? _now : systemNow(); }
+double Clock::now() const { return _virtual ? _now : systemNow() + _offset; }
 
 }  // namespace engine

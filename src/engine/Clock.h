@@ -15,6 +15,9 @@ public:
     int64_t seconds() const { return toSeconds(now()); }
     bool isVirtual() const { return _virtual; }
     void useSystemTime() { _virtual = false; }
+    // The system clock moved by a fixed amount (a test of the browser build
+    // reopens its page "an hour later" this way); 0 is the system time itself.
+    void setSystemOffset(double seconds) { _offset = seconds; }
     // Switches to a virtual clock that stands at `epochSeconds`.
     void useVirtualTime(double epochSeconds) {
         _virtual = true;
@@ -36,6 +39,7 @@ private:
     Clock() = default;
     bool _virtual = false;
     double _now = 0;
+    double _offset = 0;
 };
 
 }  // namespace engine

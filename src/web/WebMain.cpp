@@ -70,8 +70,9 @@ const char* reply(const engine::ScriptCommandResult& r) {
 extern "C" {
 
 // The player's game: 1 when it started.
-EMSCRIPTEN_KEEPALIVE int tb_start_play(const char* dataDir, int width, int height) {
+EMSCRIPTEN_KEEPALIVE int tb_start_play(const char* dataDir, int width, int height, double clockOffset) {
     useBrowserHost();
+    engine::Clock::getInstance()->setSystemOffset(clockOffset);
     engine::AudioEngine::setInstance(std::make_unique<web::WebAudio>());
     engine::FileUtils::getInstance()->setWritablePath(engine::withTrailingSlash(dataDir));
     makeView(width, height);
@@ -146,6 +147,12 @@ EMSCRIPTEN_KEEPALIVE const char* tb_command(const char* text) {
             if (a.is_string()) args.push_back(a.get<std::string>());
     const std::string rest = msg.contains("rest") && msg["rest"].is_string() ? msg["rest"].get<std::string>() : "";
     return reply(engine::runScriptCommand(msg["command"].get<std::string>(), args, rest));
+}
+
+// The state as `tapbattle script` dumps it, one JSON text (reads, changes nothing).
+EMSCRIPTEN_KEEPALIVE const char* tb_dump() {
+    g_reply = engine::dumpState().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return g_reply.c_str();
 }
 
 // Draws the running scene now (a scripted life draws only when asked).
