@@ -252,6 +252,55 @@ TEST_F(DesktopHostTest, OnVirtualTimeAnswersFallDueOnlyAsTheClockMoves) {
     EXPECT_EQ(recorder.names().back(), "closed");
 }
 
+// Without a host thread (the browser's page) the same answers come, on the
+// thread that moves the host on, and only once they are due.
+class ThreadlessHost : public DesktopHostTest {
+protected:
+    std::unique_ptr<DesktopHost> makeThreadless(bool virtualTime, std::vector<std::string>* analytics = nullptr) {
+        DesktopHostOptions options;
+        options.threadless = true;
+        options.virtualTime = virtualTime;
+        options.dataDir = dir;
+        options.fillRate = 1.0;
+        options.loadDelayMs = 20;
+        options.videoLengthMs = 10;
+        options.seed = 7;
+        if (analytics) options.analyticsSink = [analytics](const std::string& line) { analytics->push_back(line); };
+        return std::make_unique<DesktopHost>(options, &recorder);
+    }
+};
+
+TEST_F(ThreadlessHost, AnswersComeOnTheCallersThreadAsTheClockMoves) {
+    auto host = makeThreadless(true);
+    host->loadRewardedVideoAd("unit");
+    host->injectInAppMessage("type=rewardgems&rewardamount=5");
+    host->advance(0.019);
+    EXPECT_EQ(recorder.names(), std::vector<std::string>{"inApp"});  // due at once; the load is not
+    host->advance(0.001);
+    EXPECT_EQ(recorder.names().back(), "loaded");
+    host->showRewardedAd();
+    host->advance(0.009);
+    EXPECT_EQ(recorder.names().back(), "started");
+    host->advance(0.001);
+    EXPECT_EQ(recorder.names().back(), "closed");
+    for (const auto& call : recorder.calls()) EXPECT_EQ(call.thread, std::this_thread::get_id()) << call.name;
+}
+
+TEST_F(ThreadlessHost, OnTheRealClockEachFramesPumpSendsWhatIsDueAndAnalyticsGoToTheSink) {
+    std::vector<std::string> analytics;
+    auto host = makeThreadless(false, &analytics);
+    host->loadRewardedVideoAd("unit");
+    host->pump();
+    EXPECT_TRUE(recorder.names().empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    host->advance(1.0 / 60);  // what a frame calls
+    EXPECT_EQ(recorder.names(), std::vector<std::string>{"loaded"});
+    host->logAnalyticEvent("GameApp", "0", "0", 1);
+    ASSERT_EQ(analytics.size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(analytics[0])["event"], "GameApp");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/analytics.jsonl"));
+}
+
 TEST_F(DesktopHostTest, TheHostFileGivesEachUnitItsFillRateAndDelay) {
     std::ofstream(dir + "/ad_network.json") << R"({"fill_rate": 1, "delay_ms": 100, "video_ms": 4000,
         "units": {"never": {"fill_rate": 0}, "slow": {"delay_ms": 900}, "bad": {"fill_rate": "high"}}})";
