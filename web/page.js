@@ -391,7 +391,9 @@ async function startPage() {
     print: (line) => { if (mode === 'script') output.push(line); else console.log(line); },
     printErr: (line) => console.error(line),
   };
+  const marks = { stored: performance.now() };
   const module = await createTapbattle(settings);
+  marks.loaded = performance.now();
   module.tbCanvas = new Canvas2D(canvas, module);
   module.tbAudio = new GameAudio(module);
   saves.mount(module.FS, '/save', stored);
@@ -403,7 +405,7 @@ async function startPage() {
     settled: () => saves.settled(),
     loading: () => module.tbCanvas.loading,
     saveCosts: () => saves.costs.slice(),
-    firstFrameMs: () => (module.tbCanvas.firstFrameAt ? module.tbCanvas.firstFrameAt - performance.timeOrigin : 0),
+    firstFrameMs: () => module.tbCanvas.firstFrameAt,  // ms since the navigation began
     startedMs: () => started,
     dump: () => JSON.parse(module.ccall('tb_dump', 'string', [], [])),
     message: (text, push) => {
@@ -441,6 +443,8 @@ async function startPage() {
     return;
   }
   saves.sync();
+  marks.started = performance.now();
+  tb.marks = marks;
   tb.ready = 'ok';
 
   // The finger: a touch or the mouse, in canvas pixels.

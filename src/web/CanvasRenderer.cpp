@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/FontMetrics.h"
-
 // The page's side (web/page.js): one call a command, the matrix already in canvas pixels.
 EM_JS(void, tb_canvas_begin, (int width, int height, int r, int g, int b),
       { Module.tbCanvas.begin(width, height, r, g, b); });
@@ -66,11 +64,25 @@ void CanvasRenderer::drawQuad(const engine::QuadCommand& q) {
                     q.opacity, flags);
 }
 
+const engine::TextLayout& CanvasRenderer::layout(const engine::TextCommand& t, float px) {
+    std::string key;
+    key.reserve(t.fontFile.size() + t.text.size() + 32);
+    key.append(t.fontFile).append(1, '\0').append(std::to_string(px)).append(1, t.bold ? 'b' : 'r');
+    key.append(std::to_string(t.wrapWidth)).append(1, '\0').append(t.text);
+    auto it = layouts_.find(key);
+    if (it != layouts_.end()) return it->second;
+    // Counters change every frame: the kept layouts are dropped now and then rather than grow without end.
+    if (layouts_.size() > 4096) layouts_.clear();
+    return layouts_
+        .emplace(std::move(key),
+                 engine::layoutText(std::string(t.fontFile), px, std::string(t.text), t.wrapWidth, t.bold))
+        .first->second;
+}
+
 void CanvasRenderer::drawText(const engine::TextCommand& t) {
     if (t.text.empty() || t.color.a == 0) return;
     const float px = float(std::max(1L, std::lround(t.fontSize)));
-    const engine::TextLayout layout =
-        engine::layoutText(std::string(t.fontFile), px, std::string(t.text), t.wrapWidth, t.bold);
+    const engine::TextLayout& layout = this->layout(t, px);
     if (!layout.fontOk || layout.lines.empty()) return;
     const float total = layout.lineHeight * float(layout.lines.size());
     // The top of the first line in the label's local space (y up), as the window aligns it.

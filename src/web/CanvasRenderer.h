@@ -7,6 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "engine/FontMetrics.h"
 #include "engine/Renderer.h"
 
 namespace web {
@@ -25,8 +26,11 @@ private:
     // World (y up, design units) to canvas pixels (y down).
     engine::AffineTransform toCanvas(const engine::AffineTransform& toWorld) const;
     int fileId(std::string_view path);  // the page loads a file the first time it is named
+    // Labels draw the same text frame after frame: its layout is kept, not redone.
+    const engine::TextLayout& layout(const engine::TextCommand& text, float px);
 
     std::unordered_map<std::string, int> files_;
+    std::unordered_map<std::string, engine::TextLayout> layouts_;
     float scaleX_ = 1, scaleY_ = 1, canvasHeight_ = 0;
 };
 
