@@ -7,13 +7,19 @@
 // ------------------------------------------------------------ saves
 // The data folder lives in memory while the page runs. After every call that
 // ran the game (a frame, a touch, a script command) and when the page is
-// hidden, the files written since the last copy are read in that one step,
+// hidden, what was written since the last copy is read in that one step,
 // with no frame in between, and stored in one IndexedDB transaction: a kill
 // of the browser keeps the folder of one instant, before or after a change.
+// Files are stored in chunks (the database's log grows by appends), and a
+// copy takes only the chunks written since the last one.
+const CHUNK = 64 * 1024;
+const chunkKey = (rel, i) => rel + '\u0000' + i;
+
 class Saves {
   constructor(name) {
     this.name = name;
-    this.dirty = new Set();
+    this.dirty = new Map();  // path -> Set of chunk numbers, or 'all'
+    this.stored = new Map();  // rel -> chunks stored
     this.pending = 0;
     this.failures = 0;
     this.costs = [];  // ms of each copy on the main thread
@@ -21,24 +27,47 @@ class Saves {
 
   async open() {
     this.db = await new Promise((resolve, reject) => {
-      const req = indexedDB.open(this.name, 1);
-      req.onupgradeneeded = () => req.result.createObjectStore('files');
+      const req = indexedDB.open(this.name, 2);
+      req.onupgradeneeded = () => {
+        if (req.result.objectStoreNames.contains('files')) req.result.deleteObjectStore('files');
+        req.result.createObjectStore('files');
+      };
       req.onsuccess = () => resolve(req.result);
       req.onerror = () => reject(req.error);
     });
-    return new Promise((resolve, reject) => {
-      const files = new Map();
+    const records = await new Promise((resolve, reject) => {
+      const out = new Map();
       const tx = this.db.transaction('files', 'readonly');
       const req = tx.objectStore('files').openCursor();
       req.onsuccess = () => {
         const cursor = req.result;
         if (!cursor) return;
-        files.set(cursor.key, cursor.value);
+        out.set(cursor.key, cursor.value);
         cursor.continue();
       };
-      tx.oncomplete = () => resolve(files);
+      tx.oncomplete = () => resolve(out);
       tx.onerror = () => reject(tx.error);
     });
+    // A file is its size record and its chunks; a chunk missing makes it unusable, never half read.
+    const files = new Map();
+    for (const [key, value] of records) {
+      if (key.includes('\u0000') || typeof value !== 'object' || value === null || !('size' in value)) continue;
+      const data = new Uint8Array(value.size);
+      let whole = true;
+      for (let i = 0; i * CHUNK < value.size; i++) {
+        const chunk = records.get(chunkKey(key, i));
+        if (!ArrayBuffer.isView(chunk)) { whole = false; break; }
+        const bytes = new Uint8Array(chunk.buffer, chunk.byteOffset, chunk.byteLength);
+        data.set(bytes.subarray(0, Math.min(CHUNK, value.size - i * CHUNK)), i * CHUNK);
+      }
+      if (!whole) {
+        console.error('tapbattle: the stored ' + key + ' lacks a part; it is left out');
+        continue;
+      }
+      files.set(key, data);
+      this.stored.set(key, value.chunks);
+    }
+    return files;
   }
 
   // Replaces the whole stored folder in one transaction (a save given to the page before its game starts).
@@ -47,7 +76,11 @@ class Saves {
       const tx = this.db.transaction('files', 'readwrite', { durability: 'strict' });
       const store = tx.objectStore('files');
       store.clear();
-      for (const [rel, data] of files) store.put(data, rel);
+      for (const [rel, data] of files) {
+        const chunks = Math.ceil(data.length / CHUNK);
+        store.put({ size: data.length, chunks }, rel);
+        for (let i = 0; i < chunks; i++) store.put(data.slice(i * CHUNK, (i + 1) * CHUNK), chunkKey(rel, i));
+      }
       tx.oncomplete = () => resolve(files.size);
       tx.onabort = () => reject(tx.error);
     });
@@ -63,30 +96,34 @@ class Saves {
       FS.mkdirTree(path.substring(0, path.lastIndexOf('/')));
       FS.writeFile(path, data);
     }
-    const note = (path) => {
-      if (typeof path === 'string' && path.startsWith(root + '/')) this.dirty.add(path);
-    };
-    const wrap = (name, pathsOf) => {
+    const mine = (path) => typeof path === 'string' && path.startsWith(root + '/');
+    const all = (path) => { if (mine(path)) this.dirty.set(path, 'all'); };
+    const wrap = (name, before) => {
       const original = FS[name];
       FS[name] = function (...args) {
-        for (const p of pathsOf(...args)) note(p);
+        before(...args);
         return original.apply(FS, args);
       };
     };
-    wrap('write', (stream) => [stream.path]);
-    wrap('rename', (from, to) => [from, to]);
-    wrap('unlink', (path) => [path]);
-    wrap('rmdir', (path) => [path]);
-    wrap('truncate', (path) => [typeof path === 'string' ? path : FS.getPath(path)]);
+    wrap('write', (stream, buffer, offset, length, position) => {
+      if (!mine(stream.path) || length <= 0) return;
+      let marks = this.dirty.get(stream.path);
+      if (marks === 'all') return;
+      if (!marks) this.dirty.set(stream.path, (marks = new Set()));
+      const at = typeof position === 'number' ? position
+        : (stream.flags & 1024 /* O_APPEND */ ? stream.node.usedBytes : stream.position);
+      for (let i = Math.floor(at / CHUNK); i <= Math.floor((at + length - 1) / CHUNK); i++) marks.add(i);
+    });
+    wrap('rename', (from, to) => { all(from); all(to); });
+    wrap('unlink', all);
+    wrap('truncate', (path) => all(typeof path === 'string' ? path : FS.getPath(path)));
   }
 
-  // The files under root, relative, for a fresh copy of everything.
-  list(dir = this.root, out = []) {
+  files(dir, out = []) {
     for (const name of this.FS.readdir(dir)) {
       if (name === '.' || name === '..') continue;
       const path = dir + '/' + name;
-      const st = this.FS.stat(path);
-      if (this.FS.isDir(st.mode)) this.list(path, out);
+      if (this.FS.isDir(this.FS.stat(path).mode)) this.files(path, out);
       else out.push(path);
     }
     return out;
@@ -95,40 +132,62 @@ class Saves {
   sync() {
     if (this.dirty.size === 0 || !this.db) return false;
     const started = performance.now();
-    const changes = [];
-    for (const path of this.dirty) {
+    const puts = [], deletes = [], counts = [];
+    for (const [path, marks] of this.dirty) {
       // The database's shared-memory index is rebuilt from its log at every open.
       if (path.endsWith('-shm')) continue;
-      let data = null;
+      const rel = path.substring(this.root.length + 1);
+      const had = this.stored.get(rel) || 0;
+      let node = null;
       try {
-        const st = this.FS.stat(path);
-        if (this.FS.isFile(st.mode)) data = this.FS.readFile(path);  // a copy
-        else if (this.FS.isDir(st.mode)) {
-          for (const inner of this.list(path)) this.dirty.add(inner);
-          continue;
-        }
-      } catch (e) {
-        data = null;  // gone: removed from the store too
+        node = this.FS.lookupPath(path).node;
+      } catch (e) { /* gone */ }
+      if (node && this.FS.isDir(node.mode)) {
+        for (const inner of this.files(path)) this.dirty.set(inner, 'all');
+        continue;
       }
-      changes.push([path.substring(this.root.length + 1), data]);
+      if (!node) {
+        deletes.push(rel);
+        for (let i = 0; i < had; i++) deletes.push(chunkKey(rel, i));
+        counts.push([rel, 0]);
+        continue;
+      }
+      // The in-memory file system keeps some files' bytes as a signed or plain array.
+      const size = node.usedBytes, raw = node.contents || [];
+      const bytes = ArrayBuffer.isView(raw) ? new Uint8Array(raw.buffer, raw.byteOffset, raw.byteLength) : Uint8Array.from(raw);
+      const chunks = Math.ceil(size / CHUNK);
+      puts.push([{ size, chunks }, rel]);
+      for (let i = 0; i < chunks; i++) {
+        // Chunks written, and the last one whenever the size changed.
+        if (marks !== 'all' && !marks.has(i) && i < had - 1) continue;
+        puts.push([bytes.slice(i * CHUNK, Math.min(size, (i + 1) * CHUNK)), chunkKey(rel, i)]);
+      }
+      for (let i = chunks; i < had; i++) deletes.push(chunkKey(rel, i));
+      counts.push([rel, chunks]);
     }
     this.dirty.clear();
+    if (puts.length === 0 && deletes.length === 0) return false;
     const tx = this.db.transaction('files', 'readwrite', { durability: 'strict' });
     const store = tx.objectStore('files');
-    for (const [rel, data] of changes) {
-      if (data) store.put(data, rel);
-      else store.delete(rel);
+    for (const [value, key] of puts) store.put(value, key);
+    for (const key of deletes) store.delete(key);
+    const before = counts.map(([rel]) => [rel, this.stored.get(rel) || 0]);
+    for (const [rel, n] of counts) {
+      if (n) this.stored.set(rel, n);
+      else this.stored.delete(rel);
     }
     this.pending++;
     tx.oncomplete = () => { this.pending--; };
-    const failed = () => {
+    tx.onabort = () => {
       this.pending--;
       this.failures++;
-      // Nothing of it landed: the same files go again with the next copy.
-      for (const [rel] of changes) this.dirty.add(this.root + '/' + rel);
+      // Nothing of it landed: the same files go again, whole, with the next copy.
+      for (const [rel, n] of before) {
+        if (n) this.stored.set(rel, Math.max(n, this.stored.get(rel) || 0));
+        this.dirty.set(this.root + '/' + rel, 'all');
+      }
       console.error('tapbattle: the save could not be stored in the browser:', tx.error);
     };
-    tx.onabort = failed;
     this.costs.push(performance.now() - started);
     if (this.costs.length > 10000) this.costs.splice(0, 5000);
     return true;
@@ -375,6 +434,20 @@ async function startPage() {
   canvas.height = height;
   canvas.style.aspectRatio = `${width} / ${height}`;
   const output = [];
+  // One page at a time plays the save: a second tab would store its own copy
+  // of the folder over the first one's, chunk by chunk.
+  const owner = await new Promise((resolve) => {
+    if (!navigator.locks) return resolve(true);
+    navigator.locks.request('tapbattle-save', { ifAvailable: true }, (lock) => {
+      resolve(lock !== null);
+      return lock ? new Promise(() => {}) : undefined;  // held while the page lives
+    });
+  });
+  if (!owner) {
+    document.getElementById('status').textContent = 'The game is open in another tab: play it there.';
+    window.tb = { ready: 'fail 1 the game is open in another tab' };
+    return;
+  }
   const saves = new Saves('tapbattle');
   const stored = await saves.open();
   if (params.get('mode') === 'seed') {
@@ -476,7 +549,9 @@ async function startPage() {
   window.addEventListener('pagehide', () => saves.sync());
 
   let last = performance.now();
+  let running = true;
   const frame = (now) => {
+    if (!running) return;
     const dt = (now - last) / 1000;
     last = now;
     module.ccall('tb_frame', null, ['number'], [dt]);
@@ -484,6 +559,59 @@ async function startPage() {
     requestAnimationFrame(frame);
   };
   requestAnimationFrame(frame);
+
+  // The save as a file to keep or carry to another machine, and back.
+  if (module._tb_export_save) {
+    const bar = document.getElementById('bar');
+    const button = (text, onClick) => {
+      const b = document.createElement('button');
+      b.textContent = text;
+      b.addEventListener('click', onClick);
+      bar.insertBefore(b, document.getElementById('status'));
+      return b;
+    };
+    const status = (text) => { document.getElementById('status').textContent = text; };
+    tb.exportSave = () => module.ccall('tb_export_save', 'string', [], []);
+    // The game stops first, so nothing it writes lands between the import and the reload.
+    tb.importSave = async (text) => {
+      running = false;
+      const reply = module.ccall('tb_import_save', 'string', ['string'], [text]);
+      saves.sync();
+      await saves.settled();
+      if (reply === 'ok') {
+        location.reload();
+      } else {
+        running = true;
+        last = performance.now();
+        requestAnimationFrame(frame);
+      }
+      return reply;
+    };
+    button('Download save', () => {
+      const reply = tb.exportSave();
+      if (!reply.startsWith('ok ')) return status('The save could not be exported: ' + reply.slice(5));
+      const a = document.createElement('a');
+      a.href = URL.createObjectURL(new Blob([reply.slice(3)], { type: 'text/plain' }));
+      a.download = 'tapbattle-save.txt';
+      a.click();
+      setTimeout(() => URL.revokeObjectURL(a.href), 10000);
+      status('Save downloaded.');
+    });
+    const picker = document.createElement('input');
+    picker.type = 'file';
+    picker.accept = '.txt,text/plain';
+    picker.style.display = 'none';
+    picker.addEventListener('change', async () => {
+      const file = picker.files[0];
+      picker.value = '';
+      if (!file) return;
+      if (file.size > 64 * 1024 * 1024) return status('That file is too large to be a save.');
+      const reply = await tb.importSave(await file.text());
+      if (reply !== 'ok') status('The save was not loaded (yours is kept): ' + reply.slice(5));
+    });
+    bar.appendChild(picker);
+    button('Load save', () => picker.click());
+  }
 }
 
 startPage().catch((e) => {

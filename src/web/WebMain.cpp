@@ -27,6 +27,12 @@
 #include "web/CanvasRenderer.h"
 #include "web/WebAudio.h"
 
+// The page's save buttons need the save's export and import; a tree without them builds the page without the buttons.
+#if __has_include("data/SaveBundle.h")
+#include "data/SaveBundle.h"
+#define TB_WEB_SAVE_BUNDLE 1
+#endif
+
 EM_JS(void, tb_console_analytics, (const char* line), { console.log("analytics " + UTF8ToString(line)); });
 
 namespace {
@@ -154,6 +160,25 @@ EMSCRIPTEN_KEEPALIVE const char* tb_dump() {
     g_reply = engine::dumpState().dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return g_reply.c_str();
 }
+
+#ifdef TB_WEB_SAVE_BUNDLE
+// The save as one text ("ok TEXT"), or "fail REASON".
+EMSCRIPTEN_KEEPALIVE const char* tb_export_save() {
+    std::string text, error;
+    const bool ok = saveBundle::exportSave(engine::FileUtils::getInstance()->getWritablePath(), text, error);
+    g_reply = ok ? "ok " + text : "fail " + error;
+    return g_reply.c_str();
+}
+
+// Replaces the save by the text's, whole or not at all ("ok", or "fail REASON"
+// with the save kept). The page reloads after it, so the game starts on it.
+EMSCRIPTEN_KEEPALIVE const char* tb_import_save(const char* text) {
+    std::string error;
+    const bool ok = saveBundle::importSave(engine::FileUtils::getInstance()->getWritablePath(), text, error);
+    g_reply = ok ? std::string("ok") : "fail " + error;
+    return g_reply.c_str();
+}
+#endif
 
 // Draws the running scene now (a scripted life draws only when asked).
 EMSCRIPTEN_KEEPALIVE void tb_draw() { engine::Director::getInstance()->drawScene(&canvas()); }

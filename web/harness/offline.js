@@ -1,6 +1,7 @@
 // The tab closed for an hour: a game with a hired hero is killed with its
 // tab, and the page opened again on the same profile an hour later (the
 // game's clock set an hour ahead of the system's) shows the offline earnings.
+// The page's message function then delivers a gift as the messaging service would.
 'use strict';
 const path = require('path');
 const browser = require('./browser');
@@ -50,7 +51,12 @@ function register(test, { scratch }) {
         await new Promise((r) => setTimeout(r, 300));
         await (await page.$('#game')).screenshot({ path: path.join(process.env.TB_WEB_SHOTS, 'browser-offline.png') });
       }
-      return `${JSON.stringify(offline.total)} coins after an hour away`;
+      // The messaging service reaches the page's game through window.tb.message.
+      const bucks = await page.evaluate(() => Number(window.tb.dump().wallet.bucks[0]));
+      if (!(await page.evaluate(() => window.tb.message('type=rewardgems&rewardamount=50', false))))
+        throw new Error('the page has no host to take the message');
+      await page.waitForFunction((b) => Number(window.tb.dump().wallet.bucks[0]) === b + 50, { timeout: 10000 }, bucks);
+      return `${JSON.stringify(offline.total)} coins after an hour away; a message gave 50 bucks`;
     } finally {
       await browser.kill(b);
     }
