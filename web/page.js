@@ -434,6 +434,14 @@ async function startPage() {
   canvas.height = height;
   canvas.style.aspectRatio = `${width} / ${height}`;
   const output = [];
+  const seeding = params.get('mode') === 'seed';
+  const settings = {
+    canvas,
+    print: (line) => { if (mode === 'script') output.push(line); else console.log(line); },
+    printErr: (line) => console.error(line),
+  };
+  // The program loads while the save is read: neither waits for the other.
+  const loading = seeding ? null : createTapbattle(settings);
   // One page at a time plays the save: a second tab would store its own copy
   // of the folder over the first one's, chunk by chunk.
   const owner = await new Promise((resolve) => {
@@ -450,7 +458,7 @@ async function startPage() {
   }
   const saves = new Saves('tapbattle');
   const stored = await saves.open();
-  if (params.get('mode') === 'seed') {
+  if (seeding) {
     // A test's saved-game fixture, stored before any game runs on this profile.
     window.tb = {
       ready: 'ok',
@@ -459,13 +467,8 @@ async function startPage() {
     };
     return;
   }
-  const settings = {
-    canvas,
-    print: (line) => { if (mode === 'script') output.push(line); else console.log(line); },
-    printErr: (line) => console.error(line),
-  };
   const marks = { stored: performance.now() };
-  const module = await createTapbattle(settings);
+  const module = await loading;
   marks.loaded = performance.now();
   module.tbCanvas = new Canvas2D(canvas, module);
   module.tbAudio = new GameAudio(module);
