@@ -61,15 +61,7 @@ const screens = {
 async function frameCost(url, name) {
   const life = new Life({ url, profile: path.join(scratch, `frames-${name}`), clock: 1767225600 });
   await life.start();
-  for (const text of screens[name]) {
-    const [command, ...args] = text.split(' ');
-    if (command === 'restart') {
-      await life.restart();
-      continue;
-    }
-    const { reply } = await life.command({ command, args, rest: args.join(' ') });
-    if (!reply.startsWith('ok')) throw new Error(`${text}: ${reply}`);
-  }
+  await life.play(screens[name]);
   const { output } = await life.command({ command: 'dump', args: [], rest: '' });
   const alert = JSON.stringify(JSON.parse(output[0]).scene).includes('"AlertView"');
   await life.page.evaluate(() => window.tb.draw());
@@ -88,9 +80,7 @@ async function frameCost(url, name) {
 async function saveCost(url) {
   const life = new Life({ url, profile: path.join(scratch, 'saves'), clock: 1767225600 });
   await life.start();
-  await life.command({ command: 'setting', args: ['GoalTutorialIndex', '2'], rest: 'GoalTutorialIndex 2' });
-  await life.restart();
-  await life.command({ command: 'grant', args: ['102', '1e300'], rest: '102 1e300' });
+  await life.play(['setting GoalTutorialIndex 2', 'restart', 'grant 102 1e300']);
   await life.page.evaluate(() => { window.tb.saves.costs.length = 0; });
   const sizes = await life.page.evaluate(async () => {
     for (let i = 0; i < 600; i++) {

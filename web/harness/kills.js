@@ -40,10 +40,7 @@ async function position(life) {
 async function readyToFight(ctx, profile, clock) {
   const life = new Life({ url: ctx.url, profile, clock });
   await life.start();
-  await life.command({ command: 'setting', args: ['GoalTutorialIndex', '2'], rest: 'GoalTutorialIndex 2' });
-  await life.restart();
-  await life.command({ command: 'grant', args: ['102', '1e300'], rest: '102 1e300' });
-  await life.command({ command: 'advance', args: ['1'], rest: '1' });
+  await life.play(['setting GoalTutorialIndex 2', 'restart', 'grant 102 1e300', 'advance 1']);
   return life;
 }
 

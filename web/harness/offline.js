@@ -14,24 +14,12 @@ const prepare = [
   'tap-node heroRow1002/btnLevelUp', 'advance 0.5', 'tap-text HEROES', 'advance 1',
 ];
 
-async function playPrepared(life) {
-  for (const text of prepare) {
-    const [command, ...args] = text.split(' ');
-    if (command === 'restart') {
-      await life.restart();
-      continue;
-    }
-    const { reply } = await life.command({ command, args, rest: args.join(' ') });
-    if (!reply.startsWith('ok')) throw new Error(`${text}: ${reply}`);
-  }
-}
-
 function register(test, { scratch }) {
   test('offline.tab-closed-for-an-hour', async (ctx) => {
     const profile = path.join(scratch, 'offline');
     const life = new Life({ url: ctx.url, profile, clock: Math.floor(Date.now() / 1000) });
     await life.start();
-    await playPrepared(life);
+    await life.play(prepare);
     const before = JSON.parse((await life.command({ command: 'dump', args: [], rest: '' })).output[0]);
     if (before.heroes[1].level !== 1) throw new Error('the hero was not hired: ' + JSON.stringify(before.heroes[1]));
     await life.page.evaluate(() => window.tb.settled());

@@ -97,17 +97,11 @@ function register(test, { scratch, nativeBuild, startClock }) {
     try {
       await life.start();
       for (const text of scenario) {
-        const [command, ...args] = text.split(' ');
-        if (command === 'restart') {
-          await life.restart();
+        if (!text.startsWith('shot ')) {
+          await life.play([text]);
           continue;
         }
-        if (command !== 'shot') {
-          const { reply } = await life.command({ command, args, rest: args.join(' ') });
-          if (!reply.startsWith('ok')) throw new Error(`${text}: ${reply}`);
-          continue;
-        }
-        const name = args[0];
+        const name = text.slice(5);
         await life.page.evaluate(() => window.tb.draw());
         await life.page.waitForFunction(() => window.tb.loading() === 0, { timeout: 30000 });
         await life.page.evaluate(() => window.tb.draw());

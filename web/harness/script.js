@@ -69,6 +69,19 @@ class Life {
     return this.start();
   }
 
+  // Plays lines of script text ("tap-text HEROES", "restart"); a failing one throws.
+  async play(lines) {
+    for (const text of lines) {
+      const [command, ...args] = text.split(' ');
+      if (command === 'restart') {
+        await this.restart();
+        continue;
+      }
+      const { reply } = await this.command({ command, args, rest: args.join(' ') });
+      if (!reply.startsWith('ok')) throw new Error(`${text}: ${reply}`);
+    }
+  }
+
   async stop() {
     if (this.browser) await browser.kill(this.browser);
   }

@@ -74,7 +74,7 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    std::unique_ptr<DesktopHost> makeHost(double fillRate, bool virtualTime = false) {
+    DesktopHostOptions quickOptions(double fillRate, bool virtualTime) const {
         DesktopHostOptions options;
         options.virtualTime = virtualTime;
         options.dataDir = dir;
@@ -83,7 +83,10 @@ protected:
         options.fetchDelayMs = 5;
         options.videoLengthMs = 10;
         options.seed = 7;
-        return std::make_unique<DesktopHost>(options, &recorder);
+        return options;
+    }
+    std::unique_ptr<DesktopHost> makeHost(double fillRate, bool virtualTime = false) {
+        return std::make_unique<DesktopHost>(quickOptions(fillRate, virtualTime), &recorder);
     }
     std::string readFile(const char* name) {
         std::ifstream in(dir + "/" + name);
@@ -257,14 +260,8 @@ TEST_F(DesktopHostTest, OnVirtualTimeAnswersFallDueOnlyAsTheClockMoves) {
 class ThreadlessHost : public DesktopHostTest {
 protected:
     std::unique_ptr<DesktopHost> makeThreadless(bool virtualTime, std::vector<std::string>* analytics = nullptr) {
-        DesktopHostOptions options;
+        DesktopHostOptions options = quickOptions(1.0, virtualTime);
         options.threadless = true;
-        options.virtualTime = virtualTime;
-        options.dataDir = dir;
-        options.fillRate = 1.0;
-        options.loadDelayMs = 20;
-        options.videoLengthMs = 10;
-        options.seed = 7;
         if (analytics) options.analyticsSink = [analytics](const std::string& line) { analytics->push_back(line); };
         return std::make_unique<DesktopHost>(options, &recorder);
     }
