@@ -357,6 +357,13 @@ class GameAudio {
     return u;
   }
 
+  // What plays now, for tests: {unlocked, music: {playing, volume}, effects}.
+  state() {
+    const t = this.track;
+    return { unlocked: this.unlocked, effects: this.effects.size,
+      music: t ? { playing: !t.element.paused, volume: t.element.volume } : null };
+  }
+
   unlock() {
     if (this.unlocked) return;
     this.unlocked = true;
@@ -484,6 +491,7 @@ async function startPage() {
     firstFrameMs: () => module.tbCanvas.firstFrameAt,  // ms since the navigation began
     startedMs: () => started,
     dump: () => JSON.parse(module.ccall('tb_dump', 'string', [], [])),
+    audio: () => module.tbAudio.state(),
     message: (text, push) => {
       const ok = module.ccall('tb_message', 'number', ['string', 'number'], [text, push ? 1 : 0]);
       saves.sync();

@@ -2,14 +2,23 @@
 
 #include <emscripten.h>
 
+#include "engine/FileUtils.h"
+
 EM_JS(void, tb_audio, (const char* op, const char* file, int loop, double volume, int id),
       { Module.tbAudio.call(UTF8ToString(op), UTF8ToString(file), loop != 0, volume, id); });
 
 namespace web {
 
+namespace {
+
+// The game names sounds by their asset path; the page reads the file itself.
+std::string fullPath(const std::string& file) { return engine::FileUtils::getInstance()->fullPathForFilename(file); }
+
+}  // namespace
+
 void WebAudio::playBackgroundMusic(const std::string& file, bool loop) {
     AudioRecorder::playBackgroundMusic(file, loop);
-    tb_audio("music", file.c_str(), loop, getBackgroundMusicVolume(), 0);
+    tb_audio("music", fullPath(file).c_str(), loop, getBackgroundMusicVolume(), 0);
 }
 
 void WebAudio::stopBackgroundMusic(bool releaseData) {
@@ -34,7 +43,7 @@ void WebAudio::setBackgroundMusicVolume(float volume) {
 
 unsigned WebAudio::playEffect(const std::string& file, bool loop, float pitch, float pan, float gain) {
     const unsigned id = AudioRecorder::playEffect(file, loop, pitch, pan, gain);
-    if (id != 0) tb_audio("effect", file.c_str(), loop, double(getEffectsVolume()) * gain, int(id));
+    if (id != 0) tb_audio("effect", fullPath(file).c_str(), loop, double(getEffectsVolume()) * gain, int(id));
     return id;
 }
 
