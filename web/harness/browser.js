@@ -26,7 +26,7 @@ function chromiumArgs(width, height) {
                 '--disable-component-update', '--disable-sync', `--window-size=${width},${height}`,
                 '--autoplay-policy=no-user-gesture-required'];
   // Chromium refuses to start as root with its sandbox; a normal user keeps it.
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  if (process.geteuid && process.geteuid() === 0) args.push('--no-sandbox');
   return args;
 }
 
