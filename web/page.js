@@ -293,6 +293,47 @@ class Canvas2D {
     ctx.drawImage(source, sx, sy, sw, sh, 0, 0, w, h);
   }
 
+  // Triangles cut from one image (skeleton meshes): each drawn as the image
+  // under the affine map that takes its three image points to its three
+  // corners, clipped to the triangle. `v` holds x, y (canvas pixels), u, v
+  // (image pixels), r, g, b, a per corner; `ix` three corners a triangle.
+  // A triangle takes the colour of its first corner (the canvas cannot blend
+  // colours across a triangle).
+  triangles(id, v, ix, additive) {
+    const entry = this.files.get(id);
+    if (!entry || !entry.image) return;
+    const ctx = this.ctx;
+    ctx.globalCompositeOperation = additive ? 'lighter' : 'source-over';
+    for (let t = 0; t + 2 < ix.length; t += 3) {
+      const [p, q, w] = [ix[t] * 8, ix[t + 1] * 8, ix[t + 2] * 8];
+      const x0 = v[p], y0 = v[p + 1], x1 = v[q], y1 = v[q + 1], x2 = v[w], y2 = v[w + 1];
+      const u0 = v[p + 2], w0 = v[p + 3], u1 = v[q + 2], w1 = v[q + 3], u2 = v[w + 2], w2 = v[w + 3];
+      const det = (u1 - u0) * (w2 - w0) - (u2 - u0) * (w1 - w0);
+      if (Math.abs(det) < 1e-9) continue;
+      // The map (u, w) -> (x, y): x = a u + c w + e, y = b u + d w + f.
+      const a = ((x1 - x0) * (w2 - w0) - (x2 - x0) * (w1 - w0)) / det;
+      const c = ((x2 - x0) * (u1 - u0) - (x1 - x0) * (u2 - u0)) / det;
+      const b = ((y1 - y0) * (w2 - w0) - (y2 - y0) * (w1 - w0)) / det;
+      const d = ((y2 - y0) * (u1 - u0) - (y1 - y0) * (u2 - u0)) / det;
+      const e = x0 - a * u0 - c * w0, f = y0 - b * u0 - d * w0;
+      const r = v[p + 4], g = v[p + 5], bl = v[p + 6], alpha = v[p + 7];
+      if (alpha <= 0) continue;
+      ctx.save();
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      ctx.beginPath();
+      ctx.moveTo(x0, y0);
+      ctx.lineTo(x1, y1);
+      ctx.lineTo(x2, y2);
+      ctx.closePath();
+      ctx.clip();
+      ctx.setTransform(a, b, c, d, e, f);
+      ctx.globalAlpha = alpha / 255;
+      const source = r === 255 && g === 255 && bl === 255 ? entry.image : this.tinted(id, entry.image, r, g, bl);
+      ctx.drawImage(source, 0, 0);
+      ctx.restore();
+    }
+  }
+
   text(font, size, bold, line, x, y, a, b, c, d, e, f, r, g, bl, alpha) {
     const entry = this.files.get(font);
     const ctx = this.ctx;
