@@ -483,6 +483,10 @@ async function startPage() {
   canvas.style.aspectRatio = `${width} / ${height}`;
   const output = [];
   const seeding = params.get('mode') === 'seed';
+  // The player's save is "tapbattle". Scripted lives and fixtures (tests)
+  // keep to a store of their own unless the address names one.
+  const named = /^[A-Za-z0-9_-]{1,40}$/.test(params.get('save') || '') ? params.get('save') : null;
+  const saveName = named || (mode === 'play' && !seeding ? 'tapbattle' : 'tapbattle-script');
   const settings = {
     canvas,
     print: (line) => { if (mode === 'script') output.push(line); else console.log(line); },
@@ -494,7 +498,7 @@ async function startPage() {
   // of the folder over the first one's, chunk by chunk.
   const owner = await new Promise((resolve) => {
     if (!navigator.locks) return resolve(true);
-    navigator.locks.request('tapbattle-save', { ifAvailable: true }, (lock) => {
+    navigator.locks.request('tapbattle-save:' + saveName, { ifAvailable: true }, (lock) => {
       resolve(lock !== null);
       return lock ? new Promise(() => {}) : undefined;  // held while the page lives
     });
@@ -504,7 +508,7 @@ async function startPage() {
     window.tb = { ready: 'fail 1 the game is open in another tab' };
     return;
   }
-  const saves = new Saves('tapbattle');
+  const saves = new Saves(saveName);
   const stored = await saves.open();
   if (seeding) {
     // A test's saved-game fixture, stored before any game runs on this profile.
@@ -559,8 +563,9 @@ async function startPage() {
     return;
   }
 
-  // A test's "later": the game's clock this many seconds ahead of the system's.
-  const offset = Number(params.get('clockOffset') || 0);
+  // A test's "later": the game's clock this many seconds ahead of the
+  // system's, on a test's store only (the player's game keeps the real time).
+  const offset = saveName === 'tapbattle' ? 0 : Number(params.get('clockOffset') || 0);
   if (!module.ccall('tb_start_play', 'number', ['string', 'number', 'number', 'number'],
     ['/save', width, height, Number.isFinite(offset) ? offset : 0])) {
     tb.ready = 'fail 1 the game did not start';

@@ -27,7 +27,7 @@ function register(test, { scratch }) {
 
     const b = await browser.launch(profile);
     try {
-      const { page, ready } = await browser.open(b, ctx.url + '?clockOffset=3600');
+      const { page, ready } = await browser.open(b, ctx.url + '?clockOffset=3600&save=tapbattle-script');
       if (ready !== 'ok') throw new Error(ready);
       await page.waitForFunction(() => window.tb.dump().offline.shown === true, { timeout: 20000, polling: 100 });
       const offline = await page.evaluate(() => window.tb.dump().offline);

@@ -83,7 +83,7 @@ function registerVideo(test, { scratch }) {
     await setup.stop();
     const b = await browser.launch(profile);
     try {
-      const { page, ready } = await browser.open(b, ctx.url);
+      const { page, ready } = await browser.open(b, ctx.url + '?save=tapbattle-script');
       if (ready !== 'ok') throw new Error(ready);
       await page.waitForFunction(() => { const d = window.tb.dump().battle; return d && d.state === 'fighting'; },
         { timeout: 30000, polling: 100 });
