@@ -210,8 +210,10 @@ class Canvas2D {
     this.module = module;
     this.files = new Map();  // id -> {image} | {font} | {loading}
     this.tints = new Map();
+    this.copies = new Map();
     this.loading = 0;
     this.clips = 0;
+    this.state = {};
     this.frames = 0;
     this.firstFrameAt = 0;
   }
@@ -240,6 +242,14 @@ class Canvas2D {
       .finally(done);
   }
 
+  // Setting a font or a colour makes the canvas parse its text: only changes are set.
+  set(key, value) {
+    if (this.state[key] !== value) {
+      this.ctx[key] = value;
+      this.state[key] = value;
+    }
+  }
+
   begin(width, height, r, g, b) {
     if (this.canvas.width !== width || this.canvas.height !== height) {
       this.canvas.width = width;
@@ -247,10 +257,11 @@ class Canvas2D {
     }
     const ctx = this.ctx;
     while (this.clips > 0) { ctx.restore(); this.clips--; }
+    this.state = {};
     ctx.setTransform(1, 0, 0, 1, 0, 0);
-    ctx.globalAlpha = 1;
-    ctx.globalCompositeOperation = 'source-over';
-    ctx.fillStyle = `rgb(${r},${g},${b})`;
+    this.set('globalAlpha', 1);
+    this.set('globalCompositeOperation', 'source-over');
+    this.set('fillStyle', `rgb(${r},${g},${b})`);
     ctx.fillRect(0, 0, width, height);
   }
 
@@ -276,20 +287,46 @@ class Canvas2D {
     return c;
   }
 
+  // A part of an image at another size, kept for later frames.
+  scaled(id, source, sx, sy, sw, sh, dw, dh, r, g, b) {
+    const key = [id, sx, sy, sw, sh, dw, dh, r, g, b].join(':');
+    let c = this.copies.get(key);
+    if (c) return c;
+    c = new OffscreenCanvas(dw, dh);
+    const t = c.getContext('2d');
+    t.imageSmoothingQuality = 'high';
+    t.drawImage(source, sx, sy, sw, sh, 0, 0, dw, dh);
+    if (this.copies.size > 3000) this.copies.clear();
+    this.copies.set(key, c);
+    return c;
+  }
+
   image(id, sx, sy, sw, sh, w, h, a, b, c, d, e, f, r, g, bl, alpha, flags) {
     const entry = this.files.get(id);
     if (!entry || !entry.image) return;
     const image = entry.image;
     if (sw <= 0 || sh <= 0) { sx = 0; sy = 0; sw = image.width; sh = image.height; }
     const ctx = this.ctx;
+    this.set('globalAlpha', alpha / 255);
+    this.set('globalCompositeOperation', flags & 4 ? 'lighter' : 'source-over');
+    const source = r === 255 && g === 255 && bl === 255 ? image : this.tinted(id, image, r, g, bl);
+    // Local space is y up with the image's top row at y = h: the image's top
+    // left corner lands at (c h + e, d h + f), its axes along (a, b) and (-c, -d).
+    if (b === 0 && c === 0 && a > 0 && d < 0 && !(flags & 3)) {
+      // Upright and unmirrored (most of the screen): drawn unscaled from a copy
+      // made at its size, as a software canvas scales and filters slowly.
+      const dw = Math.round(a * w), dh = Math.round(-d * h);
+      if (dw <= 0 || dh <= 0) return;
+      const x = Math.round(e), y = Math.round(d * h + f);
+      ctx.setTransform(1, 0, 0, 1, 0, 0);
+      if (dw === sw && dh === sh) ctx.drawImage(source, sx, sy, sw, sh, x, y, dw, dh);
+      else ctx.drawImage(this.scaled(id, source, sx, sy, sw, sh, dw, dh, r, g, bl), x, y);
+      return;
+    }
     ctx.setTransform(a, b, c, d, e, f);
-    // Local space is y up with the image's top row at y = h.
     ctx.transform(1, 0, 0, -1, 0, h);
     if (flags & 1) ctx.transform(-1, 0, 0, 1, w, 0);
     if (flags & 2) ctx.transform(1, 0, 0, -1, 0, h);
-    ctx.globalAlpha = alpha / 255;
-    ctx.globalCompositeOperation = flags & 4 ? 'lighter' : 'source-over';
-    const source = r === 255 && g === 255 && bl === 255 ? image : this.tinted(id, image, r, g, bl);
     ctx.drawImage(source, sx, sy, sw, sh, 0, 0, w, h);
   }
 
@@ -303,6 +340,7 @@ class Canvas2D {
     const entry = this.files.get(id);
     if (!entry || !entry.image) return;
     const ctx = this.ctx;
+    this.state = {};
     ctx.globalCompositeOperation = additive ? 'lighter' : 'source-over';
     for (let t = 0; t + 2 < ix.length; t += 3) {
       const [p, q, w] = [ix[t] * 8, ix[t + 1] * 8, ix[t + 2] * 8];
@@ -332,6 +370,7 @@ class Canvas2D {
       ctx.drawImage(source, 0, 0);
       ctx.restore();
     }
+    this.state = {};
   }
 
   text(font, size, bold, line, x, y, a, b, c, d, e, f, r, g, bl, alpha) {
@@ -339,21 +378,21 @@ class Canvas2D {
     const ctx = this.ctx;
     ctx.setTransform(a, b, c, d, e, f);
     ctx.transform(1, 0, 0, -1, x, y);  // from the baseline, y down as the canvas writes
-    ctx.globalAlpha = alpha / 255;
-    ctx.globalCompositeOperation = 'source-over';
-    ctx.fillStyle = `rgb(${r},${g},${bl})`;
-    ctx.textBaseline = 'alphabetic';
-    ctx.textAlign = 'left';
-    ctx.font = `${bold ? 'bold ' : ''}${size}px ${entry && entry.font ? entry.font : 'sans-serif'}`;
+    this.set('globalAlpha', alpha / 255);
+    this.set('globalCompositeOperation', 'source-over');
+    this.set('fillStyle', `rgb(${r},${g},${bl})`);
+    this.set('textBaseline', 'alphabetic');
+    this.set('textAlign', 'left');
+    this.set('font', `${bold ? 'bold ' : ''}${size}px ${entry && entry.font ? entry.font : 'sans-serif'}`);
     ctx.fillText(line, 0, 0);
   }
 
   rect(x, y, w, h, a, b, c, d, e, f, r, g, bl, alpha) {
     const ctx = this.ctx;
     ctx.setTransform(a, b, c, d, e, f);
-    ctx.globalAlpha = 1;
-    ctx.globalCompositeOperation = 'source-over';
-    ctx.fillStyle = `rgba(${r},${g},${bl},${alpha / 255})`;
+    this.set('globalAlpha', 1);
+    this.set('globalCompositeOperation', 'source-over');
+    this.set('fillStyle', `rgba(${r},${g},${bl},${alpha / 255})`);
     ctx.fillRect(x, y, w, h);
   }
 
@@ -361,6 +400,7 @@ class Canvas2D {
     const ctx = this.ctx;
     ctx.save();
     this.clips++;
+    this.state = {};
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.beginPath();
     ctx.rect(x, y, Math.max(0, w), Math.max(0, h));
@@ -371,6 +411,7 @@ class Canvas2D {
     if (this.clips === 0) return;
     this.ctx.restore();
     this.clips--;
+    this.state = {};  // what the restore brought back is not known here
   }
 }
 
