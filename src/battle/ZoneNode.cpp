@@ -159,6 +159,9 @@ bool ZoneNode::init() {
     wallet->dpsChanged.connect(this, [this](const BigNumber&) {
         if (s_battle == this) setIdleAnimationIndex();
     });
+    // A change that could not be saved (a kill, a prestige reset) is undone
+    // here too: the fight goes back to the saved zone and opponent.
+    SaveTransaction::restored().connect(this, [this] { showSavedPosition(); });
     // The offline earnings panel stands before the fight of the game's battle node.
     OfflineEarning::earningCounted().connect(this, [this] {
         if (isGameBattle()) startLastTimePlay();
@@ -344,7 +347,10 @@ void ZoneNode::animationComplete(SpineObject* skeleton) {
         return;
     }
     if (skeleton == opponent) {
-        if (opponentState == kOpponentDying) {
+        if (opponentState == kOpponentDying && savedPositionPending) {
+            opponentState = 0;
+            showSavedPosition();
+        } else if (opponentState == kOpponentDying) {
             updateZoneFinal();
         } else if (opponentState == kOpponentAlive) {
             opponent->startAnimation(storedBaseDpsIsZero() ? "idle" : "hit", false);
@@ -546,6 +552,10 @@ void ZoneNode::setMinusHealth(DamageKind kind) {
     damageAllowed = false;
 
     if (isZero(hitPoints)) {
+        // The move past the defeated opponent, its reward and the tutorial's
+        // step land together or not at all: a kill in between must neither
+        // lose the coins nor pay them a second time on the next start.
+        SaveTransaction kill;
         if (kind == DamageKind::Tap && zone->zoneId == 1 && opponentIndex == 0) {
             if (Goal* goal = Goal::sharedManager()) goal->checkGoalCompletion(goal::kTapOnScreen, 1);
         }
@@ -556,10 +566,6 @@ void ZoneNode::setMinusHealth(DamageKind kind) {
         }
         tapAnimationIndex = 1;
         opponentIndex += 1;
-        // The move past the defeated opponent and its reward land together or
-        // not at all: a kill in between must neither lose the coins nor pay
-        // them a second time on the next start.
-        SaveTransaction kill;
         DBZone::updateOpponentIndex(opponentIndex, kill);
         updateZone();
         kill.commit();
@@ -690,6 +696,40 @@ void ZoneNode::completeReloadStage() {
     tapReady = damageAllowed = true;
     GameApp* app = GameApp::sharedApplication();
     if (app && !app->pendingPrestigeReward.empty()) loadHeroSoulAlert();
+}
+
+void ZoneNode::showSavedPosition() {
+    // An opponent that dies of a kill that was not saved finishes its fall
+    // first, then stands again whole.
+    savedPositionPending = gameStarted && opponent != nullptr && opponentState == kOpponentDying;
+    if (savedPositionPending) return;
+    const int zoneId = DBZone::getZoneId();
+    const bool zoneChanged = zone->zoneId != zoneId;
+    if (zoneChanged) {
+        zone = DBZone::getZoneDataInfo(zoneId);
+        if (!zone) zone = DBZone::create();
+        // As a start has it: the new zone's boss is fought, not farmed.
+        bossMode = true;
+    }
+    const int count = int(zone->opponentList->size());
+    opponentIndex = std::clamp(DBZone::getOpponentIndex(), 0, std::max(count - 1, 0));
+    if (!gameStarted) return;
+    opponentState = 0;
+    bossTimeReset();
+    if (zoneChanged || !stageContainer) {
+        loadBackGround();
+        loadStage();
+    }
+    nextFighterAnimation(false);
+    loadOpponentHealth();
+    updateTopInfo();
+    resetScoreBar();
+    // The boss fight starts again with a full countdown; the farmed opponent
+    // keeps its way back to the boss.
+    if (isBossOpponent() && bossMode) loadBossTime();
+    else if (!bossMode && opponentIndex == count - 2 && fightButton) fightButton->setVisible(true);
+    attackInProgress = false;
+    tapReady = damageAllowed = true;
 }
 
 void ZoneNode::resetZoneData() {

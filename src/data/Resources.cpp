@@ -5,6 +5,7 @@
 #include "data/ArtifactData.h"
 #include "data/Record.h"
 #include "data/ResourceIds.h"
+#include "data/SaveTransaction.h"
 #include "data/SkillData.h"
 #include "data/TextParse.h"
 #include "numbers/ClickerCalculation.h"
@@ -51,6 +52,21 @@ void Resources::loadData() {
     setTapDamageValue();
 }
 
+void Resources::restoreFromDisk() {
+    if (!loaded_) return;
+    auto reread = [](DBResourceInfo& row) {
+        const int id = row.resourceId;
+        auto fresh = DBResourceInfo::create(id);
+        // A row that cannot be read now keeps its values rather than zeros.
+        if (fresh->resourceId == id) row = *fresh;
+    };
+    for (auto& row : rows) reread(*row);
+    for (auto& row : looseRows_) reread(*row);
+    setDpsValue(true);
+    setTapDamageValue();
+    for (auto& row : rows) resourceChanged.emit(row->resourceId, storedAmount(row->resourceId));
+}
+
 DBResourceInfo* Resources::loadedRow(int id) {
     for (auto& row : rows)
         if (row->resourceId == id) return row.get();
@@ -82,7 +98,18 @@ BigNumber Resources::amountOfResource(int id) {
 void Resources::store(DBResourceInfo& row, const BigNumber& amount) {
     row.amount = amount.empty() ? "0" : amount[0];
     row.amountExp = amount.size() > 1 ? amount[1] : "0";
+    // Inside a change, or a transaction of its own caller (a savepoint), the
+    // write is part of it.
+    sqlite3* db = record::player();
+    if (SaveTransaction::inProgress() || db == nullptr || !sqlite3_get_autocommit(db)) {
+        row.updateDatabase();
+        return;
+    }
+    // A lone change of the wallet is a change like any other: when it cannot
+    // be saved, the amount in memory goes back to the saved one.
+    SaveTransaction lone;
     row.updateDatabase();
+    lone.commit();
 }
 
 void Resources::addResource(int id, const BigNumber& value) {

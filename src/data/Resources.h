@@ -21,6 +21,10 @@ public:
 
     // Reloads every row, then recomputes DPS and tap damage.
     void loadData();
+    // Reads every row again into the same objects (pointers to them stay
+    // good), recomputes DPS and tap damage and announces each amount on
+    // resourceChanged: the wallet after a change that could not be saved.
+    void restoreFromDisk();
     // The loaded row with that id; otherwise a fresh row read from the
     // database (kept by the wallet, not among the rows).
     DBResourceInfo* getResourceInfo(int resourceId);

@@ -97,7 +97,10 @@ bool Statement::step() {
         return false;
     }
     lastResult_ = sqlite3_step(stmt_);
-    if (lastResult_ != SQLITE_ROW && lastResult_ != SQLITE_DONE) database::reportFailure(db_, lastResult_);
+    if (lastResult_ != SQLITE_ROW && lastResult_ != SQLITE_DONE) {
+        database::reportFailure(db_, lastResult_);
+        if (!sqlite3_stmt_readonly(stmt_)) SaveTransaction::noteFailedWrite(db_, lastResult_);
+    }
     return lastResult_ == SQLITE_ROW;
 }
 

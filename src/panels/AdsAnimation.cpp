@@ -288,8 +288,10 @@ void AdsAnimation::giveCoinsReward() {
     SaveTransaction change;
     change.setInteger(SettingsKeys::CoinsRewardTime, GameApp::getTime());
     Resources::sharedManager()->addResource(resource::kCoins, coinsValue);
-    change.commit();
+    const bool paid = change.commit();
     scheduleCheck(kAfterCoinsSeconds + kGateMargin);
+    // Not paid: the player is told the game could not save, not that coins came.
+    if (!paid) return;
     AlertView* alert =
         AlertView::create("Reward???", "You get " + CC::getAbbreviationForValue(coinsValue) + " Coins.", this);
     if (!alert) return;

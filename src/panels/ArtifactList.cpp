@@ -110,13 +110,9 @@ int ArtifactList::buyRandomArtifact() {
     wallet->subResource(resource::kPrestige, price);
     ArtifactData* added = ArtifactData::createArtifactInDatabase(artifactId);
     AchievementData::checkGoalCompletion(achievementKind::kArtifactsBought, "0", "1");
-    if (!change.commit() || !added || added->myArtifact->myArtifactId == 0) {
-        // Nothing landed: the list and the wallet read the saved game again.
-        ArtifactData::reloadArtifactData();
-        AchievementData::reloadAchievementData();
-        wallet->loadData();
-        return 0;
-    }
+    // A row that was not written gives the change up: memory follows the disk again.
+    if (!added || added->myArtifact->myArtifactId == 0) return 0;
+    if (!change.commit()) return 0;
     refreshBonuses();
     return artifactId;
 }
@@ -128,11 +124,7 @@ bool ArtifactList::buySlot() {
     SaveTransaction change;
     ArtifactData::updateArtifactSlotNumber(change);
     wallet->subResource(resource::kBucks, price);
-    if (!change.commit()) {
-        wallet->loadData();
-        return false;
-    }
-    return true;
+    return change.commit();
 }
 
 bool ArtifactList::upgradeArtifact(int index) {
@@ -146,12 +138,7 @@ bool ArtifactList::upgradeArtifact(int index) {
     SaveTransaction change;
     wallet->subResource(resource::kPrestige, price);
     artifact->updateLevel();
-    if (!change.commit()) {
-        ArtifactData::reloadArtifactData();
-        AchievementData::reloadAchievementData();
-        wallet->loadData();
-        return false;
-    }
+    if (!change.commit()) return false;
     refreshBonuses();
     return true;
 }
@@ -504,12 +491,13 @@ void ArtifactList::updateArtifactCallBack(Ref* sender) {
     }
 }
 
-void ArtifactList::updateArtifactFinal(int index) {
-    if (!upgradeArtifact(index)) return;
+bool ArtifactList::updateArtifactFinal(int index) {
+    if (!upgradeArtifact(index)) return false;
     updateScoreBar();
     playEffect("levelup.mp3");
     TableViewCell* grid = table ? table->cellAtIndex(0) : nullptr;
     auto* button =
         grid ? dynamic_cast<ScrollableButton*>(grid->getChildByName("btnUpdateSlot" + std::to_string(index))) : nullptr;
     if (button) updateBtnUpdateSlot(button, owned()[size_t(index)]);
+    return true;
 }

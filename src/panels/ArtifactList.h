@@ -42,7 +42,8 @@ public:
     void updateOthersData();
     void buySlotCallBack(engine::Ref* sender);
     void updateArtifactCallBack(engine::Ref* sender);
-    void updateArtifactFinal(int index);
+    // The upgrade with its sound and the grid's button; false when it did not land.
+    bool updateArtifactFinal(int index);
     void updateBtnUpdateSlot(ScrollableButton* button, ArtifactData* artifact);
     engine::Node* loadResourceNodeForBuySlot(int resourceId, const std::string& text);
     void alertViewCallBack(int, int) override {}

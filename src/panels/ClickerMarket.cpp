@@ -466,6 +466,18 @@ void ClickerMarket::updateManaValue(float) {
     UserDefault::getInstance()->setInteger64ForKey(SettingsKeys::ManaTime, GameApp::getTime());
 }
 
+void ClickerMarket::showSavedValues() {
+    updateScoreBar();
+    setHeroBuyAlert();
+    setSeeAllAlert();
+    if (!currentPanel || closing || openPanel < 0) return;
+    removeCurrentPanel();
+    StorePanel* panel = createTabPanel(openPanel);
+    if (!panel) return;
+    currentPanel = panel;
+    panelNode->addChild(panel, 1);
+}
+
 void ClickerMarket::updateScoreBar() {
     if (!manaLabel || !manaFill) return;
     DBResourceInfo* row = Resources::sharedManager()->getResourceInfo(resource::kMana);

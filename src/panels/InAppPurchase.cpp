@@ -303,7 +303,9 @@ void InAppPurchase::inAppCallBack(Ref* sender) {
 }
 
 void InAppPurchase::provideContentForViewAdd(const std::string&) {
+    SaveTransaction change;
     Resources::sharedManager()->addResource(resource::kBucks, CC::getNewVector(videoReward));
+    if (!change.commit()) return;
     updateScoreBar();
     loadAlert(videoReward);
 }

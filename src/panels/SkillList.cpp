@@ -286,12 +286,7 @@ bool SkillList::buyUpgradeStep(int index, bool showAlert) {
     wallet->subResource(resource::kBucks, cost);
     skill->mySkill->myLevel += 1;
     skill->mySkill->updateDatabase();
-    if (!change.commit()) {
-        // Nothing landed: memory follows the rows on disk again.
-        skill->mySkill->myLevel -= 1;
-        wallet->loadData();
-        return false;
-    }
+    if (!change.commit()) return false;
     // A running skill's share follows its new level at once.
     if (skill->isRunning()) {
         wallet->setTapDamageValue();

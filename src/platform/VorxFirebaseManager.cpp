@@ -77,7 +77,7 @@ VorxFirebaseManager::Grant grantOnce(int amount, const std::string& messageId) {
     if (sqlite3_total_changes(db) == before || !exec(db, "RELEASE grant_message")) {
         std::fprintf(stderr, "database: message %s not granted: %s\n", messageId.c_str(), sqlite3_errmsg(db));
         undo(Grant::Failed);
-        Resources::sharedManager()->loadData();  // the wallet in memory follows the rows back
+        Resources::sharedManager()->restoreFromDisk();  // the wallet in memory follows the rows back
         return Grant::Failed;
     }
     return Grant::Granted;
