@@ -275,7 +275,7 @@ void ZoneHud::showSaveProblem(const std::string& reason) {
     const engine::Rect safe = app ? app->safeArea : engine::Rect(0, 0, win.width, win.height);
     // A band across the screen below the zone bar and the coin count, where
     // the player looks; it goes by itself, and at once when a save lands.
-    const float height = 110 * s;
+    const float height = 130 * s;
     auto* band = engine::LayerColor::create(engine::Color4B(120, 0, 0, 220), win.width, height);
     band->setName(kSaveNoticeName);
     band->setPosition(0, safe.origin.y + safe.size.height - 330 * s - height / 2);

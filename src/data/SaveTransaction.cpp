@@ -32,9 +32,10 @@ struct Open {
     bool refusing = false;
     // The result code of the first write that failed (0: none failed).
     int failure = 0;
-    // sqlite3_total_changes at the start: a change given up before it wrote
-    // a row has nothing in memory to put back.
-    int changesAtBegin = 0;
+    // A row write was asked for (landed, failed or refused). A change without
+    // one has nothing in memory to put back: its settings were never applied.
+    bool touched = false;
+    bool committing = false;
     std::vector<Pending> settings;
     // What the screens hear once the change is over (its object gone), so
     // that a listener may start a change of its own.
@@ -92,10 +93,12 @@ void clearPending(sqlite3* db) { statement::execute(db, "DELETE FROM pending_set
 // The change is over and nothing of it is on disk: memory follows the disk,
 // the screens hear of it, and a failure of the disk is told once.
 void putBack(int failure) {
-    // Nothing writes while memory is read back: it is the disk's own state.
-    s_open.refusing = true;
-    GameData::restoreFromDisk();
-    s_open.tellRestored = true;
+    if (s_open.touched) {
+        // Nothing writes while memory is read back: it is the disk's own state.
+        s_open.refusing = true;
+        GameData::restoreFromDisk();
+        s_open.tellRestored = true;
+    }
     if (failure == 0 || !s_problem.empty()) return;
     s_problem = database::playerReason(failure);
     s_open.tellProblem = true;
@@ -122,7 +125,7 @@ SaveTransaction::SaveTransaction() {
     }
     // IMMEDIATE takes the write lock now (waiting up to the busy timeout), so
     // a lock held by another program fails here rather than at COMMIT.
-    s_open.changesAtBegin = sqlite3_total_changes(s_open.db);
+    s_open.touched = s_open.committing = false;
     Statement begin(s_open.db, "BEGIN IMMEDIATE");
     s_open.began = begin.prepared() && begin.run();
     s_open.refusing = !s_open.began;
@@ -140,8 +143,7 @@ SaveTransaction::~SaveTransaction() {
             if (s_open.began && !sqlite3_get_autocommit(s_open.db)) statement::execute(s_open.db, "ROLLBACK");
             s_open.began = false;
             // Rows written in memory before the change was given up go back too.
-            const bool wrote = s_open.db != nullptr && sqlite3_total_changes(s_open.db) != s_open.changesAtBegin;
-            if (s_open.failure != 0 || wrote) putBack(s_open.failure);
+            if (s_open.db != nullptr) putBack(s_open.failure);
         }
     }
     if (--s_open.depth == 0) {
@@ -178,6 +180,7 @@ bool SaveTransaction::commit() {
 
     sqlite3* db = s_open.db;
     if (db == nullptr) return false;
+    s_open.committing = true;
     bool ok = s_open.began && !s_open.failed && statement::execute(db, "DELETE FROM pending_settings");
     for (const Pending& p : s_open.settings) {
         if (!ok) break;
@@ -209,6 +212,10 @@ bool SaveTransaction::commit() {
 bool SaveTransaction::inProgress() { return s_open.depth > 0; }
 
 bool SaveTransaction::refusesWritesOn(sqlite3* db) { return s_open.refusing && db == s_open.db; }
+
+void SaveTransaction::noteWrite(sqlite3* db) {
+    if (s_open.depth > 0 && db == s_open.db && !s_open.committing) s_open.touched = true;
+}
 
 void SaveTransaction::noteFailedWrite(sqlite3* db, int code) {
     if (s_open.depth == 0 || db != s_open.db) return;

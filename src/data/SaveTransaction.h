@@ -62,6 +62,9 @@ public:
 
     // True while a transaction is open in this process.
     static bool inProgress();
+    // A row write of the open change was asked for (Statement calls this): a
+    // change that ends without landing then has rows in memory to put back.
+    static void noteWrite(sqlite3* db);
     // A write of the open change failed with that result code: the change
     // cannot land, and no later write of it runs (Statement calls this).
     static void noteFailedWrite(sqlite3* db, int code);

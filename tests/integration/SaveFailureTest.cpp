@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "RenderCheck.h"
 #include "battle/ZoneHud.h"
 #include "battle/ZoneNode.h"
 #include "data/AchievementData.h"
@@ -34,6 +35,7 @@
 #include "numbers/ClickerCalculation.h"
 #include "panels/AchievementList.h"
 #include "panels/AdsAnimation.h"
+#include "panels/AlertView.h"
 #include "panels/ArtifactList.h"
 #include "panels/ArtifactUpdatePanel.h"
 #include "panels/Goal.h"
@@ -443,7 +445,9 @@ const Change kChanges[] = {
          engine::RefPtr<engine::Node> row(engine::Node::create());
          row->setTag(0);
          store->buyCoinCallBack(row.get());
-         store->buyCoinFinal();
+         ASSERT_FALSE(AlertView::visibleAlerts().empty());
+         AlertView::visibleAlerts().back()->pressButton(1);  // YES
+         t.advance(0.1);
      },
      nullptr},
     {"StoreVideoBucks",
@@ -565,6 +569,8 @@ TEST_P(SaveFailureTest, AChangeThatCannotBeSavedChangesNothingSaysWhyAndCanBeRet
     ASSERT_NE(notice, nullptr) << "the player was not told on screen";
     EXPECT_TRUE(drawn(notice));
     EXPECT_NE(notice->getString().find(reason()), std::string::npos) << notice->getString();
+    // Over the battle, the market and the panel that made the change.
+    render::expectShownInItsBox(notice->getParent(), "the save notice");
     for (const auto& entry : settings()->entries())
         if (entry.key == SettingsKeys::GoalTutorialIndex || entry.key == SettingsKeys::CurrentZoneId ||
             entry.key == SettingsKeys::CurrentOpponentIndex)
