@@ -229,14 +229,14 @@ struct Change {
     std::function<void(SaveFailureTest&)> prepare;
     std::function<void(SaveFailureTest&)> act;
     std::function<void(SaveFailureTest&)> poke;
-    bool tutorial = false;  // played with the first-run tutorial still on
+    int tutorialGoalsDone = -1;  // -1: the first-run tutorial is over; else the goals done at the start
 };
 void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
 void PrintTo(Failure failure, std::ostream* out) { *out << (failure == Failure::Lock ? "locked" : "disk full"); }
 
 class SaveFailureTest : public GameFixture, public testing::WithParamInterface<std::tuple<Failure, Change>> {
 public:
-    SaveFailureTest() { tutorialDone = !std::get<1>(GetParam()).tutorial; }
+    SaveFailureTest() { tutorialDone = std::get<1>(GetParam()).tutorialGoalsDone < 0; }
     using GameFixture::advance;
     using GameFixture::game;
     using GameFixture::relaunch;
@@ -302,12 +302,11 @@ protected:
         installShim();
         g_watched = dataDir + "database.sqlite";
         database::setLockWait(20);
-        if (std::get<1>(GetParam()).tutorial) {
-            // The first goal (the kill) done: the hero's level is the last step.
+        if (const int done = std::get<1>(GetParam()).tutorialGoalsDone; done >= 0) {
             engine::FileUtils::destroyInstance();
             engine::FileUtils::getInstance()->setWritablePath(dataDir);
             engine::UserDefault::destroyInstance();
-            engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::GoalTutorialIndex, 1);
+            engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::GoalTutorialIndex, done);
             engine::UserDefault::destroyInstance();
         }
     }
@@ -526,7 +525,14 @@ const Change kChanges[] = {
              if (AchievementList::collectReward(int(i))) return;
      },
      nullptr},
-    {"TutorialLastStep",
+    // The tutorial's steps land with the change that makes them.
+    {"TutorialKillStep",
+     [](SaveFailureTest& t) {
+         t.give(resource::kTapDamage, "1e6");
+         t.fightOn();
+     },
+     [](SaveFailureTest& t) { t.tapKill(); }, nullptr, 0},
+    {"TutorialLastStep",  // the first goal (the kill) done: the hero's level is the last step
      [](SaveFailureTest& t) {
          t.fightOn();
          t.give(resource::kCoins, "1e6");
@@ -536,7 +542,7 @@ const Change kChanges[] = {
          auto* heroes = dynamic_cast<HeroList*>(t.market()->getCurrentPanel());
          if (heroes) heroes->levelUpdate(0);
      },
-     nullptr, true},
+     nullptr, 1},
 };
 
 TEST_P(SaveFailureTest, AChangeThatCannotBeSavedChangesNothingSaysWhyAndCanBeRetried) {
@@ -546,6 +552,7 @@ TEST_P(SaveFailureTest, AChangeThatCannotBeSavedChangesNothingSaysWhyAndCanBeRet
     ASSERT_EQ(inMemory(), onDisk(playerFile())) << "memory and disk differ before the change";
     const std::string before = onDisk(playerFile());
     const auto settingsBefore = settings()->entries();
+    const int goalBefore = Goal::sharedManager() ? Goal::sharedManager()->getCurrentGoal() : -1;
 
     std::vector<std::string> told;
     const engine::SignalKey listening =
@@ -580,8 +587,8 @@ TEST_P(SaveFailureTest, AChangeThatCannotBeSavedChangesNothingSaysWhyAndCanBeRet
                 }
     expectBattleAtSavedPosition();
     expectSkillButtonsOnLiveSkills();
-    if (Goal* goal = Goal::sharedManager(); goal && change.tutorial) {
-        EXPECT_NE(goal->getCurrentGoal(), -1) << "the tutorial moved on without its step";
+    if (Goal* goal = Goal::sharedManager()) {
+        EXPECT_EQ(goal->getCurrentGoal(), goalBefore) << "the tutorial moved on without its step";
     }
     // The battle goes on over what the failed change left behind.
     for (int tap = 0; tap < 5; ++tap) {
