@@ -357,6 +357,16 @@ protected:
     sqlite3* other_ = nullptr;
 };
 
+// A game at zone 12 with that tab of the market open (0: none).
+std::function<void(SaveFailureTest&)> atZone12(int tab = 0) {
+    return [tab](SaveFailureTest& t) {
+        t.playAtZone(12);
+        if (tab != 0) t.open(tab);
+    };
+}
+
+InAppPurchase* store(SaveFailureTest& t) { return dynamic_cast<InAppPurchase*>(t.market()->getCurrentPanel()); }
+
 const Change kChanges[] = {
     {"KillReward",
      [](SaveFailureTest& t) {
@@ -389,11 +399,7 @@ const Change kChanges[] = {
          t.open(ClickerMarket::kArtifactList);
      },
      [](SaveFailureTest&) { ArtifactList::getInstance()->buyArtifactFinal(); }, nullptr},
-    {"ArtifactSlot",
-     [](SaveFailureTest& t) {
-         t.playAtZone(12);
-         t.open(ClickerMarket::kArtifactList);
-     },
+    {"ArtifactSlot", atZone12(ClickerMarket::kArtifactList),
      [](SaveFailureTest&) { ArtifactList::getInstance()->buySlotCallBack(nullptr); }, nullptr},
     {"PrestigeResetWithASkillOnTheBar",
      [](SaveFailureTest& t) {
@@ -405,17 +411,9 @@ const Change kChanges[] = {
      [](SaveFailureTest& t) {
          for (SkillButton* button : t.game()->skillButtons) button->skillCallBack(nullptr);
      }},
-    {"MerchantGoldBag",
-     [](SaveFailureTest& t) {
-         t.playAtZone(12);
-         t.open(ClickerMarket::kHeroSoulPanel);
-     },
+    {"MerchantGoldBag", atZone12(ClickerMarket::kHeroSoulPanel),
      [](SaveFailureTest&) { HeroSoulPanel::buyDeal(HeroSoulPanel::kGoldBag); }, nullptr},
-    {"MerchantAutoTapper",
-     [](SaveFailureTest& t) {
-         t.playAtZone(12);
-         t.open(ClickerMarket::kHeroSoulPanel);
-     },
+    {"MerchantAutoTapper", atZone12(ClickerMarket::kHeroSoulPanel),
      [](SaveFailureTest&) { HeroSoulPanel::buyDeal(HeroSoulPanel::kAutoTapper); }, nullptr},
     {"OfflineEarningsCollected",
      [](SaveFailureTest& t) {
@@ -433,34 +431,24 @@ const Change kChanges[] = {
          t.offline->acceptCallBack(findNamed(t.offline, "btnCollect"));
      },
      nullptr},
-    {"StoreExchange",
+    {"StoreExchange", atZone12(ClickerMarket::kInAppPurchase),
      [](SaveFailureTest& t) {
-         t.playAtZone(12);
-         t.open(ClickerMarket::kInAppPurchase);
-     },
-     [](SaveFailureTest& t) {
-         auto* store = dynamic_cast<InAppPurchase*>(t.market()->getCurrentPanel());
-         ASSERT_NE(store, nullptr);
+         ASSERT_NE(store(t), nullptr);
          engine::RefPtr<engine::Node> row(engine::Node::create());
          row->setTag(0);
-         store->buyCoinCallBack(row.get());
+         store(t)->buyCoinCallBack(row.get());
          ASSERT_FALSE(AlertView::visibleAlerts().empty());
          AlertView::visibleAlerts().back()->pressButton(1);  // YES
          t.advance(0.1);
      },
      nullptr},
-    {"StoreVideoBucks",
+    {"StoreVideoBucks", atZone12(ClickerMarket::kInAppPurchase),
      [](SaveFailureTest& t) {
-         t.playAtZone(12);
-         t.open(ClickerMarket::kInAppPurchase);
-     },
-     [](SaveFailureTest& t) {
-         auto* store = dynamic_cast<InAppPurchase*>(t.market()->getCurrentPanel());
-         ASSERT_NE(store, nullptr);
-         store->provideContentForViewAdd("");
+         ASSERT_NE(store(t), nullptr);
+         store(t)->provideContentForViewAdd("");
      },
      nullptr},
-    {"VideoOfferCoins", [](SaveFailureTest& t) { t.playAtZone(12); },
+    {"VideoOfferCoins", atZone12(),
      [](SaveFailureTest&) {
          AdsAnimation* ads = AdsAnimation::sharedManager();
          ads->setCoinsValue();
@@ -483,11 +471,7 @@ const Change kChanges[] = {
          panel->buyComplete(0);
      },
      nullptr},
-    {"HeroLevel",
-     [](SaveFailureTest& t) {
-         t.playAtZone(12);
-         t.open(ClickerMarket::kHeroList);
-     },
+    {"HeroLevel", atZone12(ClickerMarket::kHeroList),
      [](SaveFailureTest& t) {
          auto* heroes = dynamic_cast<HeroList*>(t.market()->getCurrentPanel());
          ASSERT_NE(heroes, nullptr);
