@@ -38,7 +38,21 @@ Resources* Resources::create() {
 bool Resources::init() {
     dps = CC::getNewVector("0", "0");
     tapDamage = CC::getNewVector("1", "0");
+    // "": a change landed, so the save can be written again.
+    SaveTransaction::problem().connect([this](const std::string& reason) {
+        if (reason.empty() && !owed_.empty()) payOwed();
+    });
     return true;
+}
+
+void Resources::payWhenSaved(int resourceId, const BigNumber& amount) { owed_.emplace_back(resourceId, amount); }
+
+void Resources::payOwed() {
+    std::vector<std::pair<int, BigNumber>> owed = std::move(owed_);
+    owed_.clear();
+    SaveTransaction change;
+    for (const auto& [id, amount] : owed) addResource(id, amount);
+    if (!change.commit()) owed_ = std::move(owed);
 }
 
 void Resources::loadData() {
@@ -46,6 +60,7 @@ void Resources::loadData() {
     // must not send it back here.
     loaded_ = true;
     rows.clear();
+    owed_.clear();  // a new start: what an earlier run owed went with it
     for (int id : statement::queryIds(record::player(), "select resourceid from resources"))
         rows.push_back(DBResourceInfo::create(id));
     setDpsValue(false);

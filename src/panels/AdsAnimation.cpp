@@ -290,8 +290,12 @@ void AdsAnimation::giveCoinsReward() {
     Resources::sharedManager()->addResource(resource::kCoins, coinsValue);
     const bool paid = change.commit();
     scheduleCheck(kAfterCoinsSeconds + kGateMargin);
-    // Not paid: the player is told the game could not save, not that coins came.
-    if (!paid) return;
+    // Not saved: the player is told the game could not save, and the coins
+    // come once it can.
+    if (!paid) {
+        Resources::sharedManager()->payWhenSaved(resource::kCoins, coinsValue);
+        return;
+    }
     AlertView* alert =
         AlertView::create("Reward???", "You get " + CC::getAbbreviationForValue(coinsValue) + " Coins.", this);
     if (!alert) return;

@@ -229,6 +229,8 @@ struct Change {
     std::function<void(SaveFailureTest&)> prepare;
     std::function<void(SaveFailureTest&)> act;
     std::function<void(SaveFailureTest&)> poke;
+    // Once the retried change has landed: what it must have paid.
+    std::function<void(SaveFailureTest&)> landed = nullptr;
     int tutorialGoalsDone = -1;  // -1: the first-run tutorial is over; else the goals done at the start
 };
 void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
@@ -293,6 +295,19 @@ public:
         ASSERT_TRUE(runUntil([&] { return battle()->getOpponentState() == ZoneNode::kOpponentDying; }, 3.0));
         ASSERT_TRUE(runUntil(ready, 6.0));
     }
+
+    // The coins and bucks the player had before the change.
+    void markWallet() {
+        coinsBefore = wallet()->amountOfResource(resource::kCoins);
+        bucksBefore = wallet()->amountOfResource(resource::kBucks);
+    }
+    // Each amount went up by `times` x the reward, no more and no less.
+    void expectPaid(int id, const BigNumber& reward, int times) {
+        const BigNumber before = id == resource::kCoins ? coinsBefore : bucksBefore;
+        const BigNumber want = CC::addition(before, CC::multiplication(reward, num(std::to_string(times))));
+        EXPECT_EQ(CC::getTextForValue(wallet()->amountOfResource(id)), CC::getTextForValue(want));
+    }
+    BigNumber coinsBefore, bucksBefore;
 
     ArtifactUpdatePanel* artifactWindow = nullptr;
     OfflineEarning* offline = nullptr;
@@ -442,20 +457,31 @@ const Change kChanges[] = {
          t.advance(0.1);
      },
      nullptr},
-    {"StoreVideoBucks", atZone12(ClickerMarket::kInAppPurchase),
+    // Three videos watched, two of them while the save could not be written:
+    // their rewards come once it can, each once.
+    {"StoreVideoBucks",
+     [](SaveFailureTest& t) {
+         atZone12(ClickerMarket::kInAppPurchase)(t);
+         t.markWallet();
+     },
      [](SaveFailureTest& t) {
          ASSERT_NE(store(t), nullptr);
          store(t)->provideContentForViewAdd("");
      },
-     nullptr},
-    {"VideoOfferCoins", atZone12(),
+     nullptr, [](SaveFailureTest& t) { t.expectPaid(resource::kBucks, num("10"), 3); }},
+    {"VideoOfferCoins",
+     [](SaveFailureTest& t) {
+         atZone12()(t);
+         t.markWallet();
+     },
      [](SaveFailureTest&) {
          AdsAnimation* ads = AdsAnimation::sharedManager();
          ads->setCoinsValue();
          ads->coinsCallbackFinal();
          ads->provideContentForViewAdd("");
      },
-     nullptr},
+     nullptr,
+     [](SaveFailureTest& t) { t.expectPaid(resource::kCoins, AdsAnimation::sharedManager()->getCoinsValue(), 3); }},
     {"HeroUpgrade",
      [](SaveFailureTest& t) {
          t.playAtZone(12);
@@ -515,7 +541,7 @@ const Change kChanges[] = {
          t.give(resource::kTapDamage, "1e6");
          t.fightOn();
      },
-     [](SaveFailureTest& t) { t.tapKill(); }, nullptr, 0},
+     [](SaveFailureTest& t) { t.tapKill(); }, nullptr, nullptr, 0},
     {"TutorialLastStep",  // the first goal (the kill) done: the hero's level is the last step
      [](SaveFailureTest& t) {
          t.fightOn();
@@ -526,7 +552,7 @@ const Change kChanges[] = {
          auto* heroes = dynamic_cast<HeroList*>(t.market()->getCurrentPanel());
          if (heroes) heroes->levelUpdate(0);
      },
-     nullptr, 1},
+     nullptr, nullptr, 1},
 };
 
 TEST_P(SaveFailureTest, AChangeThatCannotBeSavedChangesNothingSaysWhyAndCanBeRetried) {
@@ -588,6 +614,7 @@ TEST_P(SaveFailureTest, AChangeThatCannotBeSavedChangesNothingSaysWhyAndCanBeRet
     const std::string after = onDisk(playerFile());
     EXPECT_NE(after, stillBefore) << "the retried change did not land";
     EXPECT_EQ(inMemory(), after);
+    if (change.landed) change.landed(*this);
     EXPECT_EQ(ZoneHud::sharedManager()->getSaveNotice(), nullptr);
     EXPECT_EQ(told, (std::vector<std::string>{reason(), ""}));
     SaveTransaction::problem().disconnect(listening);
