@@ -1,5 +1,6 @@
 #include "battle/ZoneHud.h"
 
+#include <utility>
 #include <vector>
 
 #include "data/AssetPaths.h"
@@ -62,6 +63,7 @@ engine::SignalKey s_refusalListener = 0;
 engine::SignalKey s_panelListener = 0;
 engine::SignalKey s_scoreBarListener = 0;
 engine::SignalKey s_restoredListener = 0;
+bool s_rowsRead = false;  // a change put back since the HUD last showed the saved values wrote rows
 engine::SignalKey s_problemListener = 0;
 
 constexpr int kSaveNoticeZ = 900;  // over the market and its panels, under alerts
@@ -129,11 +131,12 @@ bool ZoneHud::init() {
         if (s_hud) s_hud->loadStorePanel(id);
     });
     SaveTransaction::restored().disconnect(s_restoredListener);
-    s_restoredListener = SaveTransaction::restored().connect([] {
+    s_restoredListener = SaveTransaction::restored().connect([](bool rowsRead) {
+        s_rowsRead = s_rowsRead || rowsRead;
         if (s_hud)
             s_hud->scheduleOnce(
                 [](float) {
-                    if (s_hud) s_hud->showSavedValues();
+                    if (s_hud) s_hud->showSavedValues(std::exchange(s_rowsRead, false));
                 },
                 0, kShowSavedKey);
     });
@@ -255,11 +258,14 @@ void ZoneHud::closePanelsOverTheMarket() {
     for (StorePanel* panel : over) panel->crossCallBack(nullptr);
 }
 
-void ZoneHud::showSavedValues() {
+void ZoneHud::showSavedValues(bool rowsRead) {
+    if (Goal* goal = Goal::sharedManager()) goal->finAllGoal();
+    // A change of settings alone moved nothing the panels show from the rows
+    // (and a panel built again might try it again at once).
+    if (!rowsRead) return;
     VorxScoreBar::sharedManager()->updateScoreBar();
     if (ClickerMarket* market = ClickerMarket::sharedManager()) market->showSavedValues();
     SkillButton::showSavedStates();
-    if (Goal* goal = Goal::sharedManager()) goal->finAllGoal();
     std::vector<engine::RefPtr<StorePanel>> panels;
     for (engine::Node* child : getChildren())
         if (auto* panel = dynamic_cast<StorePanel*>(child)) panels.emplace_back(panel);

@@ -42,6 +42,7 @@ const char* const kCriticalWindow = "criticalWindow";
 const char* const kAttackRelease = "attackRelease";
 const char* const kBossTime = "updateBossTime";
 const char* const kLastTimePlay = "lastTimePlay";
+const char* const kZoneRetry = "zoneRetry";
 
 // The skills whose effect animation replays on every tap while they run.
 constexpr int kFirstTapSkill = skillEffect::kTapMultiple, kLastTapSkill = skillEffect::kGuardian;
@@ -161,7 +162,7 @@ bool ZoneNode::init() {
     });
     // A change that could not be saved (a kill, a prestige reset) is undone
     // here too: the fight goes back to the saved zone and opponent.
-    SaveTransaction::restored().connect(this, [this] { showSavedPosition(); });
+    SaveTransaction::restored().connect(this, [this](bool) { showSavedPosition(); });
     // The offline earnings panel stands before the fight of the game's battle node.
     OfflineEarning::earningCounted().connect(this, [this] {
         if (isGameBattle()) startLastTimePlay();
@@ -651,9 +652,7 @@ void ZoneNode::updateZoneFinal() {
             loadBossTime();
             break;
         case Fight::Next::Zone:
-            bossTimeReset();
-            updateZoneData(DBZone::getZoneId() + 1);
-            reloadStage();
+            moveToNextZone();
             return;
     }
     updateStageLocation();
@@ -661,7 +660,15 @@ void ZoneNode::updateZoneFinal() {
     nextFighterAnimation(true);
 }
 
-void ZoneNode::updateZoneData(int zoneId) {
+void ZoneNode::moveToNextZone() {
+    bossTimeReset();
+    // Not saved: the fight shows the saved position again, and the move is tried every second.
+    if (!updateZoneData(DBZone::getZoneId() + 1)) return;
+    unschedule(kZoneRetry);
+    reloadStage();
+}
+
+bool ZoneNode::updateZoneData(int zoneId) {
     zoneId = stored::clampInt(zoneId, 1, stored::kMaxZoneId);  // past the last zone the player stays in it
     // The new position and the achievement of the completed zone land together.
     SaveTransaction change;
@@ -670,7 +677,7 @@ void ZoneNode::updateZoneData(int zoneId) {
     zone = DBZone::getZoneDataInfo(zoneId);
     if (!zone) zone = DBZone::create();
     AchievementData::checkGoalCompletion(achievementKind::kZones, "0", std::to_string(zoneId - 1));
-    change.commit();
+    return change.commit();
 }
 
 void ZoneNode::reloadStage() {
@@ -712,7 +719,17 @@ void ZoneNode::showSavedPosition() {
         bossMode = true;
     }
     const int count = int(zone->opponentList->size());
-    opponentIndex = std::clamp(DBZone::getOpponentIndex(), 0, std::max(count - 1, 0));
+    const int stored = DBZone::getOpponentIndex();
+    if (gameStarted && count > 0 && stored >= count) {
+        // The boss was beaten and paid, but the move to the next zone was not
+        // saved: the fight waits and the move is tried again in a moment (at
+        // once it would fail the same way). The boss is not fought again.
+        opponentIndex = stored;
+        tapReady = damageAllowed = false;
+        if (!isScheduled(kZoneRetry)) schedule([this](float) { moveToNextZone(); }, 1.0f, kZoneRetry);
+        return;
+    }
+    opponentIndex = std::clamp(stored, 0, std::max(count - 1, 0));
     if (!gameStarted) return;
     opponentState = 0;
     bossTimeReset();

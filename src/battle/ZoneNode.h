@@ -163,7 +163,11 @@ protected:
     void setMinusHealth(DamageKind kind);
     void updateZone();
     void updateZoneFinal();
-    void updateZoneData(int zoneId);
+    // The zone and opponent 0 with the completed zone's achievement, as one
+    // change; false when it could not be saved.
+    bool updateZoneData(int zoneId);
+    // After a boss: the next zone, or the saved position when the move could not be saved.
+    void moveToNextZone();
     void completeReloadStage();
     void updateDPS(float dt);
     void updateCriticalWindow(float dt);

@@ -73,7 +73,7 @@ const char* causeOf(int code) {
             return "the data folder cannot be written";
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return "another program kept it locked for more than 5 seconds";
+            return "another program kept it locked longer than the game waits";
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
             return "the file is damaged";

@@ -40,6 +40,7 @@ struct Open {
     // What the screens hear once the change is over (its object gone), so
     // that a listener may start a change of its own.
     bool tellRestored = false;
+    bool rowsRead = false;
     bool tellProblem = false;
 };
 Open s_open;
@@ -97,8 +98,9 @@ void putBack(int failure) {
         // Nothing writes while memory is read back: it is the disk's own state.
         s_open.refusing = true;
         GameData::restoreFromDisk();
-        s_open.tellRestored = true;
+        s_open.rowsRead = true;
     }
+    s_open.tellRestored = true;
     if (failure == 0 || !s_problem.empty()) return;
     s_problem = database::playerReason(failure);
     s_open.tellProblem = true;
@@ -153,8 +155,9 @@ SaveTransaction::~SaveTransaction() {
         s_open.failure = 0;
         s_open.settings.clear();
         const bool tellRestored = std::exchange(s_open.tellRestored, false);
+        const bool rowsRead = std::exchange(s_open.rowsRead, false);
         const bool tellProblem = std::exchange(s_open.tellProblem, false);
-        if (tellRestored) restored().emit();
+        if (tellRestored) restored().emit(rowsRead);
         if (tellProblem) problem().emit(s_problem);
     }
 }
@@ -226,8 +229,8 @@ void SaveTransaction::noteFailedWrite(sqlite3* db, int code) {
     if (s_open.failure == 0) s_open.failure = code;
 }
 
-engine::Signal<>& SaveTransaction::restored() {
-    static engine::Signal<> signal;
+engine::Signal<bool>& SaveTransaction::restored() {
+    static engine::Signal<bool> signal;
     return signal;
 }
 

@@ -69,10 +69,12 @@ public:
     // cannot land, and no later write of it runs (Statement calls this).
     static void noteFailedWrite(sqlite3* db, int code);
 
-    // Fired after a change that did not land was rolled back and the game data
-    // in memory read the disk again: screens show the saved values. Both
-    // signals fire once the outermost change object is gone.
-    static engine::Signal<>& restored();
+    // Fired after a change that did not land was rolled back: screens show
+    // the saved values. True when it had written rows, so the game data in
+    // memory read the disk again; false for a change of settings alone (the
+    // settings were never applied, but a screen may have moved ahead of
+    // them). Both signals fire once the outermost change object is gone.
+    static engine::Signal<bool>& restored();
     // Why the game could not save, in the player's words ("the disk is full"),
     // fired at the first failed change and not again until a change lands;
     // then fired with "" (saving works again).

@@ -219,6 +219,45 @@ engine::Node* findNamed(engine::Node* from, const std::string& name) {
 
 enum class Failure { Lock, DiskFull };
 
+std::string reasonOf(Failure failure) {
+    return failure == Failure::DiskFull ? "the disk is full" : "another program is using the save";
+}
+
+// Makes the save at a path unwritable while it is held, in one of the two ways.
+class Blocker {
+public:
+    ~Blocker() { release(); }
+    // Before the game starts: the file layer and a short lock wait.
+    static void prepare(const std::string& file) {
+        installShim();
+        g_watched = file;
+        database::setLockWait(20);
+    }
+    static void forget() {
+        g_watched.clear();
+        database::setLockWait(database::kBusyTimeoutMs);
+        database::forgetReports();
+    }
+    void hold(Failure failure, const std::string& file) {
+        if (failure == Failure::DiskFull) {
+            g_full = true;
+            return;
+        }
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other_), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    void release() {
+        g_full = false;
+        if (other_ == nullptr) return;
+        sqlite3_exec(other_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other_);
+        other_ = nullptr;
+    }
+
+private:
+    sqlite3* other_ = nullptr;
+};
+
 class SaveFailureTest;
 
 // One change of the table. prepare() sets the game up (the save can be
@@ -314,9 +353,7 @@ public:
 
 protected:
     void beforeLaunch() override {
-        installShim();
-        g_watched = dataDir + "database.sqlite";
-        database::setLockWait(20);
+        Blocker::prepare(playerFile());
         if (const int done = std::get<1>(GetParam()).tutorialGoalsDone; done >= 0) {
             engine::FileUtils::destroyInstance();
             engine::FileUtils::getInstance()->setWritablePath(dataDir);
@@ -326,31 +363,14 @@ protected:
         }
     }
     void TearDown() override {
-        endFailure();
-        g_watched.clear();
-        database::setLockWait(database::kBusyTimeoutMs);
-        database::forgetReports();
+        blocker_.release();
+        Blocker::forget();
         GameFixture::TearDown();
     }
 
-    void holdFailure() {
-        if (std::get<0>(GetParam()) == Failure::DiskFull) {
-            g_full = true;
-            return;
-        }
-        ASSERT_EQ(sqlite3_open(playerFile().c_str(), &other_), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(other_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    }
-    void endFailure() {
-        g_full = false;
-        if (other_ == nullptr) return;
-        sqlite3_exec(other_, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(other_);
-        other_ = nullptr;
-    }
-    std::string reason() const {
-        return std::get<0>(GetParam()) == Failure::DiskFull ? "the disk is full" : "another program is using the save";
-    }
+    void holdFailure() { blocker_.hold(std::get<0>(GetParam()), playerFile()); }
+    void endFailure() { blocker_.release(); }
+    std::string reason() const { return reasonOf(std::get<0>(GetParam())); }
     // The battle stands where the save says, with the hit points of that opponent.
     void expectBattleAtSavedPosition() {
         if (!battle()->isGameStarted()) return;  // the offline earnings stand before the fight
@@ -369,7 +389,7 @@ protected:
         }
     }
 
-    sqlite3* other_ = nullptr;
+    Blocker blocker_;
 };
 
 // A game at zone 12 with that tab of the market open (0: none).
@@ -634,6 +654,59 @@ INSTANTIATE_TEST_SUITE_P(EveryChange, SaveFailureTest,
                          [](const testing::TestParamInfo<SaveFailureTest::ParamType>& info) {
                              return std::string(std::get<0>(info.param) == Failure::Lock ? "Locked" : "DiskFull") +
                                     "_" + std::get<1>(info.param).name;
+                         });
+
+// A beaten boss whose move to the next zone cannot be saved: its reward is
+// saved with the kill, so the boss is neither fought nor paid again; the
+// fight waits at the saved position and moves on once the save can be written.
+class ZoneChangeFailureTest : public GameFixture, public testing::WithParamInterface<Failure> {
+protected:
+    void beforeLaunch() override { Blocker::prepare(dataDir + "database.sqlite"); }
+    void TearDown() override {
+        blocker_.release();
+        Blocker::forget();
+        GameFixture::TearDown();
+    }
+    std::string coins() { return CC::getTextForValue(wallet()->amountOfResource(resource::kCoins)); }
+    Blocker blocker_;
+};
+
+TEST_P(ZoneChangeFailureTest, TheBeatenBossIsNotFoughtOrPaidAgain) {
+    settings()->setIntegerForKey(SettingsKeys::CurrentZoneId, 12);
+    relaunch();
+    ASSERT_TRUE(runUntil(gamefixture::fightOnScreen, 3.0));
+    const int bossIndex = battle()->getOpponentCount() - 1;
+    settings()->setIntegerForKey(SettingsKeys::CurrentOpponentIndex, bossIndex);
+    relaunch();
+    ASSERT_TRUE(runUntil([&] { return battle() && battle()->isTapReady() && battle()->isBossFightRunning(); }, 3.0));
+    wallet()->addResource(resource::kTapDamage, num("1e30"));
+
+    battle()->tapOnBattle();
+    ASSERT_TRUE(runUntil([&] { return battle()->getOpponentState() == ZoneNode::kOpponentDying; }, 3.0));
+    const std::string paid = coins();
+    ASSERT_NO_FATAL_FAILURE(blocker_.hold(GetParam(), dataDir + "database.sqlite"));
+    ASSERT_TRUE(runUntil([&] { return battle()->getOpponentState() != ZoneNode::kOpponentDying; }, 3.0));
+    advance(3);  // a few tries of the move, each refused
+    EXPECT_EQ(DBZone::getZoneId(), 12);
+    EXPECT_EQ(DBZone::getOpponentIndex(), bossIndex + 1);
+    EXPECT_EQ(battle()->getZoneId(), 12);
+    EXPECT_EQ(battle()->getOpponentIndex(), bossIndex + 1);
+    EXPECT_FALSE(battle()->isTapReady());
+    EXPECT_FALSE(battle()->isBossFightRunning());
+    EXPECT_EQ(coins(), paid);
+    ASSERT_NE(ZoneHud::sharedManager()->getSaveNotice(), nullptr);
+    EXPECT_NE(ZoneHud::sharedManager()->getSaveNotice()->getString().find(reasonOf(GetParam())), std::string::npos);
+
+    blocker_.release();
+    ASSERT_TRUE(runUntil([&] { return battle()->getZoneId() == 13 && battle()->isTapReady(); }, 5.0));
+    EXPECT_EQ(DBZone::getZoneId(), 13);
+    EXPECT_EQ(battle()->getOpponentIndex(), 0);
+    EXPECT_EQ(coins(), paid);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, ZoneChangeFailureTest, testing::Values(Failure::Lock, Failure::DiskFull),
+                         [](const testing::TestParamInfo<Failure>& info) {
+                             return std::string(info.param == Failure::Lock ? "Locked" : "DiskFull");
                          });
 
 }  // namespace
