@@ -349,8 +349,13 @@ void ZoneNode::animationComplete(SpineObject* skeleton) {
     }
     if (skeleton == opponent) {
         if (opponentState == kOpponentDying && savedPositionPending) {
-            opponentState = 0;
-            showSavedPosition();
+            savedPositionPending = false;
+            if (savedPositionDiffers()) {
+                opponentState = 0;
+                showSavedPosition();
+            } else {
+                updateZoneFinal();
+            }
         } else if (opponentState == kOpponentDying) {
             updateZoneFinal();
         } else if (opponentState == kOpponentAlive) {
@@ -705,7 +710,14 @@ void ZoneNode::completeReloadStage() {
     if (app && !app->pendingPrestigeReward.empty()) loadHeroSoulAlert();
 }
 
+bool ZoneNode::savedPositionDiffers() const {
+    return zone->zoneId != DBZone::getZoneId() || opponentIndex != DBZone::getOpponentIndex();
+}
+
 void ZoneNode::showSavedPosition() {
+    // Another change was undone (a tap's progress, a purchase): the fight,
+    // with its hit points and the attack under way, goes on.
+    if (!savedPositionDiffers()) return;
     // An opponent that dies of a kill that was not saved finishes its fall
     // first, then stands again whole.
     savedPositionPending = gameStarted && opponent != nullptr && opponentState == kOpponentDying;

@@ -168,6 +168,8 @@ protected:
     bool updateZoneData(int zoneId);
     // After a boss: the next zone, or the saved position when the move could not be saved.
     void moveToNextZone();
+    // The zone or opponent shown is not the one saved.
+    bool savedPositionDiffers() const;
     void completeReloadStage();
     void updateDPS(float dt);
     void updateCriticalWindow(float dt);

@@ -9,6 +9,8 @@
 #include "data/GameData.h"
 #include "data/Record.h"
 #include "data/Statement.h"
+#include "engine/Director.h"
+#include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
 
 namespace {
@@ -106,10 +108,42 @@ void putBack(int failure) {
     s_open.tellProblem = true;
 }
 
+// A row written on its own, outside any change, failed: memory is ahead of
+// the disk for that row. Reading the data again at once could pull a list
+// from under the loop that wrote it, so it happens at the start of the next
+// frame, where no caller is half way through.
+bool s_lonePending = false;
+void loneWriteFailed(int code) {
+    if (s_lonePending) return;
+    s_lonePending = true;
+    engine::Director::getInstance()->getScheduler()->runOnMainThread([code] {
+        s_lonePending = false;
+        GameData::restoreFromDisk();
+        SaveTransaction::restored().emit(true);
+        if (!s_problem.empty()) return;
+        s_problem = database::playerReason(code);
+        SaveTransaction::problem().emit(s_problem);
+    });
+}
+
 void landed() {
     if (s_problem.empty()) return;
     s_problem.clear();
     s_open.tellProblem = true;
+}
+
+// A row written on its own landed: the save can be written again. Told at
+// the next frame, like a failure of such a write.
+bool s_landedPending = false;
+void loneWriteLanded() {
+    if (s_problem.empty() || s_landedPending) return;
+    s_landedPending = true;
+    engine::Director::getInstance()->getScheduler()->runOnMainThread([] {
+        s_landedPending = false;
+        if (s_problem.empty() || s_lonePending) return;
+        s_problem.clear();
+        SaveTransaction::problem().emit(s_problem);
+    });
 }
 
 }  // namespace
@@ -220,8 +254,16 @@ void SaveTransaction::noteWrite(sqlite3* db) {
     if (s_open.depth > 0 && db == s_open.db && !s_open.committing) s_open.touched = true;
 }
 
+void SaveTransaction::noteLandedWrite(sqlite3* db) {
+    if (s_open.depth == 0 && db != nullptr && db == record::player()) loneWriteLanded();
+}
+
 void SaveTransaction::noteFailedWrite(sqlite3* db, int code) {
-    if (s_open.depth == 0 || db != s_open.db) return;
+    if (s_open.depth == 0) {
+        if (db != nullptr && db == record::player()) loneWriteFailed(code);
+        return;
+    }
+    if (db != s_open.db) return;
     // SQLite may have rolled the whole transaction back (a full disk, an I/O
     // error): a later write would land on its own, so none runs.
     s_open.failed = true;

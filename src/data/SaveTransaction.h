@@ -29,7 +29,9 @@
 // disk again in place, so every object a screen holds stays alive and shows
 // what is saved. restored() then tells the screens; problem() tells the player
 // why the game could not save, once until a change lands again. A change
-// abandoned without commit() is put back the same way, without a word.
+// abandoned without commit() is put back the same way, without a word. A row
+// written on its own, outside any change, that fails is put back the same
+// way at the start of the next frame.
 //
 // A key the change holds must not be written straight to the settings store
 // while the change is open: the change's value would overwrite it at the
@@ -65,6 +67,9 @@ public:
     // A row write of the open change was asked for (Statement calls this): a
     // change that ends without landing then has rows in memory to put back.
     static void noteWrite(sqlite3* db);
+    // A write landed (Statement calls this): outside a change, the save can
+    // be written again.
+    static void noteLandedWrite(sqlite3* db);
     // A write of the open change failed with that result code: the change
     // cannot land, and no later write of it runs (Statement calls this).
     static void noteFailedWrite(sqlite3* db, int code);

@@ -102,6 +102,8 @@ bool Statement::step() {
     if (lastResult_ != SQLITE_ROW && lastResult_ != SQLITE_DONE) {
         database::reportFailure(db_, lastResult_);
         if (writes) SaveTransaction::noteFailedWrite(db_, lastResult_);
+    } else if (writes) {
+        SaveTransaction::noteLandedWrite(db_);
     }
     return lastResult_ == SQLITE_ROW;
 }

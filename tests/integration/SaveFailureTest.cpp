@@ -150,7 +150,8 @@ std::string onDisk(const std::string& file) {
         "is_active || ' ' || is_enable FROM my_skill ORDER BY my_skill_id",
         "SELECT 'artifact', my_artifact_id, artifact_id || ' ' || my_artifact_level FROM my_artifact ORDER BY "
         "my_artifact_id",
-        "SELECT 'achievement', my_achieveid, achieve_status FROM my_achieve ORDER BY my_achieveid"};
+        "SELECT 'achievement', my_achieveid, achieve_current_step || ' ' || achieve_status FROM my_achieve ORDER BY "
+        "my_achieveid"};
     for (const char* sql : queries) {
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
@@ -196,8 +197,9 @@ std::string inMemory() {
         const DBMyArtifact& r = *a.myArtifact;
         return std::pair(r.myArtifactId, std::to_string(r.artifactId) + " " + std::to_string(r.myArtifactLevel));
     });
-    listed(out, "achievement", app->achievementList,
-           [](const AchievementData& a) { return std::pair(a.myAchieve->myAchieveId, a.myAchieve->achieveStatus); });
+    listed(out, "achievement", app->achievementList, [](const AchievementData& a) {
+        return std::pair(a.myAchieve->myAchieveId, a.myAchieve->achieveCurrentStep + " " + a.myAchieve->achieveStatus);
+    });
     return out.str();
 }
 
@@ -279,6 +281,7 @@ class SaveFailureTest : public GameFixture, public testing::WithParamInterface<s
 public:
     SaveFailureTest() { tutorialDone = std::get<1>(GetParam()).tutorialGoalsDone < 0; }
     using GameFixture::advance;
+    using GameFixture::battle;
     using GameFixture::game;
     using GameFixture::relaunch;
     using GameFixture::runUntil;
@@ -313,14 +316,20 @@ public:
         ASSERT_TRUE(runUntil(gamefixture::fightOnScreen, 3.0));
         ASSERT_TRUE(runUntil([&] { return market()->getManaLabel() != nullptr; }, 1.0));
     }
+    int skillIndex(int skillId) const {
+        for (size_t i = 0; i < game()->skillList.size(); ++i)
+            if (game()->skillList[i]->mySkill->skillId == skillId) return int(i);
+        return -1;
+    }
+    // Unlocked, as its hero's first level does.
+    void unlock(int skillId) {
+        SkillData* s = game()->skillList.at(size_t(skillIndex(skillId)));
+        s->mySkill->isEnable = 1;
+        s->mySkill->updateDatabase();
+    }
     void onBar(int skillId) {
-        for (size_t i = 0; i < game()->skillList.size(); ++i) {
-            SkillData* s = game()->skillList[i];
-            if (s->mySkill->skillId != skillId) continue;
-            s->mySkill->isEnable = 1;
-            s->mySkill->updateDatabase();
-            ASSERT_EQ(SkillList::putOnBar(int(i)), SkillList::BarAnswer::Done);
-        }
+        unlock(skillId);
+        ASSERT_EQ(SkillList::putOnBar(skillIndex(skillId)), SkillList::BarAnswer::Done);
     }
     // A tap that kills the opponent on stage, played until it stands (the
     // next one, or the same one again when the kill was not saved).
@@ -530,6 +539,27 @@ const Change kChanges[] = {
          t.onBar(skillEffect::kTapMultiple);
      },
      [](SaveFailureTest& t) { t.game()->skillButtons.at(0)->skillCallBack(nullptr); }, nullptr},
+    {"SkillPutOnTheBar",
+     [](SaveFailureTest& t) {
+         atZone12(ClickerMarket::kSkillList)(t);
+         t.unlock(skillEffect::kTapMultiple);
+     },
+     [](SaveFailureTest& t) { SkillList::putOnBar(t.skillIndex(skillEffect::kTapMultiple)); },
+     [](SaveFailureTest& t) { EXPECT_TRUE(t.game()->skillButtons.empty()) << "a button for a skill not on the bar"; }},
+    {"SkillTakenOffTheBar",
+     [](SaveFailureTest& t) {
+         atZone12(ClickerMarket::kSkillList)(t);
+         t.onBar(skillEffect::kTapMultiple);
+     },
+     [](SaveFailureTest& t) { SkillList::takeOffBar(t.skillIndex(skillEffect::kTapMultiple)); },
+     [](SaveFailureTest& t) { EXPECT_EQ(t.game()->skillButtons.size(), 1u); }},
+    // A row written on its own, outside any change (a tap's progress towards its achievement).
+    {"TapProgress", atZone12(),
+     [](SaveFailureTest& t) {
+         t.battle()->tapOnBattle();
+         t.advance(0.2);
+     },
+     nullptr},
     {"SkillLevel",
      [](SaveFailureTest& t) {
          t.playAtZone(12);
