@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -182,25 +183,71 @@ long FileUtils::getFileSize(const std::string& filename) {
     return long(st.st_size);
 }
 
+FileRead readRegularFile(const std::string& path, std::string& out, size_t maxBytes) {
+    out.clear();
+    FileRead result;
+    // O_NONBLOCK: opening a named pipe for reading would wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        result.error = errno;
+        result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+        return result;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        result.error = errno;
+        result.status = S_ISREG(st.st_mode) ? ReadStatus::Failed : ReadStatus::NotRegularFile;
+        ::close(fd);
+        return result;
+    }
+    if (st.st_size > 0) out.reserve(size_t(st.st_size) + 1);
+    char buf[65536];
+    result.status = ReadStatus::Ok;
+    for (;;) {
+        size_t want = sizeof buf;
+        if (maxBytes > 0) want = std::min(want, maxBytes + 1 - std::min(out.size(), maxBytes + 1));
+        if (want == 0) break;
+        const ssize_t n = ::read(fd, buf, want);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            result.error = errno;
+            result.status = ReadStatus::Failed;
+            break;
+        }
+        if (n == 0) break;
+        out.append(buf, size_t(n));
+    }
+    ::close(fd);
+    if (result.ok() && maxBytes > 0 && out.size() > maxBytes) {
+        out.resize(maxBytes);
+        result.status = ReadStatus::TooLarge;
+    }
+    if (!result.ok() && result.status != ReadStatus::TooLarge) out.clear();
+    return result;
+}
+
+std::string FileRead::problem() const {
+    switch (status) {
+        case ReadStatus::Ok:
+            return "";
+        case ReadStatus::Missing:
+            return "does not exist";
+        case ReadStatus::NotRegularFile:
+            return "is not a regular file (a named pipe, a device or a folder)";
+        case ReadStatus::TooLarge:
+            return "is too large";
+        case ReadStatus::Failed:
+            break;
+    }
+    return std::string("cannot be read (") + std::strerror(error) + ")";
+}
+
 Data FileUtils::getDataFromFile(const std::string& filename) {
     std::string p = fullPathForFilename(filename);
     if (p.empty()) return Data();
-    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Data();
-    std::vector<uint8_t> bytes;
-    uint8_t buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return Data();
-        }
-        if (n == 0) break;
-        bytes.insert(bytes.end(), buf, buf + n);
-    }
-    ::close(fd);
-    return Data(std::move(bytes));
+    std::string text;
+    if (!readRegularFile(p, text).ok()) return Data();
+    return Data(std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) {

@@ -91,6 +91,22 @@ private:
     std::string path_;
 };
 
+// Reads files that someone other than the game may have put in place (the
+// settings, the host's files, messages, assets): only a regular file is read,
+// and its open never blocks, so a named pipe or a device under the name is
+// reported instead of hanging the game.
+enum class ReadStatus { Ok, Missing, NotRegularFile, TooLarge, Failed };
+struct FileRead {
+    ReadStatus status = ReadStatus::Failed;
+    int error = 0;  // errno of a failed open or read
+    bool ok() const { return status == ReadStatus::Ok; }
+    // "is not a regular file", "cannot be read (Permission denied)", ...
+    std::string problem() const;
+};
+// The whole file into out; with maxBytes above 0, a longer file gives
+// TooLarge and its first maxBytes bytes.
+FileRead readRegularFile(const std::string& path, std::string& out, size_t maxBytes = 0);
+
 // Writes a file so that a kill at any instant leaves the old or the new one.
 bool writeFileAtomic(const std::string& path, const void* data, size_t size);
 
