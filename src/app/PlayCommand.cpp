@@ -167,8 +167,8 @@ int playScreenshot(const PlayOptions& o) {
         std::cerr << "tapbattle play: cannot read the window's pixels: " << SDL_GetError() << "\n";
         return 1;
     }
-    if (!engine::writePng(o.screenshot, w, h, rgba)) {
-        std::cerr << "tapbattle play: cannot write " << o.screenshot << "\n";
+    if (!engine::writePng(o.screenshot, w, h, rgba, &error)) {
+        std::cerr << "tapbattle play: cannot write " << error << "\n";
         return 1;
     }
     std::cout << "wrote " << o.screenshot << " (" << w << "x" << h << ", after " << o.after << " s)\n";

@@ -332,6 +332,97 @@ bool writeFileAtomic(const std::string& path, const void* data, size_t size) {
     return true;
 }
 
+namespace {
+
+bool writeAllTo(int fd, const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a chain of symlinks ends at (the name itself when it is none);
+// false after too many links, a loop.
+bool followLinks(std::string path, std::string& target) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            target = path;
+            return true;
+        }
+        char buf[4096];
+        const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf - 1);
+        if (n <= 0) return false;
+        const std::string next(buf, size_t(n));
+        path = next[0] == '/' ? next : folderOf(path) + "/" + next;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+bool failWith(std::string& error, const std::string& path, int saved) {
+    error = path + ": " + std::strerror(saved);
+    return false;
+}
+
+}  // namespace
+
+bool writeOutputFile(const std::string& path, const void* data, size_t size, std::string& error) {
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    const bool throughDescriptor = path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0;
+    if ((exists && !S_ISREG(st.st_mode)) || throughDescriptor) {
+        // No rename here: it would put a file where the device or pipe was.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (S_ISREG(st.st_mode) ? O_TRUNC : 0));
+        if (fd < 0) return failWith(error, path, errno);
+        bool ok = writeAllTo(fd, data, size);
+        int saved = errno;
+        if (::close(fd) != 0 && ok) {
+            ok = false;
+            saved = errno;
+        }
+        return ok || failWith(error, path, saved);
+    }
+    std::string target;
+    if (!followLinks(path, target)) return failWith(error, path, errno);
+    static std::atomic<unsigned> counter{0};
+    const std::string tmp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return failWith(error, target, errno);
+    // A replaced file keeps its permissions.
+    if (exists) {
+        const int ignored = ::fchmod(fd, st.st_mode & 07777);
+        (void)ignored;
+    }
+    bool ok = writeAllTo(fd, data, size) && ::fsync(fd) == 0;
+    int saved = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return failWith(error, target, saved);
+    }
+    return true;
+}
+
 bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) {
     bool ok = writeFileAtomic(path, data.data(), data.size());
     if (ok) _cache->fullPaths.clear();

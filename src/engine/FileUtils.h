@@ -107,6 +107,15 @@ struct FileRead {
 // TooLarge and its first maxBytes bytes.
 FileRead readRegularFile(const std::string& path, std::string& out, size_t maxBytes = 0);
 
+// Writes a file someone named as an output (a picture, a table). A regular
+// file, or a name not yet taken, is written beside its target and renamed
+// over it, so that nobody reads half of it; a symlink is followed and the file
+// it names is replaced, the link kept. Anything else (a pipe, a terminal,
+// /dev/stdout) and every name under /dev or /proc (the file behind a
+// descriptor the caller holds) is written through as it stands. False with
+// "PATH: reason" in error when any byte could not be written.
+bool writeOutputFile(const std::string& path, const void* data, size_t size, std::string& error);
+
 // Writes a file so that a kill at any instant leaves the old or the new one.
 bool writeFileAtomic(const std::string& path, const void* data, size_t size);
 

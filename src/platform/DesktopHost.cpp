@@ -426,6 +426,9 @@ void DesktopHost::scanInbox() {
             ::unlink((folder + name).c_str());
             continue;
         }
+        // A message written with an editor or echo ends with a line end that
+        // is no part of it (it would spoil the last value).
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
         callbacks_->onHostMessage(id, text, push);
     }
 }

@@ -32,7 +32,7 @@ run window 'expect scene.w 480\nexpect scene.h 800\n' --window 480x800
 
 run expect 'advance 1\nexpect frame 61\n'
 [ $rc -eq 1 ] || fail "a failed expect exits $rc, want 1"
-[[ "$err" == *"line 2: expected frame = 61, got 60"* ]] || fail "expect message: $err"
+[[ "$err" == *"$dir/expect.tbs:2: expected frame = 61, got 60"* ]] || fail "expect message: $err"
 
 run typo '# comment\n\nadvnce 1\n'
 [ $rc -eq 2 ] || fail "an unknown command exits $rc, want 2"
@@ -50,7 +50,7 @@ run granted 'advance 1\ngrant 2 7\nexpect wallet.bucks ["7","0"]\nwall 410244480
 [ $rc -eq 0 ] || fail "a grant of bucks and a clock past 2100: exit $rc: $err"
 
 # --window is capped as play caps it: a screenshot of 16384x16384 would take gigabytes.
-for flags in "--seed" "--seed -1" "--window 10" "--window 0x100" "--window 16384x16384" "--window 8193x100" \
+for flags in "--seed" "--seed -1" "--start-time 0" "--start-time" "--window 10" "--window 0x100" "--window 16384x16384" "--window 8193x100" \
              "--frobnicate"; do
   # shellcheck disable=SC2086
   "$exe" script "$dir/ok.tbs" $flags >/dev/null 2>"$dir/flag.err"
