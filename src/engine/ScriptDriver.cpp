@@ -543,6 +543,7 @@ std::string escapeLine(const std::string& s) {
     Director::reset();
     UserDefault::destroyInstance();
     if (!opt.dataDir.empty()) FileUtils::getInstance()->setWritablePath(withTrailingSlash(opt.dataDir));
+    ScriptHooks::setScriptFile(opt.file);
     Clock::getInstance()->useVirtualTime(clockStart);
     Random::getInstance()->seed(opt.seed + uint32_t(life));
     GLView* view = GLView::create("tapbattle");

@@ -66,6 +66,20 @@ done
 run summary 'repeat 3\n  advance 1\nend\nexpect frame 180\n'
 [ $rc -eq 0 ] && [ -z "$out" ] || fail "summary run: exit $rc, stdout '$out'"
 [ "$err" = "$dir/summary.tbs: passed: 4 commands, 1 check, 3s of game time" ] || fail "summary line: '$err'"
+# A script that needs a saved game names it: the README's way of running one
+# (no --data-dir, from another folder) plays it from its fixture.
+root=$(cd "$(dirname "$0")/../.." && pwd)
+(cd "$dir" && "$exe" script "$root/tests/e2e/prestige.tbs" >/dev/null 2>"$dir/prestige.err") ||
+  fail "prestige.tbs as the README runs it: $(cat "$dir/prestige.err")"
+printf 'UPDATE resources SET amount = %s WHERE resourceid = 2;\n' "'42'" >"$dir/bucks.sql"
+printf 'UPDATE resources SET amount = 1;\nNOT SQL;\n' >"$dir/broken.sql"
+run fixture 'fixture bucks.sql\nrestart\nexpect wallet.bucks ["42","0"]\n'
+[ $rc -eq 0 ] || fail "a fixture beside the script: exit $rc: $err"
+run fixture-missing 'fixture none.sql\n'
+[ $rc -eq 2 ] && [[ "$err" == *"fixture-missing.tbs:1: fixture: $dir/none.sql does not exist"* ]] ||
+  fail "a missing fixture: exit $rc: $err"
+run fixture-broken 'fixture broken.sql\nrestart\nexpect wallet.bucks ["0","0"]\n'
+[ $rc -eq 2 ] && [[ "$err" == *"broken.sql: near \"NOT\""* ]] || fail "a broken fixture: exit $rc: $err"
 run widest 'expect scene.w 8192\n' --window 8192x64
 [ $rc -eq 0 ] || fail "--window 8192x64: exit $rc: $err"
 
