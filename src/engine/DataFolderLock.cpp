@@ -51,13 +51,13 @@ int openLockFile(const std::string& path) {
     return fd;
 }
 
-std::string inUseMessage(const std::string& folder, long pid) {
-    return "the data folder " + folder + " is in use by another copy of the game" +
+}  // namespace
+
+std::string DataFolderLock::inUseMessage(const std::string& dir, long pid) {
+    return "the data folder " + withTrailingSlash(dir) + " is in use by another copy of the game" +
            (pid > 0 ? " (process " + std::to_string(pid) + ")" : std::string()) +
            "; close it first, or play another folder with --data-dir";
 }
-
-}  // namespace
 
 bool DataFolderLock::acquire(const std::string& dir, std::string& error) {
     const std::string folder = withTrailingSlash(dir);

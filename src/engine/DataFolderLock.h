@@ -27,6 +27,9 @@ public:
     // True when some other process holds the lock of dir right now; pid, when
     // given, receives its process id (0 when unknown). Takes nothing.
     static bool inUseByAnother(const std::string& dir, long* pid = nullptr);
+    // "the data folder DIR is in use by another copy of the game (process
+    // PID); ..." for a command that refuses to go on.
+    static std::string inUseMessage(const std::string& dir, long pid);
 
     static constexpr const char* FileName = "game.lock";
 };

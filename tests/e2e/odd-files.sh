@@ -36,6 +36,9 @@ done
 "$exe" script "$scratch/short.tbs" --data-dir "$game" >/dev/null 2>"$scratch/err"; rc=$?
 [ $rc -eq 1 ] || fail "a second copy on a folder in use: exit $rc, want 1"
 grep -q "$game/ is in use by another copy" "$scratch/err" || fail "the second copy does not name the folder: $(cat "$scratch/err")"
+env -u DISPLAY "$exe" --screenshot "$scratch/locked.png" --data-dir "$game" >/dev/null 2>"$scratch/err"; rc=$?
+[ $rc -eq 1 ] && grep -q "$game/ is in use" "$scratch/err" && [ ! -e "$scratch/locked.png" ] ||
+  fail "a screenshot on a folder in use: exit $rc: $(cat "$scratch/err")"
 "$exe" message --data-dir "$game" 'type=rewardgems&rewardamount=5' >/dev/null 2>"$scratch/err" ||
   fail "message to a running game: $(cat "$scratch/err")"
 # A throwaway game beside it is not affected.
