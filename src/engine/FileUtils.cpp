@@ -296,24 +296,27 @@ ThrowawayFolder::~ThrowawayFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
+// Every byte, retrying short and interrupted writes; false with errno set.
+static bool writeAllTo(int fd, const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
 bool writeFileAtomic(const std::string& path, const void* data, size_t size) {
     static std::atomic<unsigned> counter{0};
     std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    const char* p = static_cast<const char*>(data);
-    size_t left = size;
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= size_t(n);
-    }
+    bool ok = writeAllTo(fd, data, size);
     if (ok) {
         g_diskSyncs.fetch_add(1, std::memory_order_relaxed);
         if (::fsync(fd) != 0) ok = false;
@@ -333,20 +336,6 @@ bool writeFileAtomic(const std::string& path, const void* data, size_t size) {
 }
 
 namespace {
-
-bool writeAllTo(int fd, const void* data, size_t size) {
-    const char* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::write(fd, p, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        size -= size_t(n);
-    }
-    return true;
-}
 
 std::string folderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
