@@ -194,9 +194,10 @@ FileRead readRegularFile(const std::string& path, std::string& out, size_t maxBy
         return result;
     }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        result.error = errno;
-        result.status = S_ISREG(st.st_mode) ? ReadStatus::Failed : ReadStatus::NotRegularFile;
+    const bool known = ::fstat(fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
+        result.error = known ? 0 : errno;
+        result.status = known ? ReadStatus::NotRegularFile : ReadStatus::Failed;
         ::close(fd);
         return result;
     }

@@ -26,13 +26,20 @@ done
 game="$scratch/game"
 printf 'advance 0.5\n' >"$scratch/short.tbs"
 "$exe" script "$scratch/short.tbs" --data-dir "$game" >/dev/null 2>&1 || fail "making the save"
+maker=$(cat "$game/game.lock")
 printf 'repeat 100000\nadvance 1\nend\n' >"$scratch/long.tbs"
-"$exe" script "$scratch/long.tbs" --data-dir "$game" >/dev/null 2>&1 &
+"$exe" script "$scratch/long.tbs" --data-dir "$game" >/dev/null 2>"$scratch/holder.err" &
 holder=$!
-for _ in $(seq 200); do
-  flock -n "$game/game.lock" true 2>/dev/null || break
+# Until the game holds its folder (a sanitizer build starts slowly): the lock
+# file names the live holder. (Trying the lock here could make the game miss it.)
+held=0
+for _ in $(seq 1200); do
+  pid=$(cat "$game/game.lock" 2>/dev/null)
+  if [ -n "$pid" ] && [ "$pid" != "$maker" ] && kill -0 "$pid" 2>/dev/null; then held=1; break; fi
+  kill -0 $holder 2>/dev/null || break
   sleep 0.05
 done
+[ $held -eq 1 ] || fail "the first copy never took its folder: $(cat "$scratch/holder.err")"
 "$exe" script "$scratch/short.tbs" --data-dir "$game" >/dev/null 2>"$scratch/err"; rc=$?
 [ $rc -eq 1 ] || fail "a second copy on a folder in use: exit $rc, want 1"
 grep -q "$game/ is in use by another copy" "$scratch/err" || fail "the second copy does not name the folder: $(cat "$scratch/err")"
