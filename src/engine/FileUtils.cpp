@@ -372,7 +372,9 @@ bool failWith(std::string& error, const std::string& path, int saved) {
 bool writeOutputFile(const std::string& path, const void* data, size_t size, std::string& error) {
     struct stat st {};
     const bool exists = ::stat(path.c_str(), &st) == 0;
-    const bool throughDescriptor = path.rfind("/dev/", 0) == 0 || path.rfind("/proc/", 0) == 0;
+    // Names of a descriptor the caller holds: the file behind it is theirs.
+    const bool throughDescriptor = path == "/dev/stdout" || path == "/dev/stderr" || path.rfind("/dev/fd/", 0) == 0 ||
+                                   path.rfind("/proc/", 0) == 0;
     if ((exists && !S_ISREG(st.st_mode)) || throughDescriptor) {
         // No rename here: it would put a file where the device or pipe was.
         const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (S_ISREG(st.st_mode) ? O_TRUNC : 0));

@@ -110,9 +110,10 @@ FileRead readRegularFile(const std::string& path, std::string& out, size_t maxBy
 // Writes a file someone named as an output (a picture, a table). A regular
 // file, or a name not yet taken, is written beside its target and renamed
 // over it, so that nobody reads half of it; a symlink is followed and the file
-// it names is replaced, the link kept. Anything else (a pipe, a terminal,
-// /dev/stdout) and every name under /dev or /proc (the file behind a
-// descriptor the caller holds) is written through as it stands. False with
+// it names is replaced, the link kept. Anything else (a pipe, a terminal, a
+// device) and a name of an open descriptor (/dev/stdout, /dev/stderr,
+// /dev/fd/N, /proc/...: the file behind it is the caller's) is written
+// through as it stands. False with
 // "PATH: reason" in error when any byte could not be written.
 bool writeOutputFile(const std::string& path, const void* data, size_t size, std::string& error);
 
