@@ -50,6 +50,8 @@ public:
 
     // --- table
     long numberOfCellsInTableView(engine::TableView* table) override;
+    // The table's rows of slots (the last holds the slot for bucks).
+    static int slotRows();
     engine::Size tableCellSizeForIndex(engine::TableView* table, long idx) override;
     engine::Size cellSizeForTable(engine::TableView* table) override;
     engine::TableViewCell* tableCellAtIndex(engine::TableView* table, long idx) override;
