@@ -70,22 +70,6 @@ class Saves {
     return files;
   }
 
-  // Replaces the whole stored folder in one transaction (a save given to the page before its game starts).
-  replaceAll(files) {
-    return new Promise((resolve, reject) => {
-      const tx = this.db.transaction('files', 'readwrite', { durability: 'strict' });
-      const store = tx.objectStore('files');
-      store.clear();
-      for (const [rel, data] of files) {
-        const chunks = Math.ceil(data.length / CHUNK);
-        store.put({ size: data.length, chunks }, rel);
-        for (let i = 0; i < chunks; i++) store.put(data.slice(i * CHUNK, (i + 1) * CHUNK), chunkKey(rel, i));
-      }
-      tx.oncomplete = () => resolve(files.size);
-      tx.onabort = () => reject(tx.error);
-    });
-  }
-
   // Puts the stored files into the folder and starts noting every write under it.
   mount(FS, root, files) {
     this.FS = FS;
@@ -523,18 +507,17 @@ async function startPage() {
   canvas.height = height;
   canvas.style.aspectRatio = `${width} / ${height}`;
   const output = [];
-  const seeding = params.get('mode') === 'seed';
-  // The player's save is "tapbattle". Scripted lives and fixtures (tests)
-  // keep to a store of their own unless the address names one.
+  // The player's save is "tapbattle". Scripted lives (tests) keep to a
+  // store of their own unless the address names one.
   const named = /^[A-Za-z0-9_-]{1,40}$/.test(params.get('save') || '') ? params.get('save') : null;
-  const saveName = named || (mode === 'play' && !seeding ? 'tapbattle' : 'tapbattle-script');
+  const saveName = named || (mode === 'play' ? 'tapbattle' : 'tapbattle-script');
   const settings = {
     canvas,
     print: (line) => { if (mode === 'script') output.push(line); else console.log(line); },
     printErr: (line) => console.error(line),
   };
   // The program loads while the save is read: neither waits for the other.
-  const loading = seeding ? null : createTapbattle(settings);
+  const loading = createTapbattle(settings);
   // One page at a time plays the save: a second tab would store its own copy
   // of the folder over the first one's, chunk by chunk.
   const owner = await new Promise((resolve) => {
@@ -551,15 +534,6 @@ async function startPage() {
   }
   const saves = new Saves(saveName);
   const stored = await saves.open();
-  if (seeding) {
-    // A test's saved-game fixture, stored before any game runs on this profile.
-    window.tb = {
-      ready: 'ok',
-      seed: (files) => saves.replaceAll(new Map(Object.entries(files).map(([k, v]) =>
-        [k, Uint8Array.from(atob(v), (c) => c.charCodeAt(0))]))),
-    };
-    return;
-  }
   const marks = { stored: performance.now() };
   const module = await loading;
   marks.loaded = performance.now();
@@ -590,8 +564,17 @@ async function startPage() {
     const seed = Number(params.get('seed') || 1) >>> 0;
     const life = Number(params.get('life') || 0) | 0;
     const clock = Number(params.get('clock') || Math.floor(Date.now() / 1000));
-    const first = module.ccall('tb_start_script', 'string', ['string', 'number', 'number', 'number', 'number', 'number'],
-      ['/save', width, height, seed, life, clock]);
+    const first = module.ccall('tb_start_script', 'string',
+      ['string', 'string', 'number', 'number', 'number', 'number', 'number'],
+      ['/save', '/script/play.tbs', width, height, seed, life, clock]);
+    // A file the script names beside itself (a saved game's SQL), put there by the harness.
+    tb.putScriptFile = (name, text) => {
+      if (!/^[A-Za-z0-9_.-]+(\/[A-Za-z0-9_.-]+)*$/.test(name) || name.split('/').includes('..')) return false;
+      const file = '/script/' + name;
+      module.FS.mkdirTree(file.substring(0, file.lastIndexOf('/')));
+      module.FS.writeFile(file, text);
+      return true;
+    };
     saves.sync();
     tb.command = (line) => {
       output.length = 0;

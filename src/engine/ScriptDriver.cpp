@@ -600,7 +600,7 @@ namespace {
         if ((std::fflush(stdout) != 0 || std::ferror(stdout) || !std::cout) && r.status == 0)
             r = {1, std::string("the output could not be written to stdout") +
                         (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string())};
-        if (r.status == 0) std::fprintf(out, "ok %.6f %lld\n", Clock::getInstance()->now(), state.framesRun);
+        if (r.status == 0) std::fprintf(out, "ok %.6f %lld\n", Clock::getInstance()->now(), currentLife().framesRun);
         else std::fprintf(out, "fail %d %s\n", r.status, escapeLine(r.message).c_str());
         std::fflush(out);
     }

@@ -131,10 +131,11 @@ EMSCRIPTEN_KEEPALIVE int tb_message(const char* text, int push) {
 }
 
 // A scripted life: the virtual clock from clockStart, the seed of that life.
-EMSCRIPTEN_KEEPALIVE const char* tb_start_script(const char* dataDir, int width, int height, unsigned seed, int life,
-                                                 double clockStart) {
+EMSCRIPTEN_KEEPALIVE const char* tb_start_script(const char* dataDir, const char* scriptFile, int width, int height,
+                                                 unsigned seed, int life, double clockStart) {
     useBrowserHost();
     engine::ScriptOptions options;
+    options.file = scriptFile;  // files named beside it (fixtures) are put there by the harness
     options.dataDir = dataDir;
     options.seed = seed;
     options.width = width;

@@ -24,8 +24,6 @@ const startClock = 1767225600;
 for (const file of fs.readdirSync(path.join(root, 'tests/e2e')).filter((f) => f.endsWith('.tbs')).sort()) {
   test(`e2e.${path.basename(file, '.tbs')}`, async (ctx) => {
     const profile = path.join(scratch, `e2e-${file}`);
-    const fixture = path.join(root, 'tests/e2e/fixtures', path.basename(file, '.tbs') + '.sql');
-    if (fs.existsSync(fixture)) await require('./fixture').seed(ctx.url, profile, fixture, nativeBuild, scratch);
     const out = [];
     const r = await script.run(path.join(root, 'tests/e2e', file), { url: ctx.url, profile, clock: startClock },
       (line) => out.push(line));

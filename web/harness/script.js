@@ -4,6 +4,7 @@
 // so what the next life sees is what the page itself stored.
 'use strict';
 const fs = require('fs');
+const path = require('path');
 const browser = require('./browser');
 
 function parse(text) {
@@ -50,7 +51,7 @@ class Life {
   }
 
   take(reply) {
-    if (reply.startsWith('ok ')) this.clock = Number(reply.slice(3));
+    if (reply.startsWith('ok ')) this.clock = Number(reply.slice(3).split(' ')[0]);
   }
 
   async command(line) {
@@ -117,6 +118,11 @@ async function run(file, options, out = (line) => process.stdout.write(line + '\
         ready = await life.restart();
         if (!ready.startsWith('ok')) return fail(1, l, ready);
         continue;
+      }
+      if (l.command === 'fixture' && l.args.length === 1) {
+        // The page has no view of the script's folder: the file goes to where the game looks for it.
+        const beside = path.join(path.dirname(file), l.args[0]);
+        if (fs.existsSync(beside)) await life.page.evaluate((n, t) => window.tb.putScriptFile(n, t), l.args[0], fs.readFileSync(beside, 'utf8'));
       }
       const { reply, output } = await life.command({ command: l.command, args: l.args, rest: l.rest });
       for (const o of output) out(o);

@@ -22,6 +22,10 @@ const excluded = {
   'ScriptDriverTest.*': 'the script driver forks a child per life',
   'EngineTest.SettingsSurviveAKillBetweenTwoWrites': 'forks a child and kills it',
   'StoreTest.AKillLosesNoCommitThatReturnedAndSplitsNoBatch': 'forks a child and kills it',
+  'DataFolderLockTest.KilledHolderFreesTheFolder': 'forks a child and kills it',
+  // No named pipes in emscripten's file system.
+  'FileKindsTest.OnlyRegularFilesAreReadAndNothingBlocks': 'makes a named pipe (mkfifo)',
+  'FileKindsTest.OutputReplacesFilesFollowsLinksAndWritesThroughPipes': 'makes a named pipe (mkfifo)',
   // gtest's stderr capture redirects descriptor 2; under node the program's
   // stderr is node's console and nothing reaches the capture.
   'EngineTest.DamagedSettingsFileIsKeptAsideAndTheStoreStartsEmpty': 'reads its stderr through gtest\'s capture',
@@ -73,7 +77,7 @@ for (const name of ['numbers', 'engine', 'game']) {
     else console.log(`unit known difference gone: ${test} now passes in the browser build`);
   }
 }
-console.log('unit: left out (no threads, no fork, no stderr capture):');
+console.log('unit: left out (no threads, no fork, no named pipes, no stderr capture):');
 for (const [test, why] of Object.entries(excluded)) console.log(`  ${test}: ${why}`);
 console.log(`${total} passed, ${failures} failed`);
 process.exit(failures ? 1 : 0);
