@@ -37,6 +37,25 @@ void RecordingRenderer::fillRect(const RectCommand& r) {
     _commands.push_back(std::move(c));
 }
 
+void RecordingRenderer::drawTriangles(const TrianglesCommand& t) {
+    Command c;
+    c.kind = Kind::Triangles;
+    c.texture = std::string(t.texture);
+    c.vertices.assign(t.vertices, t.vertices + t.vertexCount);
+    c.indices.assign(t.indices, t.indices + t.indexCount);
+    if (!c.vertices.empty()) {
+        Rect box(c.vertices[0].position, Size::ZERO);
+        for (const auto& v : c.vertices) box = box.unionWithRect(Rect(v.position, Size::ZERO));
+        c.worldBox = box;
+        c.color = c.vertices[0].color;
+        c.opacity = c.color.a;
+    }
+    c.additive = t.additive;
+    c.twoColour = t.twoColour;
+    c.dark = t.dark;
+    _commands.push_back(std::move(c));
+}
+
 void RecordingRenderer::pushClip(const Rect& r) {
     Command c;
     c.kind = Kind::PushClip;

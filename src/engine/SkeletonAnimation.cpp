@@ -274,9 +274,9 @@ Rect SkeletonAnimation::getPoseBounds() const { return _data ? _pose->bounds() :
 void SkeletonAnimation::draw(Renderer* renderer, const AffineTransform& toWorld, uint8_t opacity,
                              const Color3B& color) {
     if (!_data || opacity == 0) return;
-    std::vector<std::string> missing;
-    for (const auto& q : _pose->quads(toWorld, opacity, color, &missing)) renderer->drawQuad(q);
-    for (const auto& region : missing) reportOnce("atlas of " + _jsonFile + " has no region \"" + region + "\"");
+    _pose->draw(*renderer, toWorld, opacity, color, &_missing);
+    for (; _missingReported < _missing.size(); ++_missingReported)
+        reportOnce("atlas of " + _jsonFile + " has no region \"" + _missing[_missingReported] + "\"");
 }
 
 }  // namespace engine

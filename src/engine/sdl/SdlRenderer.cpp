@@ -102,6 +102,7 @@ SdlRenderer::~SdlRenderer() {
     for (Solid& solid : _solids) SDL_DestroyTexture(solid.texture);
     for (auto& [key, img] : _images) {
         if (img.texture) SDL_DestroyTexture(img.texture);
+        if (img.inverted) SDL_DestroyTexture(img.inverted);
         if (img.pixels) SDL_FreeSurface(img.pixels);
     }
     for (auto& [key, t] : _texts) {
@@ -240,7 +241,7 @@ Vec2 SdlRenderer::toTarget(const Vec2& world) const {
     return {world.x * _sx, (_frame.designSize.height - world.y) * _sy};
 }
 
-const SdlRenderer::Image& SdlRenderer::image(std::string_view path) {
+SdlRenderer::Image& SdlRenderer::image(std::string_view path) {
     std::string key(path);
     auto it = _images.find(key);
     if (it != _images.end()) return it->second;
@@ -399,6 +400,59 @@ void SdlRenderer::drawQuad(const QuadCommand& q) {
     if (!img.texture) return;
     drawTexture(img.texture, img.pixels, img.width, img.height, q.source, q.size, q.transform,
                 Color4B(q.color, q.opacity), img.opaque, q.flipX, q.flipY, q.additive);
+}
+
+SDL_Texture* SdlRenderer::inverted(std::string_view path, Image& img) {
+    if (img.invertTried) return img.inverted;
+    img.invertTried = true;
+    SDL_Surface* loaded = IMG_Load(std::string(path).c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return nullptr;
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch);
+        for (int x = 0; x < rgba->w; ++x) row[x] ^= 0x00FFFFFFu;
+    }
+    SDL_UnlockSurface(rgba);
+    img.inverted = SDL_CreateTextureFromSurface(_renderer, rgba);
+    SDL_FreeSurface(rgba);
+    return img.inverted;
+}
+
+void SdlRenderer::drawTriangles(const TrianglesCommand& t) {
+    if (t.vertexCount == 0 || t.indexCount < 3 || !t.vertices || !t.indices) return;
+    if (!_clips.empty() && (_clips.back().size.width <= 0 || _clips.back().size.height <= 0)) return;
+    for (size_t i = 0; i < t.indexCount; ++i)
+        if (t.indices[i] < 0 || size_t(t.indices[i]) >= t.vertexCount) return;
+    Image& img = image(t.texture);
+    if (!img.texture || img.width <= 0 || img.height <= 0) return;
+    _geometry.resize(t.vertexCount);
+    const float iw = 1.0f / float(img.width), ih = 1.0f / float(img.height);
+    for (size_t i = 0; i < t.vertexCount; ++i) {
+        const TriangleVertex& v = t.vertices[i];
+        const Vec2 p = toTarget(v.position);
+        _geometry[i] = SDL_Vertex{{p.x, p.y}, sdlColor(v.color), {v.uv.x * iw, v.uv.y * ih}};
+    }
+    const int count = int(t.indexCount);
+    const SDL_BlendMode blend = t.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    const bool dark = t.twoColour && (t.dark.r || t.dark.g || t.dark.b);
+    if (SDL_Texture* inv = dark ? inverted(t.texture, img) : nullptr) {
+        // colour = image x light + (1 - image) x dark, blended by the image's
+        // alpha: the dark part covers, the light part adds on top of it.
+        for (size_t i = 0; i < t.vertexCount; ++i)
+            _geometry[i].color = SDL_Color{t.dark.r, t.dark.g, t.dark.b, t.vertices[i].color.a};
+        SDL_SetTextureBlendMode(inv, blend);
+        SDL_RenderGeometry(_renderer, inv, _geometry.data(), int(t.vertexCount), t.indices, count);
+        for (size_t i = 0; i < t.vertexCount; ++i) _geometry[i].color = sdlColor(t.vertices[i].color);
+        SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_ADD);
+    } else {
+        SDL_SetTextureBlendMode(img.texture, blend);
+    }
+    SDL_SetTextureColorMod(img.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(img.texture, 255);
+    SDL_RenderGeometry(_renderer, img.texture, _geometry.data(), int(t.vertexCount), t.indices, count);
 }
 
 void SdlRenderer::drawText(const TextCommand& t) {

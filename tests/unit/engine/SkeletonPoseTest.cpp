@@ -305,14 +305,15 @@ TEST_F(SkeletonNodeTest, EventsReachTheListenerEachTimeTheAnimationPassesThem) {
 
 TEST_F(SkeletonNodeTest, AdditiveSlotsAreDrawnAddingAndUnsupportedPartsAreReportedOnceAndSkipped) {
     const std::string json = R"({
+      "skeleton": {"spine": "4.2.10"},
       "bones": [{"name": "root"}],
-      "ik": [{"name": "reach", "bones": ["root"], "target": "root"}],
+      "physics": [{"name": "sway", "bone": "root"}],
       "slots": [{"name": "glow", "bone": "root", "attachment": "glow", "blend": "additive"},
                 {"name": "shade", "bone": "root", "attachment": "glow", "blend": "multiply"},
-                {"name": "cloth", "bone": "root", "attachment": "cloth", "dark": "000000"}],
+                {"name": "cloth", "bone": "root", "attachment": "cloth"}],
       "skins": [{"name": "default", "attachments": {"glow": {"glow": {"width": 4, "height": 4}},
         "shade": {"glow": {"width": 4, "height": 4}},
-        "cloth": {"cloth": {"type": "mesh", "uvs": [], "vertices": []}}}}]
+        "cloth": {"cloth": {"type": "mesh", "uvs": [0, 0, 1, 0, 1, 1], "triangles": [0, 1, 2], "vertices": [0, 0]}}}}]
     })";
     const std::string atlas = "\np.png\nsize: 8,8\nglow\n  xy: 0, 0\n  size: 4, 4\n";
     testing::internal::CaptureStderr();
@@ -322,8 +323,8 @@ TEST_F(SkeletonNodeTest, AdditiveSlotsAreDrawnAddingAndUnsupportedPartsAreReport
     director()->drawScene(&rec);
     const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(s->isLoaded());
-    for (const char* part : {"mesh attachments: cloth", "ik constraints: reach", "dark colour: cloth",
-                             "multiply blending (drawn as normal): shade"})
+    for (const char* part : {"attachments with vertices that do not match its uvs (left out): cloth",
+                             "physics constraints: sway", "multiply blending (drawn as normal): shade"})
         EXPECT_NE(err.find(part), std::string::npos) << part << " in: " << err;
     EXPECT_EQ(err.find("skipped"), err.rfind("skipped")) << "once per file: " << err;
     std::vector<bool> additive;
