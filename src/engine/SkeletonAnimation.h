@@ -87,6 +87,13 @@ protected:
     float _timeScale = 1;
     Listener _startListener, _endListener, _completeListener;
     EventListener _eventListener;
+    enum PendingKind { Complete, End, Start, Event };
+    struct Pending {
+        PendingKind kind;
+        TrackEntry entry;
+        SkeletonEvent event;
+    };
+    std::vector<Pending> _pending;  // listener calls of a frame, the buffer kept
     std::vector<std::string> _reported;
     std::vector<std::string> _missing;  // atlas regions the pose lacked, each once
     size_t _missingReported = 0;
