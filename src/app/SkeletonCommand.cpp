@@ -155,10 +155,15 @@ bool drawPng(const engine::SkeletonPose& pose, const Options& o, const engine::R
         error = "cannot read the picture";
         return false;
     }
-    const uint8_t bg[4] = {o.background.r, o.background.g, o.background.b, o.background.a};
+    // A pixel shows when its alpha differs from the background's, or its
+    // colour does where it is not fully transparent (the colour of a
+    // transparent pixel, as additive parts leave it, is never seen).
+    const engine::Color4B bg = o.background;
     visible = false;
-    for (size_t i = 0; i + 3 < shot.rgba.size() && !visible; i += 4)
-        visible = !std::equal(bg, bg + 4, shot.rgba.begin() + std::ptrdiff_t(i));
+    for (size_t i = 0; i + 3 < shot.rgba.size() && !visible; i += 4) {
+        const uint8_t* p = &shot.rgba[i];
+        visible = p[3] != bg.a || (p[3] > 0 && (p[0] != bg.r || p[1] != bg.g || p[2] != bg.b));
+    }
     if (!engine::writePng(o.png, shot.width, shot.height, shot.rgba)) {
         error = "cannot write " + o.png;
         return false;
