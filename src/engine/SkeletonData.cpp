@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +23,20 @@ namespace {
 float num(const json& j, const char* key, float def) {
     if (!j.is_object()) return def;
     auto it = j.find(key);
-    return it != j.end() && it->is_number() ? it->get<float>() : def;
+    if (it == j.end() || !it->is_number()) return def;
+    // Beyond a float's range the value is infinite (the pose then reports
+    // it), not an undefined conversion.
+    const double d = it->get<double>();
+    if (d > double(FLT_MAX)) return INFINITY;
+    if (d < -double(FLT_MAX)) return -INFINITY;
+    return float(d);
+}
+
+// A count or index from a number of the file, held to [lo, hi].
+int whole(float v, int lo, int hi) {
+    if (!(v >= float(lo))) return lo;  // NaN too
+    if (v >= float(hi)) return hi;
+    return int(v);
 }
 
 bool flag(const json& j, const char* key, bool def) {
@@ -219,7 +234,7 @@ bool parseAtlas(const std::string& text, const std::string& folder, Atlas& out, 
         else if (key == "offsets" && v.size() >= 4) {
             region->offset = Vec2(v[0], v[1]);
             region->original = Size(v[2], v[3]);
-        } else if (key == "index" && !v.empty()) region->index = int(v[0]);
+        } else if (key == "index" && !v.empty()) region->index = whole(v[0], -1, 1 << 30);
     }
     for (auto& kv : out.regions) {
         AtlasRegion& r = kv.second;
@@ -428,11 +443,11 @@ bool readVertices(const json& a, int vertexCount, float scale, AttachmentData& o
     size_t i = 0;
     for (int n = 0; n < vertexCount; ++n) {
         if (i >= flat.size()) return false;
-        const int count = int(flat[i++]);
+        const int count = whole(flat[i++], 0, 1 << 20);
         if (count <= 0 || i + size_t(count) * 4 > flat.size()) return false;
         out.bones.push_back(count);
         for (int b = 0; b < count; ++b) {
-            out.bones.push_back(int(flat[i]));
+            out.bones.push_back(whole(flat[i], -1, 1 << 20));
             out.vertices.push_back(flat[i + 1] * scale);
             out.vertices.push_back(flat[i + 2] * scale);
             out.vertices.push_back(flat[i + 3]);
@@ -464,10 +479,10 @@ bool readAttachment(const json& a, const std::string& name, Reader& r, Attachmen
     out.region = str(a, "path", str(a, "name", name));
     out.color = parseColor(str(a, "color"), Color4B::WHITE);
     if (const json* seq = member(a, "sequence"); seq && seq->is_object()) {
-        out.sequence.count = std::clamp(int(num(*seq, "count", 0)), 0, 10000);
-        out.sequence.start = int(num(*seq, "start", 1));
-        out.sequence.digits = std::clamp(int(num(*seq, "digits", 0)), 0, 9);
-        out.sequence.setup = int(num(*seq, "setup", 0));
+        out.sequence.count = whole(num(*seq, "count", 0), 0, 10000);
+        out.sequence.start = whole(num(*seq, "start", 1), -(1 << 24), 1 << 24);
+        out.sequence.digits = whole(num(*seq, "digits", 0), 0, 9);
+        out.sequence.setup = whole(num(*seq, "setup", 0), 0, 10000);
     }
     if (out.sequence.count > 0)
         for (int i = 0; i < out.sequence.count; ++i) out.regions.push_back(sequenceName(out.region, out.sequence, i));
@@ -525,7 +540,7 @@ bool readAttachment(const json& a, const std::string& name, Reader& r, Attachmen
         out.type = type == "path"       ? AttachmentType::Path
                    : type == "clipping" ? AttachmentType::Clipping
                                         : AttachmentType::BoundingBox;
-        if (!readVertices(a, int(num(a, "vertexCount", 0)), scale, out) || !bonesValid()) {
+        if (!readVertices(a, whole(num(a, "vertexCount", 0), 0, 1 << 20), scale, out) || !bonesValid()) {
             why = "vertices that do not match its vertex count";
             return false;
         }
@@ -563,7 +578,7 @@ bool drawOrderOf(const json& offsets, const std::map<std::string, int>& slotInde
         auto si = slotIndex.find(str(o, "slot"));
         if (si == slotIndex.end() || si->second < original) return false;
         while (original < si->second) unchanged.push_back(original++);
-        const int to = original + int(num(o, "offset", 0));
+        const int to = original + whole(num(o, "offset", 0), -(1 << 20), 1 << 20);
         if (to < 0 || to >= int(slotCount) || order[size_t(to)] != -1) return false;
         order[size_t(to)] = original++;
     }
@@ -648,7 +663,7 @@ void readConstraints(const json& doc, Reader& r) {
     SkeletonData& data = r.data;
     auto common = [&](const json& c, auto& out, const char* kind) {
         out.name = str(c, "name");
-        out.order = int(num(c, "order", 0));
+        out.order = whole(num(c, "order", 0), -(1 << 30), 1 << 30);
         out.skinRequired = flag(c, "skin", false);
         if (!r.boneList(c, out.bones)) {
             r.unsupported.add(std::string("malformed ") + kind + " constraints (left out)", out.name);
@@ -1080,7 +1095,7 @@ void readDeform(const json& list, int skin, int slot, const AttachmentData& att,
         // kept as the whole shape.
         if (weighted) t.vertices.resize(at + size_t(t.floats), 0.0f);
         else t.vertices.insert(t.vertices.end(), att.vertices.begin(), att.vertices.end());
-        const int offset = int(num(k, "offset", 0));
+        const int offset = whole(num(k, "offset", 0), -1, 1 << 24);
         if (const json* v = member(k, "vertices"); v && v->is_array()) {
             if (offset < 0 || offset + int(v->size()) > t.floats) {
                 r.unsupported.add("malformed deform keys (left out)", anim.name);
@@ -1113,7 +1128,7 @@ void readSequence(const json& list, int slot, const AttachmentData& att, Animati
         t.times.push_back(num(k, "time", 0));
         auto m = modes.find(str(k, "mode", "hold"));
         t.modes.push_back(m == modes.end() ? SequenceTimeline::Hold : m->second);
-        t.indices.push_back(int(num(k, "index", 0)));
+        t.indices.push_back(whole(num(k, "index", 0), 0, 1 << 24));
         t.delays.push_back(num(k, "delay", 0));
         anim.duration = std::max(anim.duration, t.times.back());
     }
@@ -1187,7 +1202,7 @@ void readAnimation(const std::string& name, const json& a, Reader& r,
             if (def == eventDefaults.end()) continue;
             SkeletonEvent e = def->second;
             e.time = num(k, "time", 0);
-            e.intValue = int(num(k, "int", float(e.intValue)));
+            e.intValue = whole(num(k, "int", float(e.intValue)), INT_MIN, INT_MAX);
             e.floatValue = num(k, "float", e.floatValue);
             e.stringValue = str(k, "string", e.stringValue);
             anim.events.push_back(e);
@@ -1230,7 +1245,7 @@ bool parseSkeleton(const json& doc, float scale, SkeletonData& data, std::string
         for (auto it = events->begin(); it != events->end(); ++it) {
             SkeletonEvent e;
             e.name = it.key();
-            e.intValue = int(num(it.value(), "int", 0));
+            e.intValue = whole(num(it.value(), "int", 0), INT_MIN, INT_MAX);
             e.floatValue = num(it.value(), "float", 0);
             e.stringValue = str(it.value(), "string");
             eventDefaults[e.name] = e;

@@ -357,7 +357,8 @@ void SkeletonPose::apply(const AnimationData& a, float time) {
         const SequenceTimeline::Mode mode = tl.modes[i];
         if (mode != SequenceTimeline::Hold) {
             const float delay = tl.delays[i];
-            index += delay > 0 ? int((time - tl.times[i]) / delay + 0.0001f) : 0;
+            // Frames passed since the key (held far below int's range).
+            if (delay > 0) index += int(std::min((time - tl.times[i]) / delay + 0.0001f, 1e6f));
             const int bounce = count * 2 - 2;
             switch (mode) {
                 case SequenceTimeline::Once:

@@ -478,3 +478,46 @@ TEST(SkeletonNewerFormat, SequencesStepThroughTheirImagesAndPhysicsIsReported) {
         EXPECT_EQ(pose.regions()[0].region, region) << "at " << time;
     }
 }
+
+// Broken parts of a file are left out and reported by name; the rest poses
+// and draws (under the sanitizers too), and a vertex beyond a float's range
+// makes the pose report that it is not finite.
+TEST(SkeletonMalformed, BrokenPartsAreLeftOutAndReportedByName) {
+    const std::string mesh = R"({"type": "mesh", "uvs": [0, 0, 1, 0, 1, 1], "triangles": [0, 1, 2], "vertices": )";
+    struct Case {
+        std::string skin, extra, report;
+    };
+    const Case cases[] = {
+        {R"("m": {"type": "mesh", "uvs": [0, 0, 1, 0, 1, 1], "triangles": [0, 1, 7], "vertices": [0, 0, 1, 0, 1, 1]})",
+         "", "attachments with a triangle naming a vertex it lacks (left out): m"},
+        {R"("m": )" + mesh + R"([1, 99, 0, 0, 1, 1, 0, 1, 0, 1, 1, 0, 1, 1, 1]})", "",
+         "attachments with vertices that do not match its uvs (left out): m"},
+        {R"("m": )" + mesh + "[0, 0, 1, 0, 1, 1]}",
+         R"(, "animations": {"a": {"deform": {"default": {"s": {"m": [{"offset": 5, "vertices": [1, 2, 3]}]}}}}})",
+         "malformed deform keys (left out): a"},
+        {R"("m": {})", R"(, "ik": [{"name": "reach", "bones": ["nobody"], "target": "root"}])",
+         "malformed ik constraints (left out): reach"},
+        {R"("m": {})", R"(, "path": [{"name": "ride", "bones": ["root"], "target": "nowhere"}])",
+         "malformed path constraints (left out): ride"},
+        {R"("m": {"type": "linkedmesh", "parent": "gone"})", "", "linked meshes without their parent (left out): m"},
+        {R"("m": {"type": "clipping", "vertexCount": 2, "vertices": [0, 0, 1, 1]})", "", ""},
+        {R"("m": {"sequence": {"count": 1e12, "digits": 40, "setup": -3}})", "", ""},
+        {R"("m": )" + mesh + "[0, 0, 1e39, 0, 1, 1]}", "", ""},
+    };
+    for (const Case& c : cases) {
+        SkeletonData data =
+            parse(R"({"bones": [{"name": "root"}], "slots": [{"name": "s", "bone": "root", "attachment": "m"},
+              {"name": "t", "bone": "root", "attachment": "m"}],
+              "skins": [{"name": "default", "attachments": {"s": {)" +
+                      c.skin + R"(}, "t": {"m": {}}}}])" + c.extra + "}",
+                  "p.png\nsize: 8, 8\nm\n  xy: 0, 0\n  size: 8, 8\n");
+        const std::vector<std::string> want =
+            c.report.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.report};
+        EXPECT_EQ(data.unsupported, want) << c.skin;
+        SkeletonPose pose(data);
+        for (const auto& [name, anim] : data.animations) poseAt(pose, data, name.c_str(), 0);
+        RecordingRenderer rec;
+        pose.draw(rec, AffineTransform::IDENTITY, 255, Color3B(255, 255, 255));
+        EXPECT_EQ(pose.isFinite(), c.skin.find("1e39") == std::string::npos) << c.skin;
+    }
+}
