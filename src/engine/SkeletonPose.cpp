@@ -695,22 +695,18 @@ void SkeletonPose::applyTransform(size_t index) {
             b.world.ty += (offsetPoint.y - b.world.ty) * m.mixY;
         }
         M2 w = linear(b.world);
-        if (m.mixScaleX != 0) {
-            const float s = std::sqrt(w.a * w.a + w.c * w.c);
-            const float k = d.relative ? (targetSx - 1 + d.offsetScaleX) * m.mixScaleX + 1
-                            : s != 0   ? (s + (targetSx - s + d.offsetScaleX) * m.mixScaleX) / s
+        // An axis's length brought towards the target's (or scaled by it).
+        auto scaleAxis = [&](float& x, float& y, float target, float offset, float mix) {
+            if (mix == 0) return;
+            const float s = std::sqrt(x * x + y * y);
+            const float k = d.relative ? (target - 1 + offset) * mix + 1
+                            : s != 0   ? (s + (target - s + offset) * mix) / s
                                        : 1;
-            w.a *= k;
-            w.c *= k;
-        }
-        if (m.mixScaleY != 0) {
-            const float s = std::sqrt(w.b * w.b + w.d * w.d);
-            const float k = d.relative ? (targetSy - 1 + d.offsetScaleY) * m.mixScaleY + 1
-                            : s != 0   ? (s + (targetSy - s + d.offsetScaleY) * m.mixScaleY) / s
-                                       : 1;
-            w.b *= k;
-            w.d *= k;
-        }
+            x *= k;
+            y *= k;
+        };
+        scaleAxis(w.a, w.c, targetSx, d.offsetScaleX, m.mixScaleX);
+        scaleAxis(w.b, w.d, targetSy, d.offsetScaleY, m.mixScaleY);
         if (m.mixShearY != 0) {
             // The y axis's angle from the x axis, brought towards the target's.
             const float by = std::atan2(w.d, w.b);
@@ -865,30 +861,40 @@ void SkeletonPose::applyPath(size_t index) {
         out[2] = bezierAngle(p, std::clamp(t, 0.0f, 1.0f));
     }
 
+    // Each bone goes to its point and turns along the path (tangent) or
+    // towards the next point (chain). A chain without a rotation offset puts
+    // the next bone at this one's tip as turned, so the chain stays joined.
     const float offsetRotation = d.offsetRotation * kDegrees;
+    const bool tip = d.rotateMode == PathConstraintData::Chain && d.offsetRotation == 0;
+    float bx = _positions[0], by = _positions[1];
     for (size_t i = 0; i < boneCount; ++i) {
         Bone& b = _bones[size_t(d.bones[i])];
-        const float* here = &_positions[i * 3];
-        b.world.tx += (here[0] - b.world.tx) * state.mixX;
-        b.world.ty += (here[1] - b.world.ty) * state.mixY;
-        if (!tangents || scale) {
-            const float* next = &_positions[(i + 1) * 3];
-            const float dx = next[0] - here[0], dy = next[1] - here[1];
-            if (scale && _lengths[i] > kEpsilon) {
-                const float s = (std::sqrt(dx * dx + dy * dy) / _lengths[i] - 1) * state.mixRotate + 1;
-                b.world.a *= s;
-                b.world.b *= s;
-            }
+        b.world.tx += (bx - b.world.tx) * state.mixX;
+        b.world.ty += (by - b.world.ty) * state.mixY;
+        const bool hasNext = i + 1 < points;
+        const float x = hasNext ? _positions[(i + 1) * 3] : bx, y = hasNext ? _positions[(i + 1) * 3 + 1] : by;
+        const float dx = x - bx, dy = y - by;
+        if (scale && _lengths[i] > kEpsilon) {
+            const float s = (std::sqrt(dx * dx + dy * dy) / _lengths[i] - 1) * state.mixRotate + 1;
+            b.world.a *= s;
+            b.world.b *= s;
         }
+        bx = x;
+        by = y;
         if (state.mixRotate > 0) {
             float r;
-            if (tangents) r = here[2];
-            else {
-                const float* next = &_positions[(i + 1) * 3];
-                r = _spaces[i + 1] == 0 ? next[2] : std::atan2(next[1] - here[1], next[0] - here[0]);
-            }
+            if (tangents) r = _positions[i * 3 + 2];
+            else if (hasNext && _spaces[i + 1] == 0) r = _positions[(i + 1) * 3 + 2];
+            else r = std::atan2(dy, dx);
             r -= std::atan2(b.world.b, b.world.a);
-            rotateWorld(b.world, wrapRad(r + offsetRotation) * state.mixRotate);
+            if (tip) {
+                const float cs = std::cos(r), sn = std::sin(r), length = _data.bones[size_t(d.bones[i])].length;
+                bx += (length * (cs * b.world.a - sn * b.world.b) - dx) * state.mixRotate;
+                by += (length * (sn * b.world.a + cs * b.world.b) - dy) * state.mixRotate;
+            } else {
+                r += offsetRotation;
+            }
+            rotateWorld(b.world, wrapRad(r) * state.mixRotate);
         }
         b.appliedValid = false;
     }

@@ -521,3 +521,34 @@ TEST(SkeletonMalformed, BrokenPartsAreLeftOutAndReportedByName) {
         EXPECT_EQ(pose.isFinite(), c.skin.find("1e39") == std::string::npos) << c.skin;
     }
 }
+
+// One animation exported in both formats: the older keys its curves as
+// shares of the way and turns rotations the short way; the newer writes the
+// same curves in the timeline's units and the rotation unwrapped (350 to
+// 370). Both pose alike at every time.
+TEST(SkeletonNewerFormat, BothExportsOfOneAnimationPoseAlike) {
+    const std::string bones = R"("bones": [{"name": "root"}, {"name": "arm", "parent": "root", "x": 10, "length": 20}],
+      "slots": [{"name": "s", "bone": "arm", "attachment": "a"}],
+      "skins": [{"name": "default", "attachments": {"s": {"a": {"width": 20, "height": 6}}}}],)";
+    SkeletonData older = parse(R"({"skeleton": {"spine": "3.8.99"}, )" + bones + R"(
+      "animations": {"a": {"bones": {"arm": {
+        "rotate": [{"angle": 350, "curve": 0.25, "c2": 0.1, "c3": 0.75}, {"time": 2, "angle": 10}],
+        "translate": [{"x": 0, "y": 0, "curve": [0.5, 0, 0.5, 1]}, {"time": 1, "x": 40, "y": -20}, {"time": 2, "x": 0, "y": 0}]}},
+        "slots": {"s": {"color": [{"color": "ffffffff", "curve": 0.2, "c2": 0.8, "c3": 0.4, "c4": 1}, {"time": 2, "color": "ff000000"}]}}}}})");
+    SkeletonData newer = parse(R"({"skeleton": {"spine": "4.1.11"}, )" + bones + R"(
+      "animations": {"a": {"bones": {"arm": {
+        "rotate": [{"value": 350, "curve": [0.5, 352, 1.5, 370]}, {"time": 2, "value": 370}],
+        "translate": [{"curve": [0.5, 0, 0.5, 40, 0.5, 0, 0.5, -20]}, {"time": 1, "x": 40, "y": -20}, {"time": 2}]}},
+        "slots": {"s": {"rgba": [{"color": "ffffffff", "curve": [0.4, 1, 0.8, 1, 0.4, 0.2, 0.8, 0, 0.4, 0.2, 0.8, 0,
+                                                                  0.4, 0.2, 0.8, 0]}, {"time": 2, "color": "ff000000"}]}}}}})");
+    SkeletonPose a(older), b(newer);
+    for (float time = 0; time <= 2.0f; time += 0.125f) {
+        poseAt(a, older, "a", time);
+        poseAt(b, newer, "a", time);
+        const std::string at = " at " + std::to_string(time);
+        expectNear(tip(a, 1, 20), tip(b, 1, 20), "arm tip" + at, 2e-3f);
+        const Color4F ca = a.slots()[0].color, cb = b.slots()[0].color;
+        EXPECT_NEAR(ca.g, cb.g, 1e-3) << at;
+        EXPECT_NEAR(ca.a, cb.a, 1e-3) << at;
+    }
+}
