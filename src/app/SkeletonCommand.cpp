@@ -54,7 +54,7 @@ void printHelp() {
           {"--animation NAME", "pose that animation (default: the setup pose)"},
           {"--time SECONDS", "how far into the animation (default 0; held at its end)"},
           {"--skin NAME", "a named skin over the default one"},
-          {"--png OUT", "also draw the pose on a transparent background (needs the atlas)"},
+          {"--png OUT", "also draw the pose, on --background or transparent (needs the atlas)"},
           {"--scale S", "pixels per skeleton unit in the picture (default 1)"},
           {"--background COLOUR",
            "the picture's background as RRGGBB or RRGGBBAA (default transparent; additive\n"
