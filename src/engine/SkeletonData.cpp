@@ -500,6 +500,13 @@ bool readAttachment(const json& a, const std::string& name, Reader& r, Attachmen
         out.scaleY = num(a, "scaleY", 1);
         out.width = num(a, "width", 32) * scale;
         out.height = num(a, "height", 32) * scale;
+        // Centred on (x, y), turned and scaled there.
+        const float c = std::cos(out.rotation * float(M_PI) / 180), sn = std::sin(out.rotation * float(M_PI) / 180);
+        const AffineTransform local{c * out.scaleX, sn * out.scaleX, -sn * out.scaleY, c * out.scaleY, out.x, out.y};
+        AffineTransform centre;
+        centre.tx = -out.width / 2;
+        centre.ty = -out.height / 2;
+        out.boxToBone = centre.then(local);
         return true;
     }
     if (type == "mesh" || type == "linkedmesh") {

@@ -86,6 +86,7 @@ struct AttachmentData {
 
     // Region: a box of width x height centred on (x, y) in the slot's bone.
     float x = 0, y = 0, rotation = 0, scaleX = 1, scaleY = 1, width = 32, height = 32;
+    AffineTransform boxToBone;  // the box (0,0)-(width, height) into the bone, from the values above
 
     // Vertices (mesh, path, clipping, bounding box). Unweighted: x, y in the
     // slot's bone per vertex, `bones` empty. Weighted: per vertex the number of

@@ -951,16 +951,9 @@ const std::string& SkeletonPose::regionName(const Slot& slot, const AttachmentDa
 
 namespace {
 
-// A region attachment's corners in skeleton space, counter-clockwise from
-// its bottom-left, and the transform of its box.
-AffineTransform regionBox(const AttachmentData& r, const AffineTransform& bone) {
-    const float c = cosDeg(r.rotation), sn = sinDeg(r.rotation);
-    const AffineTransform local{c * r.scaleX, sn * r.scaleX, -sn * r.scaleY, c * r.scaleY, r.x, r.y};
-    AffineTransform centre;
-    centre.tx = -r.width / 2;
-    centre.ty = -r.height / 2;
-    return centre.then(local).then(bone);
-}
+// The transform of a region attachment's box (0,0)-(width, height) into
+// skeleton space.
+AffineTransform regionBox(const AttachmentData& r, const AffineTransform& bone) { return r.boxToBone.then(bone); }
 
 }  // namespace
 
