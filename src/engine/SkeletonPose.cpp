@@ -624,16 +624,42 @@ void SkeletonPose::applyIk(size_t index) {
             dist = eased;
         }
     }
-    float cosBend = (dist * dist - l1 * l1 - l2 * l2) / (2 * l1 * l2);
-    if (cosBend < -1) cosBend = -1;
-    else if (cosBend > 1) {
-        cosBend = 1;
-        if (state.stretch && reach > 0) sx *= (dist / reach - 1) * alpha + 1;
+    float bend, aim;   // the child's angle to the parent->child line; that line's direction
+    float offset = 0;  // of the child's origin from the parent's x axis
+    if (std::fabs(psx - psy) <= 0.0001f) {
+        float cosBend = (dist * dist - l1 * l1 - l2 * l2) / (2 * l1 * l2);
+        if (cosBend < -1) cosBend = -1;
+        else if (cosBend > 1) {
+            cosBend = 1;
+            if (state.stretch && reach > 0) sx *= (dist / reach - 1) * alpha + 1;
+        }
+        bend = std::acos(cosBend) * float(state.bend);
+        aim = std::atan2(to.y, to.x) - std::atan2(l2 * std::sin(bend), l1 + l2 * std::cos(bend));
+        offset = std::atan2(cy, cx) * reflect;
+    } else {
+        // The parent scales x and y unequally, so the child's tip runs on an
+        // ellipse round the parent: with c the cosine of the child's angle in
+        // the parent's frame (its origin taken on the parent's x axis),
+        // psx^2 (cx + L c)^2 + psy^2 L^2 (1 - c^2) = dist^2 is a quadratic
+        // in c. Out of reach, the c nearest to reaching it.
+        const float len = _data.bones[ci].length * csx, x = std::fabs(cx);
+        const float qa = (psx * psx - psy * psy) * len * len, qb = 2 * psx * psx * x * len;
+        const float qc = psx * psx * x * x + psy * psy * len * len - dist * dist;
+        auto miss = [&](float c) { return std::fabs((qa * c + qb) * c + qc); };
+        float best = miss(1) <= miss(-1) ? 1.0f : -1.0f;
+        const float vertex = -qb / (2 * qa);
+        if (vertex > -1 && vertex < 1 && miss(vertex) < miss(best)) best = vertex;
+        const float disc = qb * qb - 4 * qa * qc;
+        if (disc >= 0) {
+            const float root = std::sqrt(disc);
+            for (float c : {(-qb + root) / (2 * qa), (-qb - root) / (2 * qa)})
+                if (c >= -1 && c <= 1 && (miss(c) < miss(best) - 1e-6f || (miss(c) <= miss(best) && c > best)))
+                    best = c;
+        }
+        bend = std::acos(std::clamp(best, -1.0f, 1.0f)) * float(state.bend);
+        aim = std::atan2(to.y, to.x) - std::atan2(psy * len * std::sin(bend), psx * (x + len * std::cos(bend)));
+        if (cx < 0) offset = float(M_PI) * reflect;
     }
-    const float bend = std::acos(cosBend) * float(state.bend);
-    const float aim =
-        std::atan2(to.y, to.x) - std::atan2(l2 * std::sin(bend), l1 + l2 * std::cos(bend));  // parent->child
-    const float offset = std::atan2(cy, cx) * reflect;
     float r1 = wrapDeg((aim - offset) / kDegrees + flipParent - parent.arotation);
     const float sy = d.uniform && parent.ascaleX != 0 ? parent.ascaleY * sx / parent.ascaleX : parent.ascaleY;
     setApplied(pi, parent.ax, parent.ay, parent.arotation + r1 * alpha, sx, sy, 0, 0);

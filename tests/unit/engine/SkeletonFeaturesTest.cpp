@@ -231,6 +231,19 @@ TEST(SkeletonIk, StretchSoftnessAndKeyedMix) {
     expectNear(origin(pose, 2), {0, 10}, "mix 1");
 }
 
+// The upper bone scaled by 2 across itself only: the lower bone's tip runs on
+// an ellipse, and still reaches the target at (10, 10); the elbow stays 10
+// from the shoulder, the upper bone's length along its unscaled x axis.
+TEST(SkeletonIk, TwoBonesReachUnderAParentScaledUnequally) {
+    SkeletonData data =
+        parse(R"({"bones": [{"name": "root"}, {"name": "upper", "parent": "root", "length": 10, "scaleY": 2},
+      {"name": "lower", "parent": "upper", "x": 10, "length": 10}, {"name": "target", "parent": "root", "x": 10, "y": 10}],
+      "ik": [{"name": "reach", "bones": ["upper", "lower"], "target": "target"}]})");
+    SkeletonPose pose(data);
+    expectNear(tip(pose, 2, 10), {10, 10}, "hand");
+    EXPECT_NEAR(origin(pose, 2).length(), 10, 1e-3) << "elbow";
+}
+
 // One bone under a parent turned 90 degrees: the arm at (0, 5) turns to a
 // target at (10, 5), so its world x axis is the skeleton's x (local -90).
 // With stretch its 10 long bone scales by 3 to reach a target 30 away.
