@@ -1188,20 +1188,99 @@ void SkeletonPose::clipTriangles(size_t firstVertex, size_t firstIndex) const {
     for (int idx : _clippedIndices) _indices.push_back(idx + shift);
 }
 
+namespace {
+
+// The quad of a region attachment: the packed image, upright, inside the
+// attachment's box (the original, unstripped image stretched to the
+// attachment's size). `place` takes the quad's local space to skeleton space.
+QuadCommand regionQuad(const AttachmentData& a, const AtlasRegion& region, const AtlasPage& page,
+                       const AffineTransform& bone, AffineTransform& place) {
+    const float kx = a.width / (region.original.width > 0 ? region.original.width : 1);
+    const float ky = a.height / (region.original.height > 0 ? region.original.height : 1);
+    const AffineTransform inner{kx, 0, 0, ky, region.offset.x * kx, region.offset.y * ky};
+    const Size packed = region.rect.size;
+    QuadCommand q;
+    q.texture = page.path;
+    place = inner.then(regionBox(a, bone));
+    if (region.rotated) {
+        // Stored a quarter turn counter-clockwise: the page holds the
+        // image's top row as its left column, read upwards.
+        q.source = Rect(region.rect.origin.x, region.rect.origin.y, packed.height, packed.width);
+        q.size = Size(packed.height, packed.width);
+        const AffineTransform turn{0, -1, 1, 0, 0, packed.height};
+        place = turn.then(place);
+    } else {
+        q.source = region.rect;
+        q.size = packed;
+    }
+    return q;
+}
+
+}  // namespace
+
+void SkeletonPose::drawPart(Renderer& renderer, size_t s, const AtlasRegion& region, const AffineTransform& toWorld,
+                            const Color4B& colour, bool clipping) const {
+    const SlotData& slotData = _data.slots[s];
+    const Slot& slot = _slots[s];
+    const AttachmentData& a = *slot.attachment;
+    const AtlasPage& page = _data.atlas.pages[size_t(region.page)];
+    const bool additive = slotData.blend == BlendMode::Additive;
+    // Triangles in skeleton space first: a clip polygon is there.
+    if (a.type == AttachmentType::Region) {
+        AffineTransform place;
+        QuadCommand q = regionQuad(a, region, page, _bones[size_t(slotData.bone)].world, place);
+        q.transform = place.then(toWorld);
+        q.color = Color3B(colour.r, colour.g, colour.b);
+        q.opacity = colour.a;
+        q.additive = additive;
+        if (!clipping && !slotData.hasDark) {
+            renderer.drawQuad(q);
+            return;
+        }
+        // The quad as two triangles: local (x, y) shows page pixel
+        // (source x + x, source y + height - y).
+        _verts.clear();
+        _indices.clear();
+        const Rect& src = q.source;
+        for (Vec2 c : {Vec2(0, 0), Vec2(q.size.width, 0), Vec2(q.size.width, q.size.height), Vec2(0, q.size.height)})
+            _verts.push_back({place.apply(c), Vec2(src.origin.x + c.x, src.origin.y + src.size.height - c.y), colour});
+        for (int k : {0, 1, 2, 0, 2, 3}) _indices.push_back(k);
+    } else {
+        _world.resize(size_t(a.worldFloats()));
+        worldVertices(s, a, _world.data());
+        _verts.resize(size_t(a.vertexCount));
+        for (int i = 0; i < a.vertexCount; ++i) {
+            TriangleVertex& v = _verts[size_t(i)];
+            v.position = Vec2(_world[size_t(2 * i)], _world[size_t(2 * i + 1)]);
+            v.uv = region.pagePixel(a.uvs[size_t(2 * i)], a.uvs[size_t(2 * i + 1)]);
+            v.color = colour;
+        }
+        _indices.assign(a.triangles.begin(), a.triangles.end());
+    }
+    if (clipping) clipTriangles(0, 0);
+    if (_indices.empty()) return;
+    for (TriangleVertex& v : _verts) v.position = toWorld.apply(v.position);
+    TrianglesCommand t;
+    t.texture = page.path;
+    t.vertices = _verts.data();
+    t.vertexCount = _verts.size();
+    t.indices = _indices.data();
+    t.indexCount = _indices.size();
+    t.additive = additive;
+    t.twoColour = slotData.hasDark;
+    const Color4B dk = toColor4B(slot.dark);
+    t.dark = Color3B(dk.r, dk.g, dk.b);
+    renderer.drawTriangles(t);
+}
+
 void SkeletonPose::draw(Renderer& renderer, const AffineTransform& toWorld, uint8_t opacity, const Color3B& tint,
                         std::vector<std::string>* missing) const {
     int clipEnd = -2;  // the slot whose drawing ends the clip; -2: no clip
-    auto endClip = [&] {
-        clipEnd = -2;
-        _clipPieces.clear();
-        _clipPieceSizes.clear();
-    };
     for (int si : _drawOrder) {
         const size_t s = size_t(si);
         const SlotData& slotData = _data.slots[s];
         const Slot& slot = _slots[s];
-        const Bone& bone = _bones[size_t(slotData.bone)];
-        const AttachmentData* a = bone.active ? slot.attachment : nullptr;
+        const AttachmentData* a = _bones[size_t(slotData.bone)].active ? slot.attachment : nullptr;
         if (a && a->type == AttachmentType::Clipping) {
             startClip(s, *a);
             clipEnd = a->endSlot;
@@ -1214,88 +1293,21 @@ void SkeletonPose::draw(Renderer& renderer, const AffineTransform& toWorld, uint
             const std::string& name = regionName(slot, *a);
             if (std::find(missing->begin(), missing->end(), name) == missing->end()) missing->push_back(name);
         }
-        if (region) {
+        const bool clipping = clipEnd != -2;
+        // A clip of no area hides what it clips.
+        if (region && !(clipping && _clipPieceSizes.empty())) {
             const Color4B sc = toColor4B(slot.color);
             const Color4B colour(uint8_t(sc.r * a->color.r / 255 * tint.r / 255),
                                  uint8_t(sc.g * a->color.g / 255 * tint.g / 255),
                                  uint8_t(sc.b * a->color.b / 255 * tint.b / 255),
                                  uint8_t(unsigned(sc.a) * a->color.a / 255 * opacity / 255));
-            const AtlasPage& page = _data.atlas.pages[size_t(region->page)];
-            const bool clipping = clipEnd != -2;
-            if (colour.a > 0 && !(clipping && _clipPieceSizes.empty())) {
-                const bool additive = slotData.blend == BlendMode::Additive;
-                if (a->type == AttachmentType::Region) {
-                    // The packed image, upright, inside the attachment's box: the box is
-                    // the original (unstripped) image stretched to the attachment size.
-                    const float kx = a->width / (region->original.width > 0 ? region->original.width : 1);
-                    const float ky = a->height / (region->original.height > 0 ? region->original.height : 1);
-                    const AffineTransform inner{kx, 0, 0, ky, region->offset.x * kx, region->offset.y * ky};
-                    const Size packed = region->rect.size;
-                    QuadCommand q;
-                    q.texture = page.path;
-                    AffineTransform place = inner.then(regionBox(*a, bone.world));
-                    if (region->rotated) {
-                        // Stored a quarter turn counter-clockwise: the page holds the
-                        // image's top row as its left column, read upwards.
-                        q.source = Rect(region->rect.origin.x, region->rect.origin.y, packed.height, packed.width);
-                        q.size = Size(packed.height, packed.width);
-                        const AffineTransform turn{0, -1, 1, 0, 0, packed.height};
-                        place = turn.then(place);
-                    } else {
-                        q.source = region->rect;
-                        q.size = packed;
-                    }
-                    q.transform = place.then(toWorld);
-                    q.color = Color3B(colour.r, colour.g, colour.b);
-                    q.opacity = colour.a;
-                    q.additive = additive;
-                    if (!clipping && !slotData.hasDark) {
-                        renderer.drawQuad(q);
-                    } else {
-                        // The quad as two triangles: local (x, y) shows page
-                        // pixel (source x + x, source y + height - y).
-                        _verts.clear();
-                        _indices.clear();
-                        const Rect& src = q.source;
-                        for (Vec2 c : {Vec2(0, 0), Vec2(q.size.width, 0), Vec2(q.size.width, q.size.height),
-                                       Vec2(0, q.size.height)})
-                            _verts.push_back({place.apply(c),
-                                              Vec2(src.origin.x + c.x, src.origin.y + src.size.height - c.y), colour});
-                        for (int k : {0, 1, 2, 0, 2, 3}) _indices.push_back(k);
-                    }
-                } else {
-                    _world.resize(size_t(a->worldFloats()));
-                    worldVertices(s, *a, _world.data());
-                    _verts.resize(size_t(a->vertexCount));
-                    for (int i = 0; i < a->vertexCount; ++i) {
-                        TriangleVertex& v = _verts[size_t(i)];
-                        v.position = Vec2(_world[size_t(2 * i)], _world[size_t(2 * i + 1)]);
-                        v.uv = region->pagePixel(a->uvs[size_t(2 * i)], a->uvs[size_t(2 * i + 1)]);
-                        v.color = colour;
-                    }
-                    _indices.assign(a->triangles.begin(), a->triangles.end());
-                }
-                if (a->type == AttachmentType::Mesh || clipping || slotData.hasDark) {
-                    // Cut in skeleton space, where the clip polygon is, then placed.
-                    if (clipping) clipTriangles(0, 0);
-                    for (TriangleVertex& v : _verts) v.position = toWorld.apply(v.position);
-                    if (!_indices.empty()) {
-                        TrianglesCommand t;
-                        t.texture = page.path;
-                        t.vertices = _verts.data();
-                        t.vertexCount = _verts.size();
-                        t.indices = _indices.data();
-                        t.indexCount = _indices.size();
-                        t.additive = additive;
-                        t.twoColour = slotData.hasDark;
-                        const Color4B dk = toColor4B(slot.dark);
-                        t.dark = Color3B(dk.r, dk.g, dk.b);
-                        renderer.drawTriangles(t);
-                    }
-                }
-            }
+            if (colour.a > 0) drawPart(renderer, s, *region, toWorld, colour, clipping);
         }
-        if (clipEnd != -2 && (clipEnd == si)) endClip();
+        if (clipping && clipEnd == si) {
+            clipEnd = -2;
+            _clipPieces.clear();
+            _clipPieceSizes.clear();
+        }
     }
 }
 

@@ -117,6 +117,9 @@ private:
     const AtlasRegion* regionOf(const Slot& slot, const AttachmentData& a) const;
     const std::string& regionName(const Slot& slot, const AttachmentData& a) const;
     int frameOf(const Slot& slot, const AttachmentData& a) const;
+    // One region or mesh drawn: a quad, or triangles when clipped or tinted in two colours.
+    void drawPart(Renderer& renderer, size_t slot, const AtlasRegion& region, const AffineTransform& toWorld,
+                  const Color4B& colour, bool clipping) const;
     // Clipping: the clip polygon split into convex pieces, and triangles cut by it.
     void startClip(size_t slot, const AttachmentData& a) const;
     void clipTriangles(size_t firstVertex, size_t firstIndex) const;
