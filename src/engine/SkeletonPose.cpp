@@ -780,7 +780,9 @@ void SkeletonPose::applyPath(size_t index) {
                 space = setup < kEpsilon ? 0 : (setup + state.spacing) * worldLength / setup;
                 break;
             case PathConstraintData::SpacingFixed:
-                space = state.spacing;
+                // The older format scales a fixed spacing with the bone, as it does a length.
+                if (_data.formatMajor >= 4) space = state.spacing;
+                else space = setup < kEpsilon ? 0 : state.spacing * worldLength / setup;
                 break;
             case PathConstraintData::SpacingPercent:
                 space = state.spacing;
