@@ -440,18 +440,21 @@ void SkeletonPose::updateApplied(size_t i) {
         const M2 inv{p.d * id, -p.b * id, -p.c * id, p.a * id};
         r = times(inv, w);
     }
+    // r = [cos(rot) sx, cos(rot + 90 + shearY) sy; sin(rot) sx, sin(rot + 90 + shearY) sy]:
+    // the x axis gives rotation and scaleX, the y axis's length and angle
+    // from it scaleY and shearY (scaleY negative for a reflection).
     b.ashearX = 0;
     b.ascaleX = std::sqrt(r.a * r.a + r.c * r.c);
+    const float sign = r.a * r.d - r.b * r.c < 0 ? -1.0f : 1.0f;
+    b.ascaleY = sign * std::sqrt(r.b * r.b + r.d * r.d);
     if (b.ascaleX > 0.0001f) {
-        const float det = r.a * r.d - r.b * r.c;
-        b.ascaleY = det / b.ascaleX;
-        b.ashearY = atan2Deg(r.a * r.b + r.c * r.d, det);
         b.arotation = atan2Deg(r.c, r.a);
+        b.ashearY = wrapDeg(atan2Deg(sign * r.d, sign * r.b) - b.arotation - 90);
     } else {
         b.ascaleX = 0;
-        b.ascaleY = std::sqrt(r.b * r.b + r.d * r.d);
+        b.ascaleY = std::fabs(b.ascaleY);
         b.ashearY = 0;
-        b.arotation = 90 - atan2Deg(r.d, r.b);
+        b.arotation = atan2Deg(r.d, r.b) - 90;
     }
     b.appliedValid = true;
 }

@@ -286,6 +286,30 @@ TEST(SkeletonTransformConstraint, MixesBringTheBoneTowardsTheTarget) {
     }
 }
 
+// A world constraint moves the bone onto a target that is turned, sheared
+// or reflected; a local constraint after it with every mix 0 reads the
+// bone's local values back from that world transform and rebuilds it: the
+// bone's axes come out as they went in.
+TEST(SkeletonTransformConstraint, LocalValuesAreReadBackFromAChangedWorldTransform) {
+    const char* targets[] = {R"("rotation": 30, "scaleX": 2, "scaleY": 1.5)", R"("rotation": 120, "shearY": 25)",
+                             R"("rotation": -40, "scaleY": -1.5, "shearY": -10)"};
+    for (const char* t : targets) {
+        SkeletonData data =
+            parse(std::string(R"({"bones": [{"name": "root"}, {"name": "p", "parent": "root", "x": 5, "rotation": 15},
+          {"name": "b", "parent": "p", "x": 10}, {"name": "t", "parent": "root", "x": 50, )") +
+                  t + R"(}],
+          "transform": [{"name": "world", "order": 0, "bones": ["b"], "target": "t"},
+                        {"name": "again", "order": 1, "bones": ["b"], "target": "t", "local": true,
+                         "rotateMix": 0, "translateMix": 0, "scaleMix": 0, "shearMix": 0}]})");
+        SkeletonPose pose(data);
+        const AffineTransform& want = pose.bones()[3].world;
+        const AffineTransform& got = pose.bones()[2].world;
+        expectNear(origin(pose, 2), {50, 0}, std::string(t) + ": origin");
+        expectNear({got.a, got.b}, {want.a, want.b}, std::string(t) + ": x axis");
+        expectNear({got.c, got.d}, {want.c, want.d}, std::string(t) + ": y axis");
+    }
+}
+
 // A straight path from (0, 0) to (30, 30), its handles at the thirds (so
 // the curve runs at constant speed), sqrt(1800) = 42.43 long. Three bones 10
 // long, spaced by their length: along the path at 0, 10 and 20 and turned
