@@ -242,6 +242,15 @@ TEST(SkeletonIk, TwoBonesReachUnderAParentScaledUnequally) {
     SkeletonPose pose(data);
     expectNear(tip(pose, 2, 10), {10, 10}, "hand");
     EXPECT_NEAR(origin(pose, 2).length(), 10, 1e-3) << "elbow";
+    // The same arm under a root turned 90 degrees and doubled: the target at
+    // (-20, 20) is (10, 10) in the root's units.
+    SkeletonData turned = parse(R"({"bones": [{"name": "root", "rotation": 90, "scaleX": 2, "scaleY": 2},
+      {"name": "upper", "parent": "root", "length": 10}, {"name": "lower", "parent": "upper", "x": 10, "length": 10},
+      {"name": "target", "x": -20, "y": 20}],
+      "ik": [{"name": "reach", "bones": ["upper", "lower"], "target": "target"}]})");
+    SkeletonPose turnedPose(turned);
+    expectNear(tip(turnedPose, 2, 10), {-20, 20}, "hand under a turned root");
+    expectNear(origin(turnedPose, 2), {0, 20}, "elbow under a turned root");
 }
 
 // One bone under a parent turned 90 degrees: the arm at (0, 5) turns to a
