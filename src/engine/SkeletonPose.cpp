@@ -48,7 +48,7 @@ M2 inheritedMatrix(TransformMode mode, const M2& p, float& fromAngle) {
         return {p.a, -p.c * s, p.c, p.a * s};
     }
     fromAngle = 90 - atan2Deg(p.d, p.b);
-    return {0, p.b, 0, p.d};
+    return {0, -p.b, 0, p.d};
 }
 
 // The bone's world matrix from its parent's, as its transform mode takes it.
