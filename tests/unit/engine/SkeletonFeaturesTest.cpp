@@ -598,3 +598,35 @@ TEST(SkeletonNewerFormat, BothExportsOfOneAnimationPoseAlike) {
         EXPECT_NEAR(ca.a, cb.a, 1e-3) << at;
     }
 }
+
+// A curve is sampled once at load and solved by a few Newton steps: against
+// the curve solved exactly (bisection in double precision) it is within a
+// ten-thousandth of the value's range everywhere, also for a curve that is flat
+// at both ends and one whose time control points sit on the keys.
+TEST(SkeletonCurves, SampledCurvesMatchTheExactCurve) {
+    struct Case {
+        float cx1, cy1, cx2, cy2;
+    };
+    const Case cases[] = {
+        {0.25f, 0.1f, 0.25f, 1}, {1, 0, 0, 1}, {0, 0, 1, 1}, {0.9f, -0.5f, 0.1f, 1.5f}, {0.5f, 0, 0.5f, 1}};
+    for (const Case& c : cases) {
+        Timeline t;
+        t.times = {0, 2};
+        t.keys = {10, 30};
+        t.kinds = {Timeline::Curved, Timeline::Linear};
+        t.first = {0, 0};
+        t.curves.push_back(Timeline::makeBezier(0, 10, 2 * c.cx1, 10 + 20 * c.cy1, 2 * c.cx2, 10 + 20 * c.cy2, 2, 30));
+        auto bez = [](double p1, double p2, double s) {
+            const double u = 1 - s;
+            return 3 * u * u * s * p1 + 3 * u * s * s * p2 + s * s * s;
+        };
+        for (int i = 0; i <= 200; ++i) {
+            const double k = i / 200.0;
+            double lo = 0, hi = 1;
+            for (int n = 0; n < 100; ++n) (bez(c.cx1, c.cx2, (lo + hi) / 2) < k ? lo : hi) = (lo + hi) / 2;
+            const double want = 10 + 20 * bez(c.cy1, c.cy2, (lo + hi) / 2);
+            EXPECT_NEAR(t.valueAt(0, 0, float(2 * k)), want, 0.002)
+                << "curve " << c.cx1 << ", " << c.cy1 << ", " << c.cx2 << ", " << c.cy2 << " at " << k;
+        }
+    }
+}
