@@ -12,6 +12,7 @@ void RecordingRenderer::drawQuad(const QuadCommand& q) {
     c.color = Color4B(q.color, q.opacity);
     c.opacity = q.opacity;
     c.additive = q.additive;
+    c.premultiplied = q.premultiplied;
     _commands.push_back(std::move(c));
 }
 
@@ -51,6 +52,7 @@ void RecordingRenderer::drawTriangles(const TrianglesCommand& t) {
         c.opacity = c.color.a;
     }
     c.additive = t.additive;
+    c.premultiplied = t.premultiplied;
     c.twoColour = t.twoColour;
     c.dark = t.dark;
     _commands.push_back(std::move(c));

@@ -20,6 +20,7 @@ public:
         uint8_t opacity = 255;
         float fontSize = 0;
         bool additive = false;
+        bool premultiplied = false;
         // Triangles: copies of the vertices and indices, and the dark colour.
         std::vector<TriangleVertex> vertices;
         std::vector<int> indices;

@@ -25,7 +25,8 @@ struct QuadCommand {
     Color3B color;              // tint, multiplied in
     uint8_t opacity = 255;
     bool flipX = false, flipY = false;
-    bool additive = false;  // its colour adds to what lies below (glows) instead of covering it
+    bool additive = false;       // its colour adds to what lies below (glows) instead of covering it
+    bool premultiplied = false;  // the image file holds its colours multiplied by their alpha
 };
 
 // A corner of a textured triangle: where it lies in world space, the image
@@ -47,6 +48,7 @@ struct TrianglesCommand {
     const int* indices = nullptr;
     size_t indexCount = 0;
     bool additive = false;
+    bool premultiplied = false;  // as QuadCommand::premultiplied
     // Two-colour tint: the image's white takes the vertex colour and its
     // black takes `dark` (each channel in between mixes the two).
     bool twoColour = false;

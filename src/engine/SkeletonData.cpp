@@ -222,7 +222,8 @@ bool parseAtlas(const std::string& text, const std::string& folder, Atlas& out, 
         std::vector<float> v = numbers(value);
         if (!region) {
             if (key == "size" && v.size() >= 2) out.pages.back().size = Size(v[0], v[1]);
-            continue;  // format, filter, repeat, pma: nothing to do headless
+            else if (key == "pma") out.pages.back().premultiplied = value == "true";
+            continue;  // format, filter, repeat: nothing to do headless
         }
         if (key == "rotate") region->rotated = value == "true" || value == "90";
         else if (key == "xy" && v.size() >= 2) region->rect.origin = Vec2(v[0], v[1]);

@@ -36,6 +36,7 @@ struct AtlasRegion {
 struct AtlasPage {
     std::string name, path;
     Size size;
+    bool premultiplied = false;  // "pma: true": colours stored multiplied by alpha
 };
 
 struct Atlas {

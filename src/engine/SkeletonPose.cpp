@@ -1238,6 +1238,7 @@ void SkeletonPose::drawPart(Renderer& renderer, size_t s, const AtlasRegion& reg
         q.color = Color3B(colour.r, colour.g, colour.b);
         q.opacity = colour.a;
         q.additive = additive;
+        q.premultiplied = page.premultiplied;
         if (!clipping && !slotData.hasDark) {
             renderer.drawQuad(q);
             return;
@@ -1272,6 +1273,7 @@ void SkeletonPose::drawPart(Renderer& renderer, size_t s, const AtlasRegion& reg
     t.indices = _indices.data();
     t.indexCount = _indices.size();
     t.additive = additive;
+    t.premultiplied = page.premultiplied;
     t.twoColour = slotData.hasDark;
     const Color4B dk = toColor4B(slot.dark);
     t.dark = Color3B(dk.r, dk.g, dk.b);

@@ -80,8 +80,8 @@ private:
         int pixels = 0;
         unsigned long long lastFrame = 0;
     };
-    Image& image(std::string_view path);
-    SDL_Texture* inverted(std::string_view path, Image& img);
+    Image& image(std::string_view path, bool premultiplied = false);
+    SDL_Texture* inverted(std::string_view path, bool premultiplied, Image& img);
     TTF_Font* font(std::string_view path, int pixelSize, bool bold);
     TextLine* textLine(TTF_Font* font, const std::string& key, const std::string& line, const Color3B& colour);
     // Draws a texture region onto the local rectangle (0,0)-(size) mapped by `toWorld`.

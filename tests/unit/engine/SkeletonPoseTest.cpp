@@ -158,6 +158,7 @@ TEST(SkeletonPoseAtlas, NewerLineFormatReadsBoundsOffsetsAndDegrees) {
                    "stem\nbounds: 30, 0, 5, 6\n",
                    "", atlas, error))
         << error;
+    EXPECT_TRUE(atlas.pages[0].premultiplied);
     const AtlasRegion& leaf = atlas.regions.at("leaf");
     EXPECT_TRUE(leaf.rotated);
     EXPECT_EQ(leaf.rect, Rect(2, 4, 10, 20));
