@@ -271,6 +271,9 @@ int runSkeleton(const std::vector<std::string>& args) {
     using ojson = nlohmann::ordered_json;
     ojson out = ojson::object();
     out["file"] = o.json;
+    // The header's version and the format it was read as.
+    out["version"] = data.version.empty() ? ojson(nullptr) : ojson(data.version);
+    out["format"] = data.formatMajor >= 4 ? "4.x" : "3.x";
     out["skin"] = pose.skinName();
     out["skins"] = ojson::array();
     for (const auto& s : data.skins) out["skins"].push_back(s.name);

@@ -22,6 +22,7 @@ for key in x y width height; do
 done
 [[ "$out" == *'"name":"attack","duration":'* ]] || fail "no attack animation with its duration in: ${out:0:200}"
 [[ "$out" == *'"name":"weapon","parent":"armR"'* ]] || fail "no weapon bone under armR"
+[[ "$out" == *'"version":"3.8.99","format":"3.x"'* ]] || fail "the header's version and the format read: ${out:0:120}"
 
 env -u DISPLAY -u WAYLAND_DISPLAY "$exe" skeleton "$hero.json" --animation attack --time 0.15 --png "$dir/hero.png" --scale 0.5 >"$dir/attack.json" 2>"$dir/err" \
   || fail "--animation --png: $(cat "$dir/err")"
@@ -56,7 +57,7 @@ cp "$hero.png" "$dir/kit.png"
 printf 'kit.png\nsize: 256,1024\narmL\n  xy: 186, 406\n  size: 44, 110\n' >"$dir/kit.atlas"
 rig() { # rig FILE BONE-X SLOT-EXTRA ATTACHMENT
   cat >"$1" <<JSON
-{"skeleton": {"spine": "3.8.99"}, "bones": [{"name": "root", "x": $2}],
+{"skeleton": {"spine": "4.2.05"}, "bones": [{"name": "root", "x": $2}],
  "slots": [{"name": "arm", "bone": "root", "attachment": "armL"$3}],
  "skins": [{"name": "default", "attachments": {"arm": {"armL": $4}}}]}
 JSON
@@ -67,7 +68,7 @@ mesh='{"type": "mesh", "uvs": [0, 0, 1, 0, 1, 1, 0, 1], "triangles": [0, 1, 2, 0
 rig "$dir/kit-pro.json" 0 "" "$region"
 headless() { env -u DISPLAY -u WAYLAND_DISPLAY "$exe" skeleton "$@"; }
 headless "$dir/kit-pro.json" --png "$dir/kit.png.out" >"$dir/out" 2>"$dir/err"; rc=$?
-[ $rc -eq 0 ] && [ -s "$dir/kit.png.out" ] && grep -q '"missingRegions":\[\]' "$dir/out" \
+[ $rc -eq 0 ] && [ -s "$dir/kit.png.out" ] && grep -q '"missingRegions":\[\]' "$dir/out" && grep -q '"format":"4.x"' "$dir/out" \
   || fail "kit-pro.json with kit.atlas: exit $rc: $(cat "$dir/err")"
 # Additive parts add light to what lies below: on the transparent default
 # nothing shows (exit 4), over a black background the arm does.
