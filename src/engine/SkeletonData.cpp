@@ -402,15 +402,15 @@ struct Reader {
     // A timeline of numbers named in each key.
     // `unwrap`: angles turning the short way between keys (the older format's
     // rotations), so every curve runs between the unwrapped keys.
-    void readNumbers(const json& list, std::initializer_list<Value> spec, Timeline& t, AnimationData& anim,
+    void readNumbers(const json& list, std::initializer_list<Value> fields, Timeline& t, AnimationData& anim,
                      const std::string& where, bool unwrap = false) {
-        t.values = int(spec.size());
+        t.values = int(fields.size());
         Keys keys{t, {}};
         float values[8];
         for (const auto& k : list) {
             int v = 0;
-            for (const Value& s : spec) {
-                const float def = s.sameAs >= 0 ? values[s.sameAs] / spec.begin()[s.sameAs].scale : s.def;
+            for (const Value& s : fields) {
+                const float def = s.sameAs >= 0 ? values[s.sameAs] / fields.begin()[s.sameAs].scale : s.def;
                 values[v++] = num(k, s.name, def) * s.scale;
             }
             keys.add(k, num(k, "time", 0), values);
