@@ -304,6 +304,22 @@ TEST_F(SkeletonNodeTest, EventsReachTheListenerEachTimeTheAnimationPassesThem) {
     EXPECT_EQ(seen, (std::vector<std::string>{"attack:hit:7:left", "attack:hit:7:right"})) << "once when not looping";
 }
 
+// A listener that removes the node (its last owner) while more calls of the
+// same frame are pending: the node lives until they are made.
+TEST_F(SkeletonNodeTest, AListenerMayRemoveTheNodeWhileMoreCallsArePending) {
+    auto* s = load(R"({"bones": [{"name": "root"}], "events": {"a": {}, "b": {}},
+      "animations": {"go": {"events": [{"time": 0.01, "name": "a"}, {"time": 0.01, "name": "b"}]}}})");
+    frames(2);  // the autorelease pool has let go: the scene is the only owner
+    std::vector<std::string> seen;
+    s->setEventListener([&](TrackEntry*, const SkeletonEvent& ev) {
+        seen.push_back(ev.name);
+        if (ev.name == "a") s->removeFromParent();
+    });
+    s->setAnimation(0, "go", false);
+    frames(2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
+}
+
 TEST_F(SkeletonNodeTest, AdditiveSlotsAreDrawnAddingAndUnsupportedPartsAreReportedOnceAndSkipped) {
     const std::string json = R"({
       "skeleton": {"spine": "4.2.10"},
