@@ -443,6 +443,7 @@ TEST(SkeletonNewerFormat, CurvesAreArraysInTheTimelinesUnits) {
       "animations": {
         "ease": {"bones": {"root": {"rotate": [{"value": 0, "curve": [0.333333, 0, 0.666667, 90]}, {"time": 1, "value": 90}]}}},
         "over": {"bones": {"root": {"rotate": [{"curve": [0.333333, 120, 0.666667, 120]}, {"time": 1, "value": 90}]}}},
+        "hold": {"bones": {"root": {"rotate": [{"value": 10, "curve": "stepped"}, {"time": 1, "value": 90}]}}},
         "move": {"bones": {"root": {"translate": [{"curve": [1, 0, 2, 100, 1, 30, 2, 30]}, {"time": 3, "x": 100, "y": 30}]}}},
         "fade": {"slots": {"s": {"rgba": [{"color": "ffffffff", "curve": [0.333333, 1, 0.666667, 1, 0.333333, 1,
           0.666667, 1, 0.333333, 1, 0.666667, 1, 0.333333, 1, 0.666667, 1]}, {"time": 1, "color": "ffffff00"}]}}}}})");
@@ -456,6 +457,8 @@ TEST(SkeletonNewerFormat, CurvesAreArraysInTheTimelinesUnits) {
     EXPECT_NEAR(at("ease", 0.25f).rotation, 14.0625f, 1e-2);
     EXPECT_NEAR(at("ease", 0.5f).rotation, 45, 1e-2);
     EXPECT_NEAR(at("over", 0.5f).rotation, 101.25f, 1e-2);
+    EXPECT_NEAR(at("hold", 0.9f).rotation, 10, 1e-6) << "stepped: held until the next key";
+    EXPECT_NEAR(at("hold", 1).rotation, 90, 1e-6);
     EXPECT_NEAR(at("move", 1).x, 25.926f, 1e-2);
     EXPECT_NEAR(at("move", 1).y, 21.111f, 1e-2);
     EXPECT_NEAR(at("move", 1.5f).x, 50, 1e-2);
