@@ -164,8 +164,9 @@ bool drawPng(const engine::SkeletonPose& pose, const Options& o, const engine::R
         const uint8_t* p = &shot.rgba[i];
         visible = p[3] != bg.a || (p[3] > 0 && (p[0] != bg.r || p[1] != bg.g || p[2] != bg.b));
     }
-    if (!engine::writePng(o.png, shot.width, shot.height, shot.rgba)) {
-        error = "cannot write " + o.png;
+    std::string why;
+    if (!engine::writePng(o.png, shot.width, shot.height, shot.rgba, &why)) {
+        error = "cannot write " + why;
         return false;
     }
     return true;
