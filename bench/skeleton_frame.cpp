@@ -5,7 +5,8 @@
 // Each frame advances the SkeletonAnimation node by 1/60 s (every timeline
 // applied, bones and constraints updated) and draws it to a renderer that
 // draws nothing. Counters: allocs_per_frame (heap allocations, counted by
-// this program's own operator new, once warm), curves, slots.
+// this program's own operator new, once warm), curves, slots. BM_CurveSolve
+// times 450 curves solved at one time each, the curves' part of a frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@
 #include "engine/Png.h"
 #include "engine/Renderer.h"
 #include "engine/SkeletonAnimation.h"
+#include "engine/SkeletonData.h"
 
 namespace {
 std::atomic<long long> allocations{0};
@@ -172,6 +174,31 @@ void BM_SkeletonFrame(benchmark::State& state) {
     dropRig(rig);
 }
 BENCHMARK(BM_SkeletonFrame)->ArgName("newer_format")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+// 450 bezier curves each solved at one time, as a frame of the stress rig
+// does: the share of the frame spent on curves.
+void BM_CurveSolve(benchmark::State& state) {
+    Timeline t;
+    for (int k = 0; k <= 450; ++k) {
+        t.times.push_back(float(k) * 0.1f);
+        t.keys.push_back(float((k * 37) % 60) - 30);
+    }
+    t.kinds.assign(t.times.size(), Timeline::Curved);
+    for (size_t k = 0; k + 1 < t.times.size(); ++k) {
+        t.first.push_back(uint32_t(t.curves.size()));
+        const float t0 = t.times[k], v0 = t.keys[k], v1 = t.keys[k + 1];
+        t.curves.push_back(Timeline::makeBezier(t0, v0, t0 + 0.03f, v0, t0 + 0.07f, v1, t0 + 0.1f, v1));
+    }
+    t.first.push_back(0);
+    float phase = 0, sum = 0;
+    for (auto _ : state) {
+        phase = phase > 0.099f ? 0 : phase + 0.0017f;
+        for (size_t k = 0; k < 450; ++k) sum += t.valueAt(k, 0, t.times[k] + phase);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.counters["curves"] = 450;
+}
+BENCHMARK(BM_CurveSolve)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -140,7 +140,7 @@ float Timeline::curveAt(size_t i, int v, float time, float from, float to) const
     const float s0 = float(j) / kSamples, s1 = float(j + 1) / kSamples;
     const float dx = b.sx[j + 1] - b.sx[j];
     float s = dx > 0 ? s0 + (s1 - s0) * (time - b.sx[j]) / dx : s0;
-    for (int n = 0; n < 3; ++n) {
+    for (int n = 0; n < 2; ++n) {
         const float slope = bezierSlope(b.x, s);
         if (std::fabs(slope) < 1e-6f) break;
         s = std::clamp(s - (bezierAt(b.x, s) - time) / slope, s0, s1);
