@@ -915,7 +915,8 @@ void SkeletonPose::applyPath(size_t index) {
         if (state.mixRotate > 0) {
             float r;
             if (tangents) r = _positions[i * 3 + 2];
-            else if (hasNext && _spaces[i + 1] == 0) r = _positions[(i + 1) * 3 + 2];
+            else if (hasNext && (_spaces[i + 1] == 0 || dx * dx + dy * dy < kEpsilon * kEpsilon))
+                r = _positions[(i + 1) * 3 + 2];  // no step to aim along: the path's own direction
             else r = std::atan2(dy, dx);
             r -= std::atan2(b.world.b, b.world.a);
             if (tip) {

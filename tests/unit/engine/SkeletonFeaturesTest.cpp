@@ -360,6 +360,30 @@ TEST(SkeletonPathConstraint, BonesAreSpacedAlongThePathAndTurnedToIt) {
     }
 }
 
+// Chain mode along a straight path (0, 0) to (30, 0), points 15 apart: each
+// bone turns towards the next point, and without a rotation offset the next
+// bone starts at the tip of the one before, so three bones 10 long lie at 0,
+// 10 and 20; with an offset (a whole turn) they sit on the points, 15 apart.
+TEST(SkeletonPathConstraint, AChainWithoutOffsetStaysJoined) {
+    for (auto [offset, step] : {std::pair{"0", 10.0f}, {"360", 15.0f}}) {
+        SkeletonData data = parse(std::string(R"({"bones": [{"name": "root"},
+            {"name": "b0", "parent": "root", "y": 40, "length": 10}, {"name": "b1", "parent": "root", "y": 40, "length": 10},
+            {"name": "b2", "parent": "root", "y": 40, "length": 10}],
+          "slots": [{"name": "rail", "bone": "root", "attachment": "rail"}],
+          "skins": [{"name": "default", "attachments": {"rail": {"rail": {"type": "path", "vertexCount": 6,
+            "vertices": [-10, 0, 0, 0, 10, 0, 20, 0, 30, 0, 40, 0]}}}}],
+          "path": [{"name": "ride", "bones": ["b0", "b1", "b2"], "target": "rail", "rotateMode": "chain",
+                    "spacingMode": "fixed", "spacing": 15, "rotation": )") +
+                                  offset + "}]}");
+        SkeletonPose pose(data);
+        for (size_t b = 0; b < 3; ++b) {
+            const std::string what = std::string("offset ") + offset + ", bone " + std::to_string(b);
+            expectNear(origin(pose, b + 1), {step * float(b), 0}, what, 1e-2f);
+            expectNear(pose.bones()[b + 1].world.apply({1, 0}) - origin(pose, b + 1), {1, 0}, what + " direction");
+        }
+    }
+}
+
 // An L-shaped clip (the square 0..10 without its top-right quarter: 75
 // square units) over a 20 x 20 region covering 0..20: what is drawn is the L,
 // each vertex showing the page pixel under it (x, 20 - y). The slot after
