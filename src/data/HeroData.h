@@ -42,8 +42,8 @@ public:
     static BigNumber contributionAtLevel(const std::string& baseDps, const std::string& baseDpsExp, bool tappingHero,
                                          int level);
     // 1.07^(level - 1) x 100 as a whole number up to level 501; beyond, each
-    // level adds 7 % of its chunked price factor. Positive and growing at
-    // every level.
+    // level adds less damage per coin than the one before, and from level
+    // 50,001 on the factor holds. Positive and never falling.
     static BigNumber contributionFactor(int level);
 
     std::unique_ptr<DBHero> hero;
