@@ -120,6 +120,9 @@ UPGRADE_FLOOR = 5
 # place); the tapping hero's by TAP_UPGRADE_PRICE instead.
 UPGRADE_PRICE = 3
 TAP_UPGRADE_PRICE = 1.5
+# The first upgrades of the tapping hero may cost less than TAP_UPGRADE_PRICE
+# (one factor per upgrade, in order; the rest at TAP_UPGRADE_PRICE).
+TAP_UPGRADE_PRICES = []
 UPGRADE_NAMES = ["Sharpened Steel", "Lucky Charm", "Veteran Training", "Heroic Resolve", "Ancient Relic",
                  "Legendary Might"]
 
@@ -145,7 +148,9 @@ def hero_economy():
             plan = [(level, max(UPGRADE_FLOOR, int(round(pct * fall))), res) for level, pct, res in UPGRADES]
         ups = []
         for j, (level, pct, res) in enumerate(plan):
-            raw = hero["price"] * 1.07 ** level * (TAP_UPGRADE_PRICE if k == 0 else UPGRADE_PRICE) * (1 + j)
+            factor = (TAP_UPGRADE_PRICES[j] if j < len(TAP_UPGRADE_PRICES) else TAP_UPGRADE_PRICE) if k == 0 \
+                else UPGRADE_PRICE
+            raw = hero["price"] * 1.07 ** level * factor * (1 + j)
             cut = 10 ** max(len(str(int(raw))) - 4, 0)
             ups.append({"id": 5000 + k * 10 + j, "name": UPGRADE_NAMES[j], "level": level, "res": res,
                         "pct": pct, "price": int(round(raw / cut)) * cut})
@@ -272,6 +277,20 @@ ARTIFACT_LEVELS = 26  # rows 0..25: level L reads row L (icon stages change at 5
 # (millions) take the points of runs in the 200s.
 ARTIFACT_LEVEL_PRICE = 100
 ARTIFACT_LEVEL_GROWTH = 1.6
+# The damage, gold and prestige-point bonuses (a percentage of the value they
+# raise) grow by ARTIFACT_BONUS_GROWTH a level from ARTIFACT_BONUS_FROM on
+# instead of by a fixed step; timers, durations and discounts keep their step.
+ARTIFACT_BONUS_EFFECTS = {301, 302, 303, 305, 309, 311, 312, 315, 321, 322, 323, 324}
+ARTIFACT_BONUS_GROWTH = 1.0
+ARTIFACT_BONUS_FROM = 1
+
+
+def artifact_number(eid, first, growth, level):
+    """The effect's number at an artifact level (1 on)."""
+    if eid in ARTIFACT_BONUS_EFFECTS and ARTIFACT_BONUS_GROWTH > 1 and level > ARTIFACT_BONUS_FROM:
+        base = first + growth * (ARTIFACT_BONUS_FROM - 1)
+        return int(round(base * ARTIFACT_BONUS_GROWTH ** (level - ARTIFACT_BONUS_FROM)))
+    return first + growth * (level - 1)
 
 # (title, text, kind, key, steps, rewards)
 ACHIEVEMENTS = [
@@ -321,7 +340,7 @@ def sql():
         aid = 6000 + order
         out.append("INSERT INTO artifact VALUES (%d,%s,%d,%d,%s);" % (aid, q(name), order, 1 + order % 3, zeros(9)))
         for level in range(ARTIFACT_LEVELS):
-            text = ";".join("%d,%d" % (eid, first + growth * (level - 1)) for eid, first, growth in effects) \
+            text = ";".join("%d,%d" % (eid, artifact_number(eid, first, growth, level)) for eid, first, growth in effects) \
                 if level > 0 else ";".join("%d,0" % eid for eid, _, _ in effects)
             price = three_digits(ARTIFACT_LEVEL_PRICE * ARTIFACT_LEVEL_GROWTH ** (level - 1))
             out.append("INSERT INTO artifact_single VALUES (%d,%d,%d,%s,%s,%s);" % (

@@ -191,6 +191,7 @@ void AutoPlayer::watchOpponent(ZoneNode* battle) {
 void AutoPlayer::watchCoins(double now) {
     if (now < nextCoinCheck) return;
     nextCoinCheck = now + 1.0;
+    if (firstHire < 0 && heroesHired() > 0) firstHire = now;
     Offer best;
     bool any = false;
     double log10TopPrice = -1;

@@ -97,6 +97,8 @@ public:
     // damage per coin), sampled once a second, and when it began.
     double idleCoinsLongest() const { return idleLongest; }
     double idleCoinsLongestFrom() const { return idleLongestFrom; }
+    // When the first DPS hero was hired (-1: not yet), seen once a second.
+    double firstHireAt() const { return firstHire; }
     // The highest level of any hero, the tapping hero included.
     static int heroMaxLevel();
     // DPS heroes with at least one level.
@@ -211,6 +213,7 @@ private:
     double nextCoinCheck = 0;
     double idleSince = -1;  // -1: the coins are not idle
     double idleLongest = 0, idleLongestFrom = 0;
+    double firstHire = -1;
     mutable std::vector<Quote> quotes;
     AutoPlayerPrestige prestige;
 };

@@ -49,7 +49,7 @@ void printSimHelp() {
         "   \"samples\": every 5 simulated minutes and at the end, the rows of\n"
         "     \"samples_columns\" (zone, run, unspent coins, bucks, prestige points,\n"
         "     lifetime points and the highest hero level),\n"
-        "   \"log10_next_point_price\"}\n";
+        "   \"log10_next_point_price\", \"first_dps_hero_at\" (simulated second; null: none)}\n";
     help.tables.push_back({"Options",
                            {{"--hours H", "simulated hours to play (above 0, at most 1000)"},
                             {"--data-dir DIR",

@@ -218,6 +218,7 @@ SimSummary Simulation::summary(double wallSeconds) const {
     s.samples = player->samples();
     s.samples.push_back(player->sampleNow(simulatedSeconds()));
     s.nextPointPrice = player->prestigeLoop().nextPointPrice();
+    s.firstHireAt = player->firstHireAt();
     return s;
 }
 
@@ -267,6 +268,8 @@ nlohmann::ordered_json SimSummary::toJson() const {
                             "log10_points", "log10_lifetime", "top_hero_level"};
     j["samples"] = sampleRows;
     j["log10_next_point_price"] = log10Text(nextPointPrice);
+    j["first_dps_hero_at"] =
+        firstHireAt < 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(round2(firstHireAt));
     j["prestiges"] = prestiges;
     j["artifacts_owned"] = artifactsOwned;
     j["prestige_points"] =

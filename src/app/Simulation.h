@@ -70,6 +70,7 @@ struct SimSummary {
     std::vector<AutoPlayerPrestige::Reset> resets;
     std::vector<AutoPlayer::Sample> samples;
     double nextPointPrice = -1;  // log10, -1: nothing left to buy
+    double firstHireAt = -1;     // simulated second of the first DPS hero, -1: none
 
     nlohmann::ordered_json toJson() const;
 };
