@@ -48,7 +48,7 @@ A stall is the time from reaching a zone to reaching the next (the zone a
 run ends in stalls until its end). The wall is the first zone from which the
 median stall over five zones exceeds 5 minutes.
 
-  python3 bench/sweep.py [--exe build/tapbattle] [--seeds 1-10] [--taps 2,5]
+  python3 bench/sweep.py [--exe build/tapbattle] [--seeds 1-10] [--long-seeds LIST] [--taps 2,5]
                          [--suites LIST] [--jobs N] [--first-hours 4] [--days 7]
                          [--assets DIR] [--out DIR] [--keep DIR | --read DIR]
 
@@ -82,6 +82,7 @@ import matplotlib.pyplot as plt  # noqa: E402
 
 WALL_STALL = 300.0
 WALL_SPAN = 5
+LONG_SUITES = ("long", "longnovideo", "noartifacts")
 DAY = 86400.0
 
 
@@ -157,7 +158,8 @@ def suites(args):
     games = []
     for suite in args.suites:
         hours, flags, paces = plan[suite]
-        for seed in args.seeds:
+        seeds = args.long_seeds if suite in LONG_SUITES and args.long_seeds else args.seeds
+        for seed in seeds:
             for taps in paces:
                 games.append(Game(suite, seed, taps, hours, flags))
     return games
@@ -595,6 +597,7 @@ def main():
     ap = argparse.ArgumentParser(description="Many bot games, their targets and one HTML report.")
     ap.add_argument("--exe", default="build/tapbattle")
     ap.add_argument("--seeds", default="1-10", help="seeds, as 1-10 or 1,4,7")
+    ap.add_argument("--long-seeds", default="", help="seeds of the seven-day suites (default: --seeds)")
     ap.add_argument("--taps", default="2,5", help="tapping paces, comma-separated")
     ap.add_argument("--suites", default=",".join(GROUPS), help="which suites to play (see the header)")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1, help="games played at once")
@@ -608,6 +611,7 @@ def main():
     args = ap.parse_args()
     try:
         args.seeds = seed_list(args.seeds)
+        args.long_seeds = seed_list(args.long_seeds)
     except ValueError:
         ap.error("--seeds: numbers like 1-10 or 1,4,7")
     args.taps = [t.strip() for t in args.taps.split(",") if t.strip()]
