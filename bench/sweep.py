@@ -54,7 +54,8 @@ median stall over five zones exceeds 5 minutes.
 
 --out DIR writes DIR/index.html and its pictures (default docs/sweep);
 --keep DIR keeps every game's CSV and summary, --read DIR makes the report
-from games kept before (nothing is played). --jobs defaults to every core.
+from games kept before (nothing is played; --made-by TEXT names the commands
+that played them in the report). --jobs defaults to every core.
 --pictures DIR also writes the README's balance pictures there (first run,
 loop at 2 and 5 taps a second).
 
@@ -608,6 +609,7 @@ def main():
     ap.add_argument("--pictures", default="", help="also write the README's balance pictures to this folder")
     ap.add_argument("--keep", default="", help="keep every game's CSV and summary in this folder")
     ap.add_argument("--read", default="", help="make the report from games kept before")
+    ap.add_argument("--made-by", default="", help="the commands that played the games, for a report made with --read")
     args = ap.parse_args()
     try:
         args.seeds = seed_list(args.seeds)
@@ -678,7 +680,7 @@ def main():
                     zone_picture(os.path.join(args.pictures, "balance-loop-%s.png" % taps), one,
                                  "Prestige loop, %s: every run from its own start" % one[0].label, per_run=True)
     wall = time.monotonic() - started
-    command = "python3 bench/sweep.py " + " ".join(sys.argv[1:])
+    command = args.made_by or "python3 bench/sweep.py " + " ".join(sys.argv[1:])
     write_html(os.path.join(args.out, "index.html"), tables, pictures, command, wall, good)
     if scratch:
         for name in os.listdir(scratch):

@@ -151,25 +151,29 @@ BigNumber wholeNumber(double value) {
     return CC::getNewVector(digits, std::to_string(shift));
 }
 
-// Past level 501 the damage a level adds grows with the square root of the
-// level and fades out linearly until kLastGrowingLevel, while a level's price
-// grows with the number of 500-level chunks it spans. Damage per coin thus
-// falls as levels stack (a level brings about 0.3 of the 501st's damage per
-// coin at level 5,000 and 0.1 at level 20,000): spreading coins over heroes and upgrades
-// pays, and no hero runs on to the level clamp, which stays a guard against
-// damaged saves. Beyond kLastGrowingLevel the factor holds, about 9,300 times
-// its level-501 value.
+// Past level 501 a level's price grows only with the number of 500-level
+// chunks it spans. A level there starts at a tenth of the damage per coin of
+// the levels below (kPastTopShare of their 7 %), so a cheap hero does not run
+// past 500 while the others' levels are the better buy; the damage a level
+// adds then grows with the square root of the level and fades out linearly
+// until kLastGrowingLevel, slower than the price. Damage per coin thus falls
+// as levels stack (a level brings about 0.3 of the 502nd's damage per coin at
+// level 5,000 and 0.1 at level 20,000): spreading coins over heroes and
+// upgrades pays, and no hero runs on to the level clamp, which stays a guard
+// against damaged saves. Beyond kLastGrowingLevel the factor holds, about
+// 930 times its level-501 value.
 constexpr double kLastGrowingLevel = 50000;
+constexpr double kPastTopShare = 0.1;
 
-// The increments from level 502 on, as the integral of
-// 0.07 x sqrt(x / 500) x (1 - x / kLastGrowingLevel) from 500 to e: positive
-// up to kLastGrowingLevel, so the factor never falls.
+// The increments from level 502 on, as the integral of 0.07 x kPastTopShare x
+// sqrt(x / 500) x (1 - x / kLastGrowingLevel) from 500 to e: positive up to
+// kLastGrowingLevel, so the factor never falls.
 double increments(double e) {
     const double x = std::min(e, kLastGrowingLevel);
     const auto antiderivative = [](double v) {
         return 2.0 / 3.0 * std::pow(v, 1.5) - 2.0 / 5.0 * std::pow(v, 2.5) / kLastGrowingLevel;
     };
-    return 0.07 * (antiderivative(x) - antiderivative(500)) / std::sqrt(500.0);
+    return 0.07 * kPastTopShare * (antiderivative(x) - antiderivative(500)) / std::sqrt(500.0);
 }
 
 }  // namespace

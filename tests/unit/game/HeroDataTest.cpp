@@ -60,8 +60,8 @@ TEST(HeroContribution, FactorStaysPositiveAndNeverFalls) {
 }
 
 // Past level 501: the factor's leading digits and power of ten at a few
-// levels, and the damage a level adds per coin, which falls as levels stack
-// and ends at level 50,001, where the factor holds.
+// levels, and the damage a level adds per coin, which drops at level 501,
+// falls as levels stack and ends at level 50,001, where the factor holds.
 TEST(HeroContribution, FactorPastLevel501) {
     struct Case {
         int level;
@@ -70,13 +70,13 @@ TEST(HeroContribution, FactorPastLevel501) {
     };
     const Case cases[] = {
         {501, "4919", 16},     // 1.07^500 x 100, the last exponential level
-        {502, "5260", 16},     // + 7 % of it
-        {1001, "2115", 18},    // about 43 times level 501
-        {5001, "3302", 19},    //
-        {20001, "2195", 20},   //
-        {50001, "4580", 20},   // the top: about 9,300 times level 501
-        {50002, "4580", 20},   // held from there on
-        {1000000, "4580", 20}  // up to the level clamp
+        {502, "4953", 16},     // + 0.7 % of it: a tenth of the 7 % below
+        {1001, "2558", 17},    // about 5 times level 501
+        {5001, "3346", 18},    //
+        {20001, "2200", 19},   //
+        {50001, "4584", 19},   // the top: about 930 times level 501
+        {50002, "4584", 19},   // held from there on
+        {1000000, "4584", 19}  // up to the level clamp
     };
     const auto log10Of = [](const BigNumber& v) {
         const std::string digits = full(v);
@@ -102,7 +102,9 @@ TEST(HeroContribution, FactorPastLevel501) {
         EXPECT_LT(now, before) << level;
         before = now;
     }
-    // A tenth of level 501's damage per coin by level 20,000.
+    // The first level past 501 brings a tenth of the damage per coin
+    // of the levels below it, and a tenth of its own by level 20,000.
+    EXPECT_LT(perCoin(501), perCoin(499) - std::log10(4.0));
     EXPECT_LT(perCoin(20000), perCoin(501) - 1);
 }
 
