@@ -41,8 +41,9 @@ run, and the long game climbs on the lifetime prestige points and the
 artifacts. A reset pays 1.3 times as much every five zones while hit points
 grow 1.145 times a zone from zone 141, so the points alone would hold every
 run near the one before; the damage and gold bonuses of the artifacts grow
-by ARTIFACT_BONUS_GROWTH a level (their other bonuses by a fixed step), over
-60 levels whose prices grow 1.6 times a level, so each reset's points buy
+by ARTIFACT_BONUS_GROWTH a level (their other bonuses by a fixed step), up to
+level 60 and by a fixed step beyond, over 120 levels whose prices grow 1.6
+times a level, so each reset's points buy
 enough bonus for the next run to climb past the wall of the last.
 
 Measured with the autoplay bot by bench/sweep.py (`scripts/sweep`): see its
@@ -264,7 +265,7 @@ ARTIFACTS = [
     ("Star Compass", [(325, 10, 10)]),
     ("Heart of the Mountain", [(321, 5, 5), (305, 5, 5), (311, 5, 5)]),
 ]
-ARTIFACT_LEVELS = 61  # rows 0..60: level L reads row L (icon stages change at 5, 10, 15, 20)
+ARTIFACT_LEVELS = 121  # rows 0..120: level L reads row L (icon stages change at 5, 10, 15, 20)
 # The upgrade from level L costs ARTIFACT_LEVEL_PRICE x ARTIFACT_LEVEL_GROWTH^(L-1)
 # prestige points (three digits). A reset pays 1.3 times as much every five
 # zones, so a run that reaches a few zones further buys about one more level of
@@ -276,15 +277,21 @@ ARTIFACT_LEVEL_GROWTH = 1.6
 # raise) grow by ARTIFACT_BONUS_GROWTH a level from ARTIFACT_BONUS_FROM on
 # instead of by a fixed step; timers, durations and discounts keep their step.
 ARTIFACT_BONUS_EFFECTS = {301, 302, 303, 305, 309, 311, 312, 315, 321, 322, 323, 324}
+# Past ARTIFACT_BONUS_TO they grow by the last level's step, so the levels up
+# there keep a use for the points of the longest games without running away.
 ARTIFACT_BONUS_GROWTH = 1.2
 ARTIFACT_BONUS_FROM = 1
+ARTIFACT_BONUS_TO = 60
 
 
 def artifact_number(eid, first, growth, level):
     """The effect's number at an artifact level (1 on)."""
     if eid in ARTIFACT_BONUS_EFFECTS and ARTIFACT_BONUS_GROWTH > 1 and level > ARTIFACT_BONUS_FROM:
         base = first + growth * (ARTIFACT_BONUS_FROM - 1)
-        return int(round(base * ARTIFACT_BONUS_GROWTH ** (level - ARTIFACT_BONUS_FROM)))
+        top = min(level, ARTIFACT_BONUS_TO)
+        value = base * ARTIFACT_BONUS_GROWTH ** (top - ARTIFACT_BONUS_FROM)
+        step = value - value / ARTIFACT_BONUS_GROWTH
+        return int(round(value + step * (level - top)))
     return first + growth * (level - 1)
 
 # (title, text, kind, key, steps, rewards)
