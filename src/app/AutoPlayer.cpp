@@ -280,7 +280,8 @@ void AutoPlayer::tapOpponent(ZoneNode* battle) {
             // The wandering coin may lie over the opponent: a player taps
             // beside it, on the opponent, rather than into the offer.
             AdsAnimation* offers = AdsAnimation::existingLayer();
-            engine::Node* coin = offers && offers->isCoinOfferShown() ? offers->getCoinNode() : nullptr;
+            engine::Node* coin =
+                offers && offers->isCoinOfferShown() ? findNamed(offers->getCoinNode(), "btnAdsCoin") : nullptr;
             if (coin) {
                 const engine::Rect covered = coin->getWorldBoundingBox();
                 for (const auto& [fx, fy] : {std::pair{0.5f, 0.5f},

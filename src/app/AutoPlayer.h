@@ -20,6 +20,9 @@
 #include "app/AutoPlayerSkills.h"
 #include "numbers/BigNumber.h"
 
+namespace engine {
+class Node;
+}
 class ZoneNode;
 class HeroData;
 class HeroList;
@@ -114,6 +117,8 @@ private:
     // Offline earnings, video offers, the store and their alerts, as a
     // cautious player takes them; true when that took this frame.
     bool tendRewards(double now);
+    // The visible node of that name at or below `root`.
+    static engine::Node* findNamed(engine::Node* root, const std::string& name);
     struct Rewards;
     std::shared_ptr<Rewards> rewards;  // made on first use
 

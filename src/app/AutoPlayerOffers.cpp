@@ -54,14 +54,6 @@ void tapNode(engine::Node* node, int& touchId) {
     dispatcher->dispatchTouchEnded(id, point);
 }
 
-engine::Node* findNamed(engine::Node* root, const std::string& name) {
-    if (!root || !root->isVisible()) return nullptr;
-    if (root->getName() == name) return root;
-    for (engine::Node* child : root->getChildren())
-        if (engine::Node* found = findNamed(child, name)) return found;
-    return nullptr;
-}
-
 template <class T>
 T* childOfHud() {
     GameApp* app = GameApp::sharedApplication();
@@ -85,6 +77,14 @@ int slotPrice() {
 }
 
 }  // namespace
+
+engine::Node* AutoPlayer::findNamed(engine::Node* root, const std::string& name) {
+    if (!root || !root->isVisible()) return nullptr;
+    if (root->getName() == name) return root;
+    for (engine::Node* child : root->getChildren())
+        if (engine::Node* found = findNamed(child, name)) return found;
+    return nullptr;
+}
 
 struct AutoPlayer::Rewards {
     std::string offlineTotal = "0";
