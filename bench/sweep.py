@@ -399,8 +399,10 @@ def evaluate(games):
 
 # ---------------------------------------------------------------- pictures
 
-def zone_picture(path, games, title, hours=None, windows=(), per_run=False, wall=True):
-    fig, ax = plt.subplots(figsize=(10, 5.5), dpi=100)
+def zone_picture(path, games, title, hours=None, windows=(), per_run=False, wall=True, log=False,
+                 best_only=False):
+    """The zone over time per game (best_only: the best zone so far in the game)."""
+    fig, ax = plt.subplots(figsize=(10, 5.5), dpi=72)
     cmap = plt.get_cmap("tab20")
     for n, g in enumerate(games):
         colour = cmap(n % 20)
@@ -410,6 +412,8 @@ def zone_picture(path, games, title, hours=None, windows=(), per_run=False, wall
             shift = start if per_run else 0.0
             xs, ys = [], []
             for t, z in rows:
+                if best_only and ys and z <= ys[-1]:
+                    continue
                 xs.append((t - shift) / 3600)
                 ys.append(z)
             xs.append((stop - shift) / 3600)
@@ -418,8 +422,10 @@ def zone_picture(path, games, title, hours=None, windows=(), per_run=False, wall
             ax.step(xs, ys, where="post", color=cmap(i % 20) if per_run and len(games) == 1 else colour,
                     lw=1.3, label=label)
         if not per_run:
-            for rows, start, _ in runs[1:]:
-                ax.axvline(start / 3600, color=colour, lw=0.6, ls=":", alpha=0.8)
+            # Each reset as a mark at the zone the run it ended had reached.
+            ends = [(start / 3600, max(z for _, z in runs[i][0])) for i, (_, start, _) in enumerate(runs[1:])]
+            if ends:
+                ax.plot([t for t, _ in ends], [z for _, z in ends], ls="", marker="v", ms=3, color=colour)
         if wall and runs:
             w, _ = wall_of(first_reached(runs[0][0]), runs[0][2])
             if w is not None:
@@ -430,13 +436,16 @@ def zone_picture(path, games, title, hours=None, windows=(), per_run=False, wall
     if windows:
         ax.plot([], [], color="grey", lw=3, alpha=0.5, label="target windows")
     ax.plot([], [], marker="o", ls="", color="black", label="wall (first run)")
-    if not per_run:
-        ax.plot([], [], color="black", lw=0.6, ls=":", label="reset")
+    if not per_run and any(len(g.runs()) > 1 for g in games):
+        ax.plot([], [], ls="", marker="v", ms=3, color="black", label="reset (at the run's best zone)")
     if hours:
         ax.set_xlim(0, hours)
-    ax.set_ylim(bottom=0)
+    if log:
+        ax.set_yscale("log")
+    else:
+        ax.set_ylim(bottom=0)
     ax.set_xlabel("time since the start of the %s (hours)" % ("run" if per_run else "game"))
-    ax.set_ylabel("zone reached")
+    ax.set_ylabel(("best zone so far" if best_only else "zone reached") + (" (log scale)" if log else ""))
     ax.set_title(title)
     ax.grid(True, alpha=0.3)
     ax.legend(fontsize=7, ncol=2 if len(ax.get_legend_handles_labels()[0]) > 12 else 1, loc="lower right")
@@ -446,7 +455,7 @@ def zone_picture(path, games, title, hours=None, windows=(), per_run=False, wall
 
 
 def stall_picture(path, games, title):
-    fig, ax = plt.subplots(figsize=(10, 4.5), dpi=100)
+    fig, ax = plt.subplots(figsize=(10, 4.5), dpi=72)
     cmap = plt.get_cmap("tab20")
     for n, g in enumerate(games):
         rows, start, stop = g.runs()[0]
@@ -469,10 +478,10 @@ def stall_picture(path, games, title):
 def long_pictures(prefix, games, title):
     """Zone over days, then unspent coins and points, then the top hero level."""
     out = []
-    zone_picture(prefix + "-zone.png", games, title + ": zone over time (dotted: resets)",
-                 hours=max(g.end for g in games) / 3600, wall=False)
+    zone_picture(prefix + "-zone.png", games, title + ": best zone so far",
+                 hours=max(g.end for g in games) / 3600, wall=False, log=True, best_only=True)
     out.append(prefix + "-zone.png")
-    fig, (a1, a2, a3) = plt.subplots(3, 1, figsize=(10, 9), dpi=100, sharex=True)
+    fig, (a1, a2, a3) = plt.subplots(3, 1, figsize=(10, 9), dpi=72, sharex=True)
     cmap = plt.get_cmap("tab20")
     for n, g in enumerate(games):
         s = g.summary.get("samples", [])
@@ -482,8 +491,6 @@ def long_pictures(prefix, games, title):
         a2.plot(hours, [r[5] if r[5] is not None else float("nan") for r in s], color=colour, lw=1)
         a2.plot(hours, [r[6] if r[6] is not None else float("nan") for r in s], color=colour, lw=0.6, ls="--")
         a3.plot(hours, [max(r[7], 1) for r in s], color=colour, lw=1)
-        for r in g.summary.get("resets", []):
-            a3.axvline(r["time"] / 3600, color=colour, lw=0.4, ls=":", alpha=0.6)
     a1.set_ylabel("unspent coins (log10)")
     a2.set_ylabel("prestige points (log10)")
     a2.plot([], [], color="black", lw=1, label="unspent")
@@ -492,7 +499,7 @@ def long_pictures(prefix, games, title):
     a3.axhline(100000, color="red", lw=1, ls="--", label="level 100,000")
     a3.set_yscale("log")
     a3.set_ylabel("top hero level")
-    a3.set_xlabel("time since the start of the game (hours); dotted: resets")
+    a3.set_xlabel("time since the start of the game (hours); each drop is a reset")
     a3.legend(fontsize=7)
     a1.legend(fontsize=7, ncol=2)
     a1.set_title(title + ": unspent currencies and the top hero level")
