@@ -202,7 +202,7 @@ class Canvas2D {
     this.firstFrameAt = 0;
   }
 
-  file(id, path) {
+  file(id, path, premultiplied) {
     const entry = { loading: true };
     this.files.set(id, entry);
     let bytes;
@@ -222,7 +222,8 @@ class Canvas2D {
       return;
     }
     const type = /\.jpe?g$/i.test(path) ? 'image/jpeg' : 'image/png';
-    createImageBitmap(new Blob([bytes], { type })).then((image) => { entry.image = image; }, (e) => console.error(path, e))
+    createImageBitmap(new Blob([bytes], { type }), premultiplied ? { premultiplyAlpha: 'none' } : {})
+      .then((image) => { entry.image = premultiplied ? this.unpremultiplied(image) : image; }, (e) => console.error(path, e))
       .finally(done);
   }
 
@@ -232,6 +233,25 @@ class Canvas2D {
       this.ctx[key] = value;
       this.state[key] = value;
     }
+  }
+
+  // An image whose file holds colours already multiplied by their alpha, with
+  // the colours divided back, as the canvas multiplies them when it draws.
+  unpremultiplied(image) {
+    const c = new OffscreenCanvas(image.width, image.height);
+    const t = c.getContext('2d');
+    t.drawImage(image, 0, 0);
+    const data = t.getImageData(0, 0, image.width, image.height);
+    const p = data.data;
+    for (let i = 0; i < p.length; i += 4) {
+      const a = p[i + 3];
+      if (a === 0 || a === 255) continue;
+      p[i] = Math.min(255, Math.round(p[i] * 255 / a));
+      p[i + 1] = Math.min(255, Math.round(p[i + 1] * 255 / a));
+      p[i + 2] = Math.min(255, Math.round(p[i + 2] * 255 / a));
+    }
+    t.putImageData(data, 0, 0);
+    return c;
   }
 
   begin(width, height, r, g, b) {

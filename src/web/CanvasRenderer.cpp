@@ -9,7 +9,13 @@
 EM_JS(void, tb_canvas_begin, (int width, int height, int r, int g, int b),
       { Module.tbCanvas.begin(width, height, r, g, b); });
 EM_JS(void, tb_canvas_end, (), { Module.tbCanvas.end(); });
-EM_JS(void, tb_canvas_file, (int id, const char* path), { Module.tbCanvas.file(id, UTF8ToString(path)); });
+EM_JS(void, tb_canvas_file, (int id, const char* path, int premultiplied),
+      { Module.tbCanvas.file(id, UTF8ToString(path), premultiplied != 0); });
+EM_JS(void, tb_canvas_triangles,
+      (int id, const float* corners, int cornerCount, const int* indices, int indexCount, int additive), {
+          Module.tbCanvas.triangles(id, HEAPF32.subarray(corners >> 2, (corners >> 2) + cornerCount * 8),
+                                    HEAP32.subarray(indices >> 2, (indices >> 2) + indexCount), additive != 0);
+      });
 EM_JS(void, tb_canvas_image,
       (int id, double sx, double sy, double sw, double sh, double w, double h, double a, double b, double c, double d,
        double e, double f, int r, int g, int bl, int alpha, int flags),
@@ -45,13 +51,13 @@ AffineTransform CanvasRenderer::toCanvas(const AffineTransform& t) const {
             -t.d * scaleY_, t.tx * scaleX_, canvasHeight_ - t.ty * scaleY_};
 }
 
-int CanvasRenderer::fileId(std::string_view path) {
-    auto it = files_.find(std::string(path));
+int CanvasRenderer::fileId(std::string_view path, bool premultiplied) {
+    const std::string key = std::string(path) + (premultiplied ? "|p" : "");
+    auto it = files_.find(key);
     if (it != files_.end()) return it->second;
     const int id = int(files_.size()) + 1;
-    const std::string name(path);
-    files_.emplace(name, id);
-    tb_canvas_file(id, name.c_str());
+    files_.emplace(key, id);
+    tb_canvas_file(id, std::string(path).c_str(), premultiplied ? 1 : 0);
     return id;
 }
 
@@ -59,9 +65,9 @@ void CanvasRenderer::drawQuad(const engine::QuadCommand& q) {
     if (q.texture.empty() || q.opacity == 0 || q.size.width <= 0 || q.size.height <= 0) return;
     const AffineTransform m = toCanvas(q.transform);
     const int flags = (q.flipX ? 1 : 0) | (q.flipY ? 2 : 0) | (q.additive ? 4 : 0);
-    tb_canvas_image(fileId(q.texture), q.source.origin.x, q.source.origin.y, q.source.size.width, q.source.size.height,
-                    q.size.width, q.size.height, m.a, m.b, m.c, m.d, m.tx, m.ty, q.color.r, q.color.g, q.color.b,
-                    q.opacity, flags);
+    tb_canvas_image(fileId(q.texture, q.premultiplied), q.source.origin.x, q.source.origin.y, q.source.size.width,
+                    q.source.size.height, q.size.width, q.size.height, m.a, m.b, m.c, m.d, m.tx, m.ty, q.color.r,
+                    q.color.g, q.color.b, q.opacity, flags);
 }
 
 const engine::TextLayout& CanvasRenderer::layout(const engine::TextCommand& t, float px) {
@@ -108,6 +114,27 @@ void CanvasRenderer::fillRect(const engine::RectCommand& r) {
     const AffineTransform m = toCanvas(r.transform);
     tb_canvas_rect(r.rect.origin.x, r.rect.origin.y, r.rect.size.width, r.rect.size.height, m.a, m.b, m.c, m.d, m.tx,
                    m.ty, r.color.r, r.color.g, r.color.b, r.color.a);
+}
+
+void CanvasRenderer::drawTriangles(const engine::TrianglesCommand& t) {
+    if (t.texture.empty() || !t.vertices || !t.indices || t.vertexCount == 0 || t.indexCount < 3) return;
+    corners_.clear();
+    indices_.clear();
+    for (size_t i = 0; i < t.vertexCount; ++i) {
+        const engine::TriangleVertex& v = t.vertices[i];
+        corners_.insert(corners_.end(), {v.position.x * scaleX_, canvasHeight_ - v.position.y * scaleY_, v.uv.x, v.uv.y,
+                                         float(v.color.r), float(v.color.g), float(v.color.b), float(v.color.a)});
+    }
+    // Whole triangles of corners that exist: a mesh read from a file may name others.
+    for (size_t i = 0; i + 2 < t.indexCount; i += 3) {
+        const int a = t.indices[i], b = t.indices[i + 1], c = t.indices[i + 2];
+        const auto inside = [&](int k) { return k >= 0 && size_t(k) < t.vertexCount; };
+        if (inside(a) && inside(b) && inside(c)) indices_.insert(indices_.end(), {a, b, c});
+    }
+    if (indices_.empty()) return;
+    // The canvas has no two-colour tint: such parts are drawn with their light colour.
+    tb_canvas_triangles(fileId(t.texture, t.premultiplied), corners_.data(), int(t.vertexCount), indices_.data(),
+                        int(indices_.size()), t.additive ? 1 : 0);
 }
 
 void CanvasRenderer::pushClip(const engine::Rect& w) {

@@ -80,8 +80,9 @@ if(IS_DIRECTORY "${TB_WEB_DEPS}/googletest")
   target_compile_options(tb_gtest_main PRIVATE -w)
   foreach(folder numbers engine game)
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/${folder}/*.cpp)
-    # The big-number fuzz test checks against GMP, which has no WebAssembly build here.
-    list(FILTER srcs EXCLUDE REGEX "/tests/unit/numbers/FuzzTest\\.cpp$")
+    # The big-number fuzz test checks against GMP, which has no WebAssembly build here;
+    # the SDL renderer's tests need the window backend, which the browser build has not.
+    list(FILTER srcs EXCLUDE REGEX "/tests/unit/numbers/FuzzTest\\.cpp$|/tests/unit/engine/Sdl[A-Za-z]*Test\\.cpp$")
     add_executable(unit_${folder} ${srcs})
     set_target_properties(unit_${folder} PROPERTIES SUFFIX ".js")
     target_compile_definitions(unit_${folder} PRIVATE TB_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}/tests")

@@ -32,7 +32,7 @@ for (const file of fs.readdirSync(path.join(root, 'tests/e2e')).filter((f) => f.
   });
 }
 
-for (const extra of ['saves', 'kills', 'import', 'offline', 'play', 'tabs', 'screens', 'determinism']) {
+for (const extra of ['saves', 'kills', 'import', 'offline', 'play', 'tabs', 'canvas', 'screens', 'determinism']) {
   const file = path.join(__dirname, `${extra}.js`);
   if (fs.existsSync(file)) require(file).register(test, { root, webBuild, nativeBuild, scratch, startClock });
 }
