@@ -133,8 +133,12 @@ BigNumber HeroData::priceForLevel(const std::string& basePrice, int currentLevel
 }
 
 BigNumber HeroData::getBuyPriceForLevel(int k) const {
+    return getBuyPriceForLevel(k, ArtifactData::getTotalPercentage(artifactEffect::kHeroCost));
+}
+
+BigNumber HeroData::getBuyPriceForLevel(int k, const BigNumber& discount) const {
     const BigNumber total = priceForLevel(hero->heroPrice, myHero->myHeroLevel, k);
-    BigNumber price = ArtifactData::getArtifactEffect(artifactEffect::kHeroCost, &total);
+    BigNumber price = ArtifactData::applyDiscount(total, discount);
     if (CC::isNumberZero(price)) price = CC::getNewVector("100");
     return price;
 }

@@ -412,7 +412,8 @@ BigNumber HeroList::priceForLevels(const HeroData* hero, int levels) {
     Key key{hero->hero->heroPrice, hero->myHero->myHeroLevel, levels,
             ArtifactData::getTotalPercentage(artifactEffect::kHeroCost)};
     if (auto it = known.find(key); it != known.end()) return it->second;
-    for (int i = 0; i < levels; ++i) total = CC::addition(total, hero->getBuyPriceForLevel(i + 1));
+    // Each level's discounted price is rounded on its own, as a single purchase pays it.
+    for (int i = 0; i < levels; ++i) total = CC::addition(total, hero->getBuyPriceForLevel(i + 1, key.discount));
     if (known.size() >= 4096) known.clear();
     known.emplace(std::move(key), total);
     return total;
