@@ -37,6 +37,7 @@ struct EffectTotals {
     std::vector<std::pair<const ArtifactData*, const DBArtifactSingle*>> summed;
     std::array<BigNumber, artifactEffect::kLast - artifactEffect::kFirst + 1> totals;
     bool valid = false;
+    unsigned long sums = 0;  // how often they were summed: a version of them
 };
 EffectTotals s_totals;
 unsigned s_generation = 0;
@@ -113,26 +114,44 @@ BigNumber ArtifactData::getPercentage(int effectId, const BigNumber*) const {
     return zero();
 }
 
+namespace {
+
+BigNumber sumOver(const GameData* app, int effectId) {
+    BigNumber total = zero();
+    for (const ArtifactData* data : app->artifactList) total = CC::addition(total, data->getPercentage(effectId));
+    return total;
+}
+
+// Sums the totals again unless they are current; true when they were.
+bool refreshTotals(const GameData* app) {
+    if (totalsAreCurrent(app)) return true;
+    // Summed in list order, as each query would: the same totals to the digit.
+    for (int id = artifactEffect::kFirst; id <= artifactEffect::kLast; ++id)
+        s_totals.totals[std::size_t(id - artifactEffect::kFirst)] = sumOver(app, id);
+    s_totals.summed.clear();
+    for (const ArtifactData* data : app->artifactList) s_totals.summed.emplace_back(data, data->currentLevelRow());
+    s_totals.owner = app;
+    s_totals.generation = s_generation;
+    s_totals.valid = true;
+    ++s_totals.sums;
+    return false;
+}
+
+}  // namespace
+
 BigNumber ArtifactData::getTotalPercentage(int effectId, const BigNumber*) {
     const GameData* app = GameData::current();
     if (app == nullptr) return zero();
-    const auto sum = [app](int id) {
-        BigNumber total = zero();
-        for (const ArtifactData* data : app->artifactList) total = CC::addition(total, data->getPercentage(id));
-        return total;
-    };
-    if (effectId < artifactEffect::kFirst || effectId > artifactEffect::kLast) return sum(effectId);
-    if (!totalsAreCurrent(app)) {
-        // Summed in list order, as each query would: the same totals to the digit.
-        for (int id = artifactEffect::kFirst; id <= artifactEffect::kLast; ++id)
-            s_totals.totals[std::size_t(id - artifactEffect::kFirst)] = sum(id);
-        s_totals.summed.clear();
-        for (const ArtifactData* data : app->artifactList) s_totals.summed.emplace_back(data, data->currentLevelRow());
-        s_totals.owner = app;
-        s_totals.generation = s_generation;
-        s_totals.valid = true;
-    }
+    if (effectId < artifactEffect::kFirst || effectId > artifactEffect::kLast) return sumOver(app, effectId);
+    refreshTotals(app);
     return s_totals.totals[std::size_t(effectId - artifactEffect::kFirst)];
+}
+
+unsigned long ArtifactData::totalsVersion() {
+    const GameData* app = GameData::current();
+    if (app == nullptr) return 0;
+    refreshTotals(app);
+    return s_totals.sums;
 }
 
 BigNumber ArtifactData::getArtifactEffect(int effectId, const BigNumber* given) {

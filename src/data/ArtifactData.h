@@ -35,6 +35,9 @@ public:
     // Drops the kept totals. The list and the level changes made here call it;
     // anything else that changes an owned artifact behind their back should.
     static void forgetTotals();
+    // Changes whenever the kept totals are summed again (0 without a game):
+    // a value worked out from them holds while it stays the same.
+    static unsigned long totalsVersion();
     // The effect of an id applied to a value (null: zero). Always a new value.
     static BigNumber getArtifactEffect(int effectId, const BigNumber* value = nullptr);
 

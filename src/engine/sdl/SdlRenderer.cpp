@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace engine {
 
@@ -153,15 +154,17 @@ SDL_Texture* SdlRenderer::scaledCopy(SDL_Surface* pixels, const SDL_Rect& src, i
     char key[96];
     std::snprintf(key, sizeof key, "%p|%d,%d,%d,%d|%dx%d", static_cast<void*>(pixels), src.x, src.y, src.w, src.h, w,
                   h);
-    auto it = _scaled.find(key);
+    const std::string_view name(key);
+    auto it = _scaled.find(name);
     if (it != _scaled.end()) {
         it->second.lastFrame = _frameNumber;
         return it->second.texture;
     }
     // Only sizes that stay: a scale animation passes through each size once.
-    auto seen = _scaleSeen.find(key);
+    auto seen = _scaleSeen.find(name);
     if (seen == _scaleSeen.end() || _frameNumber - seen->second > 1) {
-        _scaleSeen[key] = _frameNumber;
+        if (seen == _scaleSeen.end()) _scaleSeen.emplace(name, _frameNumber);
+        else seen->second = _frameNumber;
         return nullptr;
     }
     _scaleSeen.erase(seen);
@@ -193,6 +196,9 @@ SDL_Texture* SdlRenderer::scaledCopy(SDL_Surface* pixels, const SDL_Rect& src, i
 }
 
 void SdlRenderer::dropStaleText() {
+    // A layout goes with its lines: it is drawn whenever they are.
+    for (auto it = _layouts.begin(); it != _layouts.end();)
+        it = _frameNumber - it->second.lastFrame > kTextKeepFrames ? _layouts.erase(it) : std::next(it);
     for (auto it = _texts.begin(); it != _texts.end();) {
         if (_frameNumber - it->second.lastFrame > kTextKeepFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -241,9 +247,9 @@ Vec2 SdlRenderer::toTarget(const Vec2& world) const {
 }
 
 const SdlRenderer::Image& SdlRenderer::image(std::string_view path) {
-    std::string key(path);
-    auto it = _images.find(key);
+    auto it = _images.find(path);
     if (it != _images.end()) return it->second;
+    std::string key(path);
     Image img;
     SDL_Surface* loaded = key.empty() ? nullptr : IMG_Load(key.c_str());
     if (loaded) {
@@ -401,13 +407,40 @@ void SdlRenderer::drawQuad(const QuadCommand& q) {
                 Color4B(q.color, q.opacity), img.opaque, q.flipX, q.flipY, q.additive);
 }
 
+const SdlRenderer::TextLayout& SdlRenderer::layout(const TextCommand& t) {
+    const int px = std::max(1, int(std::lround(t.fontSize)));
+    uint32_t wrapBits = 0;  // the width exactly: the lines break where it says
+    static_assert(sizeof wrapBits == sizeof t.wrapWidth);
+    std::memcpy(&wrapBits, &t.wrapWidth, sizeof wrapBits);
+    char head[64];
+    std::snprintf(head, sizeof head, "|%d|%d|%06x|%08x|", px, int(t.bold),
+                  unsigned(t.color.r) << 16 | unsigned(t.color.g) << 8 | t.color.b, unsigned(wrapBits));
+    _layoutKey.assign(t.fontFile).append(head).append(t.text);
+    auto it = _layouts.find(std::string_view(_layoutKey));
+    if (it == _layouts.end()) {
+        TextLayout made;
+        made.font = font(t.fontFile, px, t.bold);
+        if (made.font) {
+            made.lines = wrapLines(made.font, t.text, t.wrapWidth);
+            made.lineSkip = float(TTF_FontLineSkip(made.font));
+            const std::string prefix =
+                std::string(t.fontFile) + '|' + std::to_string(px) + (t.bold ? "|b|" : "||") +
+                std::to_string(uint32_t(t.color.r) << 16 | uint32_t(t.color.g) << 8 | t.color.b) + '|';
+            for (const std::string& line : made.lines) made.keys.push_back(prefix + line);
+        }
+        it = _layouts.emplace(_layoutKey, std::move(made)).first;
+    }
+    it->second.lastFrame = _frameNumber;
+    return it->second;
+}
+
 void SdlRenderer::drawText(const TextCommand& t) {
     if (t.text.empty() || t.color.a == 0) return;
-    const int px = std::max(1, int(std::lround(t.fontSize)));
-    TTF_Font* f = font(t.fontFile, px, t.bold);
+    const TextLayout& laid = layout(t);
+    TTF_Font* f = laid.font;
     if (!f) return;
-    const std::vector<std::string> lines = wrapLines(f, t.text, t.wrapWidth);
-    const float lineSkip = float(TTF_FontLineSkip(f));
+    const std::vector<std::string>& lines = laid.lines;
+    const float lineSkip = laid.lineSkip;
     const float total = lineSkip * float(lines.size());
     // The top of the first line, in the label's local space (y up).
     float top = t.box.height;
@@ -415,13 +448,11 @@ void SdlRenderer::drawText(const TextCommand& t) {
     else if (t.vAlign == TextVAlignment::BOTTOM) top = total;
 
     const Color3B colour(t.color.r, t.color.g, t.color.b);
-    const std::string prefix = std::string(t.fontFile) + '|' + std::to_string(px) + (t.bold ? "|b|" : "||") +
-                               std::to_string(uint32_t(colour.r) << 16 | uint32_t(colour.g) << 8 | colour.b) + '|';
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         const float lineTop = top - float(i) * lineSkip;
         if (line.empty()) continue;
-        TextLine* tl = textLine(f, prefix + line, line, colour);
+        TextLine* tl = textLine(f, laid.keys[i], line, colour);
         if (!tl) continue;
         float x = 0;
         if (t.hAlign == TextHAlignment::CENTER) x = (t.box.width - tl->width) / 2;
