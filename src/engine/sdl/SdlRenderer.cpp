@@ -242,6 +242,20 @@ SDL_Texture* SdlRenderer::solidTexture(const Color4B& c, int w, int h) {
     return t;
 }
 
+bool SdlRenderer::outOfSight(float x0, float y0, float x1, float y1) const {
+    // The part of the target drawn into: the frame, or the innermost clip.
+    float left = 0, top = 0, right = _frame.frameSize.width, bottom = _frame.frameSize.height;
+    if (!_clips.empty()) {
+        const Rect& c = _clips.back();
+        left = std::max(left, c.getMinX());
+        top = std::max(top, c.getMinY());
+        right = std::min(right, c.getMaxX());
+        bottom = std::min(bottom, c.getMaxY());
+    }
+    // A pixel of margin: what touches the edge is drawn as before.
+    return x1 < left - 1 || x0 > right + 1 || y1 < top - 1 || y0 > bottom + 1;
+}
+
 Vec2 SdlRenderer::toTarget(const Vec2& world) const {
     return {world.x * _sx, (_frame.designSize.height - world.y) * _sy};
 }
@@ -342,6 +356,12 @@ void SdlRenderer::drawTexture(SDL_Texture* texture, SDL_Surface* pixels, int tex
     const Vec2 v = toTarget(toWorld.apply({0, size.height})) - p0;
     const float lu = u.length(), lv = v.length();
     if (lu < kEps || lv < kEps) return;
+    // Wholly outside the target or the clip: the software renderer would
+    // still rotate or scale it before finding nothing to blend.
+    const bool hidden = outOfSight(std::min({p0.x, p0.x + u.x, p0.x + v.x, p0.x + u.x + v.x}),
+                                   std::min({p0.y, p0.y + u.y, p0.y + v.y, p0.y + u.y + v.y}),
+                                   std::max({p0.x, p0.x + u.x, p0.x + v.x, p0.x + u.x + v.x}),
+                                   std::max({p0.y, p0.y + u.y, p0.y + v.y, p0.y + u.y + v.y}));
 
     const SDL_BlendMode blend = additive                    ? SDL_BLENDMODE_ADD
                                 : (opaque && tint.a == 255) ? SDL_BLENDMODE_NONE
@@ -366,7 +386,9 @@ void SdlRenderer::drawTexture(SDL_Texture* texture, SDL_Surface* pixels, int tex
         if (std::fabs(degrees) < 0.01 && !fx && !fy) {
             const int dw = int(std::lround(lu)), dh = int(std::lround(lv));
             if (dw != src.w || dh != src.h) {
+                // Asked even when hidden: the copies kept are the same either way.
                 if (SDL_Texture* scaled = scaledCopy(pixels, src, dw, dh)) {
+                    if (hidden) return;
                     SDL_SetTextureBlendMode(scaled, blend);
                     SDL_SetTextureColorMod(scaled, tint.r, tint.g, tint.b);
                     SDL_SetTextureAlphaMod(scaled, tint.a);
@@ -375,8 +397,8 @@ void SdlRenderer::drawTexture(SDL_Texture* texture, SDL_Surface* pixels, int tex
                     return;
                 }
             }
-            SDL_RenderCopyF(_renderer, texture, &src, &dst);
-        } else {
+            if (!hidden) SDL_RenderCopyF(_renderer, texture, &src, &dst);
+        } else if (!hidden) {
             const int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
             SDL_RenderCopyExF(_renderer, texture, &src, &dst, degrees, nullptr, SDL_RendererFlip(flip));
         }
@@ -384,6 +406,7 @@ void SdlRenderer::drawTexture(SDL_Texture* texture, SDL_Surface* pixels, int tex
     }
 
     // Skewed (a rotated child of a node scaled unevenly): two textured triangles.
+    if (hidden) return;
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     float u0 = sx0 / texW, u1 = sx1 / texW, vTop = sy0 / texH, vBottom = sy1 / texH;

@@ -89,6 +89,8 @@ private:
     // A texture of one colour, at least w x h (null when too large to keep).
     SDL_Texture* solidTexture(const Color4B& colour, int w, int h);
     Vec2 toTarget(const Vec2& world) const;
+    // True when a box in target pixels misses the part of the target drawn into.
+    bool outOfSight(float x0, float y0, float x1, float y1) const;
     void applyClip();
     void dropStaleText();
 
