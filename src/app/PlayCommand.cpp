@@ -162,7 +162,10 @@ int playScreenshot(const PlayOptions& o) {
     std::cout << "wrote " << o.screenshot << " (" << shot.width << "x" << shot.height << ", after " << o.after
               << " s)\n";
     director->setRenderer(nullptr);
-    (void)app.release();  // the game has no shutdown step: it ends with the process
+    // The game has no shutdown step: it ends with the process, and so do the
+    // picture's surface and textures (freeing them would only cost time).
+    (void)app.release();
+    (void)canvas.release();
     return 0;
 }
 
