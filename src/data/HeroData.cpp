@@ -217,9 +217,14 @@ void HeroData::setUpgradeInfo(const DBUpgrade& upgrade) {
     myHero->updateDatabase();
 }
 
+// Bumped when the hero objects are made anew: a new one may take a freed
+// one's address.
+static unsigned s_heroesMade = 0;
+
 void HeroData::reloadHeroData() {
     std::vector<HeroData*>* list = heroList();
     if (!list) return;
+    ++s_heroesMade;
     for (HeroData* hero : *list) delete hero;
     list->clear();
     for (int id : statement::queryIds(record::player(), "SELECT my_hero_id FROM my_hero")) addHeroData(id);
@@ -276,19 +281,22 @@ bool HeroData::isSingleBuyPosible() {
     // cover one level of some hero exactly when they cover the cheapest.
     struct Cheapest {
         const std::vector<HeroData*>* list = nullptr;
+        unsigned made = 0;
         std::vector<std::tuple<const HeroData*, const DBHero*, int>> heroes;
         unsigned long artifacts = 0;
         BigNumber price;
     };
     static Cheapest kept;
     const unsigned long artifacts = ArtifactData::totalsVersion();
-    bool same = kept.list == list && kept.artifacts == artifacts && kept.heroes.size() == list->size();
+    bool same = kept.list == list && kept.made == s_heroesMade && kept.artifacts == artifacts &&
+                kept.heroes.size() == list->size();
     for (std::size_t i = 0; same && i < list->size(); ++i) {
         const HeroData* hero = (*list)[i];
         same = kept.heroes[i] == std::make_tuple(hero, hero->hero.get(), hero->myHero->myHeroLevel);
     }
     if (!same) {
         kept.list = list;
+        kept.made = s_heroesMade;
         kept.artifacts = artifacts;
         kept.heroes.clear();
         kept.price.clear();
