@@ -17,6 +17,7 @@
 #include "app/LaunchOptions.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
+#include "engine/DataFolderLock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
@@ -155,8 +156,8 @@ int playScreenshot(const PlayOptions& o) {
         std::cerr << "tapbattle play: cannot read the picture's pixels: " << SDL_GetError() << "\n";
         return 1;
     }
-    if (!engine::writePng(o.screenshot, shot.width, shot.height, shot.rgba)) {
-        std::cerr << "tapbattle play: cannot write " << o.screenshot << "\n";
+    if (!engine::writePng(o.screenshot, shot.width, shot.height, shot.rgba, &error)) {
+        std::cerr << "tapbattle play: cannot write " << error << "\n";
         return 1;
     }
     std::cout << "wrote " << o.screenshot << " (" << shot.width << "x" << shot.height << ", after " << o.after
@@ -249,6 +250,12 @@ int runPlay(const std::vector<std::string>& args) {
     }
     if (!o.launch.apply(error)) {
         std::cerr << "tapbattle play: " << error << "\n";
+        return 1;
+    }
+    // Said before a window opens; the game takes the lock itself at launch.
+    const std::string folder = engine::FileUtils::getInstance()->getWritablePath();
+    if (long pid = 0; engine::DataFolderLock::inUseByAnother(folder, &pid)) {
+        std::cerr << "tapbattle play: " << engine::DataFolderLock::inUseMessage(folder, pid) << "\n";
         return 1;
     }
     // The script driver and tests make their own view; the window sets the frame here.

@@ -69,7 +69,7 @@ TEST(Png, WrittenPixelsAndSizeReadBack) {
         for (size_t i = 0; i < rgba.size(); ++i)
             rgba[i] = c.noise ? uint8_t((seed = seed * 1103515245u + 12345u) >> 23) : uint8_t(i * 31 + 7);
         fs::path p = dir.path / "a.png";
-        ASSERT_TRUE(engine::writePng(p.string(), c.w, c.h, rgba, c.level));
+        ASSERT_TRUE(engine::writePng(p.string(), c.w, c.h, rgba, nullptr, c.level));
         int rw = 0, rh = 0;
         ASSERT_TRUE(engine::readPngSize(p.string(), rw, rh));
         EXPECT_EQ(rw, c.w);
