@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -334,12 +335,27 @@ int GameApp::getAppVersion(const std::string& text) {
 int64_t GameApp::getTime() { return engine::Clock::getInstance()->seconds(); }
 
 std::tm GameApp::getCurrentDateAndTime() {
-    const std::time_t now = static_cast<std::time_t>(getTime());
-    std::tm local{};
-    localtime_r(&now, &local);
-    local.tm_mon += 1;
-    local.tm_year += 1900;
-    return local;
+    // The calendar is computed here from the 64-bit clock; only the offset
+    // comes from the C library, whose time_t may end in 2038.
+    const int64_t now = getTime();
+    const int64_t offset = stored::localOffset(now);
+    const int64_t local = now + offset;
+    const int64_t days = local >= 0 ? local / 86400 : (local - 86399) / 86400;
+    const int64_t second = local - days * 86400;
+    int64_t year = 0;
+    int month = 0, day = 0;
+    stored::civilFromDays(days, year, month, day);
+    std::tm out{};
+    out.tm_year = int(std::clamp<int64_t>(year, INT_MIN, INT_MAX));
+    out.tm_mon = month;
+    out.tm_mday = day;
+    out.tm_hour = int(second / 3600);
+    out.tm_min = int(second / 60 % 60);
+    out.tm_sec = int(second % 60);
+    out.tm_wday = int(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
+    out.tm_yday = int(days - stored::daysFromCivil(year, 1, 1));
+    out.tm_gmtoff = long(offset);
+    return out;
 }
 
 std::string GameApp::formatDate(const std::tm& local) {

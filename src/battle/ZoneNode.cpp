@@ -805,7 +805,10 @@ void ZoneNode::bossTimeReset() {
 
 void ZoneNode::startLastTimePlay() {
     auto write = [](float) {
-        engine::UserDefault::getInstance()->setInteger64ForKey(SettingsKeys::LastTimePlay, GameApp::getTime());
+        // Never back: while the clock is behind the stored time, it stays.
+        engine::UserDefault* settings = engine::UserDefault::getInstance();
+        const int64_t stored = settings->getInteger64ForKey(SettingsKeys::LastTimePlay, 0);
+        settings->setInteger64ForKey(SettingsKeys::LastTimePlay, stored::forwardStamp(stored, GameApp::getTime()));
     };
     write(0);
     schedule(write, 20.0f, kLastTimePlay);

@@ -51,4 +51,7 @@ public:
     std::vector<SkillData*> skillList;
     std::vector<ArtifactData*> artifactList;
     std::vector<AchievementData*> achievementList;
+
+private:
+    bool userRowReported_ = false;  // the start-up loads run more than once: one line a run
 };

@@ -7,6 +7,7 @@
 #include "data/Database.h"
 #include "data/Record.h"
 #include "data/Statement.h"
+#include "data/TextParse.h"
 #include "engine/UserDefault.h"
 
 namespace {
@@ -71,6 +72,26 @@ bool apply(const std::vector<Pending>& settings) {
         }
     }
     return engine::UserDefault::getInstance()->commit(batch);
+}
+
+// True when the stored text is a value of its type as put() writes it.
+bool readable(const Pending& p) {
+    switch (p.type) {
+        case Type::Integer: {
+            int64_t ignored = 0;
+            return textParse::toInt64(p.value, ignored);
+        }
+        case Type::Boolean:
+            return p.value == "0" || p.value == "1";
+        case Type::Float: {
+            char* end = nullptr;
+            std::strtod(p.value.c_str(), &end);
+            return !p.value.empty() && end && *end == '\0';
+        }
+        case Type::Text:
+            return true;
+    }
+    return false;
 }
 
 void clearPending(sqlite3* db) { statement::execute(db, "DELETE FROM pending_settings"); }
@@ -159,17 +180,31 @@ void SaveTransaction::prepareDatabase(sqlite3* db) {
 
 int SaveTransaction::replayPending(sqlite3* db) {
     std::vector<Pending> settings;
+    bool anyRow = false;
     {
         Statement st(db, "SELECT key, type, value FROM pending_settings");
         while (st.step()) {
+            anyRow = true;
             Pending p;
             p.key = st.columnText(0);
             if (p.key.empty() || !typeFromName(st.columnText(1), p.type)) continue;
             p.value = st.columnText(2);
+            // Only this class writes these rows; one it could not have
+            // written (a damaged or edited file) is left out, not read as 0.
+            if (!readable(p)) {
+                std::fprintf(stderr,
+                             "tapbattle: a saved change holds \"%s\" for the setting %s, which is not a %s value; "
+                             "left out, the setting keeps what it had\n",
+                             p.value.c_str(), p.key.c_str(), engine::UserDefault::typeName(p.type));
+                continue;
+            }
             settings.push_back(std::move(p));
         }
     }
-    if (settings.empty()) return 0;
+    if (settings.empty()) {
+        if (anyRow) clearPending(db);  // nothing in them can be applied
+        return 0;
+    }
     if (apply(settings)) clearPending(db);
     return int(settings.size());
 }

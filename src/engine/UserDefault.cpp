@@ -491,6 +491,7 @@ void UserDefault::load() {
 
     bool irregular = false;  // anything that calls for a fresh snapshot now
     uint64_t newestGeneration = _generation;
+    bool newerThanSnapshot = false;
     if (readWhole(journalPath, text, error)) {
         JournalScan scan;
         Damage found;
@@ -508,10 +509,20 @@ void UserDefault::load() {
             uint64_t g = payload.contains("g") && payload["g"].is_number_unsigned() ? payload["g"].get<uint64_t>() : 0;
             newestGeneration = std::max(newestGeneration, g);
             // Records of an older snapshot are in it already (a fold was cut
-            // short before it could empty the journal).
+            // short before it could empty the journal). Records of a newer one
+            // cannot be: a fold writes the snapshot before the records that
+            // follow it, so the snapshot's generation was changed after it
+            // was written. Those changes are the latest there are: applied.
             if (generationKnown && g != _generation) {
                 irregular = true;
-                continue;
+                if (g < _generation) continue;
+                if (!newerThanSnapshot)
+                    std::fprintf(stderr,
+                                 "settings: %s holds changes of generation %llu, newer than the %llu of %s; "
+                                 "the snapshot's generation was altered, the changes are applied\n",
+                                 journalPath.c_str(), (unsigned long long)g, (unsigned long long)_generation,
+                                 _path.c_str());
+                newerThanSnapshot = true;
             }
             if (!generationKnown && g != 0) irregular = true;
             if (payload.contains("set") && payload["set"].is_object())
@@ -770,6 +781,12 @@ const UserDefault::Entry* UserDefault::find(const std::string& key) const {
 }
 
 bool UserDefault::hasKey(const std::string& key) const { return find(key) != nullptr; }
+
+bool UserDefault::getEntry(const std::string& key, Entry& out) const {
+    const Entry* e = find(key);
+    if (e) out = *e;
+    return e != nullptr;
+}
 
 // Reads are lenient across types: a value written as text "12" reads as 12.
 int64_t UserDefault::getInteger64ForKey(const std::string& key, int64_t def) {

@@ -69,6 +69,11 @@ public:
         std::string text;
     };
 
+    // The entry under key as stored, with its type; false when absent. For
+    // callers that must tell a damaged value from a sound one (the getters
+    // read every type leniently).
+    bool getEntry(const std::string& key, Entry& out) const;
+
     // Several changes that must land together: after a kill or a power cut
     // either all of them are on disk or none. Collect them, then commit():
     //   UserDefault::Batch b;

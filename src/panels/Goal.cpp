@@ -1,11 +1,14 @@
 #include "panels/Goal.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 
 #include "battle/ZoneHud.h"
 #include "data/AssetPaths.h"
 #include "data/CatalogueIds.h"
 #include "data/DBZone.h"
+#include "data/StoredValues.h"
 #include "engine/Actions.h"
 #include "engine/ScriptHooks.h"
 #include "engine/UserDefault.h"
@@ -72,15 +75,31 @@ const char* Goal::messageOf(int goalId) {
 void Goal::finAllGoal() {
     goalChain = {goal::kTapOnScreen, goal::kHeroTapDamage};
     engine::UserDefault* settings = engine::UserDefault::getInstance();
-    int k = settings->getIntegerForKey(SettingsKeys::GoalTutorialIndex, 0);
+    const bool pastFirstOpponent = DBZone::getZoneId() > 1 || DBZone::getOpponentIndex() > 0;
+    const int finished = int(goalChain.size());
+    int64_t stored = 0;
+    const stored::Integer read = stored::settingsInteger(SettingsKeys::GoalTutorialIndex, stored);
+    int k = 0;
+    if (read == stored::Integer::Sound && stored >= 0) {
+        k = int(std::min<int64_t>(stored, finished));
+    } else if (read != stored::Integer::Missing) {
+        // A damaged index (a word, a boolean, a count below zero): a player
+        // past zone 1 has played the tutorial through, and sending them back
+        // to it would shut four tabs; a player still in zone 1 takes it again.
+        k = DBZone::getZoneId() > 1 ? finished : 0;
+        std::fprintf(stderr, "tapbattle: the tutorial step (%s) holds \"%s\", which is not a step; %s\n",
+                     SettingsKeys::GoalTutorialIndex,
+                     settings->getStringForKey(SettingsKeys::GoalTutorialIndex).c_str(),
+                     k == finished ? "the tutorial counts as finished" : "the tutorial starts again");
+        settings->setIntegerForKey(SettingsKeys::GoalTutorialIndex, k);
+    }
     // A game already past zone 1's first opponent (a save from before the
     // tutorial) can never make the first goal's kill again: with the tabs
     // held shut it would be stuck for good. Its first goal counts as done.
-    if (k <= 0 && (DBZone::getZoneId() > 1 || DBZone::getOpponentIndex() > 0)) {
+    if (k <= 0 && pastFirstOpponent) {
         k = 1;
         settings->setIntegerForKey(SettingsKeys::GoalTutorialIndex, k);
     }
-    // A damaged negative count starts the chain from its beginning.
     if (k <= 0) currentGoal = goalChain[0];
     else if (k < int(goalChain.size())) currentGoal = goalChain[size_t(k)];
     else currentGoal = -1;

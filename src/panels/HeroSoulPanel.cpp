@@ -1,6 +1,7 @@
 #include "panels/HeroSoulPanel.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "battle/ZoneHud.h"
 #include "battle/ZoneNode.h"
@@ -82,8 +83,21 @@ void HeroSoulPanel::refreshDailyStock() {
     const std::string today = GameApp::getCurrentDate();
     const std::string last = settings->getStringForKey(SettingsKeys::OthersDate, "");
     if (last == today) return;
-    // A clock put back refills nothing; the next day after the date it now
-    // shows does.
+    int64_t lastDay = 0, todayDay = 0;
+    if (stored::dayNumber(last, lastDay) && stored::dayNumber(today, todayDay) && lastDay > todayDay) {
+        // A clock put back a day or two refills nothing and keeps the stored
+        // day, so going forward again to it is no new day either. Further
+        // ahead the day is damaged: today replaces it, and tomorrow refills.
+        if (lastDay - todayDay <= stored::kMaxAheadDays) return;
+        std::fprintf(stderr,
+                     "tapbattle: the merchant's day (%s) is %s, more than two days ahead of today (%s); it is "
+                     "damaged and replaced by today\n",
+                     SettingsKeys::OthersDate, last.c_str(), today.c_str());
+        SaveTransaction change;
+        change.setString(SettingsKeys::OthersDate, today);
+        change.commit();
+        return;
+    }
     const bool newDay = stored::isNewDay(last, today);
     SaveTransaction change;
     change.setString(SettingsKeys::OthersDate, today);

@@ -86,15 +86,16 @@ BigNumber OfflineEarning::storedPendingTotal() {
 }
 
 BigNumber OfflineEarning::getTotalOfflineEarning() {
-    auto* settings = engine::UserDefault::getInstance();
     const int64_t now = GameApp::getTime();
-    // 0: never played. A time ahead of the clock (set back) counts from now: nothing away.
-    const int64_t last = stored::stamp(settings->getInteger64ForKey(SettingsKeys::LastTimePlay, 0), now);
+    // 0: never played. A time ahead of the clock (set back) means nothing
+    // away, and it stays: the play time never moves back.
+    const int64_t last = stored::settingsForwardStamp(SettingsKeys::LastTimePlay, now);
     GameApp* app = GameApp::sharedApplication();
     ZoneNode* battle = app ? app->battleNode : nullptr;
 
     BigNumber earned = zero();
-    if (last != 0 && battle) earned = OfflineReplay::total(OfflineReplay::fromBattle(*battle, now - last));
+    if (last != 0 && battle)
+        earned = OfflineReplay::total(OfflineReplay::fromBattle(*battle, stored::elapsed(last, now)));
     const BigNumber pending = storedPendingTotal();
     BigNumber sum = CC::addition(pending, earned);
     if (CC::isNumberZero(sum) || CC::isSmaller(sum, CC::getNewVector("1"))) sum = zero();

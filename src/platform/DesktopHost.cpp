@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int kMaxDelayMs = 600000;  // ten minutes: longer would look like a hang
+// The host file and the remote values are a few lines; past this they are not read.
+constexpr std::size_t kMaxSettingsFileBytes = 1 << 20;
 
 bool readWhole(const std::string& file, std::string& text, std::size_t limit) {
     std::ifstream in(file, std::ios::binary);
@@ -76,7 +78,11 @@ AdUnitBehaviour DesktopHostOptions::behaviourOf(const std::string& unitId) const
 void DesktopHostOptions::readHostFile(std::string& error) {
     std::string text;
     const std::string file = engine::withTrailingSlash(dataDir) + DesktopHost::HostFile;
-    if (!readWhole(file, text, 1 << 20)) return;
+    if (!readWhole(file, text, kMaxSettingsFileBytes)) return;
+    if (text.size() > kMaxSettingsFileBytes) {
+        error = file + " is larger than 1 MiB, so it is not read; the ad network keeps its defaults";
+        return;
+    }
     const auto json = nlohmann::json::parse(text, nullptr, false);
     if (!json.is_object()) {
         error = file + " is not a JSON object; the ad network keeps its defaults";
@@ -246,9 +252,14 @@ void DesktopHost::initRemoteConfig() {
         std::map<std::string, std::string> values;
         bool ok = false;
         std::string text;
-        if (readWhole(path(RemoteConfigFile), text, 1 << 20)) {
-            auto json = nlohmann::json::parse(text, nullptr, false);
-            if (json.is_object()) {
+        if (readWhole(path(RemoteConfigFile), text, kMaxSettingsFileBytes)) {
+            const bool tooLarge = text.size() > kMaxSettingsFileBytes;
+            auto json = tooLarge ? nlohmann::json() : nlohmann::json::parse(text, nullptr, false);
+            if (tooLarge) {
+                std::fprintf(stderr,
+                             "tapbattle: %s is larger than 1 MiB, so it is not read; remote values stay unset\n",
+                             path(RemoteConfigFile).c_str());
+            } else if (json.is_object()) {
                 ok = true;
                 for (const auto& [key, value] : json.items())
                     values[key] = value.is_string()
