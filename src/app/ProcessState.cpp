@@ -2,6 +2,7 @@
 
 #include "battle/ZoneHud.h"
 #include "data/DBUserInfo.h"
+#include "data/Resources.h"
 #include "engine/Director.h"
 #include "engine/UserDefault.h"
 #include "panels/AdsAnimation.h"
@@ -21,6 +22,7 @@ void forgetProcessState() {
     engine::Director::reset();
     engine::UserDefault::destroyInstance();
     DBUserInfo::resetSharedManager();
+    Resources::sharedManager()->forgetReports();
     VideoAdsManager::destroyInstance();
     VorxFirebaseManager::destroyInstance();
     Config::destroyInstance();

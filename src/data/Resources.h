@@ -48,6 +48,9 @@ public:
     // itself); false when a row could not be written.
     bool resetResources();
 
+    // Forgets which damaged or missing rows were said (a new process says them again).
+    void forgetReports() { reported_.clear(); }
+
     void setDpsValue(bool refreshIdle);
     void setTapDamageValue();
     BigNumber getDpsValue() const { return dps; }

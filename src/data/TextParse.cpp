@@ -139,6 +139,11 @@ bool parseDecimal(const std::string& text, Decimal& out) {
     }
     if (at != core.size()) return false;
     out.exponent -= int64_t(fraction);
+    // Zeros that end a fraction say nothing: "1.0e+308" is 1e308.
+    for (; fraction > 0 && out.digits.size() > 1 && out.digits.back() == '0'; --fraction) {
+        out.digits.pop_back();
+        ++out.exponent;
+    }
     return true;
 }
 

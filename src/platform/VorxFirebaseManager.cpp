@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
 
 #include "data/Record.h"
@@ -79,9 +78,9 @@ VorxFirebaseManager::Grant grantOnce(int amount, const std::string& messageId) {
     if (!released) {
         // Say why: a wallet without its bucks row writes nothing, and SQLite
         // then has no error of its own to give.
-        const bool hasRow = std::any_of(wallet->rows.begin(), wallet->rows.end(),
-                                        [](const auto& row) { return row->resourceId == resource::kBucks; });
-        const std::string why = hasRow ? sqlite3_errmsg(db) : "the wallet has no bucks row";
+        Statement row(db, "SELECT 1 FROM resources WHERE resourceid=?");
+        row.bind(resource::kBucks);
+        const std::string why = !added && !row.step() ? "the wallet has no bucks row" : sqlite3_errmsg(db);
         std::fprintf(stderr, "database: message %s not granted: %s; it stays for the next start\n", messageId.c_str(),
                      why.c_str());
         undo(Grant::Failed);

@@ -231,6 +231,37 @@ TEST_F(PrestigeTest, GoldBagsFiveADayThenCantUseUntilTomorrow) {
         EXPECT_EQ(HeroSoulPanel::getInstance()->getStock(deal), 5) << deal;
 }
 
+// Bags bought on day D, a start with the clock on D-1, then one on D: the
+// day stays D, so D brings no second stock. A day more than two ahead of
+// today is damaged: today replaces it, and the next day refills.
+TEST_F(PrestigeTest, AClockSetBackADayBringsNoSecondDailyStock) {
+    playAtZone(12);
+    open(ClickerMarket::kHeroSoulPanel);
+    for (int bag = 0; bag < 5; ++bag) EXPECT_TRUE(HeroSoulPanel::buyDeal(HeroSoulPanel::kGoldBag));
+    const std::string day = settings()->getStringForKey(SettingsKeys::OthersDate);
+    wall(-86400);
+    relaunch();
+    startBattle();
+    HeroSoulPanel::refreshDailyStock();
+    EXPECT_EQ(settings()->getStringForKey(SettingsKeys::OthersDate), day);
+    wall(86400);
+    relaunch();
+    startBattle();
+    HeroSoulPanel::refreshDailyStock();
+    EXPECT_EQ(HeroSoulPanel::dealStock(HeroSoulPanel::kGoldBag), 0);
+
+    settings()->setStringForKey(SettingsKeys::OthersDate, "2099-01-01");
+    testing::internal::CaptureStderr();
+    HeroSoulPanel::refreshDailyStock();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("2099-01-01, more than two days ahead"), std::string::npos) << printed;
+    EXPECT_EQ(settings()->getStringForKey(SettingsKeys::OthersDate), day);
+    EXPECT_EQ(HeroSoulPanel::dealStock(HeroSoulPanel::kGoldBag), 0);
+    wall(86400);
+    HeroSoulPanel::refreshDailyStock();
+    EXPECT_EQ(HeroSoulPanel::dealStock(HeroSoulPanel::kGoldBag), 5);
+}
+
 TEST_F(PrestigeTest, AutoTapperAndMagnetStartOnceAndCloseTheMarket) {
     playAtZone(5);
     const struct {

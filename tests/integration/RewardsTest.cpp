@@ -141,6 +141,41 @@ TEST_F(RewardsTest, TheTimeAwayIsReplayedForWeakAndStrongHeroes) {
     }
 }
 
+// The clock set back a day between two starts an hour apart: the hour is
+// paid, not the day and the hour. The play time never moves back while the
+// clock is behind it; one more than two days ahead is damaged and restarts.
+TEST_F(RewardsTest, AClockSetBackPaysOnlyTheTimeThatPassed) {
+    setDps("1000");
+    const int64_t played = GameApp::getTime();
+    settings()->setInteger64ForKey(SettingsKeys::LastTimePlay, played);
+    wall(-86400);
+    relaunch();
+    advance(0.5);  // the fight starts and writes the play time
+    EXPECT_FALSE(panelShown());
+    EXPECT_EQ(settings()->getInteger64ForKey(SettingsKeys::LastTimePlay, 0), played);
+    wall(played + 3600 - double(GameApp::getTime()));
+    relaunch();
+    advance(0.5);
+    ASSERT_TRUE(panelShown());
+    EXPECT_EQ(text(panel()->getTotal()), "18000");
+    ASSERT_TRUE(tap("btnCollect"));
+    advance(0.1);
+
+    const int64_t damaged = GameApp::getTime() + 3 * 86400;
+    settings()->setInteger64ForKey(SettingsKeys::LastTimePlay, damaged);
+    testing::internal::CaptureStderr();
+    relaunch();
+    advance(0.5);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("LastTimePlay holds " + std::to_string(damaged) + ", more than two days ahead"),
+              std::string::npos)
+        << printed;
+    EXPECT_FALSE(panelShown());
+    awayFor(3600);
+    ASSERT_TRUE(panelShown());
+    EXPECT_EQ(text(panel()->getTotal()), "18000");
+}
+
 TEST_F(RewardsTest, CollectPaysOnceAndAKillWhileThePanelIsOpenLosesNothing) {
     setDps("1");
     awayFor(3600);

@@ -199,6 +199,29 @@ TEST_F(DesktopHostTest, ABrokenOrMissingConfigLeavesEveryValueUnset) {
     EXPECT_EQ(recorder.calls()[0].text, "false");
 }
 
+// Valid JSON past the size the host reads: said as such, not as broken JSON.
+TEST_F(DesktopHostTest, HostFilesOverOneMebibyteAreSaidToBeTooLarge) {
+    const std::string large =
+        R"({"fill_rate": 0.5, "adSearchOrder": "1", "pad": ")" + std::string(1 << 20, 'x') + "\"}";
+    std::ofstream(dir + "/ad_network.json") << large;
+    std::ofstream(dir + "/remote_config.json") << large;
+    DesktopHostOptions options;
+    options.dataDir = dir;
+    std::string error;
+    options.readHostFile(error);
+    EXPECT_NE(error.find("larger than 1 MiB"), std::string::npos) << error;
+    EXPECT_DOUBLE_EQ(options.fillRate, 0.9);
+
+    auto host = makeHost(1.0);
+    testing::internal::CaptureStderr();
+    host->initRemoteConfig();
+    host->waitIdle();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("remote_config.json is larger than 1 MiB"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("not a JSON object"), std::string::npos) << printed;
+    EXPECT_EQ(host->getRemoteConfigValue("adSearchOrder"), "");
+}
+
 TEST_F(DesktopHostTest, AnalyticsAreAppendedAsJsonLines) {
     auto host = makeHost(1.0);
     host->logAnalyticEvent("GameApp", "0", "0", 1);
