@@ -52,9 +52,16 @@ bool typeFromName(const std::string& name, Type& type) {
     return false;
 }
 
+// The row that makes a replay replace the whole store (a saved game imported).
+const char* const kReplaceAllKey = "*";
+const char* const kReplaceAllType = "replace-all";
+
 // Writes the values into the settings store as one batch; true when it reached the disk.
-bool apply(const std::vector<Pending>& settings) {
+bool apply(const std::vector<Pending>& settings, bool replaceAll = false) {
+    engine::UserDefault* store = engine::UserDefault::getInstance();
     engine::UserDefault::Batch batch;
+    if (replaceAll)
+        for (const auto& entry : store->entries()) batch.deleteValueForKey(entry.key);
     for (const Pending& p : settings) {
         switch (p.type) {
             case Type::Integer:
@@ -71,7 +78,7 @@ bool apply(const std::vector<Pending>& settings) {
                 break;
         }
     }
-    return engine::UserDefault::getInstance()->commit(batch);
+    return store->commit(batch);
 }
 
 // True when the stored text is a value of its type as put() writes it.
@@ -178,33 +185,99 @@ void SaveTransaction::prepareDatabase(sqlite3* db) {
     replayPending(db);
 }
 
-int SaveTransaction::replayPending(sqlite3* db) {
+namespace {
+
+// The pending rows of db that can be applied; anyRow: whether there were rows at all.
+std::vector<Pending> readPending(sqlite3* db, bool& replaceAll, bool& anyRow) {
     std::vector<Pending> settings;
-    bool anyRow = false;
-    {
-        Statement st(db, "SELECT key, type, value FROM pending_settings");
-        while (st.step()) {
-            anyRow = true;
-            Pending p;
-            p.key = st.columnText(0);
-            if (p.key.empty() || !typeFromName(st.columnText(1), p.type)) continue;
-            p.value = st.columnText(2);
-            // Only this class writes these rows; one it could not have
-            // written (a damaged or edited file) is left out, not read as 0.
-            if (!readable(p)) {
-                std::fprintf(stderr,
-                             "tapbattle: a saved change holds \"%s\" for the setting %s, which is not a %s value; "
-                             "left out, the setting keeps what it had\n",
-                             p.value.c_str(), p.key.c_str(), engine::UserDefault::typeName(p.type));
-                continue;
-            }
-            settings.push_back(std::move(p));
+    replaceAll = anyRow = false;
+    Statement st(db, "SELECT key, type, value FROM pending_settings");
+    while (st.step()) {
+        anyRow = true;
+        Pending p;
+        p.key = st.columnText(0);
+        if (p.key == kReplaceAllKey && st.columnText(1) == kReplaceAllType) {
+            replaceAll = true;
+            continue;
         }
+        if (p.key.empty() || !typeFromName(st.columnText(1), p.type)) continue;
+        p.value = st.columnText(2);
+        // Only this class writes these rows; one it could not have
+        // written (a damaged or edited file) is left out, not read as 0.
+        if (!readable(p)) {
+            std::fprintf(stderr,
+                         "tapbattle: a saved change holds \"%s\" for the setting %s, which is not a %s value; "
+                         "left out, the setting keeps what it had\n",
+                         p.value.c_str(), p.key.c_str(), engine::UserDefault::typeName(p.type));
+            continue;
+        }
+        settings.push_back(std::move(p));
     }
-    if (settings.empty()) {
+    return settings;
+}
+
+std::string valueText(const engine::UserDefault::Entry& e) {
+    switch (e.type) {
+        case Type::Integer:
+            return std::to_string(e.integer);
+        case Type::Boolean:
+            return e.boolean ? "1" : "0";
+        case Type::Float: {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.17g", e.number);
+            return text;
+        }
+        case Type::Text:
+            return e.text;
+    }
+    return "";
+}
+
+}  // namespace
+
+int SaveTransaction::replayPending(sqlite3* db) {
+    bool replaceAll = false, anyRow = false;
+    const std::vector<Pending> settings = readPending(db, replaceAll, anyRow);
+    if (settings.empty() && !replaceAll) {
         if (anyRow) clearPending(db);  // nothing in them can be applied
         return 0;
     }
-    if (apply(settings)) clearPending(db);
-    return int(settings.size());
+    if (apply(settings, replaceAll)) clearPending(db);
+    return int(settings.size()) + (replaceAll ? 1 : 0);
+}
+
+bool SaveTransaction::stageWholeSettings(sqlite3* db, const std::vector<engine::UserDefault::Entry>& entries) {
+    bool ok = statement::execute(db,
+                                 "CREATE TABLE IF NOT EXISTS pending_settings (key TEXT PRIMARY KEY, type TEXT, "
+                                 "value TEXT)") &&
+              statement::execute(db, "DELETE FROM pending_settings");
+    if (ok) {
+        Statement all(db, "INSERT INTO pending_settings (key, type, value) VALUES (?, ?, '')");
+        all.bind(kReplaceAllKey).bind(kReplaceAllType);
+        ok = all.run();
+    }
+    for (const auto& e : entries) {
+        if (!ok) break;
+        Statement insert(db, "INSERT INTO pending_settings (key, type, value) VALUES (?, ?, ?)");
+        insert.bind(e.key).bind(engine::UserDefault::typeName(e.type)).bind(valueText(e));
+        ok = insert.run();
+    }
+    return ok;
+}
+
+bool SaveTransaction::pendingSettings(sqlite3* db, std::vector<engine::UserDefault::Entry>& settings,
+                                      bool& replacesAll) {
+    bool anyRow = false;
+    settings.clear();
+    for (const Pending& p : readPending(db, replacesAll, anyRow)) {
+        engine::UserDefault::Entry e;
+        e.key = p.key;
+        e.type = p.type;
+        if (p.type == Type::Integer) e.integer = std::strtoll(p.value.c_str(), nullptr, 10);
+        if (p.type == Type::Boolean) e.boolean = p.value == "1";
+        if (p.type == Type::Float) e.number = std::strtod(p.value.c_str(), nullptr);
+        if (p.type == Type::Text) e.text = p.value;
+        settings.push_back(std::move(e));
+    }
+    return anyRow;
 }

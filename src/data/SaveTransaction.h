@@ -30,6 +30,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "engine/UserDefault.h"
 
 class SaveTransaction {
 public:
@@ -61,6 +64,14 @@ public:
     // Applies the settings of a change whose commit landed but whose settings
     // may not have (a kill in between), then clears them; how many there were.
     static int replayPending(sqlite3* db);
+
+    // Writes the rows of a whole saved game's settings into db (a save being
+    // imported): its replay replaces every setting of the store by these, so
+    // the database and the settings land as one with the database's commit.
+    static bool stageWholeSettings(sqlite3* db, const std::vector<engine::UserDefault::Entry>& entries);
+    // The pending settings db holds (replacesAll: they replace the whole
+    // store); false when it holds none.
+    static bool pendingSettings(sqlite3* db, std::vector<engine::UserDefault::Entry>& settings, bool& replacesAll);
 
 private:
     bool outermost_ = false;
