@@ -22,6 +22,7 @@
 #include "panels/AlertView.h"
 #include "panels/ClickerMarket.h"
 #include "panels/Goal.h"
+#include "panels/HeroSoulPanel.h"
 #include "panels/InAppPurchase.h"
 
 namespace {
@@ -154,6 +155,15 @@ TEST_F(DamagedValuesTest, AChangeThatCouldNotWriteItsRowIsNotDone) {
     const_cast<AlertView*>(lastAlert())->pressButton(1);
     advance(0.1);
     EXPECT_TRUE(lastAlert() == nullptr || lastAlert()->getTitle() != "Buy Complete");
+    EXPECT_EQ(storedRow(resource::kBucks), "10e0");
+
+    // A prestige reset with nowhere to store its points wipes nothing.
+    settings()->setIntegerForKey(SettingsKeys::CurrentZoneId, 51);
+    relaunch();
+    startBattle();
+    exec("DELETE FROM resources WHERE resourceid=101");
+    EXPECT_FALSE(HeroSoulPanel::performReset(HeroSoulPanel::currentPrestigePoints()));
+    EXPECT_EQ(settings()->getIntegerForKey(SettingsKeys::CurrentZoneId, -1), 51);
     EXPECT_EQ(storedRow(resource::kBucks), "10e0");
 }
 
