@@ -267,11 +267,16 @@ bool parse(const std::string& text, Parsed& out, std::string& error) {
         return false;
     }
     std::string crcText, sizeText;
-    uint64_t size = 0;
+    unsigned long long size = 0;
     unsigned long crc = 0;
-    if (!lineValue(header, "crc32", crcText) || !lineValue(header, "size", sizeText) || crcText.size() != 8 ||
-        std::sscanf(crcText.c_str(), "%8lx", &crc) != 1 ||
-        std::sscanf(sizeText.c_str(), "%llu", reinterpret_cast<unsigned long long*>(&size)) != 1 || size == 0 ||
+    char* crcEnd = nullptr;
+    char* sizeEnd = nullptr;
+    const bool fields = lineValue(header, "crc32", crcText) && lineValue(header, "size", sizeText);
+    if (fields) {
+        crc = std::strtoul(crcText.c_str(), &crcEnd, 16);
+        size = std::strtoull(sizeText.c_str(), &sizeEnd, 10);
+    }
+    if (!fields || crcText.size() != 8 || *crcEnd != '\0' || *sizeEnd != '\0' || sizeText[0] == '-' || size == 0 ||
         size > kMaxPayloadBytes) {
         error = "its first line is damaged (no checksum or size)";
         return false;
@@ -287,7 +292,13 @@ bool parse(const std::string& text, Parsed& out, std::string& error) {
         error = "it is damaged (characters that do not belong to it)";
         return false;
     }
-    std::string payload(size, '\0');
+    // zlib packs at most about 1032 to 1: a larger size is a damaged header,
+    // not a reason to reserve that much memory.
+    if (size > uint64_t(packed.size()) * 1032 + 64) {
+        error = "it is damaged (its size does not match its data)";
+        return false;
+    }
+    std::string payload(size_t(size), '\0');
     uLongf unpacked = uLongf(size);
     const int z = uncompress(reinterpret_cast<Bytef*>(payload.data()), &unpacked,
                              reinterpret_cast<const Bytef*>(packed.data()), uLong(packed.size()));
@@ -472,7 +483,7 @@ bool importSave(const std::string& dataDir, const std::string& text, std::string
     const std::string dir = useFolder(dataDir);
     engine::FileUtils::getInstance()->createDirectory(dir);
     bool ok = SaveTransaction::stageWholeSettings(staged, parsed.settings);
-    if (!ok) why = "no memory to stage its settings";
+    if (!ok) why = "its settings cannot be staged (" + std::string(sqlite3_errmsg(staged)) + ")";
     const bool hadSave = exists(dir + kDatabaseFile);
     std::string kept;
     if (ok && hadSave) {

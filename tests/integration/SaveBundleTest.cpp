@@ -136,6 +136,9 @@ TEST_F(SaveBundleTest, ATextThatIsNotAWholeSaveIsRefusedWithItsReasonAndNothingC
         {"a character that does not belong", withByte(body + 10, '*'), "do not belong"},
         {"a changed checksum", withByte(good.find("crc32=") + 6, good[good.find("crc32=") + 6] == '0' ? '1' : '0'),
          "checksum does not match"},
+        {"a size far past its data",
+         good.substr(0, good.find("size=") + 5) + "999999999" + good.substr(good.find(' ', good.find("size="))),
+         "size does not match"},
         {"not a save of this game", foreignText, "cannot be played"},
     };
     const std::string before = saveFiles(second);
