@@ -3,6 +3,7 @@
 #include "battle/ZoneHud.h"
 #include "data/DBUserInfo.h"
 #include "data/Resources.h"
+#include "data/StoredValues.h"
 #include "engine/Director.h"
 #include "engine/UserDefault.h"
 #include "panels/AdsAnimation.h"
@@ -23,6 +24,7 @@ void forgetProcessState() {
     engine::UserDefault::destroyInstance();
     DBUserInfo::resetSharedManager();
     Resources::sharedManager()->forgetReports();
+    stored::forgetReports();
     VideoAdsManager::destroyInstance();
     VorxFirebaseManager::destroyInstance();
     Config::destroyInstance();

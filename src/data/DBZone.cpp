@@ -246,12 +246,15 @@ BigNumber DBZone::getPrestigePoints(int zone) {
 }
 
 int DBZone::getZoneId() {
-    engine::UserDefault* settings = engine::UserDefault::getInstance();
-    const int64_t value = settings->getInteger64ForKey(SettingsKeys::CurrentZoneId, 0);
-    // Absent, 0, or a damaged negative value: the start of the game; a damaged
-    // huge value: the last zone the game can hold.
-    const int id = stored::clampInt(value, 1, stored::kMaxZoneId);
-    if (id != value) settings->setIntegerForKey(SettingsKeys::CurrentZoneId, id);
+    int64_t value = 0;
+    const stored::Integer read = stored::settingsInteger(SettingsKeys::CurrentZoneId, value);
+    // Absent or 0: the start of the game. A damaged value (a word, a negative
+    // zone, one past the last zone the game can hold) is said and brought to
+    // the nearest zone.
+    const bool start = read == stored::Integer::Missing || (read == stored::Integer::Sound && value == 0);
+    const int id = start ? 1 : stored::settingsInt(SettingsKeys::CurrentZoneId, 1, 1, stored::kMaxZoneId);
+    if (read != stored::Integer::Sound || id != value)
+        engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::CurrentZoneId, id);
     return id;
 }
 

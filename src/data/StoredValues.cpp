@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <set>
 
 #include "data/TextParse.h"
 #include "engine/UserDefault.h"
@@ -133,10 +134,30 @@ Integer settingsInteger(const char* key, int64_t& value) {
     return Integer::Damaged;
 }
 
+namespace {
+
+std::set<std::string>& saidKeys() {
+    static std::set<std::string> keys;
+    return keys;
+}
+
+}  // namespace
+
 int settingsInt(const char* key, int fallback, int lo, int hi) {
     engine::UserDefault* settings = engine::UserDefault::getInstance();
-    if (!settings->hasKey(key)) return fallback;
-    return clampInt(settings->getInteger64ForKey(key, fallback), lo, hi);
+    int64_t value = 0;
+    const Integer read = settingsInteger(key, value);
+    if (read == Integer::Missing) return fallback;
+    const int sound = read == Integer::Damaged ? fallback : clampInt(value, lo, hi);
+    if ((read == Integer::Damaged || sound != value) && saidKeys().insert(key).second)
+        std::fprintf(stderr, "tapbattle: the setting %s holds \"%s\", %s; it reads as %d\n", key,
+                     settings->getStringForKey(key).c_str(),
+                     read == Integer::Damaged ? "which is not a whole number"
+                                              : ("outside " + std::to_string(lo) + " to " + std::to_string(hi)).c_str(),
+                     sound);
+    return sound;
 }
+
+void forgetReports() { saidKeys().clear(); }
 
 }  // namespace stored

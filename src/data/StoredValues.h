@@ -88,8 +88,12 @@ constexpr int add(int value, int64_t by, int hi, int lo = 0) {
     return clampInt(static_cast<int64_t>(value) + by, lo, hi);
 }
 
-// The settings integer under `key` brought into [lo, hi]; `fallback` when absent.
+// The settings integer under `key` brought into [lo, hi]; `fallback` when
+// absent or not a whole number. A value that had to be changed is said once
+// a run on stderr.
 int settingsInt(const char* key, int fallback, int lo, int hi);
+// Forgets which settings were said (a new process says them again).
+void forgetReports();
 
 // How a stored integer read: absent, a whole number (an integer, or a text or
 // float that holds one exactly), or something else (a boolean, a word, a

@@ -18,6 +18,7 @@
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "data/SaveTransaction.h"
+#include "data/StoredValues.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AlertView.h"
 #include "panels/ClickerMarket.h"
@@ -211,6 +212,37 @@ TEST_F(DamagedValuesTest, AnUnreadablePendingSettingIsSkippedNotAppliedAsZero) {
     EXPECT_NE(printed.find("\"abc\" for the setting currentZoneId"), std::string::npos) << printed;
     EXPECT_NE(printed.find("\"yes\" for the setting SoundVaule"), std::string::npos) << printed;
     EXPECT_EQ(queryInt("SELECT count(*) FROM pending_settings"), 0);
+}
+
+TEST_F(DamagedValuesTest, ADamagedSettingsCountIsSaidOnceAndReadAsTheNearestSoundValue) {
+    struct Case {
+        const char* key;
+        std::function<void(engine::UserDefault*, const char*)> store;
+        std::function<int()> read;
+        int expected;
+    };
+    auto zone = [] { return DBZone::getZoneId(); };
+    auto bags = [] { return HeroSoulPanel::dealStock(HeroSoulPanel::kGoldBag); };
+    const Case cases[] = {
+        {SettingsKeys::CurrentZoneId, [](engine::UserDefault* s, const char* k) { s->setStringForKey(k, "abc"); }, zone,
+         1},
+        {SettingsKeys::CurrentZoneId, [](engine::UserDefault* s, const char* k) { s->setIntegerForKey(k, -5); }, zone,
+         1},
+        {SettingsKeys::CurrentZoneId,
+         [](engine::UserDefault* s, const char* k) { s->setInteger64ForKey(k, int64_t(1) << 40); }, zone,
+         stored::kMaxZoneId},
+        {SettingsKeys::TagGoldBag, [](engine::UserDefault* s, const char* k) { s->setIntegerForKey(k, 99); }, bags, 5},
+        {SettingsKeys::TagGoldBag, [](engine::UserDefault* s, const char* k) { s->setBoolForKey(k, false); }, bags, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        c.store(settings(), c.key);
+        const std::string printed = relaunchSaying();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(c.read(), c.expected);
+        const std::string later = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(countOf(printed + later, std::string("the setting ") + c.key + " holds"), 1u) << printed << later;
+    }
 }
 
 TEST_F(DamagedValuesTest, AnUnreadableTutorialStepFinishesTheTutorialPastZoneOne) {
