@@ -807,8 +807,8 @@ void ZoneNode::startLastTimePlay() {
     auto write = [](float) {
         // Never back: while the clock is behind the stored time, it stays.
         engine::UserDefault* settings = engine::UserDefault::getInstance();
-        const int64_t stored = settings->getInteger64ForKey(SettingsKeys::LastTimePlay, 0);
-        settings->setInteger64ForKey(SettingsKeys::LastTimePlay, stored::forwardStamp(stored, GameApp::getTime()));
+        const int64_t last = settings->getInteger64ForKey(SettingsKeys::LastTimePlay, 0);
+        settings->setInteger64ForKey(SettingsKeys::LastTimePlay, stored::forwardStamp(last, GameApp::getTime()));
     };
     write(0);
     schedule(write, 20.0f, kLastTimePlay);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include "data/CatalogueIds.h"
 
 #include "data/AchievementData.h"
 #include "data/ArtifactData.h"
+#include "data/CatalogueIds.h"
 #include "data/Record.h"
 #include "data/ResourceIds.h"
 #include "data/SaveTransaction.h"
@@ -96,7 +96,7 @@ void Resources::rebuildMissingRows() {
 
 void Resources::readSoundly(DBResourceInfo& row) {
     const int id = row.resourceId;
-    const std::string before = row.amount + "|" + row.amountExp;
+    const std::string storedMantissa = row.amount, storedExponent = row.amountExp;
     std::string mantissa, exponent;
     textParse::StoredAmount kind = textParse::readStoredAmount(row.amount, row.amountExp, mantissa, exponent);
     const char* why = nullptr;
@@ -135,12 +135,12 @@ void Resources::readSoundly(DBResourceInfo& row) {
     row.amountExp = exponent;
     // Mended on disk too, so the next start finds a sound row.
     row.updateDatabase();
-    if (!reported_.insert(std::to_string(id) + ":" + before).second) return;
+    if (!reported_.insert(std::to_string(id) + ":" + storedMantissa + "e" + storedExponent).second) return;
     std::fprintf(stderr,
                  "tapbattle: the wallet's %s (resources %d) is stored as \"%s\" with exponent \"%s\", %s; it "
                  "reads as %s\n",
-                 row.resourceName.c_str(), id, before.substr(0, before.find('|')).c_str(),
-                 before.substr(before.find('|') + 1).c_str(), why, CC::getTextForValue({mantissa, exponent}).c_str());
+                 row.resourceName.c_str(), id, storedMantissa.c_str(), storedExponent.c_str(), why,
+                 CC::getTextForValue({mantissa, exponent}).c_str());
 }
 
 DBResourceInfo* Resources::loadedRow(int id) {

@@ -77,11 +77,11 @@ void Goal::finAllGoal() {
     engine::UserDefault* settings = engine::UserDefault::getInstance();
     const bool pastFirstOpponent = DBZone::getZoneId() > 1 || DBZone::getOpponentIndex() > 0;
     const int finished = int(goalChain.size());
-    int64_t stored = 0;
-    const stored::Integer read = stored::settingsInteger(SettingsKeys::GoalTutorialIndex, stored);
+    int64_t index = 0;
+    const stored::Integer read = stored::settingsInteger(SettingsKeys::GoalTutorialIndex, index);
     int k = 0;
-    if (read == stored::Integer::Sound && stored >= 0) {
-        k = int(std::min<int64_t>(stored, finished));
+    if (read == stored::Integer::Sound && index >= 0) {
+        k = int(std::min<int64_t>(index, finished));
     } else if (read != stored::Integer::Missing) {
         // A damaged index (a word, a boolean, a count below zero): a player
         // past zone 1 has played the tutorial through, and sending them back
