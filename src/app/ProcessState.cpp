@@ -2,6 +2,7 @@
 
 #include "battle/ZoneHud.h"
 #include "data/DBUserInfo.h"
+#include "data/Database.h"
 #include "data/Resources.h"
 #include "data/StoredValues.h"
 #include "engine/Director.h"
@@ -25,6 +26,7 @@ void forgetProcessState() {
     DBUserInfo::resetSharedManager();
     Resources::sharedManager()->forgetReports();
     stored::forgetReports();
+    database::forgetReports();
     VideoAdsManager::destroyInstance();
     VorxFirebaseManager::destroyInstance();
     Config::destroyInstance();

@@ -62,7 +62,14 @@ void Resources::rebuildMissingRows() {
     sqlite3* player = record::player();
     sqlite3* catalogue = record::catalogue();
     if (player == nullptr || catalogue == nullptr || player == catalogue) return;
-    const std::vector<int> have = statement::queryIds(player, "select resourceid from resources");
+    std::vector<int> have;
+    {
+        // Only a table that was read whole can be missing a row: a database
+        // that cannot be read at all is said by the statement's own report.
+        Statement ids(player, "select resourceid from resources");
+        while (ids.step()) have.push_back(ids.columnInt(0));
+        if (ids.lastResult() != SQLITE_DONE) return;
+    }
     for (int id : statement::queryIds(catalogue, "select resourceid from resources")) {
         if (std::find(have.begin(), have.end(), id) != have.end()) continue;
         // The shipped row is the first-run row: its name and default amount.

@@ -11,7 +11,7 @@
 // A statement that fails to prepare (no connection, bad SQL) is "dead": binds
 // are ignored, step() yields no row and run() reports failure, so a load gives
 // the caller's not-found defaults and an id query an empty list. Failures are
-// reported once per connection and kind (database::reportFailure).
+// reported once per file and kind in a run (database::reportFailure).
 //
 // Prepared statements are kept per connection and SQL text for the whole run
 // (preparing costs more than most steps); a Statement borrows the kept one and
