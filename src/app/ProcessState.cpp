@@ -5,6 +5,7 @@
 #include "data/Database.h"
 #include "data/Resources.h"
 #include "data/StoredValues.h"
+#include "engine/DataFolderLock.h"
 #include "engine/Director.h"
 #include "engine/UserDefault.h"
 #include "panels/AdsAnimation.h"
@@ -30,4 +31,5 @@ void forgetProcessState() {
     VideoAdsManager::destroyInstance();
     VorxFirebaseManager::destroyInstance();
     Config::destroyInstance();
+    engine::DataFolderLock::release();
 }

@@ -26,6 +26,8 @@ std::set<sqlite3*>& playerConnections() {
     return set;
 }
 
+int s_lockWait = kBusyTimeoutMs;
+
 // What was said, by file and kind: start-up opens the player database more
 // than once, and one failure is one line a run.
 std::set<std::pair<std::string, int>>& reported() {
@@ -81,7 +83,7 @@ const char* causeOf(int code) {
             return "the data folder cannot be written";
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return "another program kept it locked for more than 5 seconds";
+            return "another program kept it locked longer than the game waits";
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
             return "the file is damaged";
@@ -216,7 +218,7 @@ std::string playerDamage(const std::string& path) {
         sqlite3_close(db);
         return why;
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, s_lockWait);
     // The check leaves the files as they are: no checkpoint into a file that
     // may be damaged, and the log kept for the connection that plays (or for
     // the copy set aside).
@@ -266,7 +268,7 @@ sqlite3* openPlayer(const std::string& path) {
         sqlite3_close(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, s_lockWait);
     playerConnections().insert(db);
     // Changing the journal needs the file to itself; a failure (locked, read
     // only) leaves the old journal, which is as safe, only slower.
@@ -289,7 +291,7 @@ sqlite3* openCatalogue(const std::string& path) {
         sqlite3_close(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, s_lockWait);
     return db;
 }
 
@@ -338,5 +340,32 @@ void reportFailure(sqlite3* db, int code) {
 }
 
 void forgetReports() { reported().clear(); }
+
+void setLockWait(int milliseconds) {
+    s_lockWait = milliseconds < 0 ? 0 : milliseconds;
+    for (sqlite3* db : playerConnections()) sqlite3_busy_timeout(db, s_lockWait);
+}
+
+int lockWait() { return s_lockWait; }
+
+std::string playerReason(int code) {
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+            return "the disk is full";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "another program is using the save";
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            return "the save folder cannot be written";
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return "the save file is damaged";
+        case SQLITE_NOMEM:
+            return "the system is out of memory";
+        default:
+            return "the disk reported an error";
+    }
+}
 
 }  // namespace database

@@ -41,7 +41,21 @@ Resources* Resources::create() {
 bool Resources::init() {
     dps = CC::getNewVector("0", "0");
     tapDamage = CC::getNewVector("1", "0");
+    // "": a change landed, so the save can be written again.
+    SaveTransaction::problem().connect([this](const std::string& reason) {
+        if (reason.empty() && !owed_.empty()) payOwed();
+    });
     return true;
+}
+
+void Resources::payWhenSaved(int resourceId, const BigNumber& amount) { owed_.emplace_back(resourceId, amount); }
+
+void Resources::payOwed() {
+    std::vector<std::pair<int, BigNumber>> owed = std::move(owed_);
+    owed_.clear();
+    SaveTransaction change;
+    for (const auto& [id, amount] : owed) addResource(id, amount);
+    if (!change.commit()) owed_ = std::move(owed);
 }
 
 void Resources::loadData() {
@@ -49,6 +63,7 @@ void Resources::loadData() {
     // must not send it back here.
     loaded_ = true;
     rows.clear();
+    owed_.clear();  // a new start: what an earlier run owed went with it
     rebuildMissingRows();
     for (int id : statement::queryIds(record::player(), "select resourceid from resources")) {
         rows.push_back(DBResourceInfo::create(id));
@@ -101,7 +116,7 @@ void Resources::rebuildMissingRows() {
     }
 }
 
-void Resources::readSoundly(DBResourceInfo& row) {
+void Resources::readSoundly(DBResourceInfo& row, bool mend) {
     const int id = row.resourceId;
     const std::string storedMantissa = row.amount, storedExponent = row.amountExp;
     std::string mantissa, exponent;
@@ -141,13 +156,30 @@ void Resources::readSoundly(DBResourceInfo& row) {
     row.amount = mantissa;
     row.amountExp = exponent;
     // Mended on disk too, so the next start finds a sound row.
-    row.updateDatabase();
+    if (mend) row.updateDatabase();
     if (!reported_.insert(std::to_string(id) + ":" + storedMantissa + "e" + storedExponent).second) return;
     std::fprintf(stderr,
                  "tapbattle: the wallet's %s (resources %d) is stored as \"%s\" with exponent \"%s\", %s; it "
                  "reads as %s\n",
                  row.resourceName.c_str(), id, storedMantissa.c_str(), storedExponent.c_str(), why,
                  CC::getTextForValue({mantissa, exponent}).c_str());
+}
+
+void Resources::restoreFromDisk() {
+    if (!loaded_) return;
+    auto reread = [this](DBResourceInfo& row) {
+        const int id = row.resourceId;
+        auto fresh = DBResourceInfo::create(id);
+        // A row that cannot be read now keeps its values rather than zeros.
+        if (fresh->resourceId == id) row = *fresh;
+        // Read as at the start, without a write: this follows a save that failed.
+        readSoundly(row, false);
+    };
+    for (auto& row : rows) reread(*row);
+    for (auto& row : looseRows_) reread(*row);
+    setDpsValue(true);
+    setTapDamageValue();
+    for (auto& row : rows) resourceChanged.emit(row->resourceId, storedAmount(row->resourceId));
 }
 
 DBResourceInfo* Resources::loadedRow(int id) {
@@ -192,7 +224,16 @@ bool notWritten() {
 bool Resources::store(DBResourceInfo& row, const BigNumber& amount) {
     row.amount = amount.empty() ? "0" : amount[0];
     row.amountExp = amount.size() > 1 ? amount[1] : "0";
-    return row.updateDatabase() || notWritten();
+    // Inside a change, or a transaction of its own caller (a savepoint), the
+    // write is part of it.
+    sqlite3* db = record::player();
+    if (SaveTransaction::inProgress() || db == nullptr || !sqlite3_get_autocommit(db))
+        return row.updateDatabase() || notWritten();
+    // A lone change of the wallet is a change like any other: when it cannot
+    // be saved, the amount in memory goes back to the saved one.
+    SaveTransaction lone;
+    const bool written = row.updateDatabase() || notWritten();
+    return lone.commit() && written;
 }
 
 bool Resources::addResource(int id, const BigNumber& value) {

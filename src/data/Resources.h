@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/DBResourceInfo.h"
@@ -22,6 +23,14 @@ public:
 
     // Reloads every row, then recomputes DPS and tap damage.
     void loadData();
+    // A reward the player has earned (a watched video) whose change could not
+    // be saved: kept and paid, in a change of its own, once a change lands
+    // again. Held in memory only: a restart before that loses it.
+    void payWhenSaved(int resourceId, const BigNumber& amount);
+    // Reads every row again into the same objects (pointers to them stay
+    // good), recomputes DPS and tap damage and announces each amount on
+    // resourceChanged: the wallet after a change that could not be saved.
+    void restoreFromDisk();
     // The loaded row with that id; otherwise a fresh row read from the
     // database (kept by the wallet, not among the rows).
     DBResourceInfo* getResourceInfo(int resourceId);
@@ -72,12 +81,14 @@ public:
 private:
     DBResourceInfo* loadedRow(int resourceId);
     bool store(DBResourceInfo& row, const BigNumber& amount);
+    void payOwed();
     // Puts back a wallet row the table lacks, from the shipped catalogue's row.
     void rebuildMissingRows();
     // A damaged amount is read as the nearest sound value, written back so
-    // and said once.
-    void readSoundly(DBResourceInfo& row);
+    // when mend is set, and said once.
+    void readSoundly(DBResourceInfo& row, bool mend = true);
     std::set<std::string> reported_;
     std::vector<std::unique_ptr<DBResourceInfo>> looseRows_;
+    std::vector<std::pair<int, BigNumber>> owed_;
     bool loaded_ = false;
 };

@@ -15,6 +15,7 @@
 #include "data/SaveTransaction.h"
 #include "data/Statement.h"
 #include "engine/Clock.h"
+#include "engine/DataFolderLock.h"
 #include "engine/FileUtils.h"
 #include "engine/UserDefault.h"
 
@@ -482,6 +483,19 @@ bool importSave(const std::string& dataDir, const std::string& text, std::string
     }
     const std::string dir = useFolder(dataDir);
     engine::FileUtils::getInstance()->createDirectory(dir);
+    // No game may start on the folder while its save is replaced, nor play on
+    // in another process. A process that holds another folder's lock keeps it
+    // and only looks.
+    std::string lockError;
+    long pid = 0;
+    const bool holdsNone = engine::DataFolderLock::heldFolder().empty();
+    if (holdsNone ? !engine::DataFolderLock::acquire(dir, lockError)
+                  : engine::DataFolderLock::inUseByAnother(dir, &pid)) {
+        if (lockError.empty()) lockError = engine::DataFolderLock::inUseMessage(dir, pid);
+        database::close(staged);
+        error = "the save was not loaded: " + lockError + "; the current save is kept";
+        return false;
+    }
     bool ok = SaveTransaction::stageWholeSettings(staged, parsed.settings);
     if (!ok) why = "its settings cannot be staged (" + std::string(sqlite3_errmsg(staged)) + ")";
     const bool hadSave = exists(dir + kDatabaseFile);
@@ -492,6 +506,7 @@ bool importSave(const std::string& dataDir, const std::string& text, std::string
     }
     ok = ok && replaceDatabase(dir + kDatabaseFile, staged, why);
     database::close(staged);
+    if (holdsNone) engine::DataFolderLock::release();
     if (!ok) {
         error = "the save was not loaded: " + why + "; the current save is kept";
         return false;

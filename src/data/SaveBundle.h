@@ -30,10 +30,12 @@
 // damaged to take the backup is replaced by a new file renamed over it; it
 // was kept beside first.)
 //
-// An import must not run while a game plays on the folder, in another process
-// or in this one (the browser page stops its game first and reloads after the
-// import: a game still running would write its old values over the new save).
-// An export may: it reads one consistent instant.
+// An import is refused while another process holds the folder's lock (a game
+// plays on it), and holds the lock itself while it runs. In this process it
+// must not run while a game plays on the folder (the browser page stops its
+// game first and reloads after the import: a game still running would write
+// its old values over the new save). An export may run any time: it reads one
+// consistent instant.
 // Both switch this process's data folder (FileUtils, the settings store) to
 // dataDir when it is another one.
 #include <string>

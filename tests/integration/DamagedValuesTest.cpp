@@ -140,6 +140,7 @@ TEST_F(DamagedValuesTest, AChangeThatCouldNotWriteItsRowIsNotDone) {
         EXPECT_FALSE(change.commit());
     }
     EXPECT_EQ(storedRow(resource::kBucks), "10e0");
+    EXPECT_EQ(CC::getTextForValue(wallet()->storedAmount(resource::kBucks)), "10") << "memory follows the disk";
     EXPECT_EQ(settings()->getIntegerForKey(SettingsKeys::CurrentOpponentIndex, -1), 0);
 
     // The store's exchange, as the player makes it.

@@ -14,6 +14,7 @@
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "data/SaveBundle.h"
+#include "engine/DataFolderLock.h"
 #include "numbers/ClickerCalculation.h"
 
 namespace {
@@ -153,6 +154,36 @@ TEST_F(SaveBundleTest, ATextThatIsNotAWholeSaveIsRefusedWithItsReasonAndNothingC
     for (const auto& entry : std::filesystem::directory_iterator(second))
         EXPECT_EQ(entry.path().filename().string().rfind("save-replaced-", 0), std::string::npos) << entry.path();
     EXPECT_EQ(stateAtNextStart(second, kKey), "222 zone 7 +key");
+}
+
+TEST_F(SaveBundleTest, AnImportIsRefusedWhileAnotherCopyOfTheGameHoldsTheFolder) {
+    const std::string text = exported(first);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t game = ::fork();
+    if (game == 0) {
+        std::string error;
+        if (!engine::DataFolderLock::acquire(second, error)) ::_exit(3);
+        childrun::writeLine(ready[1], "holding");
+        ::pause();
+        ::_exit(0);
+    }
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+    const std::string before = saveFiles(second);
+    std::string error;
+    EXPECT_FALSE(saveBundle::importSave(second, text, error));
+    ::kill(game, SIGKILL);
+    ::waitpid(game, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_NE(error.find("is in use by another copy of the game (process " + std::to_string(game) + ")"),
+              std::string::npos)
+        << error;
+    EXPECT_EQ(saveFiles(second), before);
+    // Once that copy is gone the same text loads.
+    EXPECT_TRUE(saveBundle::importSave(second, text, error)) << error;
+    EXPECT_EQ(stateAtNextStart(second, kKey), "111 zone 3");
 }
 
 // SIGKILL at instants spread over the import: the next start finds the old
