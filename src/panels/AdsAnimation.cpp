@@ -207,20 +207,28 @@ void AdsAnimation::loadCoinsNodeAnimation() {
     Random* random = Random::getInstance();
     const Vec2 p = coinNode->getPosition();
 
-    // Away from the quarter the coin is in, towards and past the centre.
+    // Away from the quarter the coin is in, towards and past the centre. Each
+    // target draws its x before its y into named values: as two arguments of
+    // one call the compiler would pick the order, and one seed would play
+    // another game with another compiler.
     std::vector<Vec2> candidates;
-    if (p.x <= W / 2 && p.y <= H / 2)
-        candidates.emplace_back(p.x + 100 * s + float(random->next() % halfW),
-                                p.y + 100 * s + float(random->next() % halfH));
-    if (p.x >= W / 2 && p.y <= H / 2)
-        candidates.emplace_back(p.x - 100 * s - float(random->next() % halfW),
-                                p.y + 100 * s + float(random->next() % halfH));
-    if (p.x <= W / 2 && p.y >= H / 2)
-        candidates.emplace_back(p.x + 100 * s + float(random->next() % halfW),
-                                p.y - 100 * s - float(random->next() % halfH));
-    if (p.x >= W / 2 && p.y >= H / 2)
-        candidates.emplace_back(p.x - 100 * s - float(random->next() % halfW),
-                                p.y - 100 * s - float(random->next() % halfH));
+    const auto draw = [random](uint32_t span) { return float(random->next() % span); };
+    if (p.x <= W / 2 && p.y <= H / 2) {
+        const float dx = draw(halfW), dy = draw(halfH);
+        candidates.emplace_back(p.x + 100 * s + dx, p.y + 100 * s + dy);
+    }
+    if (p.x >= W / 2 && p.y <= H / 2) {
+        const float dx = draw(halfW), dy = draw(halfH);
+        candidates.emplace_back(p.x - 100 * s - dx, p.y + 100 * s + dy);
+    }
+    if (p.x <= W / 2 && p.y >= H / 2) {
+        const float dx = draw(halfW), dy = draw(halfH);
+        candidates.emplace_back(p.x + 100 * s + dx, p.y - 100 * s - dy);
+    }
+    if (p.x >= W / 2 && p.y >= H / 2) {
+        const float dx = draw(halfW), dy = draw(halfH);
+        candidates.emplace_back(p.x - 100 * s - dx, p.y - 100 * s - dy);
+    }
     if (candidates.empty()) return;
     Vec2 target = candidates[random->next() % candidates.size()];
 
