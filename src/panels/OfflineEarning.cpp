@@ -17,6 +17,7 @@
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AdsWaitPanel.h"
+#include "panels/SkillButton.h"
 #include "platform/VideoAdsManager.h"
 #include "ui/Widgets.h"
 
@@ -93,6 +94,9 @@ BigNumber OfflineEarning::getTotalOfflineEarning() {
     GameApp* app = GameApp::sharedApplication();
     ZoneNode* battle = app ? app->battleNode : nullptr;
 
+    // The replay pays the time away at the damage and coins of now: a skill
+    // that ended while the game was closed must not count in them.
+    SkillButton::endSkillsThatRanOut();
     BigNumber earned = zero();
     if (last != 0 && battle) earned = OfflineReplay::total(OfflineReplay::fromBattle(*battle, now - last));
     const BigNumber pending = storedPendingTotal();

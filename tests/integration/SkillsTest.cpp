@@ -12,9 +12,11 @@
 
 #include "ChildRun.h"
 #include "GameFixture.h"
+#include "battle/OfflineReplay.h"
 #include "battle/SpineObject.h"
 #include "battle/ZoneNode.h"
 #include "data/ArtifactData.h"
+#include "data/AssetPaths.h"
 #include "data/DBArtifact.h"
 #include "data/DBResourceInfo.h"
 #include "data/HeroData.h"
@@ -27,6 +29,7 @@
 #include "panels/ClickerMarket.h"
 #include "panels/Goal.h"
 #include "panels/HeroList.h"
+#include "panels/OfflineEarning.h"
 #include "panels/SkillButton.h"
 #include "panels/SkillList.h"
 #include "panels/SkillUpdatePanel.h"
@@ -175,6 +178,26 @@ TEST_F(SkillsTest, ARunningSkillGoesOnAfterARelaunchAndIsIdleAfterItsCooldownPas
     EXPECT_EQ(stored(4001, "time_stamp"), 0);
     EXPECT_EQ(stored(4001, "cooldown_time_stamp"), 0);
     EXPECT_EQ(text(wallet()->getTapDamageValue()), "1");
+}
+
+// A DPS skill fired just before the game closed ended long before it opened
+// again: the time away is paid at the heroes' own DPS, not the skill's.
+TEST_F(SkillsTest, ASkillThatEndedWhileTheGameWasClosedAddsNothingToTheOfflineEarnings) {
+    startBattle();
+    wallet()->addResource(resource::kDps, CC::getNewVector("100"));
+    onBar(4005);
+    button(4005)->skillCallBack(nullptr);
+    ASSERT_EQ(text(wallet()->getDpsValue()), "150");
+    settings()->setInteger64ForKey(SettingsKeys::LastTimePlay, GameApp::getTime());
+    wall(3600);
+    relaunch();
+    advance(0.5);
+    OfflineEarning* panel = OfflineEarning::existingPanel();
+    ASSERT_NE(panel, nullptr);
+    OfflineReplay::Input heroesOnly = OfflineReplay::fromBattle(*battle(), 3600);
+    ASSERT_EQ(text(heroesOnly.dps), "100");
+    EXPECT_EQ(text(panel->getTotal()), text(OfflineReplay::total(heroesOnly)));
+    EXPECT_EQ(stored(4005, "time_stamp"), 0);
 }
 
 TEST_F(SkillsTest, StampsAheadOfTheClockCountAsAFiringNowAndDamagedStampsAsNone) {
