@@ -546,7 +546,7 @@ INSERT INTO artifact_single VALUES (22,6001,21,'1,1210000','301,210','0','0','0'
 INSERT INTO artifact_single VALUES (23,6001,22,'1,1930000','301,220','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (24,6001,23,'1,3090000','301,230','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (25,6001,24,'1,4950000','301,240','0','0','0','0','0','0','0','0','0');
-INSERT INTO artifact_single VALUES (26,6001,25,'1,7920000','301,250','0','0','0','0','0','0','0','0','0');
+INSERT INTO artifact_single VALUES (26,6001,25,'0','301,250','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact VALUES (6002,'Eagle Eye Monocle',2,3,'0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (27,6002,0,'1,62','302,0','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (28,6002,1,'1,100','302,5','0','0','0','0','0','0','0','0','0');
@@ -573,7 +573,7 @@ INSERT INTO artifact_single VALUES (48,6002,21,'1,1210000','302,105','0','0','0'
 INSERT INTO artifact_single VALUES (49,6002,22,'1,1930000','302,110','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (50,6002,23,'1,3090000','302,115','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (51,6002,24,'1,4950000','302,120','0','0','0','0','0','0','0','0','0');
-INSERT INTO artifact_single VALUES (52,6002,25,'1,7920000','302,125','0','0','0','0','0','0','0','0','0');
+INSERT INTO artifact_single VALUES (52,6002,25,'0','302,125','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact VALUES (6003,'Dragonslayer Medal',3,1,'0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (53,6003,0,'1,62','303,0','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (54,6003,1,'1,100','303,10','0','0','0','0','0','0','0','0','0');
@@ -600,7 +600,7 @@ INSERT INTO artifact_single VALUES (74,6003,21,'1,1210000','303,210','0','0','0'
 INSERT INTO artifact_single VALUES (75,6003,22,'1,1930000','303,220','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (76,6003,23,'1,3090000','303,230','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (77,6003,24,'1,4950000','303,240','0','0','0','0','0','0','0','0','0');
-INSERT INTO artifact_single VALUES (78,6003,25,'1,7920000','303,250','0','0','0','0','0','0','0','0','0');
+INSERT INTO artifact_single VALUES (78,6003,25,'0','303,250','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact VALUES (6004,'Runed Grimoire',4,2,'0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (79,6004,0,'1,62','304,0','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (80,6004,1,'1,100','304,1','0','0','0','0','0','0','0','0','0');
@@ -627,7 +627,7 @@ INSERT INTO artifact_single VALUES (100,6004,21,'1,1210000','304,21','0','0','0'
 INSERT INTO artifact_single VALUES (101,6004,22,'1,1930000','304,22','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (102,6004,23,'1,3090000','304,23','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (103,6004,24,'1,4950000','304,24','0','0','0','0','0','0','0','0','0');
-INSERT INTO artifact_single VALUES (104,6004,25,'1,7920000','304,25','0','0','0','0','0','0','0','0','0');
+INSERT INTO artifact_single VALUES (104,6004,25,'0','304,25','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact VALUES (6005,'Blade of the Tide',5,3,'0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (105,6005,0,'1,62','305,0;301,0','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (106,6005,1,'1,100','305,10;301,5','0','0','0','0','0','0','0','0','0');
@@ -654,7 +654,7 @@ INSERT INTO artifact_single VALUES (126,6005,21,'1,1210000','305,210;301,105','0
 INSERT INTO artifact_single VALUES (127,6005,22,'1,1930000','305,220;301,110','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (128,6005,23,'1,3090000','305,230;301,115','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (129,6005,24,'1,4950000','305,240;301,120','0','0','0','0','0','0','0','0','0');
-INSERT INTO artifact_single VALUES (130,6005,25,'1,7920000','305,250;301,125','0','0','0','0','0','0','0','0','0');
+INSERT INTO artifact_single VALUES (130,6005,25,'0','305,250;301,125','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact VALUES (6006,'Merchant''s Ledger',6,1,'0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (131,6006,0,'1,62','306,0','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (132,6006,1,'1,100','306,2','0','0','0','0','0','0','0','0','0');
@@ -681,7 +681,7 @@ INSERT INTO artifact_single VALUES (152,6006,21,'1,1210000','306,42','0','0','0'
 INSERT INTO artifact_single VALUES (153,6006,22,'1,1930000','306,44','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (154,6006,23,'1,3090000','306,46','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (155,6006,24,'1,4950000','306,48','0','0','0','0','0','0','0','0','0');
-INSERT INTO artifact_single VALUES (156,6006,25,'1,7920000','306,50','0','0','0','0','0','0','0','0','0');
+INSERT INTO artifact_single VALUES (156,6006,25,'0','306,50','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact VALUES (6007,'Scholar''s Quill',7,2,'0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (157,6007,0,'1,62','307,0','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (158,6007,1,'1,100','307,3','0','0','0','0','0','0','0','0','0');
@@ -708,7 +708,7 @@ INSERT INTO artifact_single VALUES (178,6007,21,'1,1210000','307,63','0','0','0'
 INSERT INTO artifact_single VALUES (179,6007,22,'1,1930000','307,66','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (180,6007,23,'1,3090000','307,69','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (181,6007,24,'1,4950000','307,72','0','0','0','0','0','0','0','0','0');
-INSERT INTO artifact_single VALUES (182,6007,25,'1,7920000','307,75','0','0','0','0','0','0','0','0','0');
+INSERT INTO artifact_single VALUES (182,6007,25,'0','307,75','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact VALUES (6008,'Alchemist''s Stone',8,3,'0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (183,6008,0,'1,62','308,0','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (184,6008,1,'1,100','308,2','0','0','0','0','0','0','0','0','0');
@@ -735,7 +735,7 @@ INSERT INTO artifact_single VALUES (204,6008,21,'1,1210000','308,42','0','0','0'
 INSERT INTO artifact_single VALUES (205,6008,22,'1,1930000','308,44','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (206,6008,23,'1,3090000','308,46','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (207,6008,24,'1,4950000','308,48','0','0','0','0','0','0','0','0','0');
-INSERT INTO artifact_single VALUES (208,6008,25,'1,7920000','308,50','0','0','0','0','0','0','0','0','0');
+INSERT INTO artifact_single VALUES (208,6008,25,'0','308,50','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact VALUES (6009,'Crown of Valor',9,1,'0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (209,6009,0,'1,62','309,0','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (210,6009,1,'1,100','309,5','0','0','0','0','0','0','0','0','0');
@@ -762,7 +762,7 @@ INSERT INTO artifact_single VALUES (230,6009,21,'1,1210000','309,105','0','0','0
 INSERT INTO artifact_single VALUES (231,6009,22,'1,1930000','309,110','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (232,6009,23,'1,3090000','309,115','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (233,6009,24,'1,4950000','309,120','0','0','0','0','0','0','0','0','0');
-INSERT INTO artifact_single VALUES (234,6009,25,'1,7920000','309,125','0','0','0','0','0','0','0','0','0');
+INSERT INTO artifact_single VALUES (234,6009,25,'0','309,125','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact VALUES (6010,'Sigil of Mastery',10,2,'0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (235,6010,0,'1,62','310,0','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (236,6010,1,'1,100','310,1','0','0','0','0','0','0','0','0','0');
@@ -789,7 +789,7 @@ INSERT INTO artifact_single VALUES (256,6010,21,'1,1210000','310,21','0','0','0'
 INSERT INTO artifact_single VALUES (257,6010,22,'1,1930000','310,22','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (258,6010,23,'1,3090000','310,23','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (259,6010,24,'1,4950000','310,24','0','0','0','0','0','0','0','0','0');
-INSERT INTO artifact_single VALUES (260,6010,25,'1,7920000','310,25','0','0','0','0','0','0','0','0','0');
+INSERT INTO artifact_single VALUES (260,6010,25,'0','310,25','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact VALUES (6011,'Golden Goblet',11,3,'0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (261,6011,0,'1,62','311,0','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (262,6011,1,'1,100','311,10','0','0','0','0','0','0','0','0','0');
@@ -816,7 +816,7 @@ INSERT INTO artifact_single VALUES (282,6011,21,'1,1210000','311,210','0','0','0
 INSERT INTO artifact_single VALUES (283,6011,22,'1,1930000','311,220','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (284,6011,23,'1,3090000','311,230','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (285,6011,24,'1,4950000','311,240','0','0','0','0','0','0','0','0','0');
-INSERT INTO artifact_single VALUES (286,6011,25,'1,7920000','311,250','0','0','0','0','0','0','0','0','0');
+INSERT INTO artifact_single VALUES (286,6011,25,'0','311,250','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact VALUES (6012,'Treasure Map',12,1,'0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (287,6012,0,'1,62','312,0','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (288,6012,1,'1,100','312,25','0','0','0','0','0','0','0','0','0');
@@ -843,7 +843,7 @@ INSERT INTO artifact_single VALUES (308,6012,21,'1,1210000','312,525','0','0','0
 INSERT INTO artifact_single VALUES (309,6012,22,'1,1930000','312,550','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (310,6012,23,'1,3090000','312,575','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (311,6012,24,'1,4950000','312,600','0','0','0','0','0','0','0','0','0');
-INSERT INTO artifact_single VALUES (312,6012,25,'1,7920000','312,625','0','0','0','0','0','0','0','0','0');
+INSERT INTO artifact_single VALUES (312,6012,25,'0','312,625','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact VALUES (6013,'Dreamcatcher',13,2,'0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (313,6013,0,'1,62','313,0','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (314,6013,1,'1,100','313,10','0','0','0','0','0','0','0','0','0');
@@ -870,7 +870,7 @@ INSERT INTO artifact_single VALUES (334,6013,21,'1,1210000','313,210','0','0','0
 INSERT INTO artifact_single VALUES (335,6013,22,'1,1930000','313,220','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (336,6013,23,'1,3090000','313,230','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (337,6013,24,'1,4950000','313,240','0','0','0','0','0','0','0','0','0');
-INSERT INTO artifact_single VALUES (338,6013,25,'1,7920000','313,250','0','0','0','0','0','0','0','0','0');
+INSERT INTO artifact_single VALUES (338,6013,25,'0','313,250','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact VALUES (6014,'Loaded Dice',14,3,'0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (339,6014,0,'1,62','314,0','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (340,6014,1,'1,100','314,2','0','0','0','0','0','0','0','0','0');
@@ -897,7 +897,7 @@ INSERT INTO artifact_single VALUES (360,6014,21,'1,1210000','314,42','0','0','0'
 INSERT INTO artifact_single VALUES (361,6014,22,'1,1930000','314,44','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (362,6014,23,'1,3090000','314,46','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (363,6014,24,'1,4950000','314,48','0','0','0','0','0','0','0','0','0');
-INSERT INTO artifact_single VALUES (364,6014,25,'1,7920000','314,50','0','0','0','0','0','0','0','0','0');
+INSERT INTO artifact_single VALUES (364,6014,25,'0','314,50','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact VALUES (6015,'Phoenix Feather',15,1,'0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (365,6015,0,'1,62','315,0','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (366,6015,1,'1,100','315,5','0','0','0','0','0','0','0','0','0');
@@ -924,7 +924,7 @@ INSERT INTO artifact_single VALUES (386,6015,21,'1,1210000','315,105','0','0','0
 INSERT INTO artifact_single VALUES (387,6015,22,'1,1930000','315,110','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (388,6015,23,'1,3090000','315,115','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (389,6015,24,'1,4950000','315,120','0','0','0','0','0','0','0','0','0');
-INSERT INTO artifact_single VALUES (390,6015,25,'1,7920000','315,125','0','0','0','0','0','0','0','0','0');
+INSERT INTO artifact_single VALUES (390,6015,25,'0','315,125','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact VALUES (6016,'Hourglass of Haste',16,2,'0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (391,6016,0,'1,62','316,0','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (392,6016,1,'1,100','316,5','0','0','0','0','0','0','0','0','0');
@@ -951,7 +951,7 @@ INSERT INTO artifact_single VALUES (412,6016,21,'1,1210000','316,105','0','0','0
 INSERT INTO artifact_single VALUES (413,6016,22,'1,1930000','316,110','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (414,6016,23,'1,3090000','316,115','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (415,6016,24,'1,4950000','316,120','0','0','0','0','0','0','0','0','0');
-INSERT INTO artifact_single VALUES (416,6016,25,'1,7920000','316,125','0','0','0','0','0','0','0','0','0');
+INSERT INTO artifact_single VALUES (416,6016,25,'0','316,125','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact VALUES (6017,'Everburning Candle',17,3,'0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (417,6017,0,'1,62','317,0','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (418,6017,1,'1,100','317,2','0','0','0','0','0','0','0','0','0');
@@ -978,7 +978,7 @@ INSERT INTO artifact_single VALUES (438,6017,21,'1,1210000','317,42','0','0','0'
 INSERT INTO artifact_single VALUES (439,6017,22,'1,1930000','317,44','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (440,6017,23,'1,3090000','317,46','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (441,6017,24,'1,4950000','317,48','0','0','0','0','0','0','0','0','0');
-INSERT INTO artifact_single VALUES (442,6017,25,'1,7920000','317,50','0','0','0','0','0','0','0','0','0');
+INSERT INTO artifact_single VALUES (442,6017,25,'0','317,50','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact VALUES (6018,'Clockwork Hand',18,1,'0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (443,6018,0,'1,62','318,0','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (444,6018,1,'1,100','318,3','0','0','0','0','0','0','0','0','0');
@@ -1005,7 +1005,7 @@ INSERT INTO artifact_single VALUES (464,6018,21,'1,1210000','318,63','0','0','0'
 INSERT INTO artifact_single VALUES (465,6018,22,'1,1930000','318,66','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (466,6018,23,'1,3090000','318,69','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (467,6018,24,'1,4950000','318,72','0','0','0','0','0','0','0','0','0');
-INSERT INTO artifact_single VALUES (468,6018,25,'1,7920000','318,75','0','0','0','0','0','0','0','0','0');
+INSERT INTO artifact_single VALUES (468,6018,25,'0','318,75','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact VALUES (6019,'Sundial of Patience',19,2,'0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (469,6019,0,'1,62','319,0','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (470,6019,1,'1,100','319,1','0','0','0','0','0','0','0','0','0');
@@ -1032,7 +1032,7 @@ INSERT INTO artifact_single VALUES (490,6019,21,'1,1210000','319,21','0','0','0'
 INSERT INTO artifact_single VALUES (491,6019,22,'1,1930000','319,22','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (492,6019,23,'1,3090000','319,23','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (493,6019,24,'1,4950000','319,24','0','0','0','0','0','0','0','0','0');
-INSERT INTO artifact_single VALUES (494,6019,25,'1,7920000','319,25','0','0','0','0','0','0','0','0','0');
+INSERT INTO artifact_single VALUES (494,6019,25,'0','319,25','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact VALUES (6020,'Tempest Bracers',20,3,'0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (495,6020,0,'1,62','320,0','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (496,6020,1,'1,100','320,15','0','0','0','0','0','0','0','0','0');
@@ -1059,7 +1059,7 @@ INSERT INTO artifact_single VALUES (516,6020,21,'1,1210000','320,315','0','0','0
 INSERT INTO artifact_single VALUES (517,6020,22,'1,1930000','320,330','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (518,6020,23,'1,3090000','320,345','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (519,6020,24,'1,4950000','320,360','0','0','0','0','0','0','0','0','0');
-INSERT INTO artifact_single VALUES (520,6020,25,'1,7920000','320,375','0','0','0','0','0','0','0','0','0');
+INSERT INTO artifact_single VALUES (520,6020,25,'0','320,375','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact VALUES (6021,'Banner of Legions',21,1,'0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (521,6021,0,'1,62','321,0','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (522,6021,1,'1,100','321,10','0','0','0','0','0','0','0','0','0');
@@ -1086,7 +1086,7 @@ INSERT INTO artifact_single VALUES (542,6021,21,'1,1210000','321,210','0','0','0
 INSERT INTO artifact_single VALUES (543,6021,22,'1,1930000','321,220','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (544,6021,23,'1,3090000','321,230','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (545,6021,24,'1,4950000','321,240','0','0','0','0','0','0','0','0','0');
-INSERT INTO artifact_single VALUES (546,6021,25,'1,7920000','321,250','0','0','0','0','0','0','0','0','0');
+INSERT INTO artifact_single VALUES (546,6021,25,'0','321,250','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact VALUES (6022,'Drum of the Horde',22,2,'0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (547,6022,0,'1,62','322,0','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (548,6022,1,'1,100','322,15','0','0','0','0','0','0','0','0','0');
@@ -1113,7 +1113,7 @@ INSERT INTO artifact_single VALUES (568,6022,21,'1,1210000','322,315','0','0','0
 INSERT INTO artifact_single VALUES (569,6022,22,'1,1930000','322,330','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (570,6022,23,'1,3090000','322,345','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (571,6022,24,'1,4950000','322,360','0','0','0','0','0','0','0','0','0');
-INSERT INTO artifact_single VALUES (572,6022,25,'1,7920000','322,375','0','0','0','0','0','0','0','0','0');
+INSERT INTO artifact_single VALUES (572,6022,25,'0','322,375','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact VALUES (6023,'Bane Horn',23,3,'0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (573,6023,0,'1,62','323,0;303,0','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (574,6023,1,'1,100','323,15;303,5','0','0','0','0','0','0','0','0','0');
@@ -1140,7 +1140,7 @@ INSERT INTO artifact_single VALUES (594,6023,21,'1,1210000','323,315;303,105','0
 INSERT INTO artifact_single VALUES (595,6023,22,'1,1930000','323,330;303,110','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (596,6023,23,'1,3090000','323,345;303,115','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (597,6023,24,'1,4950000','323,360;303,120','0','0','0','0','0','0','0','0','0');
-INSERT INTO artifact_single VALUES (598,6023,25,'1,7920000','323,375;303,125','0','0','0','0','0','0','0','0','0');
+INSERT INTO artifact_single VALUES (598,6023,25,'0','323,375;303,125','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact VALUES (6024,'Lightning Rod',24,1,'0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (599,6024,0,'1,62','324,0;302,0','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (600,6024,1,'1,100','324,10;302,2','0','0','0','0','0','0','0','0','0');
@@ -1167,7 +1167,7 @@ INSERT INTO artifact_single VALUES (620,6024,21,'1,1210000','324,210;302,42','0'
 INSERT INTO artifact_single VALUES (621,6024,22,'1,1930000','324,220;302,44','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (622,6024,23,'1,3090000','324,230;302,46','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (623,6024,24,'1,4950000','324,240;302,48','0','0','0','0','0','0','0','0','0');
-INSERT INTO artifact_single VALUES (624,6024,25,'1,7920000','324,250;302,50','0','0','0','0','0','0','0','0','0');
+INSERT INTO artifact_single VALUES (624,6024,25,'0','324,250;302,50','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact VALUES (6025,'Star Compass',25,2,'0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (625,6025,0,'1,62','325,0','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (626,6025,1,'1,100','325,10','0','0','0','0','0','0','0','0','0');
@@ -1194,7 +1194,7 @@ INSERT INTO artifact_single VALUES (646,6025,21,'1,1210000','325,210','0','0','0
 INSERT INTO artifact_single VALUES (647,6025,22,'1,1930000','325,220','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (648,6025,23,'1,3090000','325,230','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (649,6025,24,'1,4950000','325,240','0','0','0','0','0','0','0','0','0');
-INSERT INTO artifact_single VALUES (650,6025,25,'1,7920000','325,250','0','0','0','0','0','0','0','0','0');
+INSERT INTO artifact_single VALUES (650,6025,25,'0','325,250','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact VALUES (6026,'Heart of the Mountain',26,3,'0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (651,6026,0,'1,62','321,0;305,0;311,0','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (652,6026,1,'1,100','321,5;305,5;311,5','0','0','0','0','0','0','0','0','0');
@@ -1221,7 +1221,7 @@ INSERT INTO artifact_single VALUES (672,6026,21,'1,1210000','321,105;305,105;311
 INSERT INTO artifact_single VALUES (673,6026,22,'1,1930000','321,110;305,110;311,110','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (674,6026,23,'1,3090000','321,115;305,115;311,115','0','0','0','0','0','0','0','0','0');
 INSERT INTO artifact_single VALUES (675,6026,24,'1,4950000','321,120;305,120;311,120','0','0','0','0','0','0','0','0','0');
-INSERT INTO artifact_single VALUES (676,6026,25,'1,7920000','321,125;305,125;311,125','0','0','0','0','0','0','0','0','0');
+INSERT INTO artifact_single VALUES (676,6026,25,'0','321,125;305,125;311,125','0','0','0','0','0','0','0','0','0');
 INSERT INTO achievement_info VALUES (7001,'Pocket Money','Own coins',1,'0','1000;1e6;1e9;1e12;1e15','5;10;20;40;80',1,1,'0','0','0','0','0','0','0','0','0');
 INSERT INTO achievement_info VALUES (7002,'Captain''s Training','Level up Captain Pip',2,'1001','10;50;100;200','5;10;20;40',2,2,'0','0','0','0','0','0','0','0','0');
 INSERT INTO achievement_info VALUES (7003,'Squire''s Oath','Level up Moss the Squire',2,'1002','10;25;50;100','5;10;20;40',3,3,'0','0','0','0','0','0','0','0','0');

@@ -41,6 +41,8 @@ public:
     // never raises a price, and no price of at least 1 becomes free.
     static constexpr int kMaxDiscountPercent = 90;
 
+    // The highest level: the last row whose bonus differs from the row below it.
+    int topLevel() const;
     // Prestige points for the next level, or [-1, 0] at the top level.
     BigNumber getUpdatePrice() const;
     // Reports the upgrade to the achievements, raises the level and saves it.
