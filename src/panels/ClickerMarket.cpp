@@ -400,8 +400,9 @@ int ClickerMarket::getManaAmount() {
 void ClickerMarket::storeMana(int amount) {
     DBResourceInfo* row = Resources::sharedManager()->getResourceInfo(resource::kMana);
     const std::string text = std::to_string(amount);
-    // Also mends a damaged text; an unchanged amount writes nothing.
-    if (row->amount == text) return;
+    // Also mends a damaged text; an unchanged amount writes nothing, but the
+    // bar still shows it (a reset may have refilled the wallet under it).
+    if (row->amount == text) return updateScoreBar();
     row->amount = text;
     row->updateDatabase();
     updateScoreBar();
