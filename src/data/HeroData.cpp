@@ -14,6 +14,7 @@
 #include "data/Resources.h"
 #include "data/TextParse.h"
 #include "numbers/ClickerCalculation.h"
+#include "numbers/PlatformPowers.h"
 
 namespace {
 
@@ -24,24 +25,16 @@ std::vector<HeroData*>* heroList() {
     return app ? &app->heroList : nullptr;
 }
 
-std::string fixed6(double x) {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "%.6f", x);
-    return buffer;
-}
-
 // The price of a chunk of p levels (0 to 500): base x floor(1.07^p x 100) / 100.
-// The factor keeps the six fraction digits of its printed form as its
-// exponent text, so the product keeps as many digits as the base.
-// The factors depend on p alone, so each is printed once and kept.
+// The factor keeps the six fraction digits of its printed form ("000000") as
+// its exponent text, so the product keeps as many digits as the base.
+// The factors depend on p alone, so each is worked out once and kept.
 const BigNumber& chunkFactor(long long p) {
     static std::vector<BigNumber> factors(501);
-    BigNumber& factor = factors[static_cast<std::size_t>(std::clamp<long long>(p, 0, 500))];
-    if (factor.empty()) {
-        const std::vector<std::string> printed =
-            textParse::split(fixed6(std::floor(std::pow(1.07, static_cast<double>(p)) * 100)), ".");
-        factor = CC::getNewVector(printed[0], printed.size() > 1 ? printed[1] : "0");
-    }
+    const int index = static_cast<int>(std::clamp<long long>(p, 0, 500));
+    BigNumber& factor = factors[static_cast<std::size_t>(index)];
+    if (factor.empty())
+        factor = CC::getNewVector(powers::integerDigits(std::floor(powers::pow107(index) * 100)), "000000");
     return factor;
 }
 
@@ -155,8 +148,8 @@ BigNumber wholeNumber(double value) {
 // prices charge them: 500-level chunks of 1.07^500 x 100 and the rest as
 // 1.07^r x 100.
 double chunkPriceSum(long long e) {
-    const double chunk = 100 * std::pow(1.07, 500);
-    const auto partial = [](long long m) { return 100 * 1.07 * (std::pow(1.07, m) - 1) / 0.07; };
+    const double chunk = 100 * powers::pow107(500);
+    const auto partial = [](long long m) { return 100 * 1.07 * (powers::pow107(static_cast<int>(m)) - 1) / 0.07; };
     double total = 0;
     for (long long q = 1;; ++q) {
         if (e >= 500 * (q + 1)) {
@@ -175,7 +168,7 @@ BigNumber HeroData::contributionFactor(int level) {
     const int e = level - 1;
     if (level <= 250) {
         // Single-precision rounding of the factor, as the game always priced it.
-        const float f = static_cast<float>(std::pow(1.07, std::max(e, -1))) * 100.0f + 0.5f;
+        const float f = static_cast<float>(powers::pow107(std::max(e, -1))) * 100.0f + 0.5f;
         return CC::getNewVector(std::to_string(static_cast<int>(std::floor(f))));
     }
     // From level 251 on the factor no longer fits 32 bits; up to 500 levels it
@@ -183,8 +176,11 @@ BigNumber HeroData::contributionFactor(int level) {
     // chunks, so each level adds 7 % of what it costs instead of 7 % of the
     // whole factor: the damage per coin stays as it was below 500 levels,
     // without the runaway of an exponent that outgrows every price.
-    if (e <= 500) return wholeNumber(std::pow(1.07, e) * 100);
-    return wholeNumber(100 * std::pow(1.07, 500) + 0.07 * chunkPriceSum(e));
+    if (e <= 500) {
+        const powers::Leading lead = powers::contributionLeading(e);
+        return CC::getNewVector(std::to_string(lead.digits), std::to_string(lead.exponent));
+    }
+    return wholeNumber(100 * powers::pow107(500) + 0.07 * chunkPriceSum(e));
 }
 
 BigNumber HeroData::contributionAtLevel(const std::string& baseDps, const std::string& baseDpsExp, bool tappingHero,
