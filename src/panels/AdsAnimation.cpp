@@ -57,11 +57,23 @@ float goalMessageBottom() {
 // How far the coin offer reaches above its centre (its shine rises above the button).
 constexpr float kCoinReachAbove = 95;
 
+// Whether the button of that name under an offer is drawn in the window.
+bool buttonOnScreen(const Node* offer, const std::string& name) {
+    for (const Node* child : offer->getChildren()) {
+        if (child->getName() == name) return child->isShownOnScreen();
+        if (buttonOnScreen(child, name)) return true;
+    }
+    return false;
+}
+
 const bool s_offersDump = [] {
     ScriptHooks::addDumpSection("offers", [] {
         nlohmann::json j;
-        j["double_coins_badge"] = s_layer && s_layer->isDoubleCoinsOfferShown();
-        j["coin_offer"] = s_layer && s_layer->isCoinOfferShown();
+        // On the layer, its button drawn in the window.
+        j["double_coins_badge"] = s_layer && s_layer->isDoubleCoinsOfferShown() &&
+                                  buttonOnScreen(s_layer->getDoubleCoinsNode(), "btnAdsDoubleCoins");
+        j["coin_offer"] =
+            s_layer && s_layer->isCoinOfferShown() && buttonOnScreen(s_layer->getCoinNode(), "btnAdsCoin");
         return j;
     });
     return true;

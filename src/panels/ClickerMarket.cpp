@@ -350,9 +350,10 @@ void ClickerMarket::setGoalMessageShown(bool shown) {
     // The goal's message lies over the raised panel's header and first rows
     // (a refused purchase's BUY brings the store up during the tutorial);
     // the hand stays on the hero tab.
+    // The closing message after the last goal as well, for its five seconds.
     Goal* goal = Goal::sharedManager();
-    GoalTutorial* tutorial = goal && goal->getCurrentGoal() != -1 ? goal->getTutorial() : nullptr;
-    if (tutorial && tutorial->getMessage()) tutorial->getMessage()->setVisible(shown);
+    GoalTutorial* tutorial = goal ? goal->getTutorial() : nullptr;
+    if (tutorial && tutorial->getParent()) tutorial->setMessageShown(shown);
 }
 
 void ClickerMarket::crossCallBack(Ref*) {

@@ -33,7 +33,7 @@ const bool s_offlineDump = [] {
     engine::ScriptHooks::addDumpSection("offline", [] {
         nlohmann::json j;
         OfflineEarning* panel = OfflineEarning::existingPanel();
-        const bool shown = panel && panel->getParent() && !panel->isPaid();
+        const bool shown = panel && panel->isShownOnScreen() && !panel->isPaid();
         j["shown"] = shown;
         j["total"] = nlohmann::json(shown ? panel->getTotal() : OfflineEarning::storedPendingTotal());
         return j;

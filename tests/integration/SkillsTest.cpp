@@ -23,6 +23,7 @@
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "data/SkillData.h"
+#include "engine/ScriptDriver.h"
 #include "engine/Sprite.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AlertView.h"
@@ -431,6 +432,9 @@ TEST_F(TutorialTest, FromAFreshStartToItsEndAndNeverAgain) {
     advance(0.5);
     ASSERT_NE(HeroList::getInstance(), nullptr);
     EXPECT_FALSE(tutorial->getPointer()->isVisible()) << "the list shows its own hand";
+    // The message is hidden over the list, and the dump says what is drawn.
+    EXPECT_FALSE(tutorial->getMessage()->isShownOnScreen());
+    EXPECT_EQ(engine::dumpState()["goal"]["message"], "");
 
     // Goal 1's kill paid too little for a level: the press is refused as any
     // purchase is, and the goal stays until a level is bought.
@@ -476,8 +480,15 @@ TEST_F(TutorialTest, FromAFreshStartToItsEndAndNeverAgain) {
     EXPECT_EQ(tutorial->getPointer(), nullptr);
     advance(0.5);
     EXPECT_EQ(market->getOpenPanel(), -1) << "the goal closes the market";
-    play(5);
+    // With the list gone the closing message is drawn over the battle for its
+    // five seconds, then the tutorial goes.
+    EXPECT_TRUE(tutorial->getMessage()->isShownOnScreen());
+    EXPECT_EQ(engine::dumpState()["goal"]["message"], "Tap on Screen and Kill all enemy");
+    play(4);
+    EXPECT_TRUE(tutorial->getMessage()->isShownOnScreen());
+    play(1);
     EXPECT_EQ(tutorial->getParent(), nullptr);
+    EXPECT_EQ(engine::dumpState()["goal"]["message"], "");
 
     relaunch();
     startBattle();
