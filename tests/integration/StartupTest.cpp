@@ -250,6 +250,10 @@ class DesktopHostGame : public GameFixture {
 protected:
     void beforeLaunch() override {
         std::ofstream(dataDir + "remote_config.json") << R"({"AnalyticsService": "1"})";
+        installHost();
+    }
+    // A new host, as a new process of the game has.
+    void installHost() {
         DesktopHostOptions options;
         options.dataDir = dataDir;
         options.fillRate = 1.0;
@@ -294,6 +298,7 @@ TEST_F(DesktopHostGame, TheStartEventFollowsTheLastFetchedRouting) {
     desktop->waitIdle();
     advance(0.1);
     std::filesystem::remove(dataDir + "analytics.jsonl");
+    installHost();
     relaunch();
     advance(0.1);
     std::istringstream lines(readBytes(dataDir + "analytics.jsonl"));
