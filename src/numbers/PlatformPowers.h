@@ -1,5 +1,5 @@
 #pragma once
-// The powers and logarithms of the game's formulas (hero prices and
+// The powers of the game's formulas (hero prices and
 // contributions, zone hit points, prestige points), the same bits on every
 // platform.
 //

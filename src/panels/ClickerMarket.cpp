@@ -403,7 +403,10 @@ void ClickerMarket::storeMana(int amount) {
     const std::string text = std::to_string(amount);
     // Also mends a damaged text; an unchanged amount writes nothing, but the
     // bar still shows it (a reset may have refilled the wallet under it).
-    if (row->amount == text) return updateScoreBar();
+    if (row->amount == text) {
+        updateScoreBar();
+        return;
+    }
     row->amount = text;
     row->updateDatabase();
     updateScoreBar();
