@@ -1,7 +1,6 @@
 #pragma once
-// The powers of the game's formulas (hero prices and
-// contributions, zone hit points, prestige points), the same bits on every
-// platform.
+// The powers of the game's formulas (hero prices and contributions, zone hit
+// points, prestige points), the same bits on every platform.
 //
 // The C library's pow differs between platforms in the last bit for a few
 // inputs in a million (and glibc picks other code by processor); a hit point
