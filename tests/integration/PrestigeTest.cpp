@@ -2,6 +2,8 @@
 // the reset and its alerts, the merchant deals and their daily stock), the
 // artifact tab with its buy animation and upgrade window, and the achievement
 // list with its collect buttons.
+#include <sqlite3.h>
+
 #include <string>
 
 #include "GameFixture.h"
@@ -12,6 +14,7 @@
 #include "data/DBResourceInfo.h"
 #include "data/DBZone.h"
 #include "data/HeroData.h"
+#include "data/Record.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "data/SkillData.h"
@@ -556,7 +559,9 @@ TEST_F(PrestigeTest, ADumpReportsTheNewDaysStockWithoutWritingIt) {
     ASSERT_FALSE(day.empty());
     wall(86400);
     const auto before = settings()->entries();
+    const int rowsChangedBefore = sqlite3_total_changes(record::player());
     const nlohmann::json dump = engine::dumpState();
+    EXPECT_EQ(sqlite3_total_changes(record::player()), rowsChangedBefore) << "the dump wrote to the player database";
     EXPECT_EQ(dump["prestige"]["stock"]["gold_bag"], 5);
     EXPECT_EQ(dump["prestige"]["stock"]["magnet"], 5);
     const auto after = settings()->entries();
