@@ -41,6 +41,10 @@ void printCalcHelp() {
 
 bool isDigitText(const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
 
+// The game's own division by zero gives 0 (a bar with nothing to fill); asked
+// of the tool, it is a mistake in the operands.
+constexpr const char* kDivisionByZero = "cannot divide by zero";
+
 // A value operand: a text form of one or two digit pieces, or a JSON array of
 // digit texts (any number of them, so malformed values can be tried too).
 bool parseValue(const std::string& arg, BigNumber& out, std::string& error) {
@@ -128,10 +132,13 @@ int runCalc(const std::vector<std::string>& args) {
         int64_t d = 0;
         if (!parseInt64(operands[1], d))
             return tb::cli::usageError("calc", "'" + operands[1] + "' is not a signed 64-bit integer");
+        if (d == 0) return tb::cli::usageError("calc", kDivisionByZero);
         std::cout << valueJson(ClickerCalculation::division(a, d)) << "\n";
         return 0;
     }
     if (operands.size() == 2 && !parseValue(operands[1], b, error)) return tb::cli::usageError("calc", error);
+    if (op == "div" && (b.empty() || b[0].find_first_not_of('0') == std::string::npos))
+        return tb::cli::usageError("calc", kDivisionByZero);
 
     if (op == "add") std::cout << valueJson(ClickerCalculation::addition(a, b));
     else if (op == "sub") std::cout << valueJson(ClickerCalculation::subtraction(a, b));

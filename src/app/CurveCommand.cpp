@@ -92,8 +92,9 @@ bool writeCurvePng(const std::string& path, const std::vector<Row>& rows, std::s
     if (!drawCurvePicture({std::begin(series), std::end(series)}, rows.front().zone, rows.back().zone, defaultFont(),
                           picture, error))
         return false;
-    if (!engine::writePng(path, picture.width, picture.height, picture.rgba)) {
-        error = "cannot write " + path;
+    std::string why;
+    if (!engine::writePng(path, picture.width, picture.height, picture.rgba, &why)) {
+        error = "cannot write " + why;
         return false;
     }
     return true;
@@ -206,11 +207,11 @@ int runCurve(const std::vector<std::string>& args) {
     }
     const std::string csvText = text.str();
     if (table || (csv.empty() && png.empty())) std::cout << csvText;
-    if (!csv.empty() && !engine::writeFileAtomic(csv, csvText.data(), csvText.size())) {
-        std::cerr << "tapbattle curve: cannot write " << csv << "\n";
+    std::string error;
+    if (!csv.empty() && !engine::writeOutputFile(csv, csvText.data(), csvText.size(), error)) {
+        std::cerr << "tapbattle curve: cannot write " << error << "\n";
         return 1;
     }
-    std::string error;
     if (!png.empty() && !writeCurvePng(png, rows, error)) {
         std::cerr << "tapbattle curve: " << error << "\n";
         return 1;

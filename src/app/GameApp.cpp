@@ -23,6 +23,7 @@
 #include "data/TextParse.h"
 #include "engine/AudioEngine.h"
 #include "engine/Clock.h"
+#include "engine/DataFolderLock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/GLView.h"
@@ -146,6 +147,13 @@ bool GameApp::applicationDidFinishLaunching() {
     const engine::Size frame = view->getFrameSize();
     view->setDesignResolutionSize(frame.width, frame.height, engine::ResolutionPolicy::NO_BORDER);
 
+    // Two copies on one save would each overwrite the other's progress: the
+    // second one does not start.
+    std::string lockError;
+    if (!engine::DataFolderLock::acquire(engine::FileUtils::getInstance()->getWritablePath(), lockError)) {
+        std::fprintf(stderr, "tapbattle: %s\n", lockError.c_str());
+        return false;
+    }
     s_sharedApplication = this;
     GameData::setCurrent(&data_);
     if (!PlatformHost::isInstalled())

@@ -9,6 +9,7 @@
 #include "app/Commands.h"
 #include "engine/FileUtils.h"
 #include "platform/DesktopHost.h"
+#include "platform/VorxFirebaseManager.h"
 
 static void printMessageHelp() {
     tb::cli::Help help;
@@ -25,7 +26,9 @@ static void printMessageHelp() {
                              "the game's data folder (default: the player's own,\n"
                              "$XDG_DATA_HOME/tapbattle, else ~/.local/share/tapbattle)"},
                             {"--push", "a push notification instead of an in-app message"}}});
-    help.notes = "Exit status: 0 left for the game, 1 the folder cannot be written, 2 bad usage.\n";
+    help.notes =
+        "Exit status: 0 left for the game, 1 the folder cannot be written, 2 bad usage\n"
+        "or a message the game would not use (the reason on stderr).\n";
     tb::cli::printHelp(help, std::cout);
 }
 
@@ -56,12 +59,19 @@ static int runMessage(const std::vector<std::string>& args) {
             haveText = true;
         }
     }
+    // The game drops the line end of an inbox file, so a text read from one may keep it.
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     if (!haveText || text.empty()) return tb::cli::usageError("message", "no message TEXT given");
+    // Refused here with the reason, rather than left for a game that would drop it.
+    if (const std::string problem = VorxFirebaseManager::messageProblem(text, push); !problem.empty())
+        return tb::cli::usageError("message", "the game would not use this message: " + problem);
     engine::FileUtils* files = engine::FileUtils::getInstance();
     if (!dataDir.empty()) {
         dataDir = engine::withTrailingSlash(dataDir);
-        if (!files->isDirectoryExist(dataDir) && !files->createDirectory(dataDir))
-            return tb::cli::usageError("message", "--data-dir " + dataDir + ": cannot make the folder");
+        if (!files->isDirectoryExist(dataDir) && !files->createDirectory(dataDir)) {
+            std::cerr << "tapbattle message: --data-dir " << dataDir << ": cannot make the folder\n";
+            return 1;
+        }
     } else {
         dataDir = files->getWritablePath();
     }

@@ -17,6 +17,7 @@
 #include "app/LaunchOptions.h"
 #include "engine/Application.h"
 #include "engine/AudioEngine.h"
+#include "engine/DataFolderLock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
 #include "engine/Png.h"
@@ -167,8 +168,8 @@ int playScreenshot(const PlayOptions& o) {
         std::cerr << "tapbattle play: cannot read the window's pixels: " << SDL_GetError() << "\n";
         return 1;
     }
-    if (!engine::writePng(o.screenshot, w, h, rgba)) {
-        std::cerr << "tapbattle play: cannot write " << o.screenshot << "\n";
+    if (!engine::writePng(o.screenshot, w, h, rgba, &error)) {
+        std::cerr << "tapbattle play: cannot write " << error << "\n";
         return 1;
     }
     std::cout << "wrote " << o.screenshot << " (" << w << "x" << h << ", after " << o.after << " s)\n";
@@ -257,6 +258,12 @@ int runPlay(const std::vector<std::string>& args) {
     }
     if (!o.launch.apply(error)) {
         std::cerr << "tapbattle play: " << error << "\n";
+        return 1;
+    }
+    // Said before a window opens; the game takes the lock itself at launch.
+    const std::string folder = engine::FileUtils::getInstance()->getWritablePath();
+    if (long pid = 0; engine::DataFolderLock::inUseByAnother(folder, &pid)) {
+        std::cerr << "tapbattle play: " << engine::DataFolderLock::inUseMessage(folder, pid) << "\n";
         return 1;
     }
     // The script driver and tests make their own view; the window sets the frame here.

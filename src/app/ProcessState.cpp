@@ -2,6 +2,7 @@
 
 #include "battle/ZoneHud.h"
 #include "data/DBUserInfo.h"
+#include "engine/DataFolderLock.h"
 #include "engine/Director.h"
 #include "engine/UserDefault.h"
 #include "panels/AdsAnimation.h"
@@ -24,4 +25,5 @@ void forgetProcessState() {
     VideoAdsManager::destroyInstance();
     VorxFirebaseManager::destroyInstance();
     Config::destroyInstance();
+    engine::DataFolderLock::release();
 }

@@ -88,8 +88,9 @@ static int runScriptCommand(const std::vector<std::string>& args) {
                 return tb::cli::usageError("script", windowSizeError());
         } else if (a == "--start-time") {
             unsigned long long n;
-            if (!value(v) || !parseUnsigned(v, 1ULL << 40, n))
-                return tb::cli::usageError("script", "--start-time needs seconds since 1970");
+            // 0 would silently mean "now", the default.
+            if (!value(v) || !parseUnsigned(v, 1ULL << 40, n) || n == 0)
+                return tb::cli::usageError("script", "--start-time needs seconds since 1970, from 1 on");
             opt.startTime = double(n);
         } else if (!a.empty() && a[0] == '-') {
             return tb::cli::usageError("script", "unknown option '" + a + "'");

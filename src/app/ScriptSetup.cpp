@@ -1,13 +1,18 @@
 // Script commands that set a game up for a check without playing to that
-// point first: a player who has finished the tutorial, or one with the coins
-// to buy what the check is about. Only `tapbattle script` has them.
+// point first: a player who has finished the tutorial, one with the coins to
+// buy what the check is about, or a whole saved game. Only `tapbattle script`
+// has them.
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "data/Record.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "data/TextParse.h"
+#include "engine/FileUtils.h"
 #include "engine/ScriptHooks.h"
 #include "engine/UserDefault.h"
 #include "numbers/ClickerCalculation.h"
@@ -42,6 +47,32 @@ const bool s_registered = [] {
                                            [id](const auto& row) { return row->resourceId == id; });
             if (!known) return {2, "grant: the wallet has no resource " + args[0]};
             wallet->addResource(id, ClickerCalculation::getNewVector(mantissa, exponent));
+            return {0, ""};
+        });
+    // A script that needs a saved game names it, so that it plays the same
+    // run from any folder and not only under the test runner.
+    engine::ScriptHooks::addCommand(
+        "fixture", "FILE.sql: apply a saved game's SQL (beside the script) to the save; `restart` then plays it",
+        [](const std::vector<std::string>& args) -> ScriptCommandResult {
+            if (args.size() != 1) return {2, "usage: fixture FILE.sql"};
+            const std::string file = engine::ScriptHooks::besideScript(args[0]);
+            std::string sql;
+            const engine::FileRead read = engine::readRegularFile(file, sql);
+            if (!read.ok()) return {2, "fixture: " + file + " " + read.problem()};
+            sqlite3* db = record::player();
+            if (db == nullptr) return {1, "fixture: the game has no save open"};
+            // All of it or nothing, as a save written by the game would be.
+            char* message = nullptr;
+            if (sqlite3_exec(db, "SAVEPOINT fixture", nullptr, nullptr, nullptr) != SQLITE_OK)
+                return {1, std::string("fixture: ") + sqlite3_errmsg(db)};
+            if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+                const std::string why = message ? message : sqlite3_errmsg(db);
+                sqlite3_free(message);
+                sqlite3_exec(db, "ROLLBACK TO fixture; RELEASE fixture", nullptr, nullptr, nullptr);
+                return {2, "fixture: " + file + ": " + why};
+            }
+            if (sqlite3_exec(db, "RELEASE fixture", nullptr, nullptr, nullptr) != SQLITE_OK)
+                return {1, std::string("fixture: ") + sqlite3_errmsg(db)};
             return {0, ""};
         });
     return true;

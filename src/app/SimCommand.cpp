@@ -7,16 +7,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/Commands.h"
 #include "app/LaunchOptions.h"
 #include "app/Simulation.h"
+#include "engine/FileUtils.h"
 
 namespace {
 
@@ -151,11 +150,10 @@ int runSim(const std::vector<std::string>& args) {
             if (!value() || v.empty()) return tb::cli::usageError("sim", "--remote-config needs a file");
             // A misspelt path or a broken file would play on with no remote value
             // set, and the run would look like one made with the values asked for.
-            std::ifstream in(v, std::ios::binary);
-            std::stringstream text;
-            if (in) text << in.rdbuf();
-            if (!in) return tb::cli::usageError("sim", "--remote-config " + v + ": cannot read the file");
-            if (!nlohmann::json::parse(text.str(), nullptr, false).is_object())
+            std::string text;
+            const engine::FileRead read = engine::readRegularFile(v, text);
+            if (!read.ok()) return tb::cli::usageError("sim", "--remote-config " + v + ": " + read.problem());
+            if (!nlohmann::json::parse(text, nullptr, false).is_object())
                 return tb::cli::usageError("sim", "--remote-config " + v + ": not a JSON object");
             options.remoteConfigFile = v;
         } else if (a == "--taps-per-second") {

@@ -276,27 +276,17 @@ std::string Simulation::csvAmount(const BigNumber& v) {
 }
 
 bool Simulation::writeZoneCsv(const std::string& path, std::string& error) const {
-    // Beside the target and renamed over it, so a reader never sees half a file.
-    const std::string partial = path + ".partial";
-    std::FILE* out = std::fopen(partial.c_str(), "wb");
-    if (!out) {
-        error = "--csv " + path + ": cannot write the file";
-        return false;
-    }
-    bool ok = std::fputs("time,zone,run,dps,tap,coins\n", out) >= 0;
+    std::string text = "time,zone,run,dps,tap,coins\n";
+    char line[256];
     for (const AutoPlayer::ZoneRow& row : player->zoneRows()) {
-        if (!ok) break;
-        ok = std::fprintf(out, "%.2f,%d,%d,%s,%s,%s\n", row.time, row.zone, row.run, csvAmount(row.dps).c_str(),
-                          csvAmount(row.tap).c_str(), csvAmount(row.coins).c_str()) > 0;
+        std::snprintf(line, sizeof line, "%.2f,%d,%d,", row.time, row.zone, row.run);
+        text += line;
+        text += csvAmount(row.dps) + "," + csvAmount(row.tap) + "," + csvAmount(row.coins) + "\n";
     }
-    ok = std::fflush(out) == 0 && ok;
-    ok = std::fclose(out) == 0 && ok;
-    if (!ok || std::rename(partial.c_str(), path.c_str()) != 0) {
-        std::remove(partial.c_str());
-        error = "--csv " + path + ": cannot write the file";
-        return false;
-    }
-    return true;
+    std::string why;
+    if (engine::writeOutputFile(path, text.data(), text.size(), why)) return true;
+    error = "--csv " + why;
+    return false;
 }
 
 std::string Simulation::progressLine() const {

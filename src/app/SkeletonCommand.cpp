@@ -113,8 +113,9 @@ bool drawPng(const engine::SkeletonPose& pose, const Options& o, const engine::R
         error = "cannot read the picture";
         return false;
     }
-    if (!engine::writePng(o.png, shot.width, shot.height, shot.rgba)) {
-        error = "cannot write " + o.png;
+    std::string why;
+    if (!engine::writePng(o.png, shot.width, shot.height, shot.rgba, &why)) {
+        error = "cannot write " + why;
         return false;
     }
     return true;

@@ -1,5 +1,8 @@
 // tapbattle: with no subcommand (or only play flags) the desktop game starts;
 // otherwise the named subcommand runs.
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -19,15 +22,29 @@ static void printHelp() {
     tb::cli::printHelp(help, std::cout);
 }
 
+// What a command printed must have reached its reader: output lost to a full
+// disk or a closed pipe is a failure, whatever the command itself said.
+static int checkedOutput(int status) {
+    std::cout.flush();
+    const bool streamFailed = !std::cout;
+    errno = 0;
+    const bool flushFailed = std::fflush(stdout) != 0 || std::ferror(stdout);
+    if (!streamFailed && !flushFailed) return status;
+    const int why = errno;
+    std::cerr << "tapbattle: the output could not be written to stdout"
+              << (why != 0 ? std::string(": ") + std::strerror(why) : std::string()) << "\n";
+    return status == 0 ? 1 : status;
+}
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (!args.empty() && tb::cli::isHelpFlag(args[0])) {
         printHelp();
-        return 0;
+        return checkedOutput(0);
     }
     if (!args.empty() && args[0] == "--version") {
         std::cout << "tapbattle " TB_VERSION_TEXT "\n";
-        return 0;
+        return checkedOutput(0);
     }
     std::string name = "play";
     if (!args.empty() && args[0].rfind("-", 0) != 0) {
@@ -39,5 +56,5 @@ int main(int argc, char** argv) {
         std::cerr << "tapbattle: unknown command '" << name << "'\nTry 'tapbattle --help'.\n";
         return 2;
     }
-    return command->run(args);
+    return checkedOutput(command->run(args));
 }

@@ -1,11 +1,16 @@
 #include "battle/ZoneHud.h"
 
+#include <utility>
 #include <vector>
 
 #include "data/AssetPaths.h"
 #include "data/Resources.h"
+#include "data/SaveTransaction.h"
+#include "engine/Actions.h"
 #include "engine/AudioEngine.h"
+#include "engine/LayerColor.h"
 #include "engine/Menu.h"
+#include "engine/ScriptHooks.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "game/GameApp.h"
@@ -18,6 +23,7 @@
 #include "panels/HeroList.h"
 #include "panels/HeroUpgradeList.h"
 #include "panels/OfflineEarning.h"
+#include "panels/SkillButton.h"
 #include "panels/StorePanel.h"
 #include "panels/VorxScoreBar.h"
 #include "ui/Widgets.h"
@@ -56,6 +62,23 @@ void showCantPurchase(int, const BigNumber&) {
 engine::SignalKey s_refusalListener = 0;
 engine::SignalKey s_panelListener = 0;
 engine::SignalKey s_scoreBarListener = 0;
+engine::SignalKey s_restoredListener = 0;
+bool s_rowsRead = false;  // a change put back since the HUD last showed the saved values wrote rows
+engine::SignalKey s_problemListener = 0;
+
+constexpr int kSaveNoticeZ = 900;  // over the market and its panels, under alerts
+constexpr float kSaveNoticeSeconds = 8;
+const char* const kSaveNoticeName = "saveNotice";
+const char* const kShowSavedKey = "showSavedValues";
+
+const bool s_saveDump = [] {
+    engine::ScriptHooks::addDumpSection("save", [] {
+        engine::Label* notice = s_hud ? s_hud->getSaveNotice() : nullptr;
+        return nlohmann::json{{"problem", SaveTransaction::currentProblem()},
+                              {"notice", notice ? notice->getString() : ""}};
+    });
+    return true;
+}();
 }  // namespace
 
 ZoneHud* ZoneHud::sharedManager() {
@@ -79,6 +102,10 @@ void ZoneHud::destroyInstance() {
     s_hud = nullptr;
     Resources::sharedManager()->purchaseRefused.disconnect(s_refusalListener);
     s_refusalListener = 0;
+    SaveTransaction::restored().disconnect(s_restoredListener);
+    s_restoredListener = 0;
+    SaveTransaction::problem().disconnect(s_problemListener);
+    s_problemListener = 0;
     StorePanel::panelRequested().disconnect(s_panelListener);
     s_panelListener = 0;
     AlertView::hostProvider = nullptr;
@@ -102,6 +129,20 @@ bool ZoneHud::init() {
     StorePanel::panelRequested().disconnect(s_panelListener);
     s_panelListener = StorePanel::panelRequested().connect([](int id) {
         if (s_hud) s_hud->loadStorePanel(id);
+    });
+    SaveTransaction::restored().disconnect(s_restoredListener);
+    s_restoredListener = SaveTransaction::restored().connect([](bool rowsRead) {
+        s_rowsRead = s_rowsRead || rowsRead;
+        if (s_hud)
+            s_hud->scheduleOnce(
+                [](float) {
+                    if (s_hud) s_hud->showSavedValues(std::exchange(s_rowsRead, false));
+                },
+                0, kShowSavedKey);
+    });
+    SaveTransaction::problem().disconnect(s_problemListener);
+    s_problemListener = SaveTransaction::problem().connect([](const std::string& reason) {
+        if (s_hud) s_hud->showSaveProblem(reason);
     });
     wallet->resourceSaved.disconnect(s_scoreBarListener);
     s_scoreBarListener =
@@ -215,6 +256,51 @@ void ZoneHud::closePanelsOverTheMarket() {
         if (auto* panel = dynamic_cast<StorePanel*>(child); panel && !dynamic_cast<OfflineEarning*>(panel))
             over.push_back(panel);
     for (StorePanel* panel : over) panel->crossCallBack(nullptr);
+}
+
+void ZoneHud::showSavedValues(bool rowsRead) {
+    if (Goal* goal = Goal::sharedManager()) goal->finAllGoal();
+    // A change of settings alone moved nothing the panels show from the rows
+    // (and a panel built again might try it again at once).
+    if (!rowsRead) return;
+    VorxScoreBar::sharedManager()->updateScoreBar();
+    if (ClickerMarket* market = ClickerMarket::sharedManager()) market->showSavedValues();
+    SkillButton::showSavedStates();
+    std::vector<engine::RefPtr<StorePanel>> panels;
+    for (engine::Node* child : getChildren())
+        if (auto* panel = dynamic_cast<StorePanel*>(child)) panels.emplace_back(panel);
+    for (const auto& panel : panels) panel->showSavedValues();
+}
+
+void ZoneHud::showSaveProblem(const std::string& reason) {
+    if (engine::Node* old = getChildByName(kSaveNoticeName)) old->removeFromParentAndCleanup(true);
+    if (reason.empty()) return;
+    GameApp* app = GameApp::sharedApplication();
+    const float s = app ? app->scale : 1.0f;
+    const engine::Size win = getContentSize();
+    const engine::Rect safe = app ? app->safeArea : engine::Rect(0, 0, win.width, win.height);
+    // A band across the screen below the zone bar and the coin count, where
+    // the player looks; it goes by itself, and at once when a save lands.
+    const float height = 130 * s;
+    auto* band = engine::LayerColor::create(engine::Color4B(120, 0, 0, 220), win.width, height);
+    band->setName(kSaveNoticeName);
+    band->setPosition(0, safe.origin.y + safe.size.height - 330 * s - height / 2);
+    engine::Label* text =
+        ui::createLabel("The game could not save: " + reason + ".\nYour last change was undone.", 30 * s);
+    text->setName("lblSaveNotice");
+    text->setDimensions(win.width - 40 * s, height);
+    text->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+    text->setTextColor(engine::Color4B::WHITE);
+    text->setPosition(win.width / 2, height / 2);
+    band->addChild(text);
+    addChild(band, kSaveNoticeZ);
+    band->runAction(
+        engine::Sequence::create(engine::DelayTime::create(kSaveNoticeSeconds), engine::RemoveSelf::create(), nullptr));
+}
+
+engine::Label* ZoneHud::getSaveNotice() const {
+    engine::Node* band = getChildByName(kSaveNoticeName);
+    return band ? dynamic_cast<engine::Label*>(band->getChildByName("lblSaveNotice")) : nullptr;
 }
 
 void ZoneHud::startGoal() {

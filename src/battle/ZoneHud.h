@@ -32,6 +32,15 @@ public:
     void startGoal();
     // Closes the panels the HUD shows over the market (not the offline earnings).
     void closePanelsOverTheMarket();
+    // Every screen of the HUD shows the saved values again: the market and
+    // its tab, the skill bar, the goal and each panel (a frame after a change
+    // that could not be saved, so that no panel is rebuilt under its own call).
+    // rowsRead: the change had written rows (else only the goal is read again).
+    void showSavedValues(bool rowsRead);
+    // The notice that the game could not save and why; "" hides it.
+    void showSaveProblem(const std::string& reason);
+    // The notice while it is shown, or null.
+    engine::Label* getSaveNotice() const;
 
     engine::MenuItemSprite* getSoundButton() const { return soundButton; }
 

@@ -42,6 +42,7 @@ const char* const kCriticalWindow = "criticalWindow";
 const char* const kAttackRelease = "attackRelease";
 const char* const kBossTime = "updateBossTime";
 const char* const kLastTimePlay = "lastTimePlay";
+const char* const kZoneRetry = "zoneRetry";
 
 // The skills whose effect animation replays on every tap while they run.
 constexpr int kFirstTapSkill = skillEffect::kTapMultiple, kLastTapSkill = skillEffect::kGuardian;
@@ -159,6 +160,9 @@ bool ZoneNode::init() {
     wallet->dpsChanged.connect(this, [this](const BigNumber&) {
         if (s_battle == this) setIdleAnimationIndex();
     });
+    // A change that could not be saved (a kill, a prestige reset) is undone
+    // here too: the fight goes back to the saved zone and opponent.
+    SaveTransaction::restored().connect(this, [this](bool) { showSavedPosition(); });
     // The offline earnings panel stands before the fight of the game's battle node.
     OfflineEarning::earningCounted().connect(this, [this] {
         if (isGameBattle()) startLastTimePlay();
@@ -344,7 +348,15 @@ void ZoneNode::animationComplete(SpineObject* skeleton) {
         return;
     }
     if (skeleton == opponent) {
-        if (opponentState == kOpponentDying) {
+        if (opponentState == kOpponentDying && savedPositionPending) {
+            savedPositionPending = false;
+            if (savedPositionDiffers()) {
+                opponentState = 0;
+                showSavedPosition();
+            } else {
+                updateZoneFinal();
+            }
+        } else if (opponentState == kOpponentDying) {
             updateZoneFinal();
         } else if (opponentState == kOpponentAlive) {
             opponent->startAnimation(storedBaseDpsIsZero() ? "idle" : "hit", false);
@@ -546,6 +558,10 @@ void ZoneNode::setMinusHealth(DamageKind kind) {
     damageAllowed = false;
 
     if (isZero(hitPoints)) {
+        // The move past the defeated opponent, its reward and the tutorial's
+        // step land together or not at all: a kill in between must neither
+        // lose the coins nor pay them a second time on the next start.
+        SaveTransaction kill;
         if (kind == DamageKind::Tap && zone->zoneId == 1 && opponentIndex == 0) {
             if (Goal* goal = Goal::sharedManager()) goal->checkGoalCompletion(goal::kTapOnScreen, 1);
         }
@@ -556,10 +572,6 @@ void ZoneNode::setMinusHealth(DamageKind kind) {
         }
         tapAnimationIndex = 1;
         opponentIndex += 1;
-        // The move past the defeated opponent and its reward land together or
-        // not at all: a kill in between must neither lose the coins nor pay
-        // them a second time on the next start.
-        SaveTransaction kill;
         DBZone::updateOpponentIndex(opponentIndex, kill);
         updateZone();
         kill.commit();
@@ -645,9 +657,7 @@ void ZoneNode::updateZoneFinal() {
             loadBossTime();
             break;
         case Fight::Next::Zone:
-            bossTimeReset();
-            updateZoneData(DBZone::getZoneId() + 1);
-            reloadStage();
+            moveToNextZone();
             return;
     }
     updateStageLocation();
@@ -655,7 +665,15 @@ void ZoneNode::updateZoneFinal() {
     nextFighterAnimation(true);
 }
 
-void ZoneNode::updateZoneData(int zoneId) {
+void ZoneNode::moveToNextZone() {
+    bossTimeReset();
+    // Not saved: the fight shows the saved position again, and the move is tried every second.
+    if (!updateZoneData(DBZone::getZoneId() + 1)) return;
+    unschedule(kZoneRetry);
+    reloadStage();
+}
+
+bool ZoneNode::updateZoneData(int zoneId) {
     zoneId = stored::clampInt(zoneId, 1, stored::kMaxZoneId);  // past the last zone the player stays in it
     // The new position and the achievement of the completed zone land together.
     SaveTransaction change;
@@ -664,7 +682,7 @@ void ZoneNode::updateZoneData(int zoneId) {
     zone = DBZone::getZoneDataInfo(zoneId);
     if (!zone) zone = DBZone::create();
     AchievementData::checkGoalCompletion(achievementKind::kZones, "0", std::to_string(zoneId - 1));
-    change.commit();
+    return change.commit();
 }
 
 void ZoneNode::reloadStage() {
@@ -690,6 +708,57 @@ void ZoneNode::completeReloadStage() {
     tapReady = damageAllowed = true;
     GameApp* app = GameApp::sharedApplication();
     if (app && !app->pendingPrestigeReward.empty()) loadHeroSoulAlert();
+}
+
+bool ZoneNode::savedPositionDiffers() const {
+    return zone->zoneId != DBZone::getZoneId() || opponentIndex != DBZone::getOpponentIndex();
+}
+
+void ZoneNode::showSavedPosition() {
+    // Another change was undone (a tap's progress, a purchase): the fight,
+    // with its hit points and the attack under way, goes on.
+    if (!savedPositionDiffers()) return;
+    // An opponent that dies of a kill that was not saved finishes its fall
+    // first, then stands again whole.
+    savedPositionPending = gameStarted && opponent != nullptr && opponentState == kOpponentDying;
+    if (savedPositionPending) return;
+    const int zoneId = DBZone::getZoneId();
+    const bool zoneChanged = zone->zoneId != zoneId;
+    if (zoneChanged) {
+        zone = DBZone::getZoneDataInfo(zoneId);
+        if (!zone) zone = DBZone::create();
+        // As a start has it: the new zone's boss is fought, not farmed.
+        bossMode = true;
+    }
+    const int count = int(zone->opponentList->size());
+    const int stored = DBZone::getOpponentIndex();
+    if (gameStarted && count > 0 && stored >= count) {
+        // The boss was beaten and paid, but the move to the next zone was not
+        // saved: the fight waits and the move is tried again in a moment (at
+        // once it would fail the same way). The boss is not fought again.
+        opponentIndex = stored;
+        tapReady = damageAllowed = false;
+        if (!isScheduled(kZoneRetry)) schedule([this](float) { moveToNextZone(); }, 1.0f, kZoneRetry);
+        return;
+    }
+    opponentIndex = std::clamp(stored, 0, std::max(count - 1, 0));
+    if (!gameStarted) return;
+    opponentState = 0;
+    bossTimeReset();
+    if (zoneChanged || !stageContainer) {
+        loadBackGround();
+        loadStage();
+    }
+    nextFighterAnimation(false);
+    loadOpponentHealth();
+    updateTopInfo();
+    resetScoreBar();
+    // The boss fight starts again with a full countdown; the farmed opponent
+    // keeps its way back to the boss.
+    if (isBossOpponent() && bossMode) loadBossTime();
+    else if (!bossMode && opponentIndex == count - 2 && fightButton) fightButton->setVisible(true);
+    attackInProgress = false;
+    tapReady = damageAllowed = true;
 }
 
 void ZoneNode::resetZoneData() {

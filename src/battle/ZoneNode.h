@@ -64,6 +64,9 @@ public:
     void startHeroAnimation();
     // Back to zone 1 (prestige reset); the caller then reloads the stage.
     void resetZoneData();
+    // The fight at the zone and opponent the save holds, the opponent whole
+    // (after a change that could not be saved; one dying finishes first).
+    void showSavedPosition();
     void reloadStage();
     // Writes the wall clock under "LastTimePlay" now and every 20 seconds.
     void startLastTimePlay();
@@ -160,7 +163,13 @@ protected:
     void setMinusHealth(DamageKind kind);
     void updateZone();
     void updateZoneFinal();
-    void updateZoneData(int zoneId);
+    // The zone and opponent 0 with the completed zone's achievement, as one
+    // change; false when it could not be saved.
+    bool updateZoneData(int zoneId);
+    // After a boss: the next zone, or the saved position when the move could not be saved.
+    void moveToNextZone();
+    // The zone or opponent shown is not the one saved.
+    bool savedPositionDiffers() const;
     void completeReloadStage();
     void updateDPS(float dt);
     void updateCriticalWindow(float dt);
@@ -204,6 +213,7 @@ protected:
     bool damageAllowed = false;
     bool attackInProgress = false;
     bool gameStarted = false;
+    bool savedPositionPending = false;  // showSavedPosition once the dying opponent has fallen
     int tapAnimationIndex = 1;
     Fight fight;  // the critical-hit counter and the node-free rules
     int heroState = 0;

@@ -186,14 +186,14 @@ BigNumber ArtifactData::getSlotBuyPrice() {
 }
 
 int ArtifactData::getArtifactSlotNumber() {
-    return stored::settingsInt(SettingsKeys::ArtifactSlotNumber, kStartingSlots, 0, stored::kMaxCount);
+    return stored::settingsInt(SettingsKeys::ArtifactSlotNumber, kStartingSlots, 0, kMaxSlots);
 }
 
 void ArtifactData::updateArtifactSlotNumber() {
     engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::ArtifactSlotNumber,
-                                                         stored::add(getArtifactSlotNumber(), 1, stored::kMaxCount));
+                                                         stored::add(getArtifactSlotNumber(), 1, kMaxSlots));
 }
 
 void ArtifactData::updateArtifactSlotNumber(SaveTransaction& change) {
-    change.setInteger(SettingsKeys::ArtifactSlotNumber, stored::add(getArtifactSlotNumber(), 1, stored::kMaxCount));
+    change.setInteger(SettingsKeys::ArtifactSlotNumber, stored::add(getArtifactSlotNumber(), 1, kMaxSlots));
 }

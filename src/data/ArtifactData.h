@@ -14,6 +14,12 @@ class SaveTransaction;
 class ArtifactData {
 public:
     static constexpr int kStartingSlots = 4;
+    // The most slots a save can hold. Purchases draw from the whole catalogue
+    // with repeats, so one catalogue artifact may fill many slots and the
+    // catalogue's size is no bound; this one is far past any play (slot n
+    // costs 20 + 10 x (n - 4) bucks: all of them, about 50 billion bucks) and
+    // keeps a damaged or edited count from building an endless tab.
+    static constexpr int kMaxSlots = 100000;
 
     virtual ~ArtifactData() = default;
     // The pair for a my_artifact_id.
@@ -51,6 +57,7 @@ public:
     static BigNumber getArtifactPrice();
     // 20 + 10 x (slots - 4), in bucks.
     static BigNumber getSlotBuyPrice();
+    // The stored count, kStartingSlots when unset, at most kMaxSlots.
     static int getArtifactSlotNumber();
     static void updateArtifactSlotNumber();
     // The same write as part of a change that lands with its database rows.

@@ -26,6 +26,8 @@ std::set<sqlite3*>& playerConnections() {
     return set;
 }
 
+int s_lockWait = kBusyTimeoutMs;
+
 std::set<std::pair<sqlite3*, int>>& reported() {
     static std::set<std::pair<sqlite3*, int>> set;
     return set;
@@ -71,7 +73,7 @@ const char* causeOf(int code) {
             return "the data folder cannot be written";
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-            return "another program kept it locked for more than 5 seconds";
+            return "another program kept it locked longer than the game waits";
         case SQLITE_CORRUPT:
         case SQLITE_NOTADB:
             return "the file is damaged";
@@ -206,7 +208,7 @@ std::string playerDamage(const std::string& path) {
         sqlite3_close(db);
         return why;
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, s_lockWait);
     // The check leaves the files as they are: no checkpoint into a file that
     // may be damaged, and the log kept for the connection that plays (or for
     // the copy set aside).
@@ -256,7 +258,7 @@ sqlite3* openPlayer(const std::string& path) {
         sqlite3_close(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, s_lockWait);
     playerConnections().insert(db);
     // Changing the journal needs the file to itself; a failure (locked, read
     // only) leaves the old journal, which is as safe, only slower.
@@ -279,7 +281,7 @@ sqlite3* openCatalogue(const std::string& path) {
         sqlite3_close(db);
         return nullptr;
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, s_lockWait);
     return db;
 }
 
@@ -323,5 +325,32 @@ void reportFailure(sqlite3* db, int code) {
 }
 
 void forgetReports() { reported().clear(); }
+
+void setLockWait(int milliseconds) {
+    s_lockWait = milliseconds < 0 ? 0 : milliseconds;
+    for (sqlite3* db : playerConnections()) sqlite3_busy_timeout(db, s_lockWait);
+}
+
+int lockWait() { return s_lockWait; }
+
+std::string playerReason(int code) {
+    switch (code & 0xff) {
+        case SQLITE_FULL:
+            return "the disk is full";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "another program is using the save";
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+            return "the save folder cannot be written";
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return "the save file is damaged";
+        case SQLITE_NOMEM:
+            return "the system is out of memory";
+        default:
+            return "the disk reported an error";
+    }
+}
 
 }  // namespace database

@@ -6,7 +6,8 @@
 // dies, so every change is committed at once and survives a kill; the disk
 // syncs come at the log's checkpoints only (a power cut may undo the last
 // moments of play, never tear the file). Both connections wait up to five
-// seconds for a lock held by another process before a statement gives up.
+// seconds (setLockWait) for a lock held by another process before a statement
+// gives up.
 //
 // A player file that SQLite cannot read as a database is set aside with its
 // -wal, -shm and -journal files, as the settings store does with a damaged
@@ -23,6 +24,12 @@
 namespace database {
 
 constexpr int kBusyTimeoutMs = 5000;
+
+// How long a statement waits for a lock another program holds, in
+// milliseconds: for every connection open now and every later one. Tests
+// shorten it so that a held lock fails at once.
+void setLockWait(int milliseconds);
+int lockWait();
 
 // Sets the player database at path aside when SQLite cannot read it as a
 // sound database; true when it did. Call before a new copy is made and opened.
@@ -64,6 +71,9 @@ bool hasProgress(sqlite3* player);
 // Statements call this when a step or a prepare fails: one line on standard
 // error per connection and kind of failure, saying what it means for the player.
 void reportFailure(sqlite3* db, int code);
+// Why a save failed, in the player's words ("the disk is full", "another
+// program is using the save"), for a result code of SQLite.
+std::string playerReason(int code);
 // Forgets what was reported (tests, a new run in the same process).
 void forgetReports();
 

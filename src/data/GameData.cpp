@@ -1,11 +1,18 @@
 #include "data/GameData.h"
 
 #include <cstdio>
+#include <type_traits>
 
+#include "data/AchievementData.h"
+#include "data/ArtifactData.h"
 #include "data/AssetPaths.h"
 #include "data/DBResourceInfo.h"
 #include "data/DBUserInfo.h"
 #include "data/Database.h"
+#include "data/HeroData.h"
+#include "data/Record.h"
+#include "data/Resources.h"
+#include "data/SkillData.h"
 #include "data/Statement.h"
 #include "engine/Clock.h"
 #include "engine/UserDefault.h"
@@ -14,6 +21,47 @@ namespace {
 GameData* s_current = nullptr;
 
 void closeConnection(sqlite3*& db) { database::close(db); }
+
+// Column 0 of every row, or false when the query did not run to its end.
+bool readIds(const char* sql, std::vector<int>& ids) {
+    Statement st(record::player(), sql);
+    while (st.step()) ids.push_back(st.columnInt(0));
+    return st.lastResult() == SQLITE_DONE;
+}
+
+// One list brought back to its table. rowOf gives an object's player row,
+// idOf that row's id; a row read again replaces the values in place.
+template <class Data, class RowOf, class IdOf, class Make>
+void restoreList(std::vector<Data*>& list, std::vector<std::unique_ptr<Data>>& retired, const char* idSql, RowOf rowOf,
+                 IdOf idOf, Make make) {
+    std::vector<int> ids;
+    if (!readIds(idSql, ids)) return;
+    std::vector<Data*> kept;
+    kept.reserve(ids.size());
+    std::vector<Data*> old = list;
+    for (int id : ids) {
+        Data* found = nullptr;
+        for (Data*& data : old)
+            if (data != nullptr && idOf(*rowOf(*data)) == id) {
+                found = data;
+                data = nullptr;
+                break;
+            }
+        if (found == nullptr) {
+            kept.push_back(make(id));
+            continue;
+        }
+        auto& row = *rowOf(*found);
+        auto fresh = std::remove_reference_t<decltype(row)>::create(id);
+        // A row listed a moment ago but not read now: the object keeps its values.
+        if (idOf(*fresh) == id) row = *fresh;
+        kept.push_back(found);
+    }
+    for (Data* gone : old)
+        if (gone != nullptr) retired.emplace_back(gone);
+    list = std::move(kept);
+}
+
 }  // namespace
 
 GameData::~GameData() {
@@ -46,6 +94,34 @@ void GameData::resetShared(int storedUnlockedHeroCount) {
     achievementList = {};
     lastUsedSkillIndex = -1;
     unlockedHeroCount = storedUnlockedHeroCount;
+}
+
+void GameData::restoreFromDisk() {
+    GameData* data = current();
+    if (data == nullptr || data->playerDatabase == nullptr) return;
+    data->restoreLists();
+    // Last: the damage values follow the skills and artifacts read above.
+    Resources::sharedManager()->restoreFromDisk();
+}
+
+void GameData::restoreLists() {
+    restoreList(
+        heroList, retiredHeroes_, "SELECT my_hero_id FROM my_hero", [](HeroData& h) { return h.myHero.get(); },
+        [](const DBMyHero& r) { return r.myHeroId; }, [](int id) { return HeroData::create(id); });
+    restoreList(
+        skillList, retiredSkills_, "SELECT my_skill_id FROM my_skill", [](SkillData& k) { return k.mySkill.get(); },
+        [](const DBMySKill& r) { return r.mySkillId; }, [](int id) { return SkillData::create(id); });
+    restoreList(
+        artifactList, retiredArtifacts_, "SELECT my_artifact_id FROM my_artifact",
+        [](ArtifactData& a) { return a.myArtifact.get(); }, [](const DBMyArtifact& r) { return r.myArtifactId; },
+        [](int id) { return ArtifactData::create(id); });
+    restoreList(
+        achievementList, retiredAchievements_, "SELECT my_achieveid FROM my_achieve",
+        [](AchievementData& a) { return a.myAchieve.get(); }, [](const DBMyAchieve& r) { return r.myAchieveId; },
+        [](int id) { return AchievementData::create(id); });
+    // The steps follow the status texts read again.
+    for (AchievementData* a : achievementList)
+        if (a != nullptr) a->updateAchieveStatus();
 }
 
 void GameData::addNewUser() {

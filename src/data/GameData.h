@@ -7,6 +7,7 @@
 // current(), and GameApp's members of the same names are views of it.
 #include <sqlite3.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,14 @@ public:
     // Empties the shared lists and values as a fresh launch has them.
     void resetShared(int storedUnlockedHeroCount);
 
+    // After a change that could not be saved: the wallet and the four lists
+    // read the player database again in place. An object whose row is still
+    // there keeps its address and takes the row's values; one whose row is
+    // gone leaves its list but stays alive until this instance goes (a screen
+    // may still point at it); a row without an object gets a new one. A list
+    // whose rows cannot be read keeps what it holds. Nothing when no game runs.
+    static void restoreFromDisk();
+
     // First run: the default settings and resource rows, then the users row.
     void addNewUser();
     void addDefaultObject();
@@ -51,4 +60,11 @@ public:
     std::vector<SkillData*> skillList;
     std::vector<ArtifactData*> artifactList;
     std::vector<AchievementData*> achievementList;
+
+private:
+    void restoreLists();
+    std::vector<std::unique_ptr<HeroData>> retiredHeroes_;
+    std::vector<std::unique_ptr<SkillData>> retiredSkills_;
+    std::vector<std::unique_ptr<ArtifactData>> retiredArtifacts_;
+    std::vector<std::unique_ptr<AchievementData>> retiredAchievements_;
 };

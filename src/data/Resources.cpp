@@ -5,6 +5,7 @@
 #include "data/ArtifactData.h"
 #include "data/Record.h"
 #include "data/ResourceIds.h"
+#include "data/SaveTransaction.h"
 #include "data/SkillData.h"
 #include "data/TextParse.h"
 #include "numbers/ClickerCalculation.h"
@@ -37,7 +38,21 @@ Resources* Resources::create() {
 bool Resources::init() {
     dps = CC::getNewVector("0", "0");
     tapDamage = CC::getNewVector("1", "0");
+    // "": a change landed, so the save can be written again.
+    SaveTransaction::problem().connect([this](const std::string& reason) {
+        if (reason.empty() && !owed_.empty()) payOwed();
+    });
     return true;
+}
+
+void Resources::payWhenSaved(int resourceId, const BigNumber& amount) { owed_.emplace_back(resourceId, amount); }
+
+void Resources::payOwed() {
+    std::vector<std::pair<int, BigNumber>> owed = std::move(owed_);
+    owed_.clear();
+    SaveTransaction change;
+    for (const auto& [id, amount] : owed) addResource(id, amount);
+    if (!change.commit()) owed_ = std::move(owed);
 }
 
 void Resources::loadData() {
@@ -45,10 +60,26 @@ void Resources::loadData() {
     // must not send it back here.
     loaded_ = true;
     rows.clear();
+    owed_.clear();  // a new start: what an earlier run owed went with it
     for (int id : statement::queryIds(record::player(), "select resourceid from resources"))
         rows.push_back(DBResourceInfo::create(id));
     setDpsValue(false);
     setTapDamageValue();
+}
+
+void Resources::restoreFromDisk() {
+    if (!loaded_) return;
+    auto reread = [](DBResourceInfo& row) {
+        const int id = row.resourceId;
+        auto fresh = DBResourceInfo::create(id);
+        // A row that cannot be read now keeps its values rather than zeros.
+        if (fresh->resourceId == id) row = *fresh;
+    };
+    for (auto& row : rows) reread(*row);
+    for (auto& row : looseRows_) reread(*row);
+    setDpsValue(true);
+    setTapDamageValue();
+    for (auto& row : rows) resourceChanged.emit(row->resourceId, storedAmount(row->resourceId));
 }
 
 DBResourceInfo* Resources::loadedRow(int id) {
@@ -82,7 +113,18 @@ BigNumber Resources::amountOfResource(int id) {
 void Resources::store(DBResourceInfo& row, const BigNumber& amount) {
     row.amount = amount.empty() ? "0" : amount[0];
     row.amountExp = amount.size() > 1 ? amount[1] : "0";
+    // Inside a change, or a transaction of its own caller (a savepoint), the
+    // write is part of it.
+    sqlite3* db = record::player();
+    if (SaveTransaction::inProgress() || db == nullptr || !sqlite3_get_autocommit(db)) {
+        row.updateDatabase();
+        return;
+    }
+    // A lone change of the wallet is a change like any other: when it cannot
+    // be saved, the amount in memory goes back to the saved one.
+    SaveTransaction lone;
     row.updateDatabase();
+    lone.commit();
 }
 
 void Resources::addResource(int id, const BigNumber& value) {

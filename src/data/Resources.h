@@ -7,6 +7,7 @@
 // and refusal through its signals (the HUD puts up the "Can't Purchase!" alert).
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/DBResourceInfo.h"
@@ -21,6 +22,14 @@ public:
 
     // Reloads every row, then recomputes DPS and tap damage.
     void loadData();
+    // A reward the player has earned (a watched video) whose change could not
+    // be saved: kept and paid, in a change of its own, once a change lands
+    // again. Held in memory only: a restart before that loses it.
+    void payWhenSaved(int resourceId, const BigNumber& amount);
+    // Reads every row again into the same objects (pointers to them stay
+    // good), recomputes DPS and tap damage and announces each amount on
+    // resourceChanged: the wallet after a change that could not be saved.
+    void restoreFromDisk();
     // The loaded row with that id; otherwise a fresh row read from the
     // database (kept by the wallet, not among the rows).
     DBResourceInfo* getResourceInfo(int resourceId);
@@ -63,6 +72,8 @@ public:
 private:
     DBResourceInfo* loadedRow(int resourceId);
     void store(DBResourceInfo& row, const BigNumber& amount);
+    void payOwed();
     std::vector<std::unique_ptr<DBResourceInfo>> looseRows_;
+    std::vector<std::pair<int, BigNumber>> owed_;
     bool loaded_ = false;
 };

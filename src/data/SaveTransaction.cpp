@@ -2,11 +2,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "data/Database.h"
+#include "data/GameData.h"
 #include "data/Record.h"
 #include "data/Statement.h"
+#include "engine/Director.h"
+#include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
 
 namespace {
@@ -28,9 +32,23 @@ struct Open {
     // BEGIN failed (a lock held past the wait): the change's row writes are
     // refused too, so none of them lands without the rest of the change.
     bool refusing = false;
+    // The result code of the first write that failed (0: none failed).
+    int failure = 0;
+    // A row write was asked for (landed, failed or refused). A change without
+    // one has nothing in memory to put back: its settings were never applied.
+    bool touched = false;
+    bool committing = false;
     std::vector<Pending> settings;
+    // What the screens hear once the change is over (its object gone), so
+    // that a listener may start a change of its own.
+    bool tellRestored = false;
+    bool rowsRead = false;
+    bool tellProblem = false;
 };
 Open s_open;
+
+// The reason the player was told, until a change lands again.
+std::string s_problem;
 
 void put(const std::string& key, Type type, std::string value) {
     for (Pending& p : s_open.settings)
@@ -75,6 +93,59 @@ bool apply(const std::vector<Pending>& settings) {
 
 void clearPending(sqlite3* db) { statement::execute(db, "DELETE FROM pending_settings"); }
 
+// The change is over and nothing of it is on disk: memory follows the disk,
+// the screens hear of it, and a failure of the disk is told once.
+void putBack(int failure) {
+    if (s_open.touched) {
+        // Nothing writes while memory is read back: it is the disk's own state.
+        s_open.refusing = true;
+        GameData::restoreFromDisk();
+        s_open.rowsRead = true;
+    }
+    s_open.tellRestored = true;
+    if (failure == 0 || !s_problem.empty()) return;
+    s_problem = database::playerReason(failure);
+    s_open.tellProblem = true;
+}
+
+// A row written on its own, outside any change, failed: memory is ahead of
+// the disk for that row. Reading the data again at once could pull a list
+// from under the loop that wrote it, so it happens at the start of the next
+// frame, where no caller is half way through.
+bool s_lonePending = false;
+void loneWriteFailed(int code) {
+    if (s_lonePending) return;
+    s_lonePending = true;
+    engine::Director::getInstance()->getScheduler()->runOnMainThread([code] {
+        s_lonePending = false;
+        GameData::restoreFromDisk();
+        SaveTransaction::restored().emit(true);
+        if (!s_problem.empty()) return;
+        s_problem = database::playerReason(code);
+        SaveTransaction::problem().emit(s_problem);
+    });
+}
+
+void landed() {
+    if (s_problem.empty()) return;
+    s_problem.clear();
+    s_open.tellProblem = true;
+}
+
+// A row written on its own landed: the save can be written again. Told at
+// the next frame, like a failure of such a write.
+bool s_landedPending = false;
+void loneWriteLanded() {
+    if (s_problem.empty() || s_landedPending) return;
+    s_landedPending = true;
+    engine::Director::getInstance()->getScheduler()->runOnMainThread([] {
+        s_landedPending = false;
+        if (s_problem.empty() || s_lonePending) return;
+        s_problem.clear();
+        SaveTransaction::problem().emit(s_problem);
+    });
+}
+
 }  // namespace
 
 SaveTransaction::SaveTransaction() {
@@ -82,23 +153,46 @@ SaveTransaction::SaveTransaction() {
     outermost_ = true;
     s_open.db = record::player();
     s_open.failed = false;
+    s_open.failure = 0;
     s_open.settings.clear();
+    if (s_open.db == nullptr) {
+        s_open.began = s_open.refusing = false;
+        return;
+    }
     // IMMEDIATE takes the write lock now (waiting up to the busy timeout), so
     // a lock held by another program fails here rather than at COMMIT.
-    s_open.began = s_open.db != nullptr && statement::execute(s_open.db, "BEGIN IMMEDIATE");
-    s_open.refusing = s_open.db != nullptr && !s_open.began;
+    s_open.touched = s_open.committing = false;
+    Statement begin(s_open.db, "BEGIN IMMEDIATE");
+    s_open.began = begin.prepared() && begin.run();
+    s_open.refusing = !s_open.began;
+    if (!s_open.began) {
+        s_open.failed = true;
+        s_open.failure = begin.prepared() ? begin.lastResult() : sqlite3_errcode(s_open.db);
+    }
 }
 
 SaveTransaction::~SaveTransaction() {
     if (!finished_) {
-        if (!outermost_) s_open.failed = true;
-        else if (s_open.began) statement::execute(s_open.db, "ROLLBACK");
+        if (!outermost_) {
+            s_open.failed = true;
+        } else {
+            if (s_open.began && !sqlite3_get_autocommit(s_open.db)) statement::execute(s_open.db, "ROLLBACK");
+            s_open.began = false;
+            // Rows written in memory before the change was given up go back too.
+            if (s_open.db != nullptr) putBack(s_open.failure);
+        }
     }
     if (--s_open.depth == 0) {
         s_open.db = nullptr;
         s_open.began = false;
         s_open.refusing = false;
+        s_open.failure = 0;
         s_open.settings.clear();
+        const bool tellRestored = std::exchange(s_open.tellRestored, false);
+        const bool rowsRead = std::exchange(s_open.rowsRead, false);
+        const bool tellProblem = std::exchange(s_open.tellProblem, false);
+        if (tellRestored) restored().emit(rowsRead);
+        if (tellProblem) problem().emit(s_problem);
     }
 }
 
@@ -122,26 +216,30 @@ bool SaveTransaction::commit() {
     if (!outermost_) return !s_open.failed;
 
     sqlite3* db = s_open.db;
-    if (!s_open.began || s_open.failed) {
-        if (s_open.began) statement::execute(db, "ROLLBACK");
-        s_open.began = false;
-        return false;
-    }
-    bool ok = statement::execute(db, "DELETE FROM pending_settings");
+    if (db == nullptr) return false;
+    s_open.committing = true;
+    bool ok = s_open.began && !s_open.failed && statement::execute(db, "DELETE FROM pending_settings");
     for (const Pending& p : s_open.settings) {
         if (!ok) break;
         Statement insert(db, "INSERT INTO pending_settings (key, type, value) VALUES (?, ?, ?)");
         insert.bind(p.key).bind(engine::UserDefault::typeName(p.type)).bind(p.value);
         ok = insert.run();
     }
-    ok = ok && statement::execute(db, "COMMIT");
+    if (ok) {
+        Statement end(db, "COMMIT");
+        ok = end.run();
+        if (!ok && s_open.failure == 0) s_open.failure = end.lastResult();
+    }
     if (!ok) {
-        // A COMMIT that failed (busy, disk full) leaves the transaction open.
-        if (!sqlite3_get_autocommit(db)) statement::execute(db, "ROLLBACK");
+        // A COMMIT that failed (busy, disk full) leaves the transaction open;
+        // a failed write may have ended it already.
+        if (s_open.began && !sqlite3_get_autocommit(db)) statement::execute(db, "ROLLBACK");
         s_open.began = false;
+        putBack(s_open.failure);
         return false;
     }
     s_open.began = false;
+    landed();
     // Both halves survive a kill now; the settings follow. When the store could
     // not write them, the pending rows stay for the next start.
     if (!s_open.settings.empty() && apply(s_open.settings)) clearPending(db);
@@ -151,6 +249,39 @@ bool SaveTransaction::commit() {
 bool SaveTransaction::inProgress() { return s_open.depth > 0; }
 
 bool SaveTransaction::refusesWritesOn(sqlite3* db) { return s_open.refusing && db == s_open.db; }
+
+void SaveTransaction::noteWrite(sqlite3* db) {
+    if (s_open.depth > 0 && db == s_open.db && !s_open.committing) s_open.touched = true;
+}
+
+void SaveTransaction::noteLandedWrite(sqlite3* db) {
+    if (s_open.depth == 0 && db != nullptr && db == record::player()) loneWriteLanded();
+}
+
+void SaveTransaction::noteFailedWrite(sqlite3* db, int code) {
+    if (s_open.depth == 0) {
+        if (db != nullptr && db == record::player()) loneWriteFailed(code);
+        return;
+    }
+    if (db != s_open.db) return;
+    // SQLite may have rolled the whole transaction back (a full disk, an I/O
+    // error): a later write would land on its own, so none runs.
+    s_open.failed = true;
+    s_open.refusing = true;
+    if (s_open.failure == 0) s_open.failure = code;
+}
+
+engine::Signal<bool>& SaveTransaction::restored() {
+    static engine::Signal<bool> signal;
+    return signal;
+}
+
+engine::Signal<const std::string&>& SaveTransaction::problem() {
+    static engine::Signal<const std::string&> signal;
+    return signal;
+}
+
+const std::string& SaveTransaction::currentProblem() { return s_problem; }
 
 void SaveTransaction::prepareDatabase(sqlite3* db) {
     statement::execute(db, "CREATE TABLE IF NOT EXISTS pending_settings (key TEXT PRIMARY KEY, type TEXT, value TEXT)");

@@ -22,6 +22,17 @@
 // of them. One that ends without commit() is rolled back with its rows and its
 // settings (an inner one takes the outermost down with it). Main thread only.
 //
+// A change that cannot land (a lock held past the wait, a full disk, a write
+// refused) changes nothing, in memory either: the first failed write ends the
+// change's writes, the rows are rolled back, and the loaded game data (the
+// wallet and the lists of heroes, skills, artifacts and achievements) read the
+// disk again in place, so every object a screen holds stays alive and shows
+// what is saved. restored() then tells the screens; problem() tells the player
+// why the game could not save, once until a change lands again. A change
+// abandoned without commit() is put back the same way, without a word. A row
+// written on its own, outside any change, that fails is put back the same
+// way at the start of the next frame.
+//
 // A key the change holds must not be written straight to the settings store
 // while the change is open: the change's value would overwrite it at the
 // commit. Write it through a SaveTransaction, which joins the open one (the
@@ -30,6 +41,8 @@
 
 #include <cstdint>
 #include <string>
+
+#include "engine/Signal.h"
 
 class SaveTransaction {
 public:
@@ -51,6 +64,28 @@ public:
 
     // True while a transaction is open in this process.
     static bool inProgress();
+    // A row write of the open change was asked for (Statement calls this): a
+    // change that ends without landing then has rows in memory to put back.
+    static void noteWrite(sqlite3* db);
+    // A write landed (Statement calls this): outside a change, the save can
+    // be written again.
+    static void noteLandedWrite(sqlite3* db);
+    // A write of the open change failed with that result code: the change
+    // cannot land, and no later write of it runs (Statement calls this).
+    static void noteFailedWrite(sqlite3* db, int code);
+
+    // Fired after a change that did not land was rolled back: screens show
+    // the saved values. True when it had written rows, so the game data in
+    // memory read the disk again; false for a change of settings alone (the
+    // settings were never applied, but a screen may have moved ahead of
+    // them). Both signals fire once the outermost change object is gone.
+    static engine::Signal<bool>& restored();
+    // Why the game could not save, in the player's words ("the disk is full"),
+    // fired at the first failed change and not again until a change lands;
+    // then fired with "" (saving works again).
+    static engine::Signal<const std::string&>& problem();
+    // The reason told and still standing, or "".
+    static const std::string& currentProblem();
     // True while an open change could not begin on this connection: its row
     // writes must not land one by one without their settings.
     static bool refusesWritesOn(sqlite3* db);

@@ -92,12 +92,19 @@ bool Statement::step() {
         lastResult_ = SQLITE_MISUSE;
         return false;
     }
-    if (!sqlite3_stmt_readonly(stmt_) && SaveTransaction::refusesWritesOn(db_)) {
+    const bool writes = !sqlite3_stmt_readonly(stmt_);
+    if (writes) SaveTransaction::noteWrite(db_);
+    if (writes && SaveTransaction::refusesWritesOn(db_)) {
         lastResult_ = SQLITE_BUSY;
         return false;
     }
     lastResult_ = sqlite3_step(stmt_);
-    if (lastResult_ != SQLITE_ROW && lastResult_ != SQLITE_DONE) database::reportFailure(db_, lastResult_);
+    if (lastResult_ != SQLITE_ROW && lastResult_ != SQLITE_DONE) {
+        database::reportFailure(db_, lastResult_);
+        if (writes) SaveTransaction::noteFailedWrite(db_, lastResult_);
+    } else if (writes) {
+        SaveTransaction::noteLandedWrite(db_);
+    }
     return lastResult_ == SQLITE_ROW;
 }
 

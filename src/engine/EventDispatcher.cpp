@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <unordered_map>
 
 #include "engine/Director.h"
 #include "engine/EventListenerTouchOneByOne.h"
@@ -38,53 +37,86 @@ EventListenerTouchOneByOne* EventListenerTouchOneByOne::create() {
 
 EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
 
+void EventDispatcher::enlist(EventListenerTouchOneByOne* l) {
+    l->retain();
+    l->_registered = true;
+    l->_slot = _listeners.size();
+    _listeners.push_back(l);
+    if (l->_node) l->_node->_touchListeners.push_back(l);
+}
+
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListenerTouchOneByOne* l, Node* node) {
     if (!l || !node || l->_registered) return;
-    l->retain();
     l->_node = node;
     l->_fixedPriority = 0;
-    l->_registered = true;
     l->_paused = !node->isRunning();
-    _listeners.push_back(l);
+    enlist(l);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListenerTouchOneByOne* l, int priority) {
     if (!l || l->_registered || priority == 0) return;
-    l->retain();
     l->_node = nullptr;
     l->_fixedPriority = priority;
-    l->_registered = true;
     l->_paused = false;
-    _listeners.push_back(l);
+    enlist(l);
 }
 
 void EventDispatcher::removeEventListener(EventListenerTouchOneByOne* l) {
-    auto it = std::find(_listeners.begin(), _listeners.end(), l);
-    if (it == _listeners.end()) return;
-    _listeners.erase(it);
+    if (!l || !l->_registered || l->_slot >= _listeners.size() || _listeners[l->_slot] != l) return;
+    _listeners[l->_slot] = nullptr;
+    ++_holes;
+    if (l->_node) {
+        auto& mine = l->_node->_touchListeners;
+        mine.erase(std::find(mine.begin(), mine.end(), l));
+    }
     l->_registered = false;
     l->_node = nullptr;
     // Claimed touches keep their reference until they end; the listener is
     // no longer registered, so it gets nothing more.
     l->release();
+    if (_holes > 32 && _holes * 2 > _listeners.size()) compact();
 }
 
-static bool isInSubtree(const Node* n, const Node* root) {
-    for (; n; n = n->getParent())
-        if (n == root) return true;
-    return false;
+void EventDispatcher::compact() {
+    size_t kept = 0;
+    for (auto* l : _listeners) {
+        if (!l) continue;
+        l->_slot = kept;
+        _listeners[kept++] = l;
+    }
+    _listeners.resize(kept);
+    _holes = 0;
+}
+
+template <class Fn>
+void EventDispatcher::forListenersOf(Node* node, bool recursive, Fn&& fn) {
+    auto visit = [&](const Node* n) {
+        if (n->_touchListeners.empty()) return;
+        if (n->_touchListeners.size() == 1) return fn(n->_touchListeners.front());
+        // A copy: fn may remove the listener it is given.
+        const std::vector<EventListenerTouchOneByOne*> mine = n->_touchListeners;
+        for (auto* l : mine) fn(l);
+    };
+    if (!node) return;
+    if (!recursive) return visit(node);
+    std::vector<const Node*> todo{node};
+    while (!todo.empty()) {
+        const Node* n = todo.back();
+        todo.pop_back();
+        visit(n);
+        for (const Node* child : n->getChildren()) todo.push_back(child);
+    }
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
-    std::vector<EventListenerTouchOneByOne*> doomed;
-    for (auto* l : _listeners)
-        if (l->_node == node || (recursive && l->_node && isInSubtree(l->_node, node))) doomed.push_back(l);
-    for (auto* l : doomed) removeEventListener(l);
+    forListenersOf(node, recursive, [this](EventListenerTouchOneByOne* l) { removeEventListener(l); });
 }
 
 void EventDispatcher::removeAllEventListeners() {
     auto all = _listeners;
-    for (auto* l : all) removeEventListener(l);
+    for (auto* l : all)
+        if (l) removeEventListener(l);
+    compact();
     for (auto& kv : _touches) {
         for (auto* l : kv.second.claimed) l->release();
         kv.second.touch->release();
@@ -93,28 +125,21 @@ void EventDispatcher::removeAllEventListeners() {
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
-    for (auto* l : _listeners)
-        if (l->_node == node || (recursive && l->_node && isInSubtree(l->_node, node))) l->_paused = true;
+    forListenersOf(node, recursive, [](EventListenerTouchOneByOne* l) { l->_paused = true; });
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
-    for (auto* l : _listeners)
-        if (l->_node == node || (recursive && l->_node && isInSubtree(l->_node, node))) l->_paused = false;
+    forListenersOf(node, recursive, [](EventListenerTouchOneByOne* l) { l->_paused = false; });
 }
 
-bool EventDispatcher::hasListenersForNode(const Node* node) const {
-    for (auto* l : _listeners)
-        if (l->_node == node) return true;
-    return false;
-}
+bool EventDispatcher::hasListenersForNode(const Node* node) const { return node && !node->_touchListeners.empty(); }
 
 void EventDispatcher::orderedListeners(std::vector<EventListenerTouchOneByOne*>& out) const {
     out.clear();
     std::vector<EventListenerTouchOneByOne*> negative, positive;
-    std::unordered_map<const Node*, std::vector<EventListenerTouchOneByOne*>> byNode;
     for (auto* l : _listeners) {
-        if (l->_node) byNode[l->_node].push_back(l);
-        else if (l->_fixedPriority < 0) negative.push_back(l);
+        if (!l || l->_node) continue;
+        if (l->_fixedPriority < 0) negative.push_back(l);
         else positive.push_back(l);
     }
     auto byPriority = [](auto* a, auto* b) { return a->_fixedPriority < b->_fixedPriority; };
@@ -128,8 +153,7 @@ void EventDispatcher::orderedListeners(std::vector<EventListenerTouchOneByOne*>&
             const auto& kids = n->getChildren();
             size_t i = 0;
             for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) walk(kids[i]);
-            auto it = byNode.find(n);
-            if (it != byNode.end()) drawn.insert(drawn.end(), it->second.begin(), it->second.end());
+            drawn.insert(drawn.end(), n->_touchListeners.begin(), n->_touchListeners.end());
             for (; i < kids.size(); ++i) walk(kids[i]);
         };
         walk(scene);

@@ -2,6 +2,11 @@
 // Offers touches to listeners: fixed priorities below zero first, then nodes
 // in the scene from the top of the drawing down, then fixed priorities above
 // zero. Listeners of nodes that are not running (or paused) are skipped.
+//
+// Every node enters and leaves the scene through pause and resume, so these
+// and the removal of a node's listeners cost the node's own listeners (a
+// subtree's, when recursive), never a search over all of them: a screen of
+// n buttons enters in O(n).
 #include <map>
 #include <vector>
 
@@ -40,7 +45,7 @@ public:
     // Cancels every touch in progress (entering the background, replacing scenes).
     void cancelAllTouches();
     size_t activeTouchCount() const { return _touches.size(); }
-    size_t listenerCount() const { return _listeners.size(); }
+    size_t listenerCount() const { return _listeners.size() - _holes; }
 
 private:
     struct ActiveTouch {
@@ -49,7 +54,15 @@ private:
     };
     void orderedListeners(std::vector<EventListenerTouchOneByOne*>& out) const;
     void endTouch(int id, const Vec2& world, bool cancelled);
+    void enlist(EventListenerTouchOneByOne* listener);
+    // Calls fn for each listener of node (and of its subtree when recursive).
+    template <class Fn>
+    void forListenersOf(Node* node, bool recursive, Fn&& fn);
+    void compact();
+    // In registration order; a removed listener leaves a null hole (its
+    // _slot indexes this) until compact() closes the holes.
     std::vector<EventListenerTouchOneByOne*> _listeners;  // retained
+    size_t _holes = 0;
     std::map<int, ActiveTouch> _touches;
     bool _enabled = true;
 };

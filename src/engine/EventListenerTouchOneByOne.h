@@ -34,6 +34,7 @@ private:
     bool _swallow = false, _enabled = true, _registered = false, _paused = false;
     Node* _node = nullptr;
     int _fixedPriority = 0;
+    size_t _slot = 0;  // its place in the dispatcher's list while registered
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -182,25 +183,72 @@ long FileUtils::getFileSize(const std::string& filename) {
     return long(st.st_size);
 }
 
+FileRead readRegularFile(const std::string& path, std::string& out, size_t maxBytes) {
+    out.clear();
+    FileRead result;
+    // O_NONBLOCK: opening a named pipe for reading would wait for a writer.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        result.error = errno;
+        result.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+        return result;
+    }
+    struct stat st {};
+    const bool known = ::fstat(fd, &st) == 0;
+    if (!known || !S_ISREG(st.st_mode)) {
+        result.error = known ? 0 : errno;
+        result.status = known ? ReadStatus::NotRegularFile : ReadStatus::Failed;
+        ::close(fd);
+        return result;
+    }
+    if (st.st_size > 0) out.reserve(size_t(st.st_size) + 1);
+    char buf[65536];
+    result.status = ReadStatus::Ok;
+    for (;;) {
+        size_t want = sizeof buf;
+        if (maxBytes > 0) want = std::min(want, maxBytes + 1 - std::min(out.size(), maxBytes + 1));
+        if (want == 0) break;
+        const ssize_t n = ::read(fd, buf, want);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            result.error = errno;
+            result.status = ReadStatus::Failed;
+            break;
+        }
+        if (n == 0) break;
+        out.append(buf, size_t(n));
+    }
+    ::close(fd);
+    if (result.ok() && maxBytes > 0 && out.size() > maxBytes) {
+        out.resize(maxBytes);
+        result.status = ReadStatus::TooLarge;
+    }
+    if (!result.ok() && result.status != ReadStatus::TooLarge) out.clear();
+    return result;
+}
+
+std::string FileRead::problem() const {
+    switch (status) {
+        case ReadStatus::Ok:
+            return "";
+        case ReadStatus::Missing:
+            return "does not exist";
+        case ReadStatus::NotRegularFile:
+            return "is not a regular file (a named pipe, a device or a folder)";
+        case ReadStatus::TooLarge:
+            return "is too large";
+        case ReadStatus::Failed:
+            break;
+    }
+    return std::string("cannot be read (") + std::strerror(error) + ")";
+}
+
 Data FileUtils::getDataFromFile(const std::string& filename) {
     std::string p = fullPathForFilename(filename);
     if (p.empty()) return Data();
-    int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Data();
-    std::vector<uint8_t> bytes;
-    uint8_t buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return Data();
-        }
-        if (n == 0) break;
-        bytes.insert(bytes.end(), buf, buf + n);
-    }
-    ::close(fd);
-    return Data(std::move(bytes));
+    std::string text;
+    if (!readRegularFile(p, text).ok()) return Data();
+    return Data(std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) {
@@ -249,24 +297,27 @@ ThrowawayFolder::~ThrowawayFolder() {
     std::filesystem::remove_all(path_, ignored);
 }
 
+// Every byte, retrying short and interrupted writes; false with errno set.
+static bool writeAllTo(int fd, const void* data, size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
 bool writeFileAtomic(const std::string& path, const void* data, size_t size) {
     static std::atomic<unsigned> counter{0};
     std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    const char* p = static_cast<const char*>(data);
-    size_t left = size;
-    bool ok = true;
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ok = false;
-            break;
-        }
-        p += n;
-        left -= size_t(n);
-    }
+    bool ok = writeAllTo(fd, data, size);
     if (ok) {
         g_diskSyncs.fetch_add(1, std::memory_order_relaxed);
         if (::fsync(fd) != 0) ok = false;
@@ -282,6 +333,85 @@ bool writeFileAtomic(const std::string& path, const void* data, size_t size) {
     // The rename itself must reach the disk too.
     size_t slash = path.rfind('/');
     syncFolder(slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash));
+    return true;
+}
+
+namespace {
+
+std::string folderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a chain of symlinks ends at (the name itself when it is none);
+// false after too many links, a loop.
+bool followLinks(std::string path, std::string& target) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            target = path;
+            return true;
+        }
+        char buf[4096];
+        const ssize_t n = ::readlink(path.c_str(), buf, sizeof buf - 1);
+        if (n <= 0) return false;
+        const std::string next(buf, size_t(n));
+        path = next[0] == '/' ? next : folderOf(path) + "/" + next;
+    }
+    errno = ELOOP;
+    return false;
+}
+
+bool failWith(std::string& error, const std::string& path, int saved) {
+    error = path + ": " + std::strerror(saved);
+    return false;
+}
+
+}  // namespace
+
+bool writeOutputFile(const std::string& path, const void* data, size_t size, std::string& error) {
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    // Names of a descriptor the caller holds: the file behind it is theirs.
+    const bool throughDescriptor = path == "/dev/stdout" || path == "/dev/stderr" || path.rfind("/dev/fd/", 0) == 0 ||
+                                   path.rfind("/proc/", 0) == 0;
+    if ((exists && !S_ISREG(st.st_mode)) || throughDescriptor) {
+        // No rename here: it would put a file where the device or pipe was.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | (S_ISREG(st.st_mode) ? O_TRUNC : 0));
+        if (fd < 0) return failWith(error, path, errno);
+        bool ok = writeAllTo(fd, data, size);
+        int saved = errno;
+        if (::close(fd) != 0 && ok) {
+            ok = false;
+            saved = errno;
+        }
+        return ok || failWith(error, path, saved);
+    }
+    std::string target;
+    if (!followLinks(path, target)) return failWith(error, path, errno);
+    static std::atomic<unsigned> counter{0};
+    const std::string tmp = target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return failWith(error, target, errno);
+    // A replaced file keeps its permissions.
+    if (exists) {
+        const int ignored = ::fchmod(fd, st.st_mode & 07777);
+        (void)ignored;
+    }
+    bool ok = writeAllTo(fd, data, size) && ::fsync(fd) == 0;
+    int saved = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        saved = errno;
+    }
+    if (ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        saved = errno;
+    }
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return failWith(error, target, saved);
+    }
     return true;
 }
 

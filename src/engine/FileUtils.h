@@ -91,6 +91,32 @@ private:
     std::string path_;
 };
 
+// Reads files that someone other than the game may have put in place (the
+// settings, the host's files, messages, assets): only a regular file is read,
+// and its open never blocks, so a named pipe or a device under the name is
+// reported instead of hanging the game.
+enum class ReadStatus { Ok, Missing, NotRegularFile, TooLarge, Failed };
+struct FileRead {
+    ReadStatus status = ReadStatus::Failed;
+    int error = 0;  // errno of a failed open or read
+    bool ok() const { return status == ReadStatus::Ok; }
+    // "is not a regular file", "cannot be read (Permission denied)", ...
+    std::string problem() const;
+};
+// The whole file into out; with maxBytes above 0, a longer file gives
+// TooLarge and its first maxBytes bytes.
+FileRead readRegularFile(const std::string& path, std::string& out, size_t maxBytes = 0);
+
+// Writes a file someone named as an output (a picture, a table). A regular
+// file, or a name not yet taken, is written beside its target and renamed
+// over it, so that nobody reads half of it; a symlink is followed and the file
+// it names is replaced, the link kept. Anything else (a pipe, a terminal, a
+// device) and a name of an open descriptor (/dev/stdout, /dev/stderr,
+// /dev/fd/N, /proc/...: the file behind it is the caller's) is written
+// through as it stands. False with
+// "PATH: reason" in error when any byte could not be written.
+bool writeOutputFile(const std::string& path, const void* data, size_t size, std::string& error);
+
 // Writes a file so that a kill at any instant leaves the old or the new one.
 bool writeFileAtomic(const std::string& path, const void* data, size_t size);
 

@@ -16,6 +16,7 @@ class Action;
 class Scene;
 class Renderer;
 class EventDispatcher;
+class EventListenerTouchOneByOne;
 class Scheduler;
 class ActionManager;
 class Touch;
@@ -249,6 +250,11 @@ private:
     std::vector<std::pair<int, std::function<void()>>> _leaveHooks;
     int _nextLeaveKey = 0;
     void runLeaveHooks();
+    // The touch listeners with this node's scene-graph priority, in the order
+    // they were added: the dispatcher reaches a node's own listeners without a
+    // search when the node enters, leaves or goes.
+    friend class EventDispatcher;
+    std::vector<EventListenerTouchOneByOne*> _touchListeners;
 };
 
 }  // namespace engine

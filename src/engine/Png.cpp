@@ -2,10 +2,10 @@
 
 #include <zlib.h>
 
-#include <fcntl.h>
-#include <unistd.h>
 #include <cstdio>
 #include <cstring>
+
+#include "engine/FileUtils.h"
 
 namespace engine {
 
@@ -31,17 +31,6 @@ void putChunk(std::vector<uint8_t>& out, const char type[4], const uint8_t* data
     if (len) out.insert(out.end(), data, data + len);
     uLong crc = crc32(0L, out.data() + start, uInt(len + 4));
     putBe32(out, uint32_t(crc));
-}
-
-// Writes all bytes to fd, retrying short writes.
-bool writeAll(int fd, const uint8_t* data, size_t len) {
-    while (len > 0) {
-        ssize_t n = ::write(fd, data, len);
-        if (n < 0) return false;
-        data += n;
-        len -= size_t(n);
-    }
-    return true;
 }
 
 }  // namespace
@@ -101,21 +90,16 @@ bool encodePng(int w, int h, const std::vector<uint8_t>& rgba, std::vector<uint8
     return true;
 }
 
-bool writePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba) {
+bool writePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba, std::string* error) {
     std::vector<uint8_t> bytes;
-    if (!encodePng(w, h, rgba, bytes)) return false;
-    // The temporary name carries the pid so two writers of the same file never
-    // share a temporary.
-    std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = writeAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
-        ::unlink(tmp.c_str());
+    if (!encodePng(w, h, rgba, bytes)) {
+        if (error) *error = path + ": the picture cannot be encoded";
         return false;
     }
-    return true;
+    std::string why;
+    if (writeOutputFile(path, bytes.data(), bytes.size(), why)) return true;
+    if (error) *error = why;
+    return false;
 }
 
 }  // namespace engine

@@ -13,9 +13,10 @@ namespace engine {
 bool readPngSize(const std::string& path, int& w, int& h);
 
 // Writes w x h pixels of 8-bit RGBA (row-major, top row first, 4 bytes per
-// pixel) as a PNG. The file appears whole or not at all: it is written to a
-// temporary file beside the target, synced, then renamed over it.
-bool writePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba);
+// pixel) as a PNG, as writeOutputFile writes (a file appears whole or not at
+// all; a pipe or /dev/stdout is written through). False with the reason in
+// error, when given.
+bool writePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba, std::string* error = nullptr);
 
 // The same encoding into memory (for callers that hash or embed the bytes).
 bool encodePng(int w, int h, const std::vector<uint8_t>& rgba, std::vector<uint8_t>& out);

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -365,10 +366,12 @@ public:
 struct Life {
     Application* app = nullptr;
     int nextTouchId = 1;
+    long long framesRun = 0;  // reported with every answer: the play time of this life
 
     void frame() {
         Director::getInstance()->mainLoop(float(kFrame));
         Clock::getInstance()->advance(kFrame);
+        ++framesRun;
     }
 
     void frames(double seconds) {
@@ -540,6 +543,7 @@ std::string escapeLine(const std::string& s) {
     Director::reset();
     UserDefault::destroyInstance();
     if (!opt.dataDir.empty()) FileUtils::getInstance()->setWritablePath(withTrailingSlash(opt.dataDir));
+    ScriptHooks::setScriptFile(opt.file);
     Clock::getInstance()->useVirtualTime(clockStart);
     Random::getInstance()->seed(opt.seed + uint32_t(life));
     GLView* view = GLView::create("tapbattle");
@@ -557,7 +561,7 @@ std::string escapeLine(const std::string& s) {
         _exit(1);
     }
     // Let the first scene settle (a scene replaced during launch takes over here).
-    std::fprintf(out, "ok %.6f\n", Clock::getInstance()->now());
+    std::fprintf(out, "ok %.6f 0\n", Clock::getInstance()->now());
     std::fflush(out);
     char* buf = nullptr;
     size_t cap = 0;
@@ -570,8 +574,11 @@ std::string escapeLine(const std::string& s) {
         std::string rest = msg.value("rest", "");
         ScriptCommandResult r = runCommand(state, command, args, rest);
         std::cout.flush();
-        std::fflush(stdout);
-        if (r.status == 0) std::fprintf(out, "ok %.6f\n", Clock::getInstance()->now());
+        errno = 0;
+        if ((std::fflush(stdout) != 0 || std::ferror(stdout) || !std::cout) && r.status == 0)
+            r = {1, std::string("the output could not be written to stdout") +
+                        (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string())};
+        if (r.status == 0) std::fprintf(out, "ok %.6f %lld\n", Clock::getInstance()->now(), state.framesRun);
         else std::fprintf(out, "fail %d %s\n", r.status, escapeLine(r.message).c_str());
         std::fflush(out);
     }
@@ -629,9 +636,10 @@ void killChild(Child& c) {
     c = Child();
 }
 
-// Waits for the child's "ok CLOCK" / "fail STATUS MESSAGE" line.
+// Waits for the child's "ok CLOCK FRAMES" / "fail STATUS MESSAGE" line
+// (FRAMES: the frames its life has run so far).
 // Returns false when the child died; `why` then says how.
-bool readReply(Child& c, int& status, std::string& message, double& clock, std::string& why) {
+bool readReply(Child& c, int& status, std::string& message, double& clock, long long& frames, std::string& why) {
     char* buf = nullptr;
     size_t cap = 0;
     ssize_t n = getline(&buf, &cap, c.reply);
@@ -652,7 +660,9 @@ bool readReply(Child& c, int& status, std::string& message, double& clock, std::
     line = trim(line);
     if (line.rfind("ok ", 0) == 0) {
         status = 0;
-        clock = std::strtod(line.c_str() + 3, nullptr);
+        char* end = nullptr;
+        clock = std::strtod(line.c_str() + 3, &end);
+        frames = std::strtoll(end, nullptr, 10);
         return true;
     }
     if (line.rfind("fail ", 0) == 0) {
@@ -705,18 +715,20 @@ int runScript(const ScriptOptions& options) {
     Child child;
     int status = 0;
     std::string message, why;
+    // Play time: the frames of the lives before this one, and of this one.
+    long long framesBefore = 0, lifeFrames = 0;
     auto launch = [&](int lineNo) -> int {
         if (!startChild(opt, life, clock, child)) {
             std::cerr << "tapbattle script: could not start the game: " << std::strerror(errno) << "\n";
             return 1;
         }
-        if (!readReply(child, status, message, clock, why)) {
-            std::cerr << "line " << lineNo << ": " << why << " while launching\n";
+        if (!readReply(child, status, message, clock, lifeFrames, why)) {
+            std::cerr << opt.file << ":" << lineNo << ": " << why << " while launching\n";
             killChild(child);
             return 1;
         }
         if (status != 0) {
-            std::cerr << "line " << lineNo << ": " << message << "\n";
+            std::cerr << opt.file << ":" << lineNo << ": " << message << "\n";
             killChild(child);
             return 1;
         }
@@ -748,6 +760,8 @@ int runScript(const ScriptOptions& options) {
         }
         ++commandsRun;
         if (l.command == "restart") {
+            framesBefore += lifeFrames;
+            lifeFrames = 0;
             killChild(child);  // SIGKILL: nothing unsaved survives
             ++life;
             result = launch(l.number);
@@ -756,13 +770,13 @@ int runScript(const ScriptOptions& options) {
         json msg = {{"command", l.command}, {"args", l.args}, {"rest", l.rest}};
         std::string text = msg.dump(-1, ' ', false, json::error_handler_t::replace) + "\n";
         if (std::fputs(text.c_str(), child.cmd) < 0 || std::fflush(child.cmd) != 0) {
-            readReply(child, status, message, clock, why);
-            std::cerr << "line " << l.number << ": " << (why.empty() ? "the game stopped" : why) << "\n";
+            readReply(child, status, message, clock, lifeFrames, why);
+            std::cerr << opt.file << ":" << l.number << ": " << (why.empty() ? "the game stopped" : why) << "\n";
             result = 1;
             break;
         }
-        if (!readReply(child, status, message, clock, why)) {
-            std::cerr << "line " << l.number << ": " << why << "\n";
+        if (!readReply(child, status, message, clock, lifeFrames, why)) {
+            std::cerr << opt.file << ":" << l.number << ": " << why << "\n";
             result = 1;
             break;
         }
@@ -770,7 +784,7 @@ int runScript(const ScriptOptions& options) {
             std::cerr << opt.file << ":" << l.number << ": " << message << "\n";
             result = 2;
         } else if (status != 0) {
-            std::cerr << "line " << l.number << ": " << message << "\n";
+            std::cerr << opt.file << ":" << l.number << ": " << message << "\n";
             result = 1;
         } else if (l.command == "expect") {
             ++checksPassed;
@@ -788,9 +802,17 @@ int runScript(const ScriptOptions& options) {
     sigaction(SIGPIPE, &oldPipe, nullptr);
     if (result == 0) {
         // On stderr, so that stdout keeps only what the script dumped.
+        // The game time is what the frames played; the wall clock may have
+        // been moved apart from them (wall, background), either way.
+        const double played = double(framesBefore + lifeFrames) * kFrame;
+        const double moved = clock - clockStart;
+        std::string wall;
+        if (std::llround(moved) != std::llround(played))
+            wall = ", the wall clock moved " + std::string(moved < 0 ? "back " : "") + durationText(std::fabs(moved));
         std::cerr << opt.file << ": passed: " << commandsRun << (commandsRun == 1 ? " command, " : " commands, ")
-                  << checksPassed << (checksPassed == 1 ? " check, " : " checks, ") << durationText(clock - clockStart)
-                  << " of game time" << (throwaway.path().empty() ? "" : " (in a throwaway data folder)") << "\n";
+                  << checksPassed << (checksPassed == 1 ? " check, " : " checks, ") << durationText(played)
+                  << " of game time" << wall << (throwaway.path().empty() ? "" : " (in a throwaway data folder)")
+                  << "\n";
     }
     return result;
 }

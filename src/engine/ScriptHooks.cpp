@@ -8,6 +8,7 @@ namespace {
 struct Registry {
     std::map<std::string, std::pair<std::string, ScriptHooks::CommandFn>> commands;
     std::vector<std::pair<std::string, ScriptHooks::DumpFn>> sections;  // in registration order
+    std::string scriptFolder;                                           // ends in '/', "" for the working one
 };
 Registry& registry() {
     static Registry r;  // filled before main() or at launch, read by the driver
@@ -35,6 +36,16 @@ void ScriptHooks::removeDumpSection(const std::string& name) {
             v.erase(it);
             return;
         }
+}
+
+void ScriptHooks::setScriptFile(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    registry().scriptFolder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+std::string ScriptHooks::besideScript(const std::string& name) {
+    if (name.empty() || name[0] == '/') return name;
+    return registry().scriptFolder + name;
 }
 
 const ScriptHooks::CommandFn* ScriptHooks::findCommand(const std::string& name) {

@@ -27,6 +27,12 @@ public:
     static const CommandFn* findCommand(const std::string& name);
     static std::vector<std::pair<std::string, std::string>> commandUsages();
     static std::vector<std::pair<std::string, DumpFn>> dumpSections();
+
+    // The script being played, so that a command's file names can be given
+    // relative to the script wherever it is run from.
+    static void setScriptFile(const std::string& path);
+    // name as it is when absolute, else relative to the script's folder.
+    static std::string besideScript(const std::string& name);
 };
 
 }  // namespace engine

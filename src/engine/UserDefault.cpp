@@ -405,28 +405,15 @@ static void scanJournal(const std::string& text, JournalScan& scan) {
 // ---------------------------------------------------------------------------
 // Files
 
-static bool readWhole(const std::string& path, std::string& out, int& error) {
-    out.clear();
-    error = 0;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return false;
-    }
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            ::close(fd);
-            return false;
-        }
-        if (n == 0) break;
-        out.append(buf, size_t(n));
-    }
-    ::close(fd);
-    return true;
+// False with errno in error (ENOENT: missing) and what went wrong in problem.
+// Only a regular file is read: a named pipe in its place would hang the game.
+static bool readWhole(const std::string& path, std::string& out, int& error, std::string& problem) {
+    const FileRead read = readRegularFile(path, out);
+    error = read.status == ReadStatus::Missing          ? ENOENT
+            : read.status == ReadStatus::NotRegularFile ? EINVAL
+                                                        : read.error;
+    problem = read.problem();
+    return read.ok();
 }
 
 static std::string asideName(const std::string& path) {
@@ -471,9 +458,9 @@ void UserDefault::load() {
     bool generationKnown = false;  // no snapshot: every journal record applies
     _generation = 0;
 
-    std::string text;
+    std::string text, problem;
     int error = 0;
-    if (readWhole(_path, text, error)) {
+    if (readWhole(_path, text, error, problem)) {
         _snapshotSize = text.size();
         Damage found;
         parseSnapshot(text, _values, _generation, generationKnown, found);
@@ -485,13 +472,13 @@ void UserDefault::load() {
     } else if (error != ENOENT) {
         std::string where = asideName(_path);
         if (std::rename(_path.c_str(), where.c_str()) != 0) where = _path + " (could not be moved)";
-        damage.notes.push_back(_path + " could not be read (" + std::strerror(error) + ")");
+        damage.notes.push_back(_path + " " + problem);
         kept.push_back(where);
     }
 
     bool irregular = false;  // anything that calls for a fresh snapshot now
     uint64_t newestGeneration = _generation;
-    if (readWhole(journalPath, text, error)) {
+    if (readWhole(journalPath, text, error, problem)) {
         JournalScan scan;
         Damage found;
         scanJournal(text, scan);
@@ -548,7 +535,7 @@ void UserDefault::load() {
     } else if (error != ENOENT) {
         std::string where = asideName(journalPath);
         if (std::rename(journalPath.c_str(), where.c_str()) != 0) where = journalPath + " (could not be moved)";
-        damage.notes.push_back(journalPath + " could not be read (" + std::strerror(error) + ")");
+        damage.notes.push_back(journalPath + " " + problem);
         kept.push_back(where);
         irregular = true;
     }

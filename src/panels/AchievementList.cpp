@@ -59,19 +59,18 @@ bool AchievementList::collectReward(int index) {
     if (step == statuses.size()) return false;
     const std::string reward = step < a->rewards.size() ? a->rewards[step] : std::string("0");
     statuses[step] = "2";
-    const std::string before = a->myAchieve->achieveStatus;
     SaveTransaction change;
     Resources::sharedManager()->addResource(resource::kBucks,
                                             CC::getNewVector(textParse::isDigits(reward) ? reward : "0", "0"));
     a->myAchieve->achieveStatus = joined(statuses);
     a->myAchieve->updateDatabase();
-    if (!change.commit()) {
-        a->myAchieve->achieveStatus = before;
-        Resources::sharedManager()->loadData();
-        return false;
-    }
+    if (!change.commit()) return false;
     a->updateAchieveStatus();
     return true;
+}
+
+void AchievementList::showSavedValues() {
+    if (table) table->reloadData();
 }
 
 AchievementList* AchievementList::create() {

@@ -25,6 +25,7 @@ public:
     // list: its bucks and its status "2" land as one change, so a reward is
     // never paid twice. False when no step waits.
     static bool collectReward(int index);
+    void showSavedValues() override;
 
     engine::TableView* getTable() const { return table; }
 

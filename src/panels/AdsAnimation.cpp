@@ -308,8 +308,14 @@ void AdsAnimation::giveCoinsReward() {
     SaveTransaction change;
     change.setInteger(SettingsKeys::CoinsRewardTime, GameApp::getTime());
     Resources::sharedManager()->addResource(resource::kCoins, coinsValue);
-    change.commit();
+    const bool paid = change.commit();
     scheduleCheck(kAfterCoinsSeconds + kGateMargin);
+    // Not saved: the player is told the game could not save, and the coins
+    // come once it can.
+    if (!paid) {
+        Resources::sharedManager()->payWhenSaved(resource::kCoins, coinsValue);
+        return;
+    }
     AlertView* alert =
         AlertView::create("Reward???", "You get " + CC::getAbbreviationForValue(coinsValue) + " Coins.", this);
     if (!alert) return;

@@ -110,29 +110,23 @@ int ArtifactList::buyRandomArtifact() {
     wallet->subResource(resource::kPrestige, price);
     ArtifactData* added = ArtifactData::createArtifactInDatabase(artifactId);
     AchievementData::checkGoalCompletion(achievementKind::kArtifactsBought, "0", "1");
-    if (!change.commit() || !added || added->myArtifact->myArtifactId == 0) {
-        // Nothing landed: the list and the wallet read the saved game again.
-        ArtifactData::reloadArtifactData();
-        AchievementData::reloadAchievementData();
-        wallet->loadData();
-        return 0;
-    }
+    // A row that was not written gives the change up: memory follows the disk again.
+    if (!added || added->myArtifact->myArtifactId == 0) return 0;
+    if (!change.commit()) return 0;
     refreshBonuses();
     return artifactId;
 }
 
 bool ArtifactList::buySlot() {
+    // No bucks for a slot that could not be added.
+    if (ArtifactData::getArtifactSlotNumber() >= ArtifactData::kMaxSlots) return false;
     Resources* wallet = Resources::sharedManager();
     const BigNumber price = ArtifactData::getSlotBuyPrice();
     if (!wallet->checkResourceAvailable(resource::kBucks, price, true)) return false;
     SaveTransaction change;
     ArtifactData::updateArtifactSlotNumber(change);
     wallet->subResource(resource::kBucks, price);
-    if (!change.commit()) {
-        wallet->loadData();
-        return false;
-    }
-    return true;
+    return change.commit();
 }
 
 bool ArtifactList::upgradeArtifact(int index) {
@@ -146,12 +140,7 @@ bool ArtifactList::upgradeArtifact(int index) {
     SaveTransaction change;
     wallet->subResource(resource::kPrestige, price);
     artifact->updateLevel();
-    if (!change.commit()) {
-        ArtifactData::reloadArtifactData();
-        AchievementData::reloadAchievementData();
-        wallet->loadData();
-        return false;
-    }
+    if (!change.commit()) return false;
     refreshBonuses();
     return true;
 }
@@ -263,11 +252,16 @@ void ArtifactList::loadTableView() {
     table->reloadData();
 }
 
-long ArtifactList::numberOfCellsInTableView(TableView*) { return 2; }
+// The slot grid is one table row a line of kSlotsPerRow slots (the slot for
+// bucks after the last), then an empty row: only the lines in view are
+// built, so a save with many slots opens the tab as fast as one with few.
+int ArtifactList::slotRows() { return shownSlots() / kSlotsPerRow + 1; }
+
+long ArtifactList::numberOfCellsInTableView(TableView*) { return slotRows() + 1; }
 
 // A grid row is as tall as a slot (160 units), so the rows never overlap.
 Size ArtifactList::tableCellSizeForIndex(TableView*, long idx) {
-    if (idx == 0) return Size(panelSize.width, float(shownSlots() / kSlotsPerRow + 1) * 160 * screenScale);
+    if (idx < slotRows()) return Size(panelSize.width, 160 * screenScale);
     return Size(panelSize.width, 150 * screenScale);
 }
 
@@ -277,20 +271,20 @@ TableViewCell* ArtifactList::tableCellAtIndex(TableView* tableView, long idx) {
     TableViewCell* cell = tableView->dequeueCell();
     if (!cell) cell = TableViewCell::create();
     cell->removeAllChildrenWithCleanup(true);
-    if (idx != 0) return cell;
-    cell->setName("slotGrid");
+    if (idx >= slotRows()) return cell;
+    const int row = static_cast<int>(idx);
+    cell->setName("slotRow" + std::to_string(row));
     const float s = screenScale;
-    const Size size = tableCellSizeForIndex(tableView, 0);
+    const Size size = tableCellSizeForIndex(tableView, idx);
     cell->setContentSize(size);
     const float slotW = 120 * s, slotH = 160 * s;
     const float left = size.width / 2 - kSlotsPerRow * slotW / 2;
-    auto place = [&](int i) {
-        return Vec2(left + (i % kSlotsPerRow + 0.5f) * slotW, size.height - (i / kSlotsPerRow + 0.5f) * slotH);
-    };
+    auto place = [&](int i) { return Vec2(left + (i % kSlotsPerRow + 0.5f) * slotW, size.height - 0.5f * slotH); };
 
     std::vector<ArtifactData*>& list = owned();
     const int slots = shownSlots();
-    for (int i = 0; i < slots; ++i) {
+    const int firstSlot = row * kSlotsPerRow;
+    for (int i = firstSlot; i < std::min(slots, firstSlot + kSlotsPerRow); ++i) {
         const bool filled = i < static_cast<int>(list.size());
         ScrollableButton* button = createScrollableButton(
             AssetPaths::ArtifactList + (filled ? "btn-artifact-slot.png" : "btn-artifact-empty-slot.png"));
@@ -347,6 +341,7 @@ TableViewCell* ArtifactList::tableCellAtIndex(TableView* tableView, long idx) {
         }
     }
 
+    if (slots / kSlotsPerRow != row) return cell;
     ScrollableButton* buySlot = createScrollableButton(AssetPaths::ArtifactList + "btn-artifact-buy-slot.png");
     buySlot->setName("btnBuySlot");
     const Size box = buySlot->getContentSize();
@@ -479,6 +474,8 @@ void ArtifactList::buyArtifactFinal() {
     updateScoreBar();
     freshPurchase = true;
     if (table) table->reloadData();
+    // The new artifact's icon pops only when its row is in view now.
+    freshPurchase = false;
 }
 
 void ArtifactList::updateOthersData() { refreshBonuses(); }
@@ -504,12 +501,13 @@ void ArtifactList::updateArtifactCallBack(Ref* sender) {
     }
 }
 
-void ArtifactList::updateArtifactFinal(int index) {
-    if (!upgradeArtifact(index)) return;
+bool ArtifactList::updateArtifactFinal(int index) {
+    if (!upgradeArtifact(index)) return false;
     updateScoreBar();
     playEffect("levelup.mp3");
-    TableViewCell* grid = table ? table->cellAtIndex(0) : nullptr;
+    TableViewCell* grid = table ? table->cellAtIndex(index / kSlotsPerRow) : nullptr;
     auto* button =
         grid ? dynamic_cast<ScrollableButton*>(grid->getChildByName("btnUpdateSlot" + std::to_string(index))) : nullptr;
     if (button) updateBtnUpdateSlot(button, owned()[size_t(index)]);
+    return true;
 }

@@ -42,13 +42,16 @@ public:
     void updateOthersData();
     void buySlotCallBack(engine::Ref* sender);
     void updateArtifactCallBack(engine::Ref* sender);
-    void updateArtifactFinal(int index);
+    // The upgrade with its sound and the grid's button; false when it did not land.
+    bool updateArtifactFinal(int index);
     void updateBtnUpdateSlot(ScrollableButton* button, ArtifactData* artifact);
     engine::Node* loadResourceNodeForBuySlot(int resourceId, const std::string& text);
     void alertViewCallBack(int, int) override {}
 
     // --- table
     long numberOfCellsInTableView(engine::TableView* table) override;
+    // The table's rows of slots (the last holds the slot for bucks).
+    static int slotRows();
     engine::Size tableCellSizeForIndex(engine::TableView* table, long idx) override;
     engine::Size cellSizeForTable(engine::TableView* table) override;
     engine::TableViewCell* tableCellAtIndex(engine::TableView* table, long idx) override;

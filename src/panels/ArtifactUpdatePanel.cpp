@@ -264,17 +264,20 @@ void ArtifactUpdatePanel::loadArtifactUpgrade() {
     upgradeNode->addChild(menu);
 }
 
+void ArtifactUpdatePanel::showSavedValues() {
+    loadArtifactInfo();
+    loadArtifactUpgrade();
+}
+
 void ArtifactUpdatePanel::upgradeCallBack(Ref*) {
     ArtifactData* artifact = shown();
     if (!artifact) return;
     const BigNumber price = artifact->getUpdatePrice();
     if (isMax(price)) return;
     if (!Resources::sharedManager()->checkResourceAvailable(resource::kPrestige, price, true)) return;
-    if (artifactList) {
-        artifactList->updateArtifactFinal(index);
-    } else if (!ArtifactList::upgradeArtifact(index)) {
-        return;
-    }
+    const bool upgraded =
+        artifactList ? artifactList->updateArtifactFinal(index) : ArtifactList::upgradeArtifact(index);
+    if (!upgraded) return;
     const int level = artifact->myArtifact->myArtifactLevel;
     if (level % 5 == 0) {
         loadArtifactInfo();

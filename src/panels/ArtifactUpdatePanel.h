@@ -31,6 +31,7 @@ public:
     static std::string getStringForReward(const std::string& pair);
     void loadArtifactUpgrade();
     void upgradeCallBack(engine::Ref* sender);
+    void showSavedValues() override;
 
     int getIndex() const { return index; }
     engine::MenuItem* getPrevButton() const { return prevButton; }

@@ -7,6 +7,7 @@
 #include "data/HeroData.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
+#include "data/SaveTransaction.h"
 #include "data/SkillData.h"
 #include "data/StoredValues.h"
 #include "data/TextParse.h"
@@ -407,8 +408,12 @@ void ClickerMarket::storeMana(int amount) {
         updateScoreBar();
         return;
     }
+    // A change of its own: a refill that cannot be saved leaves the saved
+    // amount in memory too, and the next tick tries again.
+    SaveTransaction refill;
     row->amount = text;
     row->updateDatabase();
+    if (!refill.commit()) return;
     updateScoreBar();
 }
 
@@ -469,6 +474,18 @@ void ClickerMarket::updateManaValue(float) {
     const int amount = getManaAmount();
     storeMana(std::min(amount + 1, kManaCapacity));
     UserDefault::getInstance()->setInteger64ForKey(SettingsKeys::ManaTime, GameApp::getTime());
+}
+
+void ClickerMarket::showSavedValues() {
+    updateScoreBar();
+    setHeroBuyAlert();
+    setSeeAllAlert();
+    if (!currentPanel || closing || openPanel < 0) return;
+    removeCurrentPanel();
+    StorePanel* panel = createTabPanel(openPanel);
+    if (!panel) return;
+    currentPanel = panel;
+    panelNode->addChild(panel, 1);
 }
 
 void ClickerMarket::updateScoreBar() {

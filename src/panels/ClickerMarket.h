@@ -38,6 +38,9 @@ public:
     void crossCallBack(engine::Ref* sender);
     void loadActiveSkillList();
     void updateScoreBar();
+    // The mana, the markers and the open tab (built again) show the saved
+    // values after a change that could not be saved.
+    void showSavedValues();
     void updateManaValue(float dt);
     void loadScoreBar(float dt);
     void alertIconSchedule(float dt);

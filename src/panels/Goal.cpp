@@ -6,6 +6,7 @@
 #include "data/AssetPaths.h"
 #include "data/CatalogueIds.h"
 #include "data/DBZone.h"
+#include "data/SaveTransaction.h"
 #include "engine/Actions.h"
 #include "engine/ScriptHooks.h"
 #include "engine/UserDefault.h"
@@ -116,7 +117,11 @@ void Goal::checkGoalCompletion(int goalId, int value) {
 void Goal::updateGoal_Status() {
     engine::UserDefault* settings = engine::UserDefault::getInstance();
     const int k = std::max(0, settings->getIntegerForKey(SettingsKeys::GoalTutorialIndex, 0));
-    settings->setIntegerForKey(SettingsKeys::GoalTutorialIndex, k + 1);
+    // The step lands with the change that made it (the kill, the hero's
+    // level), which is open around this call; alone, it is a change of its own.
+    SaveTransaction step;
+    step.setInteger(SettingsKeys::GoalTutorialIndex, k + 1);
+    if (!step.commit()) return;
     if (k + 1 < int(goalChain.size())) {
         currentGoal = goalChain[size_t(k + 1)];
     } else {

@@ -555,7 +555,7 @@ bool HeroList::buyHeroLevels(int heroIndex, int levels) {
                                    : CC::subtraction(contribution, hero->getDPSForSelectedLevel(newLevel - levels));
     const bool tapping = hero->hero && hero->hero->isTappingHero();
     wallet->addResource(tapping ? resource::kTapDamage : resource::kDps, increase);
-    purchase.commit();
+    if (!purchase.commit()) return false;
     ++s_purchaseGeneration;
     return true;
 }
@@ -578,21 +578,25 @@ void HeroList::levelUpdate(int index) {
     HeroData* hero = heroRows[size_t(index)];
     const auto it = std::find(app->heroList.begin(), app->heroList.end(), hero);
     if (it == app->heroList.end()) return;
-    if (!buyHeroLevels(int(it - app->heroList.begin()), amount)) {
+    // The tutorial's last step is part of the purchase: a kill between the
+    // two would keep the level and ask for it again with the tabs shut.
+    SaveTransaction purchase;
+    const bool bought = buyHeroLevels(int(it - app->heroList.begin()), amount);
+    if (bought && tutorialStep)
+        if (Goal* g = Goal::sharedManager()) g->checkGoalCompletion(goal::kHeroTapDamage, 1);
+    if (!bought) {
         // The goal is a level bought, not a press: without the coins it stays,
         // and the player, sent to this very button, is told why nothing came.
         if (tutorialStep)
             Resources::sharedManager()->checkResourceAvailable(resource::kCoins, getUpdatePrice(hero), true);
         return;
     }
+    if (!purchase.commit()) return;
 
     updateCellData(index);
     touchState = 2;
     updateScoreBar();
-    if (tutorialStep) {
-        if (Goal* g = Goal::sharedManager()) g->checkGoalCompletion(goal::kHeroTapDamage, 1);
-        ClickerMarket::sharedManager()->crossCallBack(nullptr);
-    }
+    if (tutorialStep) ClickerMarket::sharedManager()->crossCallBack(nullptr);
 }
 
 void HeroList::amountCallBack(Ref*) {

@@ -136,10 +136,7 @@ bool HeroSoulPanel::buyDeal(int deal, const BigNumber* goldBagCoins) {
     if (deal == kMagnet) change.setInteger(SettingsKeys::Magnet, GameApp::getTime());
     wallet->subResource(resource::kBucks, price);
     if (deal == kGoldBag) wallet->addResource(resource::kCoins, coins);
-    if (!change.commit()) {
-        wallet->loadData();
-        return false;
-    }
+    if (!change.commit()) return false;
     // The start time is stored: the battle shows the boost from it.
     if (fight && deal == kAutoTapper) fight->loadAutoTapper();
     if (fight && deal == kMagnet) fight->loadMagnet();
@@ -165,13 +162,8 @@ bool HeroSoulPanel::performReset(const BigNumber& points) {
         wallet->addResource(resource::kLifetimePrestige, points);
         AchievementData::checkGoalCompletion(achievementKind::kPrestiges, "0", "1");
         change.setInteger(SettingsKeys::TotalHeroList, 0);
-        if (!change.commit()) {
-            // Nothing landed: the lists and the wallet read the saved game again.
-            HeroData::reloadHeroData();
-            SkillData::reloadSkillData();
-            wallet->loadData();
-            return false;
-        }
+        // Nothing landed: the lists, the wallet and the battle show the saved game again.
+        if (!change.commit()) return false;
     }
     // The hero list reveals its rows again from the first hero on.
     if (app) app->unlockedHeroCount = 0;

@@ -290,8 +290,7 @@ bool HeroUpgradeList::buyUpgrade(HeroData* hero, int index, bool showAlert) {
     AudioEngine::getInstance()->playEffect(AssetPaths::Sound + "click.mp3");
     hero->setUpgradeInfo(upgrade);
     giveUpgradeEffect(upgrade);
-    purchase.commit();
-    return true;
+    return purchase.commit();
 }
 
 void HeroUpgradeList::buyComplete(int index) {
@@ -306,6 +305,10 @@ void HeroUpgradeList::giveUpgradeEffect(const DBUpgrade& upgrade) {
     if (!upgrade.getEffect(kind, percent)) return;
     if (kind == resource::kTapDamage || kind == resource::kDps)
         Resources::sharedManager()->addResourcePercentage(kind, percent);
+}
+
+void HeroUpgradeList::showSavedValues() {
+    if (table) table->reloadData();
 }
 
 void HeroUpgradeList::removeFromParentAndCleanup(bool cleanup) { Node::removeFromParentAndCleanup(cleanup); }

@@ -27,6 +27,7 @@ public:
     void buyComplete(int index);
     static void giveUpgradeEffect(const DBUpgrade& upgrade);
     void removeFromParentAndCleanup(bool cleanup) override;
+    void showSavedValues() override;
 
     // --- table
     engine::Size tableCellSizeForIndex(engine::TableView* table, long idx) override;

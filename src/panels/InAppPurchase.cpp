@@ -304,7 +304,13 @@ void InAppPurchase::inAppCallBack(Ref* sender) {
 }
 
 void InAppPurchase::provideContentForViewAdd(const std::string&) {
+    SaveTransaction change;
     Resources::sharedManager()->addResource(resource::kBucks, CC::getNewVector(videoReward));
+    // The video was watched: bucks that cannot be saved now come once they can.
+    if (!change.commit()) {
+        Resources::sharedManager()->payWhenSaved(resource::kBucks, CC::getNewVector(videoReward));
+        return;
+    }
     updateScoreBar();
     loadAlert(videoReward);
 }

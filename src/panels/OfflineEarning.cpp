@@ -195,12 +195,16 @@ void OfflineEarning::acceptCallBack(engine::Ref* sender) {
     auto* node = dynamic_cast<engine::Node*>(sender);
     if (!node || closed || paid) return;
     if (node->getTag() == kCollectTag) {
-        acceptReward(1);
-        // Also when the change did not land: the total stays pending for the next start.
-        removeFromParentAndCleanup(true);
+        // A collect that could not be saved keeps the panel: the total is
+        // still pending, on disk and here, and the player may try again.
+        if (acceptReward(1)) removeFromParentAndCleanup(true);
         return;
     }
     if (node->getTag() != kCollectDoubleTag) return;
+    if (videoWatched) {
+        if (acceptReward(2)) removeFromParentAndCleanup(true);
+        return;
+    }
     VideoAdsManager* ads = VideoAdsManager::sharedManager();
     if (ads->isVideoAdsAvailable()) {
         ads->setRunningAdsType(VideoAdsManager::RewardedVideo);
@@ -216,8 +220,8 @@ void OfflineEarning::acceptCallBack(engine::Ref* sender) {
 void OfflineEarning::provideContentForViewAdd(const std::string&) {
     waitingForVideo = false;
     if (closed) return;
-    acceptReward(2);
-    removeFromParentAndCleanup(true);
+    videoWatched = true;
+    if (acceptReward(2)) removeFromParentAndCleanup(true);
 }
 
 void OfflineEarning::removeFromParentAndCleanup(bool cleanup) {

@@ -75,6 +75,9 @@ protected:
     bool startGameFlag = false;
     bool paid = false;
     bool waitingForVideo = false;
+    // The video was watched but its double could not be saved: the double
+    // button pays it without another video.
+    bool videoWatched = false;
     bool closed = false;
     engine::Label* amountLabel = nullptr;
     engine::MenuItem* collectDoubleButton = nullptr;

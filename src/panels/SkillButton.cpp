@@ -215,6 +215,14 @@ void SkillButton::setSkillTotalTime() { totalTime = totalTimeOf(skill); }
 
 void SkillButton::setCoolDownTimeValue() { coolDown = cooldownOf(skill); }
 
+void SkillButton::showSavedStates() {
+    refreshAllTimes();
+    GameApp* app = GameApp::sharedApplication();
+    if (!app) return;
+    for (SkillButton* button : app->skillButtons)
+        if (button && button->skill && button->skill->mySkill) button->setSkillButtonStatus();
+}
+
 void SkillButton::refreshAllTimes() {
     Resources::sharedManager()->setTapDamageValue();
     Resources::sharedManager()->setDpsValue(true);
@@ -342,8 +350,7 @@ bool SkillButton::fire() {
     DBResourceInfo* manaRow = Resources::sharedManager()->getResourceInfo(resource::kMana);
     DBMySKill& row = *skill->mySkill;
 
-    // What the change touches, to put back in memory when it cannot land.
-    const std::string oldMana = manaRow->amount;
+    // The rows go back by themselves when the change cannot land; this is not a row.
     const int oldLastUsed = app->lastUsedSkillIndex;
     SkillButton* cutButton = nullptr;
     int cutSeconds = 0;
@@ -376,10 +383,7 @@ bool SkillButton::fire() {
     row.cooldownTimeStamp = t;
     row.updateDatabase();
     if (!change.commit()) {
-        manaRow->amount = oldMana;
-        row.timeStamp = row.cooldownTimeStamp = 0;
         app->lastUsedSkillIndex = oldLastUsed;
-        if (cutButton) cutButton->skill->mySkill->cooldownTimeStamp += cutSeconds;
         return false;
     }
     if (cutButton) {

@@ -50,6 +50,9 @@ public:
     // What the artifact panels call after an artifact is bought or upgraded:
     // the wallet's damage again and every live button's times.
     static void refreshAllTimes();
+    // Every live button shows the state its saved stamps give (after a change
+    // that could not be saved).
+    static void showSavedStates();
 
     // The running time and cooldown a skill has by its catalogue row and the
     // artifacts, with or without a button.

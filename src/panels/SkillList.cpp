@@ -252,8 +252,10 @@ SkillList::BarAnswer SkillList::putOnBar(int index) {
     if (!skill || skill->mySkill->isEnable != 1 || skill->skillInfo->skillId == 0) return BarAnswer::Refused;
     if (skill->mySkill->isActive == 1) return BarAnswer::Done;
     if (SkillData::getTotalActiveSkill() >= kMaxOnBar) return BarAnswer::BarFull;
+    SaveTransaction change;
     skill->mySkill->isActive = 1;
     skill->mySkill->updateDatabase();
+    if (!change.commit()) return BarAnswer::NotSaved;
     rebuildBar();
     return BarAnswer::Done;
 }
@@ -269,9 +271,11 @@ SkillList::BarAnswer SkillList::takeOffBar(int index) {
         if (SkillButton::stateOf(skill) != SkillButton::State::Idle) return BarAnswer::Busy;
     }
     if (row.isActive == 0 && row.timeStamp == 0 && row.cooldownTimeStamp == 0) return BarAnswer::Done;
+    SaveTransaction change;
     row.timeStamp = row.cooldownTimeStamp = 0;
     row.isActive = 0;
     row.updateDatabase();
+    if (!change.commit()) return BarAnswer::NotSaved;
     rebuildBar();
     return BarAnswer::Done;
 }
@@ -286,12 +290,7 @@ bool SkillList::buyUpgradeStep(int index, bool showAlert) {
     wallet->subResource(resource::kBucks, cost);
     skill->mySkill->myLevel += 1;
     skill->mySkill->updateDatabase();
-    if (!change.commit()) {
-        // Nothing landed: memory follows the rows on disk again.
-        skill->mySkill->myLevel -= 1;
-        wallet->loadData();
-        return false;
-    }
+    if (!change.commit()) return false;
     // A running skill's share follows its new level at once.
     if (skill->isRunning()) {
         wallet->setTapDamageValue();

@@ -42,7 +42,8 @@ public:
     void tableCellTouched(engine::TableView*, engine::TableViewCell*) override {}
 
     // --- the rules, without the panel. Index: the position in the skill list.
-    enum class BarAnswer { Done, Refused, BarFull, Busy };
+    // NotSaved: the change could not be saved and was undone.
+    enum class BarAnswer { Done, Refused, BarFull, Busy, NotSaved };
     // Puts an unlocked skill on the bar and rebuilds it (BarFull with five there).
     static BarAnswer putOnBar(int index);
     // Takes a skill off the bar and rebuilds it (Busy while it runs or cools).

@@ -178,6 +178,19 @@ void SkillUpdatePanel::upgradeCallBack(Ref*) {
     if (SkillList* list = SkillList::getInstance()) list->levelUpdateFinal(index);
     else SkillList::buyUpgradeStep(index, true);
     if (skill->mySkill->myLevel == before) return;
+    showLevel(*skill);
+    if (skill->mySkill->myLevel % 10 == 0) loadReward();
+}
+
+void SkillUpdatePanel::showSavedValues() {
+    const SkillData* skill = skillOf(index);
+    if (!skill) return;
+    showLevel(*skill);
+    loadReward();
+}
+
+void SkillUpdatePanel::showLevel(const SkillData& shown) {
+    const SkillData* skill = &shown;
     updateProgressBar();
     if (priceLabel) {
         priceLabel->setString(priceText(skill));
@@ -191,7 +204,6 @@ void SkillUpdatePanel::upgradeCallBack(Ref*) {
         }
     }
     if (levelLabel) levelLabel->setString("Level " + std::to_string(skill->getMySkillLevel()));
-    if (skill->mySkill->myLevel % 10 == 0) loadReward();
     // At the top level the window offers no further step.
-    if (upgradeButton && skill->isTopLevel()) upgradeButton->setVisible(false);
+    if (upgradeButton) upgradeButton->setVisible(!skill->isTopLevel());
 }

@@ -6,6 +6,7 @@
 #include "engine/ProgressTimer.h"
 #include "panels/StorePanel.h"
 
+class SkillData;
 class SkillList;
 
 class SkillUpdatePanel : public StorePanel {
@@ -19,6 +20,7 @@ public:
     void loadReward();
     void updateProgressBar();
     void upgradeCallBack(engine::Ref* sender);
+    void showSavedValues() override;
 
     int getIndex() const { return index; }
     engine::Label* getLevelLabel() const { return levelLabel; }
@@ -30,6 +32,8 @@ protected:
     SkillUpdatePanel() = default;
 
 private:
+    // The level, its price and progress of the skill shown.
+    void showLevel(const SkillData& skill);
     int index = -1;
     engine::Label* levelLabel = nullptr;
     engine::ProgressTimer* progressBar = nullptr;

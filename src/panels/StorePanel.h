@@ -35,6 +35,9 @@ public:
     void loadTopBar(const std::string& path);
     void loadCrossButton();
     virtual void crossCallBack(engine::Ref* sender);
+    // Shows the saved values again after a change that could not be saved
+    // put memory back (labels, prices, levels); the panel stays open and usable.
+    virtual void showSavedValues() {}
     void loadTitle(const std::string& text);
 
     // The height of the market's sliding panel, which every tab panel fills:

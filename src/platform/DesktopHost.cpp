@@ -10,9 +10,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <mutex>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <set>
 
 #include "engine/FileUtils.h"
 
@@ -20,13 +20,19 @@ namespace {
 
 constexpr int kMaxDelayMs = 600000;  // ten minutes: longer would look like a hang
 
+// Up to limit + 1 bytes of a file (more than limit: too large for its use).
+// False when there is none; anything but a regular file (a named pipe would
+// block the host for good) is reported and left unread.
 bool readWhole(const std::string& file, std::string& text, std::size_t limit) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    text.assign(limit + 1, '\0');
-    in.read(text.data(), std::streamsize(text.size()));
-    text.resize(std::size_t(in.gcount()));
-    return true;
+    const engine::FileRead read = engine::readRegularFile(file, text, limit + 1);
+    if (read.status == engine::ReadStatus::NotRegularFile) {
+        static std::mutex mutex;
+        static std::set<std::string> reported;  // once a run, not at every fetch or scan
+        std::lock_guard<std::mutex> lock(mutex);
+        if (reported.insert(file).second)
+            std::fprintf(stderr, "tapbattle: %s %s; left unread\n", file.c_str(), read.problem().c_str());
+    }
+    return read.ok() || read.status == engine::ReadStatus::TooLarge;
 }
 
 // A number of the host file, kept inside its range; false when the value is
@@ -302,7 +308,8 @@ void DesktopHost::appendAnalytics(const char* service, const std::string& a, con
     // One write of one whole line, appended: a kill leaves the line in or out.
     const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::lock_guard<std::mutex> lock(fileMutex_);
-    int fd = ::open(path(AnalyticsFile).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // Never blocks: a named pipe without a reader in the file's place is skipped.
+    int fd = ::open(path(AnalyticsFile).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
     if (fd < 0) return;
     ssize_t written = ::write(fd, text.data(), text.size());
     (void)written;
@@ -434,6 +441,9 @@ void DesktopHost::scanInbox() {
             ::unlink((folder + name).c_str());
             continue;
         }
+        // A message written with an editor or echo ends with a line end that
+        // is no part of it (it would spoil the last value).
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
         callbacks_->onHostMessage(id, text, push);
     }
 }

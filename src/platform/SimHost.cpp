@@ -1,10 +1,10 @@
 #include "platform/SimHost.h"
 
-#include <fstream>
+#include <cstdio>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
 #include "engine/Scheduler.h"
 
 SimHost::SimHost(SimHostOptions options, HostCallbacks* callbacks)
@@ -24,10 +24,12 @@ void SimHost::later(double seconds, std::function<void()> task) {
 
 void SimHost::initRemoteConfig() {
     if (options_.remoteConfigFile.empty()) return;
-    std::ifstream in(options_.remoteConfigFile, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const auto json = nlohmann::json::parse(text.str(), nullptr, false);
+    std::string text;
+    const engine::FileRead read = engine::readRegularFile(options_.remoteConfigFile, text);
+    if (!read.ok())
+        std::fprintf(stderr, "tapbattle: %s %s; remote values stay unset\n", options_.remoteConfigFile.c_str(),
+                     read.problem().c_str());
+    const auto json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_object())
         for (const auto& [key, value] : json.items())
             remoteValues_[key] = value.is_string()

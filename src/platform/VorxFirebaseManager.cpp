@@ -77,7 +77,7 @@ VorxFirebaseManager::Grant grantOnce(int amount, const std::string& messageId) {
     if (sqlite3_total_changes(db) == before || !exec(db, "RELEASE grant_message")) {
         std::fprintf(stderr, "database: message %s not granted: %s\n", messageId.c_str(), sqlite3_errmsg(db));
         undo(Grant::Failed);
-        Resources::sharedManager()->loadData();  // the wallet in memory follows the rows back
+        Resources::sharedManager()->restoreFromDisk();  // the wallet in memory follows the rows back
         return Grant::Failed;
     }
     return Grant::Granted;
@@ -152,6 +152,25 @@ int VorxFirebaseManager::inAppGiftAmount(const std::string& params) {
     return amount >= 1 && amount <= kMaxGift ? amount : 0;
 }
 
+std::string VorxFirebaseManager::messageProblem(const std::string& params, bool push) {
+    const std::vector<std::string> pairs = messagePairs(params);
+    const std::string range = "a whole number from 1 to " + std::to_string(kMaxGift);
+    if (push) {
+        int value = 0;
+        const bool reads = hasPair(pairs, "firebase", "reward") ||
+                           (plainCount(getValueFromKey("dragon", &pairs, "="), value) && value > 0) ||
+                           (plainCount(getValueFromKey("gem", &pairs, "="), value) && value >= 1 && value <= kMaxGift);
+        return reads ? ""
+                     : "the game reads nothing in it: a push message carries firebase=reward, gem=N (N " + range +
+                           ") or dragon=N";
+    }
+    if (!hasPair(pairs, "type", "rewardgems"))
+        return "it has no type=rewardgems: the only in-app message the game acts on is a gift of bucks";
+    if (inAppGiftAmount(params) == 0)
+        return "its rewardamount '" + getValueFromKey("rewardamount", &pairs, "=") + "' is not " + range;
+    return "";
+}
+
 VorxFirebaseManager::Grant VorxFirebaseManager::receiveInAppMessage(const std::string& params,
                                                                     const std::string& messageId) {
     const int amount = inAppGiftAmount(params);
@@ -189,6 +208,8 @@ void VorxFirebaseManager::onFirebaseMessagingRewardCollected() {
 
 void VorxFirebaseManager::onHostMessage(const std::string& messageId, const std::string& params, bool push) {
     Grant outcome = Grant::None;
+    if (const std::string problem = messageProblem(params, push); !problem.empty())
+        std::fprintf(stderr, "tapbattle: message %s is left unused: %s\n", messageId.c_str(), problem.c_str());
     if (push) receivePushMessage(params);
     else outcome = receiveInAppMessage(params, messageId);
     // A grant that could not be written stays with the host for the next start.

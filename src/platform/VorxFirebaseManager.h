@@ -44,6 +44,10 @@ public:
     enum class Grant { None, Granted, AlreadyGranted, Failed };
     // The bucks an in-app message grants: 1 to 9999, or 0 for none.
     static int inAppGiftAmount(const std::string& params);
+    // Why the game would do nothing with a message of that kind ("" when it
+    // acts on it), by the rules it applies when the message arrives, so that a
+    // sender can refuse what would be dropped.
+    static std::string messageProblem(const std::string& params, bool push);
     // Grants the bucks of an in-app message; with an id, at most once ever.
     Grant receiveInAppMessage(const std::string& params, const std::string& messageId);
     // Records the reward of a push message.

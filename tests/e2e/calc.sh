@@ -56,7 +56,6 @@ expect '["5","1"]'              div 500e000001 100
 expect '["123","0"]'            div 12345 100
 expect '["50","0"]'             div 5e3 100
 expect '["810000007290000066","0"]' div 1e40 12345678901234567890123
-expect '["0","0"]'              div 5 0
 # A divisor whose exponent is far larger, past 64 bits: the quotient is 0.
 expect '["0","0"]'              div 1e1000000000000000000 1e2000000000000000000
 expect '["0","0"]'              div 5 1e9999999999999999999
@@ -108,6 +107,10 @@ rejects add '["5"' 5
 rejects add -5 5
 rejects divint 5 9223372036854775808
 rejects divint 5 1.5
+# Division by zero is a bad operand (the game's own division gives 0).
+rejects div 1 0
+rejects div 5 0e7
+rejects divint 5 0
 rejects abbr 5 x
 
 help=$("$exe" calc --help); rc=$?

@@ -51,5 +51,29 @@ rejects --loud 'type=rewardgems'
 rejects one two
 [[ $("$exe" message --help | head -1) == "usage: tapbattle message"* ]] || fail "message --help"
 
+# Messages the game would drop are refused with the reason, before anything is written.
+for text in 'type=rewardgems&rewardamount=99999' 'rewardamount=50' 'type=rewardgems&rewardamount=' \
+            'type=rewardgems&rewardamount=5x' 'type=coins&rewardamount=5'; do
+  rejects "$text"
+  grep -q "would not use this message: .*\(rewardamount\|type=rewardgems\)" "$scratch/err" ||
+    fail "message '$text': no reason given: $(cat "$scratch/err")"
+done
+rejects --push 'hello=world'
+# A folder that cannot be made is "cannot write" (1), not bad usage.
+: >"$scratch/plain-file"
+"$exe" message --data-dir "$scratch/plain-file/game" 'type=rewardgems&rewardamount=5' >/dev/null 2>"$scratch/err"; rc=$?
+[[ $rc -eq 1 && -s "$scratch/err" ]] || fail "a folder that cannot be made: exit $rc, want 1"
+
+# A gift file left in the inbox by hand, with the line end an editor adds, is
+# granted; one the game cannot use is reported, not dropped without a word.
+hand="$scratch/hand"
+mkdir -p "$hand/inbox"
+printf 'type=rewardgems&rewardamount=8\n' >"$hand/inbox/1-by-hand.inapp"
+printf 'type=rewardgems&rewardamount=123456\n' >"$hand/inbox/2-too-big.inapp"
+printf 'advance 1\nexpect wallet.bucks ["8","0"]\n' >"$scratch/hand.tbs"
+"$exe" script "$scratch/hand.tbs" --data-dir "$hand" >/dev/null 2>"$scratch/err" || fail "hand-made gift: $(cat "$scratch/err")"
+grep -q "message 2-too-big is left unused: its rewardamount '123456'" "$scratch/err" ||
+  fail "the unusable gift was dropped without a word: $(cat "$scratch/err")"
+
 [[ $failed -eq 0 ]] && echo "message: all checks passed"
 exit $((failed > 0))

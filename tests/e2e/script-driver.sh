@@ -32,7 +32,7 @@ run window 'expect scene.w 480\nexpect scene.h 800\n' --window 480x800
 
 run expect 'advance 1\nexpect frame 61\n'
 [ $rc -eq 1 ] || fail "a failed expect exits $rc, want 1"
-[[ "$err" == *"line 2: expected frame = 61, got 60"* ]] || fail "expect message: $err"
+[[ "$err" == *"$dir/expect.tbs:2: expected frame = 61, got 60"* ]] || fail "expect message: $err"
 
 run typo '# comment\n\nadvnce 1\n'
 [ $rc -eq 2 ] || fail "an unknown command exits $rc, want 2"
@@ -50,7 +50,7 @@ run granted 'advance 1\ngrant 2 7\nexpect wallet.bucks ["7","0"]\nwall 410244480
 [ $rc -eq 0 ] || fail "a grant of bucks and a clock past 2100: exit $rc: $err"
 
 # --window is capped as play caps it: a screenshot of 16384x16384 would take gigabytes.
-for flags in "--seed" "--seed -1" "--window 10" "--window 0x100" "--window 16384x16384" "--window 8193x100" \
+for flags in "--seed" "--seed -1" "--start-time 0" "--start-time" "--window 10" "--window 0x100" "--window 16384x16384" "--window 8193x100" \
              "--frobnicate"; do
   # shellcheck disable=SC2086
   "$exe" script "$dir/ok.tbs" $flags >/dev/null 2>"$dir/flag.err"
@@ -66,6 +66,20 @@ done
 run summary 'repeat 3\n  advance 1\nend\nexpect frame 180\n'
 [ $rc -eq 0 ] && [ -z "$out" ] || fail "summary run: exit $rc, stdout '$out'"
 [ "$err" = "$dir/summary.tbs: passed: 4 commands, 1 check, 3s of game time" ] || fail "summary line: '$err'"
+# A script that needs a saved game names it: the README's way of running one
+# (no --data-dir, from another folder) plays it from its fixture.
+root=$(cd "$(dirname "$0")/../.." && pwd)
+(cd "$dir" && "$exe" script "$root/tests/e2e/prestige.tbs" >/dev/null 2>"$dir/prestige.err") ||
+  fail "prestige.tbs as the README runs it: $(cat "$dir/prestige.err")"
+printf 'UPDATE resources SET amount = %s WHERE resourceid = 2;\n' "'42'" >"$dir/bucks.sql"
+printf 'UPDATE resources SET amount = 1;\nNOT SQL;\n' >"$dir/broken.sql"
+run fixture 'fixture bucks.sql\nrestart\nexpect wallet.bucks ["42","0"]\n'
+[ $rc -eq 0 ] || fail "a fixture beside the script: exit $rc: $err"
+run fixture-missing 'fixture none.sql\n'
+[ $rc -eq 2 ] && [[ "$err" == *"fixture-missing.tbs:1: fixture: $dir/none.sql does not exist"* ]] ||
+  fail "a missing fixture: exit $rc: $err"
+run fixture-broken 'fixture broken.sql\nrestart\nexpect wallet.bucks ["0","0"]\n'
+[ $rc -eq 2 ] && [[ "$err" == *"broken.sql: near \"NOT\""* ]] || fail "a broken fixture: exit $rc: $err"
 run widest 'expect scene.w 8192\n' --window 8192x64
 [ $rc -eq 0 ] || fail "--window 8192x64: exit $rc: $err"
 

@@ -105,6 +105,21 @@ protected:
         battle()->tapOnBattle();
         ASSERT_TRUE(runUntil([&] { return battle()->getOpponentIndex() != before; }, 3.0));
     }
+    // A killing tap whose change cannot be saved: the opponent falls and
+    // stands again whole, at the same place.
+    void killNotSaved() {
+        auto ready = [&] {
+            return battle()->isTapReady() && battle()->isDamageAllowed() && !battle()->isAttackInProgress() &&
+                   battle()->getOpponentState() == ZoneNode::kOpponentAlive;
+        };
+        ASSERT_TRUE(runUntil(ready, 6.0));
+        const int before = battle()->getOpponentIndex();
+        battle()->tapOnBattle();
+        ASSERT_TRUE(runUntil([&] { return battle()->getOpponentState() == ZoneNode::kOpponentDying; }, 3.0));
+        ASSERT_TRUE(runUntil(ready, 6.0));
+        EXPECT_EQ(battle()->getOpponentIndex(), before);
+        EXPECT_EQ(battle()->getHitPoints(), battle()->getMaxHitPoints());
+    }
 };
 
 // ---------------------------------------------------------------- the spanning change
@@ -214,7 +229,7 @@ TEST_F(PersistenceTest, AWriteFailureIsReportedOnceAndLeavesBothStoresInStep) {
 
     statement::execute(game()->getPlayerDatabase(), "PRAGMA query_only=1");
     testing::internal::CaptureStderr();
-    for (int kill = 0; kill < 3; ++kill) killOne();
+    for (int kill = 0; kill < 3; ++kill) killNotSaved();
     const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(countOf(printed, "the player database"), 1u) << printed;
     EXPECT_NE(printed.find("may not be saved"), std::string::npos) << printed;

@@ -4,6 +4,7 @@
 // list with its collect buttons.
 #include <sqlite3.h>
 
+#include <functional>
 #include <string>
 
 #include "GameFixture.h"
@@ -322,6 +323,35 @@ TEST_F(PrestigeTest, ADealWithoutTheBucksChangesNothing) {
 
 // ---------------------------------------------------------------- artifacts
 
+// A damaged or edited slot count is held at the stated maximum, the tab
+// builds only the rows in view however many slots there are, and the slot
+// past the maximum is not sold.
+TEST_F(PrestigeTest, AHugeSlotCountIsClampedAndTheTabBuildsOnlyItsRowsInView) {
+    startBattle();
+    settings()->setIntegerForKey(SettingsKeys::ArtifactSlotNumber, 1000000000);
+    EXPECT_EQ(ArtifactData::getArtifactSlotNumber(), ArtifactData::kMaxSlots);
+    wallet()->addResource(resource::kBucks, num("1e12"));
+    open(ClickerMarket::kArtifactList);
+    ArtifactList* list = ArtifactList::getInstance();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->numberOfCellsInTableView(list->getTable()),
+              ArtifactData::kMaxSlots / ArtifactList::kSlotsPerRow + 2);
+    int buttons = 0;
+    std::function<void(engine::Node*)> count = [&](engine::Node* n) {
+        if (dynamic_cast<ScrollableButton*>(n)) ++buttons;
+        for (engine::Node* child : n->getChildren()) count(child);
+    };
+    count(list);
+    EXPECT_GT(buttons, 0);
+    EXPECT_LT(buttons, 100) << "every slot of 100,000 was built";
+    EXPECT_NE(find(list, "btnUpdateSlot0"), nullptr);
+
+    const std::string bucks = amount(resource::kBucks);
+    EXPECT_FALSE(ArtifactList::buySlot());
+    EXPECT_EQ(amount(resource::kBucks), bucks) << "bucks paid for a slot that cannot be added";
+    EXPECT_EQ(settings()->getIntegerForKey(SettingsKeys::ArtifactSlotNumber, 0), 1000000000);
+}
+
 TEST_F(PrestigeTest, SlotsFullAsksForASlotAndABoughtSlotAddsAGridRow) {
     startBattle();
     for (int i = 0; i < 4; ++i) ArtifactData::createArtifactInDatabase(DBArtifact::getAllArtifactInfo()[0]->artifactId);
@@ -332,6 +362,7 @@ TEST_F(PrestigeTest, SlotsFullAsksForASlotAndABoughtSlotAddsAGridRow) {
     ASSERT_NE(list, nullptr);
     const float s = game()->scale;
     EXPECT_FLOAT_EQ(list->tableCellSizeForIndex(list->getTable(), 0).height, 160 * s);
+    EXPECT_EQ(list->numberOfCellsInTableView(list->getTable()), 2) << "one row of slots, then the empty row";
     list->buyArtifactCallBack(nullptr);
     ASSERT_NE(topAlert(), nullptr);
     EXPECT_EQ(topAlert()->getTitle(), "Can't Buy???");
@@ -342,7 +373,8 @@ TEST_F(PrestigeTest, SlotsFullAsksForASlotAndABoughtSlotAddsAGridRow) {
     list->buySlotCallBack(nullptr);
     EXPECT_EQ(ArtifactData::getArtifactSlotNumber(), 5);
     EXPECT_EQ(amount(resource::kBucks), "0");
-    EXPECT_FLOAT_EQ(list->tableCellSizeForIndex(list->getTable(), 0).height, 2 * 160 * s);
+    EXPECT_EQ(list->numberOfCellsInTableView(list->getTable()), 3);
+    EXPECT_FLOAT_EQ(list->tableCellSizeForIndex(list->getTable(), 1).height, 160 * s);
     EXPECT_NE(find(list, "btnUpdateSlot4"), nullptr);
     // The next slot costs 30, which the player does not have.
     list->buySlotCallBack(nullptr);

@@ -78,8 +78,9 @@ bool saveRunningSceneScreenshot(const std::string& path, std::string* error) {
     std::error_code ec;
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    if (!writePng(path, shot.width, shot.height, shot.rgba)) {
-        if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
+    std::string why;
+    if (!writePng(path, shot.width, shot.height, shot.rgba, &why)) {
+        if (error) *error = "cannot write " + why;
         return false;
     }
     return true;

@@ -156,16 +156,16 @@ TEST_F(ScriptDriverTest, FailuresNameTheLineAndSetTheExitStatus) {
         int rc;
         std::string message;
     } cases[] = {
-        {"advance 1\nexpect find(count).text 5\n", 1, "line 2: expected find(count).text = 5, got \"0\""},
-        {"expect settings.nothing 1\n", 1, "line 1: expected settings.nothing = 1, got nothing"},
-        {"tap-text Nowhere\n", 1, "line 1: no visible button shows \"Nowhere\""},
-        {"tap-node ghost\n", 1, "line 1: no visible node named 'ghost'"},
+        {"advance 1\nexpect find(count).text 5\n", 1, "test.tbs:2: expected find(count).text = 5, got \"0\""},
+        {"expect settings.nothing 1\n", 1, "test.tbs:1: expected settings.nothing = 1, got nothing"},
+        {"tap-text Nowhere\n", 1, "test.tbs:1: no visible button shows \"Nowhere\""},
+        {"tap-node ghost\n", 1, "test.tbs:1: no visible node named 'ghost'"},
         {"advance 1\njump 3\n", 2, "test.tbs:2: unknown command 'jump'"},
         {"\n\nadvance soon\n", 2, "test.tbs:3: 'soon' is not a number"},
         {"tap 1\n", 2, "test.tbs:1: usage: tap X Y"},
         {"drag 1 2 3 4\n", 2, "usage: drag X1 Y1 X2 Y2 SECONDS"},
         {"advance -1\n", 2, "SECONDS must be between"},
-        {"tap-text Crash\nadvance 1\n", 1, "line 1: the game crashed"},
+        {"tap-text Crash\nadvance 1\n", 1, "test.tbs:1: the game crashed"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(run(c.script), c.rc) << c.script;
@@ -203,7 +203,7 @@ TEST_F(ScriptDriverTest, RepeatBlocksRunTheirLinesNTimes) {
         {"repeat 2\n  tap-text Play\n  tap-text Save\n  restart\nend\nexpect find(count).text 2\n", 0, ""},
         // The failing round names the line inside the block.
         {"repeat 5\n  tap-text Play\n  expect find(count).text 1\nend\n", 1,
-         "line 3: expected find(count).text = 1, got \"2\""},
+         "test.tbs:3: expected find(count).text = 1, got \"2\""},
         {"advance 1\nrepeat 2\n  advance 1\n", 2, "test.tbs:2: repeat without its end"},
         {"repeat 2\n  repeat 2\n  end\n", 2, "test.tbs:1: repeat without its end"},
         {"advance 1\nend\n", 2, "test.tbs:2: end without a repeat"},
@@ -221,8 +221,17 @@ TEST_F(ScriptDriverTest, RepeatBlocksRunTheirLinesNTimes) {
 
 TEST_F(ScriptDriverTest, APassingScriptEndsWithOneSummaryLineOnStderr) {
     EXPECT_EQ(run("tap-text Play\nadvance 90\nwall +30\nexpect frame 5400\ndump\n"), 0) << err;
-    EXPECT_EQ(err, dataDir + "/test.tbs: passed: 5 commands, 1 check, 2m 00s of game time\n");
+    EXPECT_EQ(err,
+              dataDir + "/test.tbs: passed: 5 commands, 1 check, 1m 30s of game time, the wall clock moved 2m 00s\n");
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << "stdout holds the dump alone: " << out;
+    // Game time is the frames played in every life; a clock set before the
+    // start is said apart, not read as no time at all.
+    EXPECT_EQ(run("advance 2\nrestart\nadvance 1\nwall 1699996400\n"), 0) << err;
+    EXPECT_NE(err.find("passed: 4 commands, 0 checks, 3s of game time, the wall clock moved back 1h 00m 00s"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(run("advance 2\n"), 0) << err;
+    EXPECT_NE(err.find("2s of game time\n"), std::string::npos) << "nothing to add when the clock kept pace: " << err;
     // A failed script has no summary, only the failure.
     EXPECT_EQ(run("expect frame 1\n"), 1);
     EXPECT_EQ(err.find("passed"), std::string::npos) << err;

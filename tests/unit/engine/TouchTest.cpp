@@ -197,3 +197,40 @@ TEST_F(EngineTest, ViewMapsWindowPixelsToWorld) {
     EXPECT_FLOAT_EQ(safe.origin.y, 20);
     EXPECT_FLOAT_EQ(safe.size.height, 1220);
 }
+
+// The dispatcher finds a node's listeners on the node: removals in any order
+// (enough to close the holes they leave), a removed listener added again to
+// another node, and a paused subtree keep the order and the count right.
+TEST_F(EngineTest, ManyRemovalsAndReAddsKeepListenersInOrder) {
+    auto* d = director()->getEventDispatcher();
+    std::vector<std::string> log;
+    std::vector<Catcher> all;
+    for (int i = 0; i < 100; ++i) all.push_back(addCatcher(scene, i, "n" + std::to_string(i), false, false, log));
+    for (int i = 0; i < 100; ++i)
+        if (i % 10 != 0) d->removeEventListener(all[size_t(i)].listener);
+    EXPECT_EQ(d->listenerCount(), 10u);
+    // Added again, to the node drawn below all the others.
+    Node* bottom = Node::create();
+    scene->addChild(bottom, -1);
+    d->addEventListenerWithSceneGraphPriority(all[1].listener, bottom);
+    EXPECT_EQ(d->listenerCount(), 11u);
+    EXPECT_TRUE(d->hasListenersForNode(bottom));
+    EXPECT_FALSE(d->hasListenersForNode(all[1].node));
+    // A parent paused with its subtree: its child's listener is skipped.
+    Node* group = Node::create();
+    scene->addChild(group, 200);
+    Catcher inner = addCatcher(group, 0, "inner", false, false, log);
+    d->pauseEventListenersForTarget(group, true);
+    d->dispatchTouchBegan(1, Vec2::ZERO);
+    d->dispatchTouchEnded(1, Vec2::ZERO);
+    std::vector<std::string> want;
+    for (int i = 90; i >= 0; i -= 10) want.push_back("n" + std::to_string(i) + ":began");
+    want.push_back("n1:began");
+    EXPECT_EQ(log, want);
+    d->resumeEventListenersForTarget(group, true);
+    log.clear();
+    d->dispatchTouchBegan(2, Vec2::ZERO);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "inner:began");
+    (void)inner;
+}
