@@ -144,22 +144,29 @@ BigNumber wholeNumber(double value) {
     return CC::getNewVector(digits, std::to_string(shift));
 }
 
-// The sum of the price factors of the levels 501 .. e (e > 500), as the level
-// prices charge them: 500-level chunks of 1.07^500 x 100 and the rest as
-// 1.07^r x 100.
-double chunkPriceSum(long long e) {
-    const double chunk = 100 * powers::pow107(500);
-    const auto partial = [](long long m) { return 100 * 1.07 * (powers::pow107(static_cast<int>(m)) - 1) / 0.07; };
-    double total = 0;
-    for (long long q = 1;; ++q) {
-        if (e >= 500 * (q + 1)) {
-            total += 499.0 * q * chunk + partial(499) + (q + 1) * chunk;
-            continue;
-        }
-        const long long m = e - 500 * q;
-        if (m > 0) total += static_cast<double>(m) * q * chunk + partial(m);
-        return total;
-    }
+// Past level 501 a level's price grows only with the number of 500-level
+// chunks it spans. A level there starts at a tenth of the damage per coin of
+// the levels below (kPastTopShare of their 7 %), so a cheap hero does not run
+// past 500 while the others' levels are the better buy; the damage a level
+// adds then grows with the square root of the level and fades out linearly
+// until kLastGrowingLevel, slower than the price. Damage per coin thus falls
+// as levels stack (a level brings about 0.3 of the 502nd's damage per coin at
+// level 5,000 and 0.1 at level 20,000): spreading coins over heroes and
+// upgrades pays, and no hero runs on to the level clamp, which stays a guard
+// against damaged saves. Beyond kLastGrowingLevel the factor holds, about
+// 930 times its level-501 value.
+constexpr double kLastGrowingLevel = 50000;
+constexpr double kPastTopShare = 0.1;
+
+// The increments from level 502 on, as the integral of 0.07 x kPastTopShare x
+// sqrt(x / 500) x (1 - x / kLastGrowingLevel) from 500 to e: positive up to
+// kLastGrowingLevel, so the factor never falls.
+double increments(double e) {
+    const double x = std::min(e, kLastGrowingLevel);
+    const auto antiderivative = [](double v) {
+        return 2.0 / 3.0 * std::pow(v, 1.5) - 2.0 / 5.0 * std::pow(v, 2.5) / kLastGrowingLevel;
+    };
+    return 0.07 * kPastTopShare * (antiderivative(x) - antiderivative(500)) / std::sqrt(500.0);
 }
 
 }  // namespace
@@ -171,16 +178,14 @@ BigNumber HeroData::contributionFactor(int level) {
         const float f = static_cast<float>(powers::pow107(std::max(e, -1))) * 100.0f + 0.5f;
         return CC::getNewVector(std::to_string(static_cast<int>(std::floor(f))));
     }
-    // From level 251 on the factor no longer fits 32 bits; up to 500 levels it
-    // keeps growing by 7 % a level. Beyond, the level prices grow in 500-level
-    // chunks, so each level adds 7 % of what it costs instead of 7 % of the
-    // whole factor: the damage per coin stays as it was below 500 levels,
-    // without the runaway of an exponent that outgrows every price.
+    // From level 251 on the factor no longer fits 32 bits; up to level 501 it
+    // keeps growing by 7 % a level.
     if (e <= 500) {
         const powers::Leading lead = powers::contributionLeading(e);
         return CC::getNewVector(std::to_string(lead.digits), std::to_string(lead.exponent));
     }
-    return wholeNumber(100 * powers::pow107(500) + 0.07 * chunkPriceSum(e));
+    const double top = powers::pow107(500) * 100;
+    return wholeNumber(top * (1 + increments(double(e))));
 }
 
 BigNumber HeroData::contributionAtLevel(const std::string& baseDps, const std::string& baseDpsExp, bool tappingHero,

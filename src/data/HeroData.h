@@ -41,9 +41,10 @@ public:
     static BigNumber priceForLevel(const std::string& basePrice, int currentLevel, int k);
     static BigNumber contributionAtLevel(const std::string& baseDps, const std::string& baseDpsExp, bool tappingHero,
                                          int level);
-    // 1.07^(level - 1) x 100 as a whole number up to level 501; beyond, each
-    // level adds 7 % of its chunked price factor. Positive and growing at
-    // every level.
+    // 1.07^(level - 1) x 100 as a whole number up to level 501; beyond, a
+    // level brings a tenth of the damage per coin of those below, less with
+    // every level after, and from level
+    // 50,001 on the factor holds. Positive and never falling.
     static BigNumber contributionFactor(int level);
 
     std::unique_ptr<DBHero> hero;

@@ -102,6 +102,7 @@ SdlRenderer::~SdlRenderer() {
     for (Solid& solid : _solids) SDL_DestroyTexture(solid.texture);
     for (auto& [key, img] : _images) {
         if (img.texture) SDL_DestroyTexture(img.texture);
+        if (img.inverted) SDL_DestroyTexture(img.inverted);
         if (img.pixels) SDL_FreeSurface(img.pixels);
     }
     for (auto& [key, t] : _texts) {
@@ -240,39 +241,71 @@ Vec2 SdlRenderer::toTarget(const Vec2& world) const {
     return {world.x * _sx, (_frame.designSize.height - world.y) * _sy};
 }
 
-const SdlRenderer::Image& SdlRenderer::image(std::string_view path) {
+namespace {
+
+// The cache key of an image stored with premultiplied colours: its path and this.
+constexpr std::string_view kPremultiplied = "\n(premultiplied)";
+
+std::string_view pathOf(std::string_view key) {
+    return key.size() >= kPremultiplied.size() && key.substr(key.size() - kPremultiplied.size()) == kPremultiplied
+               ? key.substr(0, key.size() - kPremultiplied.size())
+               : key;
+}
+
+// An image of 32-bit pixels (alpha in the top byte) loaded from a file, its
+// colours divided by alpha when the file holds them premultiplied, so that
+// plain alpha blending draws it right.
+SDL_Surface* loadArgb(std::string_view path, bool premultiplied) {
+    SDL_Surface* loaded = path.empty() ? nullptr : IMG_Load(std::string(path).c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba || !premultiplied) return rgba;
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch);
+        for (int x = 0; x < rgba->w; ++x) {
+            const uint32_t p = row[x], a = p >> 24;
+            if (a == 0 || a == 255) continue;
+            auto straight = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+            row[x] = a << 24 | straight(p >> 16 & 0xFF) << 16 | straight(p >> 8 & 0xFF) << 8 | straight(p & 0xFF);
+        }
+    }
+    SDL_UnlockSurface(rgba);
+    return rgba;
+}
+
+}  // namespace
+
+SdlRenderer::Image& SdlRenderer::image(std::string_view path, bool premultiplied) {
     std::string key(path);
+    if (premultiplied) key += kPremultiplied;
     auto it = _images.find(key);
     if (it != _images.end()) return it->second;
     Image img;
-    SDL_Surface* loaded = key.empty() ? nullptr : IMG_Load(key.c_str());
-    if (loaded) {
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(loaded);
-        if (rgba) {
-            img.width = rgba->w;
-            img.height = rgba->h;
-            img.opaque = true;
-            SDL_LockSurface(rgba);
-            for (int y = 0; y < rgba->h && img.opaque; ++y) {
-                const uint32_t* row =
-                    reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
-                for (int x = 0; x < rgba->w; ++x)
-                    if ((row[x] >> 24) != 0xFF) {
-                        img.opaque = false;
-                        break;
-                    }
-            }
-            SDL_UnlockSurface(rgba);
-            img.texture = SDL_CreateTextureFromSurface(_renderer, rgba);
-            if (_prescale && img.texture) img.pixels = rgba;
-            else SDL_FreeSurface(rgba);
+    if (SDL_Surface* rgba = loadArgb(path, premultiplied)) {
+        img.width = rgba->w;
+        img.height = rgba->h;
+        img.opaque = true;
+        SDL_LockSurface(rgba);
+        for (int y = 0; y < rgba->h && img.opaque; ++y) {
+            const uint32_t* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
+            for (int x = 0; x < rgba->w; ++x)
+                if ((row[x] >> 24) != 0xFF) {
+                    img.opaque = false;
+                    break;
+                }
         }
+        SDL_UnlockSurface(rgba);
+        img.texture = SDL_CreateTextureFromSurface(_renderer, rgba);
+        if (_prescale && img.texture) img.pixels = rgba;
+        else SDL_FreeSurface(rgba);
     }
     if (!img.texture && std::find(_reported.begin(), _reported.end(), key) == _reported.end()) {
         _reported.push_back(key);
-        std::fprintf(stderr, "tapbattle: cannot draw image '%s': %s\n", key.c_str(),
-                     key.empty() ? "no file" : IMG_GetError());
+        std::fprintf(stderr, "tapbattle: cannot draw image '%s': %s\n", std::string(path).c_str(),
+                     path.empty() ? "no file" : IMG_GetError());
     }
     return _images.emplace(std::move(key), img).first->second;
 }
@@ -395,10 +428,60 @@ void SdlRenderer::drawTexture(SDL_Texture* texture, SDL_Surface* pixels, int tex
 }
 
 void SdlRenderer::drawQuad(const QuadCommand& q) {
-    const Image& img = image(q.texture);
+    const Image& img = image(q.texture, q.premultiplied);
     if (!img.texture) return;
     drawTexture(img.texture, img.pixels, img.width, img.height, q.source, q.size, q.transform,
                 Color4B(q.color, q.opacity), img.opaque, q.flipX, q.flipY, q.additive);
+}
+
+SDL_Texture* SdlRenderer::inverted(std::string_view path, bool premultiplied, Image& img) {
+    if (img.invertTried) return img.inverted;
+    img.invertTried = true;
+    SDL_Surface* rgba = loadArgb(path, premultiplied);
+    if (!rgba) return nullptr;
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch);
+        for (int x = 0; x < rgba->w; ++x) row[x] ^= 0x00FFFFFFu;
+    }
+    SDL_UnlockSurface(rgba);
+    img.inverted = SDL_CreateTextureFromSurface(_renderer, rgba);
+    SDL_FreeSurface(rgba);
+    return img.inverted;
+}
+
+void SdlRenderer::drawTriangles(const TrianglesCommand& t) {
+    if (t.vertexCount == 0 || t.indexCount < 3 || !t.vertices || !t.indices) return;
+    if (!_clips.empty() && (_clips.back().size.width <= 0 || _clips.back().size.height <= 0)) return;
+    for (size_t i = 0; i < t.indexCount; ++i)
+        if (t.indices[i] < 0 || size_t(t.indices[i]) >= t.vertexCount) return;
+    Image& img = image(t.texture, t.premultiplied);
+    if (!img.texture || img.width <= 0 || img.height <= 0) return;
+    _geometry.resize(t.vertexCount);
+    const float iw = 1.0f / float(img.width), ih = 1.0f / float(img.height);
+    for (size_t i = 0; i < t.vertexCount; ++i) {
+        const TriangleVertex& v = t.vertices[i];
+        const Vec2 p = toTarget(v.position);
+        _geometry[i] = SDL_Vertex{{p.x, p.y}, sdlColor(v.color), {v.uv.x * iw, v.uv.y * ih}};
+    }
+    const int count = int(t.indexCount);
+    const SDL_BlendMode blend = t.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    const bool dark = t.twoColour && (t.dark.r || t.dark.g || t.dark.b);
+    if (SDL_Texture* inv = dark ? inverted(t.texture, t.premultiplied, img) : nullptr) {
+        // colour = image x light + (1 - image) x dark, blended by the image's
+        // alpha: the dark part covers, the light part adds on top of it.
+        for (size_t i = 0; i < t.vertexCount; ++i)
+            _geometry[i].color = SDL_Color{t.dark.r, t.dark.g, t.dark.b, t.vertices[i].color.a};
+        SDL_SetTextureBlendMode(inv, blend);
+        SDL_RenderGeometry(_renderer, inv, _geometry.data(), int(t.vertexCount), t.indices, count);
+        for (size_t i = 0; i < t.vertexCount; ++i) _geometry[i].color = sdlColor(t.vertices[i].color);
+        SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_ADD);
+    } else {
+        SDL_SetTextureBlendMode(img.texture, blend);
+    }
+    SDL_SetTextureColorMod(img.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(img.texture, 255);
+    SDL_RenderGeometry(_renderer, img.texture, _geometry.data(), int(t.vertexCount), t.indices, count);
 }
 
 void SdlRenderer::drawText(const TextCommand& t) {
@@ -514,8 +597,8 @@ void SdlRenderer::applyClip() {
 
 std::vector<std::string> SdlRenderer::unloadedImages() const {
     std::vector<std::string> paths;
-    for (const auto& [path, img] : _images)
-        if (!img.texture) paths.push_back(path);
+    for (const auto& [key, img] : _images)
+        if (!img.texture) paths.push_back(std::string(pathOf(key)));
     std::sort(paths.begin(), paths.end());
     return paths;
 }

@@ -20,6 +20,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
 struct SDL_Rect;
+struct SDL_Vertex;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
@@ -37,6 +38,10 @@ public:
     void drawQuad(const QuadCommand& quad) override;
     void drawText(const TextCommand& text) override;
     void fillRect(const RectCommand& rect) override;
+    // Through SDL_RenderGeometry. Two-colour tint takes two passes: the
+    // image with its colours inverted, tinted by the dark colour and blended,
+    // then the image tinted by the light colour, added.
+    void drawTriangles(const TrianglesCommand& triangles) override;
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
 
@@ -59,7 +64,9 @@ private:
         SDL_Texture* texture = nullptr;  // null: the file could not be loaded
         SDL_Surface* pixels = nullptr;   // kept for scaled copies (software renderer only)
         int width = 0, height = 0;
-        bool opaque = false;  // every pixel has full alpha: drawn without blending
+        bool opaque = false;              // every pixel has full alpha: drawn without blending
+        SDL_Texture* inverted = nullptr;  // made on first two-colour use: 1 - colour, same alpha
+        bool invertTried = false;
     };
     struct TextLine {
         SDL_Texture* texture = nullptr;
@@ -73,7 +80,8 @@ private:
         int pixels = 0;
         unsigned long long lastFrame = 0;
     };
-    const Image& image(std::string_view path);
+    Image& image(std::string_view path, bool premultiplied = false);
+    SDL_Texture* inverted(std::string_view path, bool premultiplied, Image& img);
     TTF_Font* font(std::string_view path, int pixelSize, bool bold);
     TextLine* textLine(TTF_Font* font, const std::string& key, const std::string& line, const Color3B& colour);
     // Draws a texture region onto the local rectangle (0,0)-(size) mapped by `toWorld`.
@@ -106,6 +114,7 @@ private:
     static constexpr size_t kScaledBudget = 16u << 20;  // pixels (64 MB)
     unsigned long long _frameNumber = 0;
     std::vector<std::string> _reported;  // missing files, reported once each
+    std::vector<SDL_Vertex> _geometry;   // triangles in target pixels, kept between draws
     struct Solid {
         uint32_t colour;  // ARGB
         int width, height;
