@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <tuple>
 
 #include "data/ArtifactData.h"
 #include "data/GameData.h"
@@ -126,8 +127,12 @@ BigNumber HeroData::priceForLevel(const std::string& basePrice, int currentLevel
 }
 
 BigNumber HeroData::getBuyPriceForLevel(int k) const {
+    return getBuyPriceForLevel(k, ArtifactData::getTotalPercentage(artifactEffect::kHeroCost));
+}
+
+BigNumber HeroData::getBuyPriceForLevel(int k, const BigNumber& discount) const {
     const BigNumber total = priceForLevel(hero->heroPrice, myHero->myHeroLevel, k);
-    BigNumber price = ArtifactData::getArtifactEffect(artifactEffect::kHeroCost, &total);
+    BigNumber price = ArtifactData::applyDiscount(total, discount);
     if (CC::isNumberZero(price)) price = CC::getNewVector("100");
     return price;
 }
@@ -213,9 +218,14 @@ void HeroData::setUpgradeInfo(const DBUpgrade& upgrade) {
     myHero->updateDatabase();
 }
 
+// Bumped when the hero objects are made anew: a new one may take a freed
+// one's address.
+static unsigned s_heroesMade = 0;
+
 void HeroData::reloadHeroData() {
     std::vector<HeroData*>* list = heroList();
     if (!list) return;
+    ++s_heroesMade;
     for (HeroData* hero : *list) delete hero;
     list->clear();
     for (int id : statement::queryIds(record::player(), "SELECT my_hero_id FROM my_hero")) addHeroData(id);
@@ -266,9 +276,36 @@ void HeroData::heroDataReset() {
 
 bool HeroData::isSingleBuyPosible() {
     std::vector<HeroData*>* list = heroList();
-    if (!list) return false;
-    for (const HeroData* hero : *list)
-        if (Resources::sharedManager()->checkResourceAvailable(resource::kCoins, hero->getBuyPriceForLevel(1), false))
-            return true;
-    return false;
+    if (!list || list->empty()) return false;
+    // Asked every second by the market's marker: the cheapest next level is
+    // kept while no hero, level or artifact discount changes, and the coins
+    // cover one level of some hero exactly when they cover the cheapest.
+    struct Cheapest {
+        const std::vector<HeroData*>* list = nullptr;
+        unsigned made = 0;
+        std::vector<std::tuple<const HeroData*, const DBHero*, int>> heroes;
+        unsigned long artifacts = 0;
+        BigNumber price;
+    };
+    static Cheapest kept;
+    const unsigned long artifacts = ArtifactData::totalsVersion();
+    bool same = kept.list == list && kept.made == s_heroesMade && kept.artifacts == artifacts &&
+                kept.heroes.size() == list->size();
+    for (std::size_t i = 0; same && i < list->size(); ++i) {
+        const HeroData* hero = (*list)[i];
+        same = kept.heroes[i] == std::make_tuple(hero, hero->hero.get(), hero->myHero->myHeroLevel);
+    }
+    if (!same) {
+        kept.list = list;
+        kept.made = s_heroesMade;
+        kept.artifacts = artifacts;
+        kept.heroes.clear();
+        kept.price.clear();
+        for (const HeroData* hero : *list) {
+            kept.heroes.emplace_back(hero, hero->hero.get(), hero->myHero->myHeroLevel);
+            BigNumber price = hero->getBuyPriceForLevel(1);
+            if (kept.price.empty() || CC::isSmaller(price, kept.price)) kept.price = std::move(price);
+        }
+    }
+    return Resources::sharedManager()->checkResourceAvailable(resource::kCoins, kept.price, false);
 }

@@ -21,6 +21,9 @@ public:
     // The price of the k-th level above the current one (after the artifact
     // discount, 306; never below 100 when the discount takes it to zero).
     BigNumber getBuyPriceForLevel(int k) const;
+    // The same with the artifacts' discount total given (a sum of many levels
+    // asks for it once).
+    BigNumber getBuyPriceForLevel(int k, const BigNumber& discount) const;
     // The contribution at an absolute level.
     BigNumber getDPSForSelectedLevel(int level) const;
     bool isUpgradeBuy(const DBUpgrade& upgrade) const;

@@ -138,7 +138,8 @@ private:
     // values as JSON text); false when the text is not a JSON object.
     static bool parseRemoteValues(const std::string& text, std::map<std::string, std::string>& values);
 
-    DesktopHostOptions options_;  // fill rates change through setFillRate (under mutex_)
+    DesktopHostOptions options_;                       // fill rates change through setFillRate (under mutex_)
+    const std::string inboxPath_ = path(InboxFolder);  // looked at every poll, from any frame
     HostCallbacks* const callbacks_;
     const Clock::time_point started_ = Clock::now();
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace engine {
 
@@ -154,15 +155,17 @@ SDL_Texture* SdlRenderer::scaledCopy(SDL_Surface* pixels, const SDL_Rect& src, i
     char key[96];
     std::snprintf(key, sizeof key, "%p|%d,%d,%d,%d|%dx%d", static_cast<void*>(pixels), src.x, src.y, src.w, src.h, w,
                   h);
-    auto it = _scaled.find(key);
+    const std::string_view name(key);
+    auto it = _scaled.find(name);
     if (it != _scaled.end()) {
         it->second.lastFrame = _frameNumber;
         return it->second.texture;
     }
     // Only sizes that stay: a scale animation passes through each size once.
-    auto seen = _scaleSeen.find(key);
+    auto seen = _scaleSeen.find(name);
     if (seen == _scaleSeen.end() || _frameNumber - seen->second > 1) {
-        _scaleSeen[key] = _frameNumber;
+        if (seen == _scaleSeen.end()) _scaleSeen.emplace(name, _frameNumber);
+        else seen->second = _frameNumber;
         return nullptr;
     }
     _scaleSeen.erase(seen);
@@ -194,6 +197,9 @@ SDL_Texture* SdlRenderer::scaledCopy(SDL_Surface* pixels, const SDL_Rect& src, i
 }
 
 void SdlRenderer::dropStaleText() {
+    // A layout goes with its lines: it is drawn whenever they are.
+    for (auto it = _layouts.begin(); it != _layouts.end();)
+        it = _frameNumber - it->second.lastFrame > kTextKeepFrames ? _layouts.erase(it) : std::next(it);
     for (auto it = _texts.begin(); it != _texts.end();) {
         if (_frameNumber - it->second.lastFrame > kTextKeepFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -237,6 +243,20 @@ SDL_Texture* SdlRenderer::solidTexture(const Color4B& c, int w, int h) {
     return t;
 }
 
+bool SdlRenderer::outOfSight(float x0, float y0, float x1, float y1) const {
+    // The part of the target drawn into: the frame, or the innermost clip.
+    float left = 0, top = 0, right = _frame.frameSize.width, bottom = _frame.frameSize.height;
+    if (!_clips.empty()) {
+        const Rect& c = _clips.back();
+        left = std::max(left, c.getMinX());
+        top = std::max(top, c.getMinY());
+        right = std::min(right, c.getMaxX());
+        bottom = std::min(bottom, c.getMaxY());
+    }
+    // A pixel of margin: what touches the edge is drawn as before.
+    return x1 < left - 1 || x0 > right + 1 || y1 < top - 1 || y0 > bottom + 1;
+}
+
 Vec2 SdlRenderer::toTarget(const Vec2& world) const {
     return {world.x * _sx, (_frame.designSize.height - world.y) * _sy};
 }
@@ -278,10 +298,13 @@ SDL_Surface* loadArgb(std::string_view path, bool premultiplied) {
 }  // namespace
 
 SdlRenderer::Image& SdlRenderer::image(std::string_view path, bool premultiplied) {
-    std::string key(path);
-    if (premultiplied) key += kPremultiplied;
-    auto it = _images.find(key);
+    // Found by the path itself (or in a buffer kept for the purpose) without
+    // making a string for every quad.
+    std::string_view name = path;
+    if (premultiplied) name = _imageKey.assign(path).append(kPremultiplied);
+    auto it = _images.find(name);
     if (it != _images.end()) return it->second;
+    std::string key(name);
     Image img;
     if (SDL_Surface* rgba = loadArgb(path, premultiplied)) {
         img.width = rgba->w;
@@ -369,6 +392,12 @@ void SdlRenderer::drawTexture(SDL_Texture* texture, SDL_Surface* pixels, int tex
     const Vec2 v = toTarget(toWorld.apply({0, size.height})) - p0;
     const float lu = u.length(), lv = v.length();
     if (lu < kEps || lv < kEps) return;
+    // Wholly outside the target or the clip: the software renderer would
+    // still rotate or scale it before finding nothing to blend.
+    const bool hidden = outOfSight(std::min({p0.x, p0.x + u.x, p0.x + v.x, p0.x + u.x + v.x}),
+                                   std::min({p0.y, p0.y + u.y, p0.y + v.y, p0.y + u.y + v.y}),
+                                   std::max({p0.x, p0.x + u.x, p0.x + v.x, p0.x + u.x + v.x}),
+                                   std::max({p0.y, p0.y + u.y, p0.y + v.y, p0.y + u.y + v.y}));
 
     const SDL_BlendMode blend = additive                    ? SDL_BLENDMODE_ADD
                                 : (opaque && tint.a == 255) ? SDL_BLENDMODE_NONE
@@ -393,7 +422,9 @@ void SdlRenderer::drawTexture(SDL_Texture* texture, SDL_Surface* pixels, int tex
         if (std::fabs(degrees) < 0.01 && !fx && !fy) {
             const int dw = int(std::lround(lu)), dh = int(std::lround(lv));
             if (dw != src.w || dh != src.h) {
+                // Asked even when hidden: the copies kept are the same either way.
                 if (SDL_Texture* scaled = scaledCopy(pixels, src, dw, dh)) {
+                    if (hidden) return;
                     SDL_SetTextureBlendMode(scaled, blend);
                     SDL_SetTextureColorMod(scaled, tint.r, tint.g, tint.b);
                     SDL_SetTextureAlphaMod(scaled, tint.a);
@@ -402,8 +433,8 @@ void SdlRenderer::drawTexture(SDL_Texture* texture, SDL_Surface* pixels, int tex
                     return;
                 }
             }
-            SDL_RenderCopyF(_renderer, texture, &src, &dst);
-        } else {
+            if (!hidden) SDL_RenderCopyF(_renderer, texture, &src, &dst);
+        } else if (!hidden) {
             const int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
             SDL_RenderCopyExF(_renderer, texture, &src, &dst, degrees, nullptr, SDL_RendererFlip(flip));
         }
@@ -411,6 +442,7 @@ void SdlRenderer::drawTexture(SDL_Texture* texture, SDL_Surface* pixels, int tex
     }
 
     // Skewed (a rotated child of a node scaled unevenly): two textured triangles.
+    if (hidden) return;
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     float u0 = sx0 / texW, u1 = sx1 / texW, vTop = sy0 / texH, vBottom = sy1 / texH;
@@ -432,6 +464,33 @@ void SdlRenderer::drawQuad(const QuadCommand& q) {
     if (!img.texture) return;
     drawTexture(img.texture, img.pixels, img.width, img.height, q.source, q.size, q.transform,
                 Color4B(q.color, q.opacity), img.opaque, q.flipX, q.flipY, q.additive);
+}
+
+const SdlRenderer::TextLayout& SdlRenderer::layout(const TextCommand& t) {
+    const int px = std::max(1, int(std::lround(t.fontSize)));
+    uint32_t wrapBits = 0;  // the width exactly: the lines break where it says
+    static_assert(sizeof wrapBits == sizeof t.wrapWidth);
+    std::memcpy(&wrapBits, &t.wrapWidth, sizeof wrapBits);
+    char head[64];
+    std::snprintf(head, sizeof head, "|%d|%d|%06x|%08x|", px, int(t.bold),
+                  unsigned(t.color.r) << 16 | unsigned(t.color.g) << 8 | t.color.b, unsigned(wrapBits));
+    _layoutKey.assign(t.fontFile).append(head).append(t.text);
+    auto it = _layouts.find(std::string_view(_layoutKey));
+    if (it == _layouts.end()) {
+        TextLayout made;
+        made.font = font(t.fontFile, px, t.bold);
+        if (made.font) {
+            made.lines = wrapLines(made.font, t.text, t.wrapWidth);
+            made.lineSkip = float(TTF_FontLineSkip(made.font));
+            const std::string prefix =
+                std::string(t.fontFile) + '|' + std::to_string(px) + (t.bold ? "|b|" : "||") +
+                std::to_string(uint32_t(t.color.r) << 16 | uint32_t(t.color.g) << 8 | t.color.b) + '|';
+            for (const std::string& line : made.lines) made.keys.push_back(prefix + line);
+        }
+        it = _layouts.emplace(_layoutKey, std::move(made)).first;
+    }
+    it->second.lastFrame = _frameNumber;
+    return it->second;
 }
 
 SDL_Texture* SdlRenderer::inverted(std::string_view path, bool premultiplied, Image& img) {
@@ -486,11 +545,11 @@ void SdlRenderer::drawTriangles(const TrianglesCommand& t) {
 
 void SdlRenderer::drawText(const TextCommand& t) {
     if (t.text.empty() || t.color.a == 0) return;
-    const int px = std::max(1, int(std::lround(t.fontSize)));
-    TTF_Font* f = font(t.fontFile, px, t.bold);
+    const TextLayout& laid = layout(t);
+    TTF_Font* f = laid.font;
     if (!f) return;
-    const std::vector<std::string> lines = wrapLines(f, t.text, t.wrapWidth);
-    const float lineSkip = float(TTF_FontLineSkip(f));
+    const std::vector<std::string>& lines = laid.lines;
+    const float lineSkip = laid.lineSkip;
     const float total = lineSkip * float(lines.size());
     // The top of the first line, in the label's local space (y up).
     float top = t.box.height;
@@ -498,13 +557,11 @@ void SdlRenderer::drawText(const TextCommand& t) {
     else if (t.vAlign == TextVAlignment::BOTTOM) top = total;
 
     const Color3B colour(t.color.r, t.color.g, t.color.b);
-    const std::string prefix = std::string(t.fontFile) + '|' + std::to_string(px) + (t.bold ? "|b|" : "||") +
-                               std::to_string(uint32_t(colour.r) << 16 | uint32_t(colour.g) << 8 | colour.b) + '|';
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         const float lineTop = top - float(i) * lineSkip;
         if (line.empty()) continue;
-        TextLine* tl = textLine(f, prefix + line, line, colour);
+        TextLine* tl = textLine(f, laid.keys[i], line, colour);
         if (!tl) continue;
         float x = 0;
         if (t.hAlign == TextHAlignment::CENTER) x = (t.box.width - tl->width) / 2;

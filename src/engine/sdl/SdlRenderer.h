@@ -8,9 +8,11 @@
 // line by line with SDL_ttf in its colour and kept too (opacity is applied
 // when drawn). Text textures not drawn for a while are dropped, so counters
 // that change every frame do not grow the cache without bound.
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -95,21 +97,46 @@ private:
     // A texture of one colour, at least w x h (null when too large to keep).
     SDL_Texture* solidTexture(const Color4B& colour, int w, int h);
     Vec2 toTarget(const Vec2& world) const;
+    // True when a box in target pixels misses the part of the target drawn into.
+    bool outOfSight(float x0, float y0, float x1, float y1) const;
     void applyClip();
     void dropStaleText();
+
+    // Maps keyed by text that are searched with a view or a buffer's text,
+    // without making a string for every search.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    template <class T>
+    using TextMap = std::unordered_map<std::string, T, TextHash, std::equal_to<>>;
+
+    // A label's text as drawn: its font, its lines and their cache keys,
+    // kept while it is drawn so that a still label costs no layout work.
+    struct TextLayout {
+        TTF_Font* font = nullptr;
+        float lineSkip = 0;
+        std::vector<std::string> lines;
+        std::vector<std::string> keys;  // of _texts, one a line
+        unsigned long long lastFrame = 0;
+    };
+    const TextLayout& layout(const TextCommand& t);
 
     SDL_Renderer* _renderer;
     FrameInfo _frame;
     float _sx = 1, _sy = 1;    // target pixels per world unit
     std::vector<Rect> _clips;  // in target pixels, already intersected
-    std::unordered_map<std::string, Image> _images;
-    std::unordered_map<std::string, TTF_Font*> _fonts;
-    std::unordered_map<std::string, TextLine> _texts;
+    TextMap<Image> _images;
+    TextMap<TTF_Font*> _fonts;
+    TextMap<TextLine> _texts;
+    TextMap<TextLayout> _layouts;
+    std::string _layoutKey;  // reused: the key of the label being drawn
+    std::string _imageKey;   // reused: the key of a premultiplied image
     // The software renderer scales blended copies slowly; stretched
     // backgrounds and panels are drawn from copies made at their size.
     bool _prescale = false;
-    std::unordered_map<std::string, Scaled> _scaled;
-    std::unordered_map<std::string, unsigned long long> _scaleSeen;  // asked once, at that frame
+    TextMap<Scaled> _scaled;
+    TextMap<unsigned long long> _scaleSeen;  // asked once, at that frame
     size_t _scaledPixels = 0;
     static constexpr size_t kScaledBudget = 16u << 20;  // pixels (64 MB)
     unsigned long long _frameNumber = 0;

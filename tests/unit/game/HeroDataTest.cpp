@@ -244,6 +244,18 @@ TEST_F(HeroDataTest, PrestigeResetAndAffordability) {
     wallet()->addResource(resource::kCoins, num("10"));
     EXPECT_TRUE(HeroData::isSingleBuyPosible());
 
+    // The answer is kept between the market's checks; each level counts.
+    for (HeroData* h : game()->heroList) h->myHero->myHeroLevel = 20;
+    BigNumber cheapest = hero(1)->getBuyPriceForLevel(1);
+    for (HeroData* h : game()->heroList)
+        if (CC::isSmaller(h->getBuyPriceForLevel(1), cheapest)) cheapest = h->getBuyPriceForLevel(1);
+    ASSERT_TRUE(CC::isSmaller(num("10"), cheapest));
+    EXPECT_FALSE(HeroData::isSingleBuyPosible());
+    const BigNumber missing = CC::subtraction(cheapest, num("10"));
+    wallet()->addResource(resource::kCoins, missing);
+    EXPECT_TRUE(HeroData::isSingleBuyPosible());
+    wallet()->subResource(resource::kCoins, missing);
+
     hero(2)->myHero->myHeroLevel = 30;
     hero(2)->myHero->myHeroDps = "25";
     hero(2)->setUpgradeInfo((*hero(2)->hero->upgrades)[0]);
@@ -251,6 +263,7 @@ TEST_F(HeroDataTest, PrestigeResetAndAffordability) {
     EXPECT_EQ(queryInt("SELECT count(*) FROM my_hero WHERE my_hero_level=0 AND my_hero_dps='0' AND "
                        "my_hero_dps_exp='0' AND upgrade_list='0'"),
               3);
+    EXPECT_TRUE(HeroData::isSingleBuyPosible());
 }
 
 TEST_F(HeroDataTest, RowOfAHeroNoLongerInTheCatalogue) {
