@@ -817,9 +817,12 @@ void readSkins(const json& doc, Reader& r) {
                         auto bi = r.boneIndex.find(b.is_string() ? b.get<std::string>() : "");
                         if (bi != r.boneIndex.end()) skin.bones.push_back(bi->second);
                     }
+                // Clang before 16 cannot capture a structured binding in a
+                // lambda: the skin's JSON goes in under a plain name.
+                const json* skinJson = j;
                 auto constraints = [&](const char* kind, const std::map<std::string, int>& index,
                                        std::vector<int>& into) {
-                    const json* list = member(*j, kind);
+                    const json* list = member(*skinJson, kind);
                     if (!list || !list->is_array()) return;
                     for (const auto& c : *list) {
                         auto it = index.find(c.is_string() ? c.get<std::string>() : "");

@@ -351,9 +351,10 @@ void ClickerMarket::setGoalMessageShown(bool shown) {
     // The goal's message lies over the raised panel's header and first rows
     // (a refused purchase's BUY brings the store up during the tutorial);
     // the hand stays on the hero tab.
+    // The closing message after the last goal as well, for its five seconds.
     Goal* goal = Goal::sharedManager();
-    GoalTutorial* tutorial = goal && goal->getCurrentGoal() != -1 ? goal->getTutorial() : nullptr;
-    if (tutorial && tutorial->getMessage()) tutorial->getMessage()->setVisible(shown);
+    GoalTutorial* tutorial = goal ? goal->getTutorial() : nullptr;
+    if (tutorial && tutorial->getParent()) tutorial->setMessageShown(shown);
 }
 
 void ClickerMarket::crossCallBack(Ref*) {
@@ -401,8 +402,12 @@ int ClickerMarket::getManaAmount() {
 void ClickerMarket::storeMana(int amount) {
     DBResourceInfo* row = Resources::sharedManager()->getResourceInfo(resource::kMana);
     const std::string text = std::to_string(amount);
-    // Also mends a damaged text; an unchanged amount writes nothing.
-    if (row->amount == text) return;
+    // Also mends a damaged text; an unchanged amount writes nothing, but the
+    // bar still shows it (a reset may have refilled the wallet under it).
+    if (row->amount == text) {
+        updateScoreBar();
+        return;
+    }
     // A change of its own: a refill that cannot be saved leaves the saved
     // amount in memory too, and the next tick tries again.
     SaveTransaction refill;

@@ -27,11 +27,13 @@ engine::Node* hud() {
 const bool s_goalDump = [] {
     engine::ScriptHooks::addDumpSection("goal", [] {
         const int index = engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::GoalTutorialIndex, 0);
+        // The message the player sees: drawn in the window, not merely set.
         GoalTutorial* tutorial = s_goal ? s_goal->getTutorial() : nullptr;
-        const bool shown = tutorial && tutorial->getParent() && tutorial->getMessage();
+        const engine::Label* message = tutorial ? tutorial->getMessage() : nullptr;
+        const bool shown = message && message->isShownOnScreen();
         return nlohmann::json{{"current", s_goal ? s_goal->getCurrentGoal() : -1},
                               {"index", index},
-                              {"message", shown ? tutorial->getMessage()->getString() : ""}};
+                              {"message", shown ? message->getString() : ""}};
     });
     return true;
 }();

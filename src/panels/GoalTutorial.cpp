@@ -110,6 +110,21 @@ void GoalTutorial::selfRemoveAnimation() {
     removeAnimation();
     if (message) message->setString("Tap on Screen and Kill all enemy");
     stopAllActions();
+    closing = true;
+    // The last goal is done in the hero list, which hides the message while
+    // it is up: the five seconds count from when the player can see it.
+    if (message && message->isVisible()) startClosingTime();
+}
+
+void GoalTutorial::setMessageShown(bool shown) {
+    if (!message) return;
+    message->setVisible(shown);
+    if (shown && closing) startClosingTime();
+}
+
+void GoalTutorial::startClosingTime() {
+    if (closingTimeStarted) return;
+    closingTimeStarted = true;
     runAction(Sequence::create(DelayTime::create(kClosingSeconds),
                                CallFunc::create([this] { removeFromParentAndCleanup(true); }), nullptr));
 }

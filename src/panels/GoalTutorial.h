@@ -21,8 +21,12 @@ public:
     void setAnimation();
     void arrowAnimation(const engine::Vec2& position);
     void removeAnimation();
-    // The chain is done: the closing message for five seconds, then away.
+    // The chain is done: the closing message for five seconds of being
+    // shown, then away.
     void selfRemoveAnimation();
+    // Shows or hides the message (a panel raised over it hides it); the
+    // closing message's five seconds start when it is first shown.
+    void setMessageShown(bool shown);
     // Where the pointer stands for a goal; off screen for an id outside the chain.
     static engine::Vec2 getGoalPosition(int goalId);
 
@@ -30,6 +34,9 @@ public:
     SpineObject* getPointer() const { return pointer; }
 
 private:
+    void startClosingTime();
+
+    bool closing = false, closingTimeStarted = false;
     engine::Label* message = nullptr;
     SpineObject* pointer = nullptr;
 };

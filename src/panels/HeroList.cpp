@@ -671,5 +671,5 @@ void HeroList::showGoalPointer(bool show) {
     GoalTutorial* tutorial = g ? g->getTutorial() : nullptr;
     if (tutorial && tutorial->getPointer()) tutorial->getPointer()->setVisible(show);
     // Its message too: over the list it covered the header and the first row.
-    if (tutorial && tutorial->getMessage()) tutorial->getMessage()->setVisible(show);
+    if (tutorial) tutorial->setMessageShown(show);
 }

@@ -62,12 +62,13 @@ ZoneNode* battle() {
 
 const bool s_prestigeDump = [] {
     ScriptHooks::addDumpSection("prestige", [] {
-        HeroSoulPanel::refreshDailyStock();
+        // A dump reads the stock as the tab would show it today; the refill
+        // itself is written only when the game opens the tab or buys a deal.
         return nlohmann::json{{"points_offered", valueJson(HeroSoulPanel::currentPrestigePoints())},
                               {"stock",
-                               {{"auto_tapper", HeroSoulPanel::dealStock(HeroSoulPanel::kAutoTapper)},
-                                {"gold_bag", HeroSoulPanel::dealStock(HeroSoulPanel::kGoldBag)},
-                                {"magnet", HeroSoulPanel::dealStock(HeroSoulPanel::kMagnet)}}}};
+                               {{"auto_tapper", HeroSoulPanel::dealStockToday(HeroSoulPanel::kAutoTapper)},
+                                {"gold_bag", HeroSoulPanel::dealStockToday(HeroSoulPanel::kGoldBag)},
+                                {"magnet", HeroSoulPanel::dealStockToday(HeroSoulPanel::kMagnet)}}}};
     });
     return true;
 }();
@@ -77,6 +78,17 @@ const bool s_prestigeDump = [] {
 // ---------------------------------------------------------------- rules
 
 BigNumber HeroSoulPanel::currentPrestigePoints() { return DBZone::getPrestigePoints(DBZone::getZoneId()); }
+
+namespace {
+
+// Whether the stocks refill today: a clock put back refills nothing; the next
+// day after the date it now shows does.
+bool stockRefillsToday() {
+    const std::string last = UserDefault::getInstance()->getStringForKey(SettingsKeys::OthersDate, "");
+    return stored::isNewDay(last, GameApp::getCurrentDate());
+}
+
+}  // namespace
 
 void HeroSoulPanel::refreshDailyStock() {
     UserDefault* settings = UserDefault::getInstance();
@@ -98,7 +110,7 @@ void HeroSoulPanel::refreshDailyStock() {
         change.commit();
         return;
     }
-    const bool newDay = stored::isNewDay(last, today);
+    const bool newDay = stockRefillsToday();
     SaveTransaction change;
     change.setString(SettingsKeys::OthersDate, today);
     if (newDay)
@@ -112,11 +124,16 @@ int HeroSoulPanel::dealStock(int deal) {
     return stored::settingsInt(key, kDailyStock, 0, kDailyStock);
 }
 
+int HeroSoulPanel::dealStockToday(int deal) {
+    if (!stockKey(deal)) return 0;
+    return stockRefillsToday() ? kDailyStock : dealStock(deal);
+}
+
 BigNumber HeroSoulPanel::goldBagValue() {
     return CC::multiplication(DBZone::getZoneReward(DBZone::getZoneId(), 1, false), number(60));
 }
 
-bool HeroSoulPanel::buyDeal(int deal) {
+bool HeroSoulPanel::buyDeal(int deal, const BigNumber* goldBagCoins) {
     const char* key = stockKey(deal);
     if (!key) return false;
     const int stock = dealStock(deal);
@@ -128,7 +145,7 @@ bool HeroSoulPanel::buyDeal(int deal) {
     const BigNumber price = number(kDealPrice);
     if (!wallet->checkResourceAvailable(resource::kBucks, price, true)) return false;
 
-    const BigNumber coins = deal == kGoldBag ? goldBagValue() : BigNumber();
+    const BigNumber coins = deal != kGoldBag ? BigNumber() : goldBagCoins ? *goldBagCoins : goldBagValue();
     SaveTransaction change;
     change.setInteger(key, stock - 1);
     if (deal == kAutoTapper) change.setInteger(SettingsKeys::AutoTapper, GameApp::getTime());
@@ -169,7 +186,10 @@ bool HeroSoulPanel::performReset(const BigNumber& points) {
     wallet->setDpsValue(true);
     wallet->setTapDamageValue();
     if (app) app->pendingPrestigeReward = points;
-    if (ClickerMarket* market = ClickerMarket::sharedManager()) market->loadActiveSkillList();
+    if (ClickerMarket* market = ClickerMarket::sharedManager()) {
+        market->loadActiveSkillList();
+        market->updateScoreBar();  // the reset refilled the mana
+    }
     if (fight) fight->reloadStage();
     return true;
 }
@@ -570,7 +590,9 @@ void HeroSoulPanel::startMagnet() {
 void HeroSoulPanel::startGoldBag() {
     if (!Resources::sharedManager()->checkResourceAvailable(resource::kBucks, goldBagPrice, true)) return;
     AudioEngine::getInstance()->playEffect(AssetPaths::Sound + "click.mp3");
-    if (!buyDeal(kGoldBag)) return;
+    // The bag pays what its alert offered, though the zone may have moved on
+    // since the tab opened.
+    if (!buyDeal(kGoldBag, &goldBagValueShown)) return;
     goldBagStock = dealStock(kGoldBag);
     setStockLabel(kGoldBag);
     updateScoreBar();

@@ -36,7 +36,8 @@ std::string abbreviated(int resourceId) {
 const bool s_storeDump = [] {
     ScriptHooks::addDumpSection("store", [] {
         nlohmann::json j;
-        j["open"] = InAppPurchase::openPanel() != nullptr;
+        const InAppPurchase* panel = InAppPurchase::openPanel();
+        j["open"] = panel && panel->isShownOnScreen();
         return j;
     });
     return true;

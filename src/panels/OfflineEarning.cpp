@@ -17,6 +17,7 @@
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AdsWaitPanel.h"
+#include "panels/SkillButton.h"
 #include "platform/VideoAdsManager.h"
 #include "ui/Widgets.h"
 
@@ -32,7 +33,7 @@ const bool s_offlineDump = [] {
     engine::ScriptHooks::addDumpSection("offline", [] {
         nlohmann::json j;
         OfflineEarning* panel = OfflineEarning::existingPanel();
-        const bool shown = panel && panel->getParent() && !panel->isPaid();
+        const bool shown = panel && panel->isShownOnScreen() && !panel->isPaid();
         j["shown"] = shown;
         j["total"] = nlohmann::json(shown ? panel->getTotal() : OfflineEarning::storedPendingTotal());
         return j;
@@ -93,6 +94,9 @@ BigNumber OfflineEarning::getTotalOfflineEarning() {
     GameApp* app = GameApp::sharedApplication();
     ZoneNode* battle = app ? app->battleNode : nullptr;
 
+    // The replay pays the time away at the damage and coins of now: a skill
+    // that ended while the game was closed must not count in them.
+    SkillButton::endSkillsThatRanOut();
     BigNumber earned = zero();
     if (last != 0 && battle)
         earned = OfflineReplay::total(OfflineReplay::fromBattle(*battle, stored::elapsed(last, now)));

@@ -185,6 +185,32 @@ const char* SkillButton::stateName(State state) {
     }
 }
 
+void SkillButton::endSkillsThatRanOut() {
+    GameApp* app = GameApp::sharedApplication();
+    if (!app) return;
+    bool ended = false;
+    for (size_t i = 0; i < app->skillList.size(); ++i) {
+        SkillData* skill = app->skillList[i];
+        // Only skills on the bar count in the damage and the coins.
+        if (!skill || !skill->mySkill || skill->mySkill->isActive != 1 || skill->mySkill->timeStamp == 0 ||
+            remainingTimeOf(skill) >= 0)
+            continue;
+        // A button on the bar (back from the background) ends its own effect.
+        if (SkillButton* button = liveButton(int(i)); button && button->isTicking()) {
+            button->updateSkillButtonStatus(0);
+            continue;
+        }
+        DBMySKill& row = *skill->mySkill;
+        row.timeStamp = 0;
+        if (remainingCooldownOf(skill) < 0) row.cooldownTimeStamp = 0;
+        row.updateDatabase();
+        ended = true;
+    }
+    if (!ended) return;
+    Resources::sharedManager()->setTapDamageValue();
+    Resources::sharedManager()->setDpsValue(true);
+}
+
 void SkillButton::setSkillTotalTime() { totalTime = totalTimeOf(skill); }
 
 void SkillButton::setCoolDownTimeValue() { coolDown = cooldownOf(skill); }

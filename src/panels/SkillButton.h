@@ -65,6 +65,11 @@ public:
     static int remainingCooldownOf(const SkillData* skill);
     static State stateOf(const SkillData* skill);
     static const char* stateName(State state);
+    // Ends in the rows, and in the wallet's damage, every skill whose running
+    // time ran out while no button counted it (the game was closed), as its
+    // button would on its first look. What the start reads before the bar is
+    // built (the time away) then sees only skills that really run.
+    static void endSkillsThatRanOut();
 
     // --- what the button shows, for the battle, tools and tests
     int getIndex() const { return index; }

@@ -141,7 +141,14 @@ DesktopHost::DesktopHost(DesktopHostOptions options, HostCallbacks* callbacks)
     : options_(std::move(options)),
       callbacks_(callbacks),
       random_(options_.seed ? options_.seed : std::random_device{}()),
-      thread_([this] { run(); }) {}
+      thread_([this] { run(); }) {
+    std::string text;
+    std::map<std::string, std::string> fetched;
+    if (readWhole(path(FetchedConfigFile), text, kMaxSettingsFileBytes) && parseRemoteValues(text, fetched)) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        remoteValues_ = std::move(fetched);
+    }
+}
 
 DesktopHost::~DesktopHost() {
     {
@@ -253,30 +260,38 @@ void DesktopHost::waitIdle() {
 void DesktopHost::initFireAnalytics() {}
 void DesktopHost::initGoogleAnalytics() {}
 
+bool DesktopHost::parseRemoteValues(const std::string& text, std::map<std::string, std::string>& values) {
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_object()) return false;
+    for (const auto& [key, value] : json.items())
+        values[key] = value.is_string() ? value.get<std::string>()
+                                        : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return true;
+}
+
 void DesktopHost::initRemoteConfig() {
     post(options_.fetchDelayMs, [this] {
         std::map<std::string, std::string> values;
         bool ok = false;
         std::string text;
         if (readWhole(path(RemoteConfigFile), text, kMaxSettingsFileBytes)) {
-            const bool tooLarge = text.size() > kMaxSettingsFileBytes;
-            auto json = tooLarge ? nlohmann::json() : nlohmann::json::parse(text, nullptr, false);
-            if (tooLarge) {
+            if (text.size() > kMaxSettingsFileBytes) {
                 std::fprintf(stderr,
-                             "tapbattle: %s is larger than 1 MiB, so it is not read; remote values stay unset\n",
+                             "tapbattle: %s is larger than 1 MiB, so it is not read; the last fetched remote values "
+                             "stay\n",
                              path(RemoteConfigFile).c_str());
-            } else if (json.is_object()) {
-                ok = true;
-                for (const auto& [key, value] : json.items())
-                    values[key] = value.is_string()
-                                      ? value.get<std::string>()
-                                      : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-            } else {
-                std::fprintf(stderr, "tapbattle: %s is not a JSON object; remote values stay unset\n",
+            } else if (!(ok = parseRemoteValues(text, values))) {
+                std::fprintf(stderr, "tapbattle: %s is not a JSON object; the last fetched remote values stay\n",
                              path(RemoteConfigFile).c_str());
             }
         }
-        {
+        // A fetch that answered replaces the values and is kept for the next
+        // start; one that did not leaves the last fetched values in use.
+        if (ok) {
+            const std::string kept = nlohmann::json(values).dump();
+            if (!engine::writeFileAtomic(path(FetchedConfigFile), kept.data(), kept.size()))
+                std::fprintf(stderr, "tapbattle: cannot write %s; the next start waits for the fetch\n",
+                             path(FetchedConfigFile).c_str());
             std::lock_guard<std::mutex> lock(mutex_);
             remoteValues_ = std::move(values);
         }

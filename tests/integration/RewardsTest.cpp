@@ -15,6 +15,7 @@
 #include "data/Resources.h"
 #include "engine/Actions.h"
 #include "engine/Menu.h"
+#include "engine/Random.h"
 #include "engine/ScriptDriver.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AdsAnimation.h"
@@ -307,6 +308,40 @@ TEST_F(RewardsTest, TheOffersShowAtTheFirstCheckOnlyWithAReadyVideo) {
         EXPECT_GT(q.y, 400);
         EXPECT_LT(q.y, 1280);
     }
+}
+
+// The coin's next target takes its x from the first draw and its y from the
+// second, whatever order the compiler evaluates arguments in, so one seed
+// plays one game on every compiler.
+TEST_F(RewardsTest, TheWanderingCoinDrawsItsXBeforeItsY) {
+    videoReady();
+    advance(121);
+    AdsAnimation* offers = AdsAnimation::existingLayer();
+    ASSERT_TRUE(offers->isCoinOfferShown());
+    engine::Node* coin = offers->getCoinNode();
+    const float s = game()->scale, W = game()->windowSize.width, H = game()->windowSize.height;
+    const uint32_t halfW = uint32_t(W / 2), halfH = uint32_t(H / 2);
+    engine::Random* random = engine::Random::getInstance();
+    int checked = 0;
+    for (uint32_t seed = 1; seed <= 100 && checked < 3; ++seed) {
+        // From the lower left quarter the coin heads up and right.
+        coin->stopAllActions();
+        coin->setPosition(200 * s, 300 * s);
+        random->seed(seed);
+        const uint32_t first = random->next(), second = random->next();
+        const engine::Vec2 expected(200 * s + 100 * s + float(first % halfW),
+                                    300 * s + 100 * s + float(second % halfH));
+        // Only targets well inside the coin's area: there it is not clamped (the
+        // frames of one wander end within a frame's step of it).
+        if (expected.x > W - 100 * s || expected.y < 500 * s || expected.y > H / 2) continue;
+        random->seed(seed);
+        offers->loadCoinsNodeAnimation();
+        advance(AdsAnimation::kWanderSeconds);
+        EXPECT_NEAR(coin->getPositionX(), expected.x, 2) << "seed " << seed;
+        EXPECT_NEAR(coin->getPositionY(), expected.y, 2) << "seed " << seed;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
 }
 
 TEST_F(RewardsTest, TheDoubleCoinsOfferRunsTheBoostForFiveMinutes) {

@@ -185,6 +185,38 @@ TEST_F(DesktopHostTest, RemoteValuesComeFromTheDataDirectoryAfterTheFetch) {
     EXPECT_EQ(host->getRemoteConfigValue("missing"), "");
 }
 
+// The values of the last fetch that answered serve the next start before its
+// own fetch answers, and stay when a fetch fails; a fetch that answers
+// replaces them.
+TEST_F(DesktopHostTest, TheLastFetchedValuesServeTheNextStart) {
+    const std::string config = dir + "/remote_config.json";
+    std::ofstream(config) << R"({"AnalyticsService": "1", "adSearchOrder": "203"})";
+    {
+        auto first = makeHost(1.0);
+        first->initRemoteConfig();
+        first->waitIdle();
+    }
+    struct Step {
+        const char* config;  // nullptr: no file, the fetch fails
+        const char* beforeFetch;
+        const char* afterFetch;
+    };
+    const Step steps[] = {
+        {R"({"AnalyticsService": "2"})", "1", "2"}, {nullptr, "2", "2"}, {"not json", "2", "2"}, {"{}", "2", ""},
+        {R"({"AnalyticsService": "1"})", "", "1"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.config ? step.config : "(no file)");
+        std::filesystem::remove(config);
+        if (step.config) std::ofstream(config) << step.config;
+        auto host = makeHost(1.0);
+        EXPECT_EQ(host->getRemoteConfigValue("AnalyticsService"), step.beforeFetch);
+        host->initRemoteConfig();
+        host->waitIdle();
+        EXPECT_EQ(host->getRemoteConfigValue("AnalyticsService"), step.afterFetch);
+    }
+}
+
 TEST_F(DesktopHostTest, ABrokenOrMissingConfigLeavesEveryValueUnset) {
     const char* const contents[] = {"{\"adSearchOrder\": ", "[1, 2]", nullptr};
     for (const char* content : contents) {
