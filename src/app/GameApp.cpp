@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/IntroScene.h"
+#include "battle/PanelRegistry.h"
 #include "data/AchievementData.h"
 #include "data/ArtifactData.h"
 #include "data/AssetPaths.h"
@@ -136,6 +137,7 @@ void GameApp::initGLContextAttrs() {
 }
 
 bool GameApp::applicationDidFinishLaunching() {
+    PanelRegistry::registerDumpSections();
     engine::Director* director = engine::Director::getInstance();
     engine::GLView* view = director->getOpenGLView();
     if (view == nullptr) {

@@ -1,6 +1,7 @@
 #include "panels/Goal.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "battle/ZoneHud.h"
 #include "data/AssetPaths.h"
@@ -8,7 +9,6 @@
 #include "data/DBZone.h"
 #include "data/SaveTransaction.h"
 #include "engine/Actions.h"
-#include "engine/ScriptHooks.h"
 #include "engine/UserDefault.h"
 #include "game/GameApp.h"
 
@@ -21,19 +21,17 @@ engine::Node* hud() {
     return app ? static_cast<engine::Node*>(app->hudLayer) : nullptr;
 }
 
-const bool s_goalDump = [] {
-    engine::ScriptHooks::addDumpSection("goal", [] {
-        const int index = engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::GoalTutorialIndex, 0);
-        GoalTutorial* tutorial = s_goal ? s_goal->getTutorial() : nullptr;
-        const bool shown = tutorial && tutorial->getParent() && tutorial->getMessage();
-        return nlohmann::json{{"current", s_goal ? s_goal->getCurrentGoal() : -1},
-                              {"index", index},
-                              {"message", shown ? tutorial->getMessage()->getString() : ""}};
-    });
-    return true;
-}();
-
 }  // namespace
+
+// What the script driver's dump shows of it (the HUD's panel registry hands it on).
+nlohmann::json Goal::dumpSection() {
+    const int index = engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::GoalTutorialIndex, 0);
+    GoalTutorial* tutorial = s_goal ? s_goal->getTutorial() : nullptr;
+    const bool shown = tutorial && tutorial->getParent() && tutorial->getMessage();
+    return nlohmann::json{{"current", s_goal ? s_goal->getCurrentGoal() : -1},
+                          {"index", index},
+                          {"message", shown ? tutorial->getMessage()->getString() : ""}};
+}
 
 Goal* Goal::create() {
     auto* goal = new Goal();

@@ -1,8 +1,8 @@
 #include "panels/HeroSoulPanel.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
-#include "battle/ZoneHud.h"
 #include "battle/ZoneNode.h"
 #include "data/AchievementData.h"
 #include "data/AssetPaths.h"
@@ -17,12 +17,12 @@
 #include "engine/AudioEngine.h"
 #include "engine/Menu.h"
 #include "engine/ProgressTimer.h"
-#include "engine/ScriptHooks.h"
 #include "engine/UserDefault.h"
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AlertView.h"
 #include "panels/ClickerMarket.h"
+#include "panels/PanelIds.h"
 #include "panels/ScrollableButton.h"
 
 using namespace engine;
@@ -59,19 +59,17 @@ ZoneNode* battle() {
     return app ? app->battleNode : nullptr;
 }
 
-const bool s_prestigeDump = [] {
-    ScriptHooks::addDumpSection("prestige", [] {
-        HeroSoulPanel::refreshDailyStock();
-        return nlohmann::json{{"points_offered", valueJson(HeroSoulPanel::currentPrestigePoints())},
-                              {"stock",
-                               {{"auto_tapper", HeroSoulPanel::dealStock(HeroSoulPanel::kAutoTapper)},
-                                {"gold_bag", HeroSoulPanel::dealStock(HeroSoulPanel::kGoldBag)},
-                                {"magnet", HeroSoulPanel::dealStock(HeroSoulPanel::kMagnet)}}}};
-    });
-    return true;
-}();
-
 }  // namespace
+
+// What the script driver's dump shows of it (the HUD's panel registry hands it on).
+nlohmann::json HeroSoulPanel::dumpSection() {
+    HeroSoulPanel::refreshDailyStock();
+    return nlohmann::json{{"points_offered", valueJson(HeroSoulPanel::currentPrestigePoints())},
+                          {"stock",
+                           {{"auto_tapper", HeroSoulPanel::dealStock(HeroSoulPanel::kAutoTapper)},
+                            {"gold_bag", HeroSoulPanel::dealStock(HeroSoulPanel::kGoldBag)},
+                            {"magnet", HeroSoulPanel::dealStock(HeroSoulPanel::kMagnet)}}}};
+}
 
 // ---------------------------------------------------------------- rules
 
@@ -585,7 +583,7 @@ void HeroSoulPanel::resetFinal() {
 
 void HeroSoulPanel::seeAllCallBack(Ref*) {
     AudioEngine::getInstance()->playEffect(AssetPaths::Sound + "click.mp3");
-    StorePanel::panelRequested().emit(ZoneHud::kAchievementPanel);
+    StorePanel::panelRequested().emit(PanelId::kAchievement);
 }
 
 void HeroSoulPanel::alertViewCallBack(int tag, int buttonIndex) {
