@@ -50,6 +50,22 @@ Open s_open;
 // The reason the player was told, until a change lands again.
 std::string s_problem;
 
+// Every write of a Statement reports here: the open change keeps count of
+// them, ends at its first failure, and refuses the writes of one that could
+// not begin; a lone write that fails is put back.
+struct Watcher final : statement::WriteWatcher {
+    bool beforeWrite(sqlite3* db) override {
+        SaveTransaction::noteWrite(db);
+        return SaveTransaction::refusesWritesOn(db);
+    }
+    void writeLanded(sqlite3* db) override { SaveTransaction::noteLandedWrite(db); }
+    void writeFailed(sqlite3* db, int code) override { SaveTransaction::noteFailedWrite(db, code); }
+};
+Watcher s_watcher;
+// Installed whenever this file is part of the program, which it is wherever a
+// change can be made.
+[[maybe_unused]] const bool s_watching = (statement::setWriteWatcher(&s_watcher), true);
+
 void put(const std::string& key, Type type, std::string value) {
     for (Pending& p : s_open.settings)
         if (p.key == key) {
