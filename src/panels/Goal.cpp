@@ -57,16 +57,7 @@ Goal::~Goal() {
 
 Goal* Goal::sharedManager() { return s_goal; }
 
-const char* Goal::messageOf(int goalId) {
-    switch (goalId) {
-        case goal::kTapOnScreen:
-            return "Tap On Screen";
-        case goal::kHeroTapDamage:
-            return "Go To Hero Page and update tap damage";
-        default:
-            return "";
-    }
-}
+const char* Goal::messageOf(int goalId) { return GoalTutorial::messageOf(goalId); }
 
 void Goal::finAllGoal() {
     goalChain = {goal::kTapOnScreen, goal::kHeroTapDamage};
@@ -97,8 +88,7 @@ void Goal::loadGoalTutorial() {
             if (!tutorial) return;
             layer->addChild(tutorial.get(), 1);
         }
-        displayedGoal = 0;
-        tutorial->goalFullStep();
+        displayedGoal = tutorial->goalFullStep(currentGoal);
     } else if (held) {
         tutorial->selfRemoveAnimation();
     }
