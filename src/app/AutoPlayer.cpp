@@ -415,6 +415,11 @@ bool AutoPlayer::shoppingWorthwhile() const {
     return bestOffer(nullptr, best, any);
 }
 
+bool AutoPlayer::tendRewards(double now) {
+    return offers.step(
+        now, [this] { return mode == Mode::Fighting && marketIdle(); }, nextTouchId);
+}
+
 bool AutoPlayer::marketIdle() const {
     ClickerMarket* market = ClickerMarket::sharedManager();
     return market && market->getOpenPanel() == -1 && !market->isClosing() && market->areTabsEnabled();
