@@ -1,9 +1,12 @@
 #include "battle/PanelRegistry.h"
 
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "battle/BattleDump.h"
 #include "battle/ZoneHud.h"
+#include "engine/Assert.h"
 #include "engine/ScriptHooks.h"
 #include "panels/AchievementList.h"
 #include "panels/AdsAnimation.h"
@@ -56,18 +59,40 @@ const Section kScreenSections[] = {
     {"settings", battleDump::settings},
 };
 
+// The table, checked once.
+std::span<const PanelRow> table() {
+    [[maybe_unused]] static const bool checked = [] {
+        TB_ASSERT(PanelRegistry::problemOf(kRows).empty(), "the panel registry's rows are well formed");
+        return true;
+    }();
+    return kRows;
+}
+
 }  // namespace
 
-std::span<const PanelRow> PanelRegistry::rows() { return kRows; }
+std::string PanelRegistry::problemOf(std::span<const PanelRow> rows) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const PanelRow& row = rows[i];
+        const std::string id = std::to_string(row.id);
+        for (size_t j = 0; j < i; ++j)
+            if (rows[j].id == row.id) return "panel id " + id + " has two rows";
+        if (!row.create) return "panel " + id + " has no factory";
+        if (row.tabImage && (!row.tabCaption || !*row.tabCaption)) return "the tab of panel " + id + " has no caption";
+        if (!row.dumpName != !row.dump) return "the dump section of panel " + id + " lacks its name or its function";
+    }
+    return "";
+}
+
+std::span<const PanelRow> PanelRegistry::rows() { return table(); }
 
 const PanelRow* PanelRegistry::find(int id) {
-    for (const PanelRow& row : kRows)
+    for (const PanelRow& row : table())
         if (row.id == id) return &row;
     return nullptr;
 }
 
 void PanelRegistry::registerDumpSections() {
-    for (const PanelRow& row : kRows)
+    for (const PanelRow& row : table())
         if (row.dumpName) engine::ScriptHooks::addDumpSection(row.dumpName, row.dump);
     for (const Section& section : kScreenSections) engine::ScriptHooks::addDumpSection(section.name, section.dump);
 }

@@ -9,6 +9,7 @@
 //
 // (an id in panels/PanelIds.h, a class with create() and dumpSection()).
 #include <span>
+#include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -36,6 +37,10 @@ public:
     static std::span<const PanelRow> rows();
     // The row of an id, or null for an id without a panel.
     static const PanelRow* find(int id);
+    // "" when a table can serve as the registry (ids unique, every row with a
+    // factory, a tab with its caption, a dump name with its function); else
+    // what is wrong with it. The HUD's own table is held to it at first use.
+    static std::string problemOf(std::span<const PanelRow> rows);
     // Hands the script driver the dump sections of the panels and of the rest
     // of the battle screen (the market, the goal, the offers, the skill bar,
     // the save notice, the wallet and the fight). Each start may call it

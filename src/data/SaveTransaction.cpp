@@ -9,6 +9,7 @@
 #include "data/GameData.h"
 #include "data/Record.h"
 #include "data/Statement.h"
+#include "engine/Assert.h"
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
@@ -188,6 +189,9 @@ SaveTransaction::SaveTransaction() {
 }
 
 SaveTransaction::~SaveTransaction() {
+    // Changes nest: an inner one ends inside the outermost, which ends last.
+    TB_ASSERT(s_open.depth > 0, "a change ends only after it began");
+    TB_ASSERT(!outermost_ || s_open.depth == 1, "the outermost change ends after every change inside it");
     if (!finished_) {
         if (!outermost_) {
             s_open.failed = true;
@@ -230,6 +234,7 @@ bool SaveTransaction::commit() {
     if (finished_) return false;
     finished_ = true;
     if (!outermost_) return !s_open.failed;
+    TB_ASSERT(s_open.depth == 1, "the outermost change commits after every change inside it has ended");
 
     sqlite3* db = s_open.db;
     if (db == nullptr) return false;
