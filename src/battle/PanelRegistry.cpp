@@ -46,17 +46,23 @@ const PanelRow kRows[] = {
      AchievementList::dumpSection},
 };
 
-// The battle screen's other parts that a script can look at.
+// The battle screen's other parts that a script can look at. The battle's
+// own come first, ahead of the panels': reading a panel's section may still
+// write a setting (the merchant's daily stock, a missing zone), and the
+// settings section shows the store as it stood before they looked.
 struct Section {
     const char* name;
     nlohmann::json (*dump)();
 };
-const Section kScreenSections[] = {
-    {"market", ClickerMarket::dumpSection},   {"goal", Goal::dumpSection},
-    {"offline", OfflineEarning::dumpSection}, {"offers", AdsAnimation::dumpSection},
-    {"skills", SkillButton::dumpSection},     {"save", ZoneHud::dumpSection},
-    {"wallet", battleDump::wallet},           {"battle", battleDump::battle},
+const Section kBattleSections[] = {
+    {"wallet", battleDump::wallet},
+    {"battle", battleDump::battle},
     {"settings", battleDump::settings},
+    {"save", ZoneHud::dumpSection},
+};
+const Section kScreenSections[] = {
+    {"offers", AdsAnimation::dumpSection},    {"market", ClickerMarket::dumpSection}, {"goal", Goal::dumpSection},
+    {"offline", OfflineEarning::dumpSection}, {"skills", SkillButton::dumpSection},
 };
 
 // The table, checked once.
@@ -92,6 +98,7 @@ const PanelRow* PanelRegistry::find(int id) {
 }
 
 void PanelRegistry::registerDumpSections() {
+    for (const Section& section : kBattleSections) engine::ScriptHooks::addDumpSection(section.name, section.dump);
     for (const PanelRow& row : table())
         if (row.dumpName) engine::ScriptHooks::addDumpSection(row.dumpName, row.dump);
     for (const Section& section : kScreenSections) engine::ScriptHooks::addDumpSection(section.name, section.dump);

@@ -1,6 +1,7 @@
 // The HUD's panel registry: what each panel id opens, and that every screen's
 // dump section reaches the script driver with nothing registered at static
 // initialisation.
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,8 +71,12 @@ TEST_F(PanelRegistryTest, TheMarketsTabsAreTheRowsWithATab) {
 TEST_F(PanelRegistryTest, EveryScreenSectionIsInTheDump) {
     startBattle();
     std::set<std::string> names;
+    std::vector<std::string> order;
     for (const auto& [name, fn] : engine::ScriptHooks::dumpSections())
-        if (fn) names.insert(name);
+        if (fn) names.insert(name), order.push_back(name);
+    // The settings are read before a panel's section may write one (the merchant's daily stock).
+    const auto at = [&](const char* name) { return std::find(order.begin(), order.end(), name) - order.begin(); };
+    EXPECT_LT(at("settings"), at("prestige"));
     for (const char* name : {"wallet", "battle", "settings", "save", "market", "goal", "offline", "offers", "skills",
                              "heroes", "prestige", "artifacts", "store", "achievements", "ads"})
         EXPECT_TRUE(names.count(name)) << name;
