@@ -14,6 +14,7 @@ tb_packages=(
   fonts-liberation                # Liberation Sans: metrically compatible with Arial
   clang-format                    # the house style, checked by scripts/test
   ccache                          # a compiler cache shared by the builds of scripts/test
+  lld                             # a faster linker for the many programs of the build
 )
 tb_missing=()
 for p in "${tb_packages[@]}"; do

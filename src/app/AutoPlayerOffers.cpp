@@ -1,11 +1,13 @@
 // The bot and the rewards of the battle screen. It answers the alerts of
-// these flows and no other; a video is sat through.
+// these flows and puts a refused purchase aside; a video is sat through. A
+// player who declines the offers cancels the coin panel and leaves the rest.
 #include "app/AutoPlayerOffers.h"
 
 #include <string>
 
 #include "battle/ZoneHud.h"
 #include "battle/ZoneNode.h"
+#include "data/ArtifactData.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "engine/Director.h"
@@ -47,14 +49,6 @@ void tapNode(engine::Node* node, int& touchId) {
     dispatcher->dispatchTouchEnded(id, point);
 }
 
-engine::Node* findNamed(engine::Node* root, const std::string& name) {
-    if (!root || !root->isVisible()) return nullptr;
-    if (root->getName() == name) return root;
-    for (engine::Node* child : root->getChildren())
-        if (engine::Node* found = findNamed(child, name)) return found;
-    return nullptr;
-}
-
 template <class T>
 T* childOfHud() {
     GameApp* app = GameApp::sharedApplication();
@@ -72,9 +66,22 @@ int bucksAmount() {
     return digits.size() > 6 ? 1000000 : std::stoi(digits.empty() ? "0" : digits);
 }
 
+int slotPrice() {
+    const std::string digits = CC::getStringValueForData(ArtifactData::getSlotBuyPrice());
+    return digits.size() > 6 ? 1000000 : std::stoi(digits.empty() ? "0" : digits);
+}
+
 }  // namespace
 
-bool AutoPlayerOffers::step(double now, const std::function<bool()>& fightingIdle, int& touchId) {
+engine::Node* AutoPlayerOffers::findNamed(engine::Node* root, const std::string& name) {
+    if (!root || !root->isVisible()) return nullptr;
+    if (root->getName() == name) return root;
+    for (engine::Node* child : root->getChildren())
+        if (engine::Node* found = findNamed(child, name)) return found;
+    return nullptr;
+}
+
+bool AutoPlayerOffers::step(double now, const Player& player, int& touchId) {
     if (now < nextPress) return storeStep != Store::Closed || videoSince >= 0;
     VideoAdsManager* ads = VideoAdsManager::sharedManager();
 
@@ -96,7 +103,9 @@ bool AutoPlayerOffers::step(double now, const std::function<bool()>& fightingIdl
         int press = -1;
         if (title == "Reward???" || title == "Reward" || title == "Buy Complete") press = 0;
         else if (title == "Buy Coins?") press = 1;
-        else if (title == "Can't Purchase!" && storeStep != Store::Closed) press = 1;  // LATER
+        // LATER: a refused purchase is put aside and the game goes on (the
+        // bot prices what it buys, so only a race with the coins gets here).
+        else if (title == "Can't Purchase!") press = 1;
         if (press >= 0) {
             alert->pressButton(press);
             nextPress = now + kPressGap;
@@ -137,7 +146,7 @@ bool AutoPlayerOffers::step(double now, const std::function<bool()>& fightingIdl
 
     // The coins offer panel: watch when a video is there.
     if (AdsZonePanel* offer = childOfHud<AdsZonePanel>()) {
-        tapNode(findNamed(offer, videoReady() ? "btnAdsWatch" : "btnAdsCancel"), touchId);
+        tapNode(findNamed(offer, videoReady() && !player.declineOffers ? "btnAdsWatch" : "btnAdsCancel"), touchId);
         nextPress = now + kPressGap;
         return true;
     }
@@ -165,9 +174,12 @@ bool AutoPlayerOffers::step(double now, const std::function<bool()>& fightingIdl
         case Store::Buying: {
             InAppPurchase* store = InAppPurchase::openPanel();
             const int bucks = bucksAmount();
+            // Artifact slots last across resets, a warp's coins only this run:
+            // the next slot's price stays in reserve beside the usual one.
+            const int reserve = kBucksReserve + (player.artifactsAllowed ? slotPrice() : 0);
             int pick = -1;
             for (int i = InAppPurchase::kOfferCount - 1; i >= 0 && !boughtThisVisit; --i)
-                if (bucks - std::stoi(InAppPurchase::getBuyBucksForIndex(i)) >= kBucksReserve) {
+                if (bucks - std::stoi(InAppPurchase::getBuyBucksForIndex(i)) >= reserve) {
                     pick = i;
                     break;
                 }
@@ -189,7 +201,7 @@ bool AutoPlayerOffers::step(double now, const std::function<bool()>& fightingIdl
     }
     Goal* goal = Goal::sharedManager();
     const bool tutorialDone = !goal || goal->getCurrentGoal() == -1;
-    if (now >= nextStoreVisit && fightingIdle() && !battle->isBossFightRunning() && market && tutorialDone) {
+    if (now >= nextStoreVisit && player.fightingIdle() && !battle->isBossFightRunning() && market && tutorialDone) {
         nextStoreVisit = now + kStoreEvery;
         storeStep = Store::Opening;
         storeSince = now;
@@ -202,9 +214,9 @@ bool AutoPlayerOffers::step(double now, const std::function<bool()>& fightingIdl
     }
 
     // The offers over the battle, while fighting with the market down.
-    if (!fightingIdle()) return false;
+    if (!player.fightingIdle()) return false;
     AdsAnimation* offers = AdsAnimation::existingLayer();
-    if (offers && videoReady()) {
+    if (offers && videoReady() && !player.declineOffers) {
         // Both offers in turn: the one not taken last, when both are there.
         engine::Node* doubleCoins =
             offers->isDoubleCoinsOfferShown() ? findNamed(offers->getDoubleCoinsNode(), "btnAdsDoubleCoins") : nullptr;

@@ -7,13 +7,28 @@
 #include <functional>
 #include <string>
 
+namespace engine {
+class Node;
+}
+
 class AutoPlayerOffers {
 public:
+    // What the rest of the bot tells this side each frame.
+    struct Player {
+        // Whether the bot fights with the market down (the store visits and
+        // the offers over the battle wait for it); asked only when needed.
+        std::function<bool()> fightingIdle;
+        // A player who refuses the battle's video offers (`sim --decline-offers`).
+        bool declineOffers = false;
+        // Artifacts are bought: the next slot's price stays in the bucks' reserve.
+        bool artifactsAllowed = true;
+    };
     // Acts for the frame about to run (`now`: the simulated second); true when
-    // that took the frame. `fightingIdle` tells whether the bot fights with
-    // the market down (the store visits and the offers over the battle wait
-    // for it); `touchId` is the bot's running touch id.
-    bool step(double now, const std::function<bool()>& fightingIdle, int& touchId);
+    // that took the frame. `touchId` is the bot's running touch id.
+    bool step(double now, const Player& player, int& touchId);
+
+    // The visible node of that name at or below `root`, as a player finds a button.
+    static engine::Node* findNamed(engine::Node* root, const std::string& name);
 
     // The offline earnings collected at the last start ("0" when none).
     const std::string& offlineTotal() const { return offlineCollected; }
