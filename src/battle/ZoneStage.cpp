@@ -6,6 +6,7 @@
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "engine/Actions.h"
+#include "engine/Assert.h"
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "ui/Widgets.h"
@@ -13,6 +14,9 @@
 namespace {
 
 using CC = ClickerCalculation;
+
+// The staircase: three tiles, the one that scrolls off the left put back on the right.
+constexpr int kStageTiles = 3;
 
 // Sets a label's text only when it changes (a new text is measured again).
 void setText(engine::Label* label, const std::string& text) {
@@ -52,7 +56,7 @@ void ZoneNode::loadStage() {
     stageContainer = engine::Node::create();
     addChild(stageContainer, 2);
 
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kStageTiles; ++i) {
         auto* tile = engine::Sprite::create(AssetPaths::Stage + stageImage);
         const float width = tile->getContentSize().width;
         const float tileScale = width > 0 ? W / width : 1.0f;
@@ -78,10 +82,12 @@ void ZoneNode::updateStageLocation() {
 void ZoneNode::resetStageLocation() {
     movesPending -= 1;
     if (movesPending > 0) return;
+    // A tile that left on the left goes to the far right, past the others.
+    TB_ASSERT(stageTiles.size() == size_t(kStageTiles), "the staircase has its three tiles");
     for (engine::Sprite* tile : stageTiles) {
         const float halfWidth = tile->getScale() * tile->getContentSize().width / 2;
         if (tile->getPositionX() < -halfWidth) {
-            tile->setPosition(tile->getPositionX() + 3 * stepX, tile->getPositionY() + 3 * stepY);
+            tile->setPosition(tile->getPositionX() + kStageTiles * stepX, tile->getPositionY() + kStageTiles * stepY);
         }
     }
     stageMoving = false;
@@ -159,6 +165,8 @@ void ZoneNode::loadTopInfo() {
 void ZoneNode::updateTopInfo() {
     setText(currentZoneLabel, std::to_string(zone->zoneId));
     const int count = int(activeMarkers.size());
+    // One slot per opponent of the zone, each with both markers.
+    TB_ASSERT(completeMarkers.size() == activeMarkers.size(), "each progress slot has its two markers");
     for (int i = 0; i < count; ++i) {
         const bool complete = i < opponentIndex || (i == opponentIndex && !bossMode);
         completeMarkers[i]->setVisible(complete);

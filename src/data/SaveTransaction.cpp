@@ -10,6 +10,7 @@
 #include "data/Record.h"
 #include "data/Statement.h"
 #include "data/TextParse.h"
+#include "engine/Assert.h"
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
@@ -50,6 +51,22 @@ Open s_open;
 
 // The reason the player was told, until a change lands again.
 std::string s_problem;
+
+// Every write of a Statement reports here: the open change keeps count of
+// them, ends at its first failure, and refuses the writes of one that could
+// not begin; a lone write that fails is put back.
+struct Watcher final : statement::WriteWatcher {
+    bool beforeWrite(sqlite3* db) override {
+        SaveTransaction::noteWrite(db);
+        return SaveTransaction::refusesWritesOn(db);
+    }
+    void writeLanded(sqlite3* db) override { SaveTransaction::noteLandedWrite(db); }
+    void writeFailed(sqlite3* db, int code) override { SaveTransaction::noteFailedWrite(db, code); }
+};
+Watcher s_watcher;
+// Installed whenever this file is part of the program, which it is wherever a
+// change can be made.
+[[maybe_unused]] const bool s_watching = (statement::setWriteWatcher(&s_watcher), true);
 
 void put(const std::string& key, Type type, std::string value) {
     for (Pending& p : s_open.settings)
@@ -200,6 +217,9 @@ SaveTransaction::SaveTransaction() {
 }
 
 SaveTransaction::~SaveTransaction() {
+    // Changes nest: an inner one ends inside the outermost, which ends last.
+    TB_ASSERT(s_open.depth > 0, "a change ends only after it began");
+    TB_ASSERT(!outermost_ || s_open.depth == 1, "the outermost change ends after every change inside it");
     if (!finished_) {
         if (!outermost_) {
             s_open.failed = true;
@@ -242,6 +262,7 @@ bool SaveTransaction::commit() {
     if (finished_) return false;
     finished_ = true;
     if (!outermost_) return !s_open.failed;
+    TB_ASSERT(s_open.depth == 1, "the outermost change commits after every change inside it has ended");
 
     sqlite3* db = s_open.db;
     if (db == nullptr) return false;

@@ -67,14 +67,15 @@ public:
 
     // True while a transaction is open in this process.
     static bool inProgress();
-    // A row write of the open change was asked for (Statement calls this): a
+    // A row write of the open change was asked for (every Statement's write
+    // reports here, through statement::WriteWatcher): a
     // change that ends without landing then has rows in memory to put back.
     static void noteWrite(sqlite3* db);
-    // A write landed (Statement calls this): outside a change, the save can
+    // A write landed (reported the same way): outside a change, the save can
     // be written again.
     static void noteLandedWrite(sqlite3* db);
     // A write of the open change failed with that result code: the change
-    // cannot land, and no later write of it runs (Statement calls this).
+    // cannot land, and no later write of it runs (reported the same way).
     static void noteFailedWrite(sqlite3* db, int code);
 
     // Fired after a change that did not land was rolled back: screens show

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "battle/SpineObject.h"
 #include "battle/ZoneHud.h"
@@ -17,7 +16,6 @@
 #include "engine/Actions.h"
 #include "engine/Menu.h"
 #include "engine/Random.h"
-#include "engine/ScriptHooks.h"
 #include "engine/UserDefault.h"
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
@@ -66,19 +64,17 @@ bool buttonOnScreen(const Node* offer, const std::string& name) {
     return false;
 }
 
-const bool s_offersDump = [] {
-    ScriptHooks::addDumpSection("offers", [] {
-        nlohmann::json j;
-        // On the layer, its button drawn in the window.
-        j["double_coins_badge"] = s_layer && s_layer->isDoubleCoinsOfferShown() &&
-                                  buttonOnScreen(s_layer->getDoubleCoinsNode(), "btnAdsDoubleCoins");
-        j["coin_offer"] =
-            s_layer && s_layer->isCoinOfferShown() && buttonOnScreen(s_layer->getCoinNode(), "btnAdsCoin");
-        return j;
-    });
-    return true;
-}();
 }  // namespace
+
+// What the script driver's dump shows of it (the HUD's panel registry hands it on).
+nlohmann::json AdsAnimation::dumpSection() {
+    nlohmann::json j;
+    // On the layer, its button drawn in the window.
+    j["double_coins_badge"] = s_layer && s_layer->isDoubleCoinsOfferShown() &&
+                              buttonOnScreen(s_layer->getDoubleCoinsNode(), "btnAdsDoubleCoins");
+    j["coin_offer"] = s_layer && s_layer->isCoinOfferShown() && buttonOnScreen(s_layer->getCoinNode(), "btnAdsCoin");
+    return j;
+}
 
 AdsAnimation* AdsAnimation::sharedManager() {
     if (!s_layer) {

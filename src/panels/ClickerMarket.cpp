@@ -1,7 +1,9 @@
 #include "panels/ClickerMarket.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
+#include "battle/PanelRegistry.h"
 #include "data/AchievementData.h"
 #include "data/AssetPaths.h"
 #include "data/HeroData.h"
@@ -14,16 +16,11 @@
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
 #include "engine/Menu.h"
-#include "engine/ScriptHooks.h"
 #include "engine/UserDefault.h"
 #include "game/GameApp.h"
-#include "panels/ArtifactList.h"
 #include "panels/Goal.h"
 #include "panels/HeroList.h"
-#include "panels/HeroSoulPanel.h"
-#include "panels/InAppPurchase.h"
 #include "panels/SkillButton.h"
-#include "panels/SkillList.h"
 #include "panels/StorePanel.h"
 
 using namespace engine;
@@ -33,22 +30,8 @@ namespace {
 ClickerMarket* s_market = nullptr;
 constexpr int kSlideActionTag = 0x5d1de;
 
-struct Tab {
-    const char* image;
-    int panelId;
-    const char* caption;
-};
 const Color4B kCaptionColor = Color4B::WHITE;
 const Color4B kSelectedCaptionColor(255, 246, 160, 255);
-
-// Left to right.
-constexpr Tab kTabs[] = {
-    {"btn-quest", ClickerMarket::kHeroSoulPanel, "SOULS"},
-    {"btn-skill", ClickerMarket::kSkillList, "SKILLS"},
-    {"btn-hero", ClickerMarket::kHeroList, "HEROES"},
-    {"btn-souls", ClickerMarket::kArtifactList, "ARTIFACTS"},
-    {"btn-ruby-skill", ClickerMarket::kInAppPurchase, "STORE"},
-};
 
 // The active tutorial goal, -1 when none.
 int currentGoal() {
@@ -67,17 +50,15 @@ int readMana(const std::string& text) {
     return std::stoi(digits);
 }
 
-const bool s_marketDump = [] {
-    ScriptHooks::addDumpSection("market", [] {
-        nlohmann::json j;
-        j["open_panel"] = s_market ? s_market->getOpenPanel() : -2;
-        j["selected_tab"] = s_market ? s_market->getSelectedTab() : -2;
-        return j;
-    });
-    return true;
-}();
-
 }  // namespace
+
+// What the script driver's dump shows of it (the HUD's panel registry hands it on).
+nlohmann::json ClickerMarket::dumpSection() {
+    nlohmann::json j;
+    j["open_panel"] = s_market ? s_market->getOpenPanel() : -2;
+    j["selected_tab"] = s_market ? s_market->getSelectedTab() : -2;
+    return j;
+}
 
 ClickerMarket* ClickerMarket::sharedManager() {
     if (!s_market) {
@@ -118,10 +99,11 @@ bool ClickerMarket::init() {
     openPanel = -2;
     if (GameApp* app = GameApp::sharedApplication()) setContentSize(app->windowSize);
 
-    for (const Tab& tab : kTabs) {
-        normalImages.push_back(AssetPaths::ScoreBarButton + tab.image + ".png");
-        selectedImages.push_back(AssetPaths::ScoreBarButton + tab.image + "-selected.png");
-        panelIds.push_back(tab.panelId);
+    for (const PanelRow& row : PanelRegistry::rows()) {
+        if (!row.tabImage) continue;
+        normalImages.push_back(AssetPaths::ScoreBarButton + row.tabImage + ".png");
+        selectedImages.push_back(AssetPaths::ScoreBarButton + row.tabImage + "-selected.png");
+        panelIds.push_back(row.id);
     }
 
     loadNodePanel();
@@ -245,26 +227,13 @@ void ClickerMarket::loadSeeAllAlert() {
 }
 
 std::string ClickerMarket::getTabCaption(int id) {
-    for (const Tab& tab : kTabs)
-        if (tab.panelId == id) return tab.caption;
-    return "";
+    const PanelRow* row = PanelRegistry::find(id);
+    return row && row->tabImage ? row->tabCaption : "";
 }
 
 StorePanel* ClickerMarket::createTabPanel(int id) {
-    switch (id) {
-        case kHeroList:
-            return HeroList::create();
-        case kHeroSoulPanel:
-            return HeroSoulPanel::create();
-        case kSkillList:
-            return SkillList::create();
-        case kArtifactList:
-            return ArtifactList::create();
-        case kInAppPurchase:
-            return InAppPurchase::create();
-        default:
-            return nullptr;
-    }
+    const PanelRow* row = PanelRegistry::find(id);
+    return row && row->tabImage ? row->create() : nullptr;
 }
 
 // --- tabs and the sliding panel

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "battle/ZoneHud.h"
 #include "data/AssetPaths.h"
@@ -11,7 +12,6 @@
 #include "data/SaveTransaction.h"
 #include "data/StoredValues.h"
 #include "engine/Actions.h"
-#include "engine/ScriptHooks.h"
 #include "engine/UserDefault.h"
 #include "game/GameApp.h"
 
@@ -24,21 +24,19 @@ engine::Node* hud() {
     return app ? static_cast<engine::Node*>(app->hudLayer) : nullptr;
 }
 
-const bool s_goalDump = [] {
-    engine::ScriptHooks::addDumpSection("goal", [] {
-        const int index = engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::GoalTutorialIndex, 0);
-        // The message the player sees: drawn in the window, not merely set.
-        GoalTutorial* tutorial = s_goal ? s_goal->getTutorial() : nullptr;
-        const engine::Label* message = tutorial ? tutorial->getMessage() : nullptr;
-        const bool shown = message && message->isShownOnScreen();
-        return nlohmann::json{{"current", s_goal ? s_goal->getCurrentGoal() : -1},
-                              {"index", index},
-                              {"message", shown ? message->getString() : ""}};
-    });
-    return true;
-}();
-
 }  // namespace
+
+// What the script driver's dump shows of it (the HUD's panel registry hands it on).
+nlohmann::json Goal::dumpSection() {
+    const int index = engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::GoalTutorialIndex, 0);
+    // The message the player sees: drawn in the window, not merely set.
+    GoalTutorial* tutorial = s_goal ? s_goal->getTutorial() : nullptr;
+    const engine::Label* message = tutorial ? tutorial->getMessage() : nullptr;
+    const bool shown = message && message->isShownOnScreen();
+    return nlohmann::json{{"current", s_goal ? s_goal->getCurrentGoal() : -1},
+                          {"index", index},
+                          {"message", shown ? message->getString() : ""}};
+}
 
 Goal* Goal::create() {
     auto* goal = new Goal();
@@ -64,16 +62,7 @@ Goal::~Goal() {
 
 Goal* Goal::sharedManager() { return s_goal; }
 
-const char* Goal::messageOf(int goalId) {
-    switch (goalId) {
-        case goal::kTapOnScreen:
-            return "Tap On Screen";
-        case goal::kHeroTapDamage:
-            return "Go To Hero Page and update tap damage";
-        default:
-            return "";
-    }
-}
+const char* Goal::messageOf(int goalId) { return GoalTutorial::messageOf(goalId); }
 
 void Goal::finAllGoal() {
     goalChain = {goal::kTapOnScreen, goal::kHeroTapDamage};
@@ -120,8 +109,7 @@ void Goal::loadGoalTutorial() {
             if (!tutorial) return;
             layer->addChild(tutorial.get(), 1);
         }
-        displayedGoal = 0;
-        tutorial->goalFullStep();
+        displayedGoal = tutorial->goalFullStep(currentGoal);
     } else if (held) {
         tutorial->selfRemoveAnimation();
     }

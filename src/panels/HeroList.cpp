@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <tuple>
 
 #include "battle/SpineObject.h"
-#include "battle/ZoneHud.h"
 #include "data/AchievementData.h"
 #include "data/ArtifactData.h"
 #include "data/AssetPaths.h"
@@ -19,12 +19,12 @@
 #include "data/StoredValues.h"
 #include "engine/AudioEngine.h"
 #include "engine/Menu.h"
-#include "engine/ScriptHooks.h"
 #include "engine/UserDefault.h"
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/ClickerMarket.h"
 #include "panels/Goal.h"
+#include "panels/PanelIds.h"
 #include "panels/ScrollableButton.h"
 
 using namespace engine;
@@ -46,22 +46,6 @@ nlohmann::json valueJson(const BigNumber& value) {
     for (const std::string& element : value) array.push_back(element);
     return array;
 }
-
-const bool s_heroesDump = [] {
-    ScriptHooks::addDumpSection("heroes", [] {
-        nlohmann::json list = nlohmann::json::array();
-        GameApp* app = GameApp::sharedApplication();
-        if (!app) return list;
-        for (const HeroData* hero : app->heroList) {
-            if (!hero || !hero->myHero) continue;
-            list.push_back({{"hero_id", hero->myHero->heroId},
-                            {"level", hero->myHero->myHeroLevel},
-                            {"dps", valueJson(hero->getDPS())}});
-        }
-        return list;
-    });
-    return true;
-}();
 
 // Bumped by every level purchase, also one made without the panel (tools, the bot).
 unsigned s_purchaseGeneration = 0;
@@ -87,6 +71,20 @@ const std::string& levelUpSelectedImage() {
 }
 
 }  // namespace
+
+// What the script driver's dump shows of it (the HUD's panel registry hands it on).
+nlohmann::json HeroList::dumpSection() {
+    nlohmann::json list = nlohmann::json::array();
+    GameApp* app = GameApp::sharedApplication();
+    if (!app) return list;
+    for (const HeroData* hero : app->heroList) {
+        if (!hero || !hero->myHero) continue;
+        list.push_back({{"hero_id", hero->myHero->heroId},
+                        {"level", hero->myHero->myHeroLevel},
+                        {"dps", valueJson(hero->getDPS())}});
+    }
+    return list;
+}
 
 HeroList* HeroList::create() {
     auto* panel = new HeroList();
@@ -652,7 +650,7 @@ void HeroList::loadHeroUpgradeList(int index) {
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i] && list[i]->myHero && list[i]->myHero->heroId == heroId) {
             application->selectedHeroIndex = int(i);
-            panelRequested().emit(ZoneHud::kHeroUpgradePanel);
+            panelRequested().emit(PanelId::kHeroUpgrade);
             return;
         }
     }

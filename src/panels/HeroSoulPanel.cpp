@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
-#include "battle/ZoneHud.h"
 #include "battle/ZoneNode.h"
 #include "data/AchievementData.h"
 #include "data/AssetPaths.h"
@@ -18,12 +18,12 @@
 #include "engine/AudioEngine.h"
 #include "engine/Menu.h"
 #include "engine/ProgressTimer.h"
-#include "engine/ScriptHooks.h"
 #include "engine/UserDefault.h"
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AlertView.h"
 #include "panels/ClickerMarket.h"
+#include "panels/PanelIds.h"
 #include "panels/ScrollableButton.h"
 
 using namespace engine;
@@ -60,20 +60,18 @@ ZoneNode* battle() {
     return app ? app->battleNode : nullptr;
 }
 
-const bool s_prestigeDump = [] {
-    ScriptHooks::addDumpSection("prestige", [] {
-        // A dump reads the stock as the tab would show it today; the refill
-        // itself is written only when the game opens the tab or buys a deal.
-        return nlohmann::json{{"points_offered", valueJson(HeroSoulPanel::currentPrestigePoints())},
-                              {"stock",
-                               {{"auto_tapper", HeroSoulPanel::dealStockToday(HeroSoulPanel::kAutoTapper)},
-                                {"gold_bag", HeroSoulPanel::dealStockToday(HeroSoulPanel::kGoldBag)},
-                                {"magnet", HeroSoulPanel::dealStockToday(HeroSoulPanel::kMagnet)}}}};
-    });
-    return true;
-}();
-
 }  // namespace
+
+// What the script driver's dump shows of it (the HUD's panel registry hands it on).
+nlohmann::json HeroSoulPanel::dumpSection() {
+    // A dump reads the stock as the tab would show it today; the refill
+    // itself is written only when the game opens the tab or buys a deal.
+    return nlohmann::json{{"points_offered", valueJson(HeroSoulPanel::currentPrestigePoints())},
+                          {"stock",
+                           {{"auto_tapper", HeroSoulPanel::dealStockToday(HeroSoulPanel::kAutoTapper)},
+                            {"gold_bag", HeroSoulPanel::dealStockToday(HeroSoulPanel::kGoldBag)},
+                            {"magnet", HeroSoulPanel::dealStockToday(HeroSoulPanel::kMagnet)}}}};
+}
 
 // ---------------------------------------------------------------- rules
 
@@ -621,7 +619,7 @@ void HeroSoulPanel::resetFinal() {
 
 void HeroSoulPanel::seeAllCallBack(Ref*) {
     AudioEngine::getInstance()->playEffect(AssetPaths::Sound + "click.mp3");
-    StorePanel::panelRequested().emit(ZoneHud::kAchievementPanel);
+    StorePanel::panelRequested().emit(PanelId::kAchievement);
 }
 
 void HeroSoulPanel::alertViewCallBack(int tag, int buttonIndex) {

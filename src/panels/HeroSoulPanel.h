@@ -8,6 +8,7 @@
 // The rules themselves (the reset, a deal, the daily stock) need no open
 // panel, so the autoplay bot and the tests use the same ones the buttons do.
 // Each lands whole or not at all.
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/Label.h"
@@ -29,6 +30,8 @@ public:
     enum AlertTag { kResetAlert = 1, kAutoTapperAlert, kGoldBagAlert, kMagnetAlert, kOutOfStockAlert, kCantResetAlert };
 
     static HeroSoulPanel* create();
+    // Its section of the script driver's dump.
+    static nlohmann::json dumpSection();
     bool init() override;
 
     void loadData();

@@ -11,7 +11,6 @@
 #include "data/StoredValues.h"
 #include "data/TextParse.h"
 #include "engine/Menu.h"
-#include "engine/ScriptHooks.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "game/GameApp.h"
@@ -29,18 +28,17 @@ OfflineEarning* s_panel = nullptr;
 
 BigNumber zero() { return CC::getNewVector("0"); }
 
-const bool s_offlineDump = [] {
-    engine::ScriptHooks::addDumpSection("offline", [] {
-        nlohmann::json j;
-        OfflineEarning* panel = OfflineEarning::existingPanel();
-        const bool shown = panel && panel->isShownOnScreen() && !panel->isPaid();
-        j["shown"] = shown;
-        j["total"] = nlohmann::json(shown ? panel->getTotal() : OfflineEarning::storedPendingTotal());
-        return j;
-    });
-    return true;
-}();
 }  // namespace
+
+// What the script driver's dump shows of it (the HUD's panel registry hands it on).
+nlohmann::json OfflineEarning::dumpSection() {
+    nlohmann::json j;
+    OfflineEarning* panel = OfflineEarning::existingPanel();
+    const bool shown = panel && panel->isShownOnScreen() && !panel->isPaid();
+    j["shown"] = shown;
+    j["total"] = nlohmann::json(shown ? panel->getTotal() : OfflineEarning::storedPendingTotal());
+    return j;
+}
 
 OfflineEarning* OfflineEarning::sharedManager() {
     if (!s_panel) {

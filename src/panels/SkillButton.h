@@ -9,6 +9,7 @@
 //   idle      both stamps 0              idle image, no labels, no tick
 //   running   time left >= 0             selected image, time label
 //   cooling   time over, cooldown >= 0   selected image, cooldown label
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/Label.h"
@@ -26,6 +27,8 @@ public:
     // index: the skill's position in GameApp's skill list; nothing when there
     // is no such skill or the catalogue no longer has it.
     static SkillButton* create(int index);
+    // Its section of the script driver's dump.
+    static nlohmann::json dumpSection();
     bool init(int index);
     const char* getKind() const override { return "SkillButton"; }
 

@@ -46,7 +46,7 @@ public:
     // countdown, hit-point bar) on a short screen.
     static float panelHeight();
 
-    // A panel asks for another panel by id (the ids of ZoneHud::loadStorePanel);
+    // A panel asks for another panel by id (panels/PanelIds.h);
     // the HUD that shows panels listens.
     static engine::Signal<int>& panelRequested();
 

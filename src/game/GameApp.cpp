@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
-#include "app/IntroScene.h"
 #include "data/AchievementData.h"
 #include "data/ArtifactData.h"
 #include "data/AssetPaths.h"
@@ -39,16 +39,6 @@
 #include "ui/Widgets.h"
 
 GameApp* GameApp::s_sharedApplication = nullptr;
-
-// The engine creates the game through this factory (window and script driver alike).
-[[maybe_unused]] static const bool s_registered = [] {
-    engine::Application::registerFactory([] {
-        // Without $TB_ASSETS the game reads the assets of the build it came from.
-        engine::FileUtils::setBuiltAssetsPath(TB_BUILD_ASSETS);
-        return new GameApp();
-    });
-    return true;
-}();
 
 namespace {
 
@@ -109,7 +99,7 @@ long long componentValue(const std::string& component) {
 
 }  // namespace
 
-GameApp::GameApp() = default;
+GameApp::GameApp(FirstScene firstScene) : firstScene_(std::move(firstScene)) {}
 
 GameApp::~GameApp() {
     if (GameData::current() == &data_) GameData::setCurrent(nullptr);
@@ -166,7 +156,7 @@ bool GameApp::applicationDidFinishLaunching() {
     // A catalogue that cannot work would play "zone 0" and save progress
     // computed from it: the game does not start (the reason is on stderr).
     if (!catalogueProblem.empty()) return false;
-    director->runWithScene(IntroScene::createScene());
+    if (firstScene_) director->runWithScene(firstScene_());
     return true;
 }
 
