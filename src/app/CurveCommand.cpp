@@ -216,6 +216,11 @@ int runCurve(const std::vector<std::string>& args) {
         std::cerr << "tapbattle curve: " << error << "\n";
         return 1;
     }
+    // Said as --screenshot says it; on stderr when stdout carries the table,
+    // so the table stays a clean CSV.
+    std::ostream& said = table ? std::cerr : std::cout;
+    if (!csv.empty()) said << "wrote " << csv << " (" << rows.size() << " zones)\n";
+    if (!png.empty()) said << "wrote " << png << " (zones " << first << " to " << last << ")\n";
     return 0;
 }
 
