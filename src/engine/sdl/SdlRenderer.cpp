@@ -277,12 +277,14 @@ const SdlRenderer::Image& SdlRenderer::image(std::string_view path) {
     return _images.emplace(std::move(key), img).first->second;
 }
 
-TTF_Font* SdlRenderer::font(std::string_view path, int pixelSize, bool bold) {
-    std::string key = std::string(path) + '|' + std::to_string(pixelSize) + (bold ? "|b" : "");
+TTF_Font* SdlRenderer::font(std::string_view path, int pixelSize, bool bold, int outline) {
+    std::string key = std::string(path) + '|' + std::to_string(pixelSize) + (bold ? "|b" : "") +
+                      (outline > 0 ? "|o" + std::to_string(outline) : "");
     auto it = _fonts.find(key);
     if (it != _fonts.end()) return it->second;
     TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(std::string(path).c_str(), pixelSize);
     if (f && bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    if (f && outline > 0) TTF_SetFontOutline(f, outline);
     if (!f && std::find(_reported.begin(), _reported.end(), key) == _reported.end()) {
         _reported.push_back(key);
         std::fprintf(stderr, "tapbattle: cannot open font '%s': %s\n", std::string(path).c_str(),
@@ -403,9 +405,24 @@ void SdlRenderer::drawQuad(const QuadCommand& q) {
 
 void SdlRenderer::drawText(const TextCommand& t) {
     if (t.text.empty() || t.color.a == 0) return;
+    // Under the fill: the shadow, then the outline ring, so both read as the
+    // text's own edge whatever lies behind it.
+    const int outline = int(std::lround(t.outlineSize));
+    if (t.shadow && t.shadowColor.a > 0)
+        drawTextLayer(t, t.shadowColor, outline > 0 && t.outlineColor.a > 0 ? outline : 0, t.shadowOffset.width,
+                      t.shadowOffset.height);
+    if (outline > 0 && t.outlineColor.a > 0) drawTextLayer(t, t.outlineColor, outline, 0, 0);
+    drawTextLayer(t, t.color, 0, 0, 0);
+}
+
+void SdlRenderer::drawTextLayer(const TextCommand& t, Color4B colour4, int outline, float dx, float dy) {
     const int px = std::max(1, int(std::lround(t.fontSize)));
     TTF_Font* f = font(t.fontFile, px, t.bold);
     if (!f) return;
+    TTF_Font* drawn = outline > 0 ? font(t.fontFile, px, t.bold, outline) : f;
+    if (!drawn) return;
+    // Lines break and align by the plain glyphs; an outlined line is the same
+    // line grown by the ring on every side.
     const std::vector<std::string> lines = wrapLines(f, t.text, t.wrapWidth);
     const float lineSkip = float(TTF_FontLineSkip(f));
     const float total = lineSkip * float(lines.size());
@@ -414,25 +431,27 @@ void SdlRenderer::drawText(const TextCommand& t) {
     if (t.vAlign == TextVAlignment::CENTER) top = (t.box.height + total) / 2;
     else if (t.vAlign == TextVAlignment::BOTTOM) top = total;
 
-    const Color3B colour(t.color.r, t.color.g, t.color.b);
+    const Color3B colour(colour4.r, colour4.g, colour4.b);
     const std::string prefix = std::string(t.fontFile) + '|' + std::to_string(px) + (t.bold ? "|b|" : "||") +
+                               std::to_string(outline) + '|' +
                                std::to_string(uint32_t(colour.r) << 16 | uint32_t(colour.g) << 8 | colour.b) + '|';
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         const float lineTop = top - float(i) * lineSkip;
         if (line.empty()) continue;
-        TextLine* tl = textLine(f, prefix + line, line, colour);
+        TextLine* tl = textLine(drawn, prefix + line, line, colour);
         if (!tl) continue;
+        const float plainWidth = float(tl->width - 2 * outline);
         float x = 0;
-        if (t.hAlign == TextHAlignment::CENTER) x = (t.box.width - tl->width) / 2;
-        else if (t.hAlign == TextHAlignment::RIGHT) x = t.box.width - tl->width;
+        if (t.hAlign == TextHAlignment::CENTER) x = (t.box.width - plainWidth) / 2;
+        else if (t.hAlign == TextHAlignment::RIGHT) x = t.box.width - plainWidth;
         // The line's texture is one font height tall, its top on the line's top.
         AffineTransform local = AffineTransform::IDENTITY;
-        local.tx = x;
-        local.ty = lineTop - tl->height;
+        local.tx = x - float(outline) + dx;
+        local.ty = lineTop + float(outline) - float(tl->height) + dy;
         drawTexture(tl->texture, tl->pixels, tl->width, tl->height, Rect(0, 0, float(tl->width), float(tl->height)),
                     Size(float(tl->width), float(tl->height)), local.then(t.transform),
-                    Color4B(255, 255, 255, t.color.a), false, false, false);
+                    Color4B(255, 255, 255, colour4.a), false, false, false);
     }
 }
 

@@ -74,7 +74,11 @@ private:
         unsigned long long lastFrame = 0;
     };
     const Image& image(std::string_view path);
-    TTF_Font* font(std::string_view path, int pixelSize, bool bold);
+    // outline > 0: the font renders each glyph grown by that many pixels (its outline ring).
+    TTF_Font* font(std::string_view path, int pixelSize, bool bold, int outline = 0);
+    // One layer of a text command: every line in one colour, moved by (dx, dy)
+    // local units, its glyphs grown by `outline` pixels.
+    void drawTextLayer(const TextCommand& t, Color4B colour, int outline, float dx, float dy);
     TextLine* textLine(TTF_Font* font, const std::string& key, const std::string& line, const Color3B& colour);
     // Draws a texture region onto the local rectangle (0,0)-(size) mapped by `toWorld`.
     void drawTexture(SDL_Texture* texture, SDL_Surface* pixels, int texW, int texH, const Rect& source,
