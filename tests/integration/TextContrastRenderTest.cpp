@@ -16,9 +16,13 @@
 
 #include "GameFixture.h"
 #include "RenderCheck.h"
+#include "data/AssetPaths.h"
 #include "data/DBZone.h"
 #include "data/ResourceIds.h"
 #include "engine/Label.h"
+#include "panels/AdsWaitPanel.h"
+#include "panels/AdsZonePanel.h"
+#include "panels/AlertView.h"
 #include "ui/Widgets.h"
 
 namespace {
@@ -41,6 +45,8 @@ double luminance(double r, double g, double b) {
 double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
 // Texts not measured, each for a reason:
+// - texts behind a window or an alert, which dims them on purpose: the window
+//   alone is measured then, and they on their own screens;
 // - the floating damage numbers: feedback that rises and fades within a second
 //   of a tap, red and white in turn over the fight; the hit-point bar carries
 //   the amount that matters.
@@ -155,28 +161,45 @@ protected:
 
     // Every readable text on screen reaches its ratio; `mustShow` names texts
     // (by their start) that have to be among those measured.
-    void expectReadable(const std::string& screen, const std::vector<std::string>& mustShow = {}) {
+    // `window`: only the texts of that window or alert, drawn over a dimmed screen.
+    void expectReadable(const std::string& screen, const std::vector<std::string>& mustShow = {},
+                        engine::Node* window = nullptr) {
         SCOPED_TRACE(screen);
         const render::Picture with = render::capture();
         ASSERT_TRUE(with.ok()) << with.error;
         std::vector<engine::Label*> labels;
-        collectLabels(runningScene(), decorativeTexts(battle()), labels);
+        collectLabels(window ? window : runningScene(), decorativeTexts(battle()), labels);
         std::vector<std::string> seen;
+        bool unreadable = false;
         for (engine::Label* label : labels) {
             Reading r;
             if (!measure(label, with, r)) continue;
             seen.push_back(label->getString());
+            unreadable |= r.ratio < r.needed;
             EXPECT_GE(r.ratio, r.needed) << r.what << " reads at " << r.ratio << ":1 against "
                                          << (r.onOutline ? "its outline" : "what is behind it") << ", needs "
                                          << r.needed << ":1";
         }
-        for (const std::string& text : mustShow)
-            EXPECT_TRUE(
-                std::any_of(seen.begin(), seen.end(), [&](const std::string& s) { return s.rfind(text, 0) == 0; }))
-                << "\"" << text << "\" was not on screen to measure";
-        if (HasFailure()) with.saveForFailure("contrast-" + screen + "-" + windowName({GetParam(), 0}));
+        for (const std::string& text : mustShow) {
+            const bool shown =
+                std::any_of(seen.begin(), seen.end(), [&](const std::string& s) { return s.rfind(text, 0) == 0; });
+            unreadable |= !shown;
+            EXPECT_TRUE(shown) << "\"" << text << "\" was not on screen to measure";
+        }
+        if (unreadable) with.saveForFailure("contrast-" + screen + "-" + windowName({GetParam(), 0}));
     }
     void setCoins(const std::string& amount) { gamefixture::setStoredAmount(resource::kCoins, amount); }
+    // A tap at the centre of the topmost visible node of that name (inside
+    // the visible node `within` when one is named), as the player taps.
+    void tapNamed(const std::string& name, const std::string& within = "") {
+        engine::Node* root = within.empty() ? runningScene() : render::findVisible(runningScene(), within);
+        ASSERT_NE(root, nullptr) << within;
+        engine::Node* node = render::findVisible(root, name);
+        ASSERT_NE(node, nullptr) << name;
+        const engine::Rect box = render::screenBox(node);
+        gamefixture::tapAt(engine::Vec2(box.getMidX(), box.getMidY()), 0);
+        advance(0.5);
+    }
 };
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, TextContrastRenderTest,
@@ -229,4 +252,61 @@ TEST_P(TextContrastRenderTest, EveryTabsPanelReads) {
         openTab(tab.id);
         expectReadable(tab.name, tab.texts);
     }
+}
+
+// The windows over the market and the battle, and an alert over everything.
+TEST_P(TextContrastRenderTest, EveryWindowAndAlertReads) {
+    restartWith([] { DBZone::updateZoneData(2); });
+    setCoins("5000");
+    openTab(ClickerMarket::kHeroList);
+    // Two levels unlock the hero's first upgrade, which shows its BUY.
+    tapNamed("btnLevelUp", "heroRow1001");
+    tapNamed("btnLevelUp", "heroRow1001");
+    tapNamed("heroPortrait", "heroRow1001");
+    expectReadable("hero-upgrades", {"BUY"});
+    // A touch outside the window (above it) closes it.
+    gamefixture::tapAt(engine::Vec2(float(windowWidth) / 2, float(windowHeight) - 20), 0);
+    advance(0.5);
+
+    openTab(ClickerMarket::kHeroSoulPanel);
+    tapNamed("btnSeeAll");
+    expectReadable("achievements");
+    tapNamed("btnCross");
+
+    AdsWaitPanel* wait = AdsWaitPanel::create();
+    ASSERT_NE(wait, nullptr);
+    game()->hudLayer->addChild(wait, 100);
+    advance(0.3);
+    expectReadable("wait-for-ads", {"Wait for ads to load"}, wait);
+    wait->removeFromParent();
+
+    market()->crossCallBack(nullptr);
+    advance(0.5);
+    AdsZonePanel* offer = AdsZonePanel::create(AdsZonePanel::kCoinsOffer);
+    ASSERT_NE(offer, nullptr);
+    game()->hudLayer->addChild(offer, 10);
+    advance(0.3);
+    expectReadable("coin-offer", {}, offer);
+    offer->removeFromParent();
+
+    AlertView* alert =
+        AlertView::create("Can't Purchase!", "You do not have enough resource to buy this item.", nullptr);
+    ASSERT_NE(alert, nullptr);
+    alert->addButtonWithTitle("BUY");
+    alert->addButtonWithTitle("LATER");
+    alert->show();
+    advance(0.3);
+    expectReadable("alert", {"Can't Purchase!", "LATER"}, alert);
+}
+
+TEST_P(TextContrastRenderTest, TheOfflineEarningsPanelReads) {
+    restartWith([] {});
+    Resources::sharedManager()->addResource(resource::kDps, ClickerCalculation::getValueForText("1000"));
+    engine::UserDefault::getInstance()->setInteger64ForKey(SettingsKeys::LastTimePlay, int64_t(GameApp::getTime()));
+    wall(3600);
+    relaunch();
+    advance(1);
+    engine::Node* panel = render::findVisible(runningScene(), "OfflineEarning");
+    ASSERT_NE(panel, nullptr) << "no offline earnings after an hour away";
+    expectReadable("offline-earnings", {}, panel);
 }
