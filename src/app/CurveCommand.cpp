@@ -31,8 +31,8 @@ namespace {
 // The path names what stdout is already writing to (/dev/stdout, a
 // redirection's file): words about the run would land in the data.
 bool isStdout(const std::string& path) {
-    struct stat file {
-    }, out{};
+    struct stat file = {};
+    struct stat out = {};
     return !path.empty() && ::stat(path.c_str(), &file) == 0 && ::fstat(1, &out) == 0 && file.st_dev == out.st_dev &&
            file.st_ino == out.st_ino;
 }
