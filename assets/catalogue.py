@@ -11,47 +11,43 @@ The economy. A level costs 1.07 times the one before and brings 1.07 times
 the contribution, so levelling keeps a hero's damage per coin; a hero's first
 level is the best buy there is (about sixteen times a later level per coin).
 
-The tapping hero carries the first minutes: its cheap upgrades at levels 2 to
-50 double the tap damage three times, then add a half and a quarter twice.
-Its first level costs 100 coins (a price of 150 charged at two digits), which
-a minute of tapping from a fresh start pays, so the tutorial's level-up comes
-while the player is still in the first zones. Its DPS base cannot fall with
-the price: up to level 10 the tapping hero brings exactly its level, and level
-11 brings the base times 1.07^10, so a base under 6 would take tap damage away
-at level 11. Its upgrades cost one and a half times the hero's price and add
-less from level 10 on, so a tap level and its upgrades stay on a par, per
-coin, with a DPS level at a brisk five taps a second (about 1.7 hits land a
-second, against the two DPS hits of a tick), and greedy buying keeps hiring
-and levelling the DPS heroes instead of pouring everything into taps. That
-matters because beyond level 500 a level is priced as a sum of 500-level
-chunks, growing linearly while the contribution still grows 7 % a level: a
-hero past 500 runs away with the game, and the cheapest heroes get there
-first.
+The tapping hero carries the first minutes. Its first level costs 80 coins,
+which the first zone pays, so the tutorial's level-up comes at once, and its
+first two upgrades (levels 2 and 4, +100 % each) cost a fifth and a half of
+its price: a player who never watches a video beats the zone-2 boss (260 hit
+points in 30 s) within a minute or two of reaching it and hires the first
+DPS hero inside two minutes. Its DPS base cannot fall with the price: up to
+level 10 the tapping hero brings exactly its level, and level 11 brings the
+base times 1.07^10, so a base under 6 would take tap damage away at level 11.
+Its later upgrades cost one and a half times its price, so taps stay on a
+par, per coin, with DPS levels at a brisk five taps a second and greedy
+buying keeps hiring and levelling the DPS heroes.
 
 DPS hero k brings 1.75^(k-1) DPS for 72 coins a DPS, the same damage per coin
 for every hero, so hiring the next hero keeps DPS in step with the zones (hit
-points 1.55 a zone) and the regular opponents of the 20s to 40s mostly fall
-at the first DPS tick. Once every hero is hired, only levels and upgrades are
-left: the time per zone rises and a wall comes around zone 60, where a boss
-takes several tries and the next zone ten minutes or more. A DPS hero's
-upgrades (levels 5, 10, 20, 35, 60, 100) raise the whole DPS row (103) by a
-percentage that falls with the hero's place (100 % for the first, about a
-fifth by the tenth, 5 % from the seventeenth): bought on a large row, a late
-hero's few per cent are worth a great deal, and they are what moves the run
-past the wall.
+points 1.55 a zone). A DPS hero's upgrades (levels 5, 10, 20, 35, 60, 100)
+raise the whole DPS row (103) by 50 % for the first hero, 0.845 times that
+for each hero after it, never under 5 %, at ten times the level's price times
+their place: a player who levels every hero to its upgrades multiplies the
+row many times over, so the percentages are modest and the prices high
+enough that the regular opponents of zones 31 to 50 fall at the first DPS
+tick about half the time and the first run meets its wall in the 60s past
+the first hour, with or without videos (the video offers' doubled coins and
+6,000-coin sums count most in the first minutes).
 
-The prices leave room for what a player earns beside the kills: the video
-offers over the battle keep coins doubled nearly all the time and pay a sum
-of coins every few minutes, which counts most in the first minutes. Each hero
-brings 1.75 times the one before, more than the hit points' 1.55 a zone, so a
-new hire still clears a run of zones at the first tick; the heroes run out
-near zone 60 and the first run slows into its wall past the first hour, so a
-second run, which passes zones at the pace of the fight's animations (about
-20 s a zone), gets there three times as fast.
+Past level 501 a level adds less damage per coin than the one before, and
+nothing from level 50,001 on (HeroData): the heroes' damage tops out within a
+run, and the long game climbs on the lifetime prestige points and the
+artifacts. A reset pays 1.3 times as much every five zones while hit points
+grow 1.145 times a zone from zone 141, so the points alone would hold every
+run near the one before; the damage and gold bonuses of the artifacts grow
+by ARTIFACT_BONUS_GROWTH a level (their other bonuses by a fixed step), up to
+level 60 and by a fixed step beyond, over 120 levels whose prices grow 1.6
+times a level, so each reset's points buy
+enough bonus for the next run to climb past the wall of the last.
 
-Measured with the autoplay bot by bench/balance.py (`tapbattle sim
---no-prestige`, 2 and 5 taps a second): see that script for the figures a
-first run must meet.
+Measured with the autoplay bot by bench/sweep.py (`scripts/sweep`): see its
+header for the targets and docs/sweep/index.html for the last report.
 """
 import json
 import sys
@@ -101,7 +97,7 @@ HEROES = [
 
 # The tapping hero: its price, the DPS base its levels above 10 grow from,
 # and its upgrades as (unlock level, tap damage percentage).
-TAP_PRICE = 150
+TAP_PRICE = 80
 TAP_DPS = 6
 TAP_UPGRADES = [(2, 100), (4, 100), (6, 100), (10, 50), (25, 25), (50, 25)]
 
@@ -113,13 +109,16 @@ PRICE_PER_DPS = 72
 # The upgrades of a DPS hero: unlock level, the percentage the first DPS hero
 # gets, and the resource it raises (103 DPS, 102 tap damage). Later heroes get
 # the percentage times UPGRADE_FALL^(k-1), never under UPGRADE_FLOOR.
-UPGRADES = [(5, 100, 103), (10, 100, 103), (20, 100, 103), (35, 100, 103), (60, 50, 103), (100, 50, 103)]
-UPGRADE_FALL = 0.83
+UPGRADES = [(5, 50, 103), (10, 50, 103), (20, 50, 103), (35, 50, 103), (60, 50, 103), (100, 50, 103)]
+UPGRADE_FALL = 0.845
 UPGRADE_FLOOR = 5
 # An upgrade costs this many times the level that unlocks it, times (1 + its
 # place); the tapping hero's by TAP_UPGRADE_PRICE instead.
-UPGRADE_PRICE = 3
+UPGRADE_PRICE = 10
 TAP_UPGRADE_PRICE = 1.5
+# The first upgrades of the tapping hero may cost less than TAP_UPGRADE_PRICE
+# (one factor per upgrade, in order; the rest at TAP_UPGRADE_PRICE).
+TAP_UPGRADE_PRICES = [0.2, 0.5]
 UPGRADE_NAMES = ["Sharpened Steel", "Lucky Charm", "Veteran Training", "Heroic Resolve", "Ancient Relic",
                  "Legendary Might"]
 
@@ -145,7 +144,9 @@ def hero_economy():
             plan = [(level, max(UPGRADE_FLOOR, int(round(pct * fall))), res) for level, pct, res in UPGRADES]
         ups = []
         for j, (level, pct, res) in enumerate(plan):
-            raw = hero["price"] * 1.07 ** level * (TAP_UPGRADE_PRICE if k == 0 else UPGRADE_PRICE) * (1 + j)
+            factor = (TAP_UPGRADE_PRICES[j] if j < len(TAP_UPGRADE_PRICES) else TAP_UPGRADE_PRICE) if k == 0 \
+                else UPGRADE_PRICE
+            raw = hero["price"] * 1.07 ** level * factor * (1 + j)
             cut = 10 ** max(len(str(int(raw))) - 4, 0)
             ups.append({"id": 5000 + k * 10 + j, "name": UPGRADE_NAMES[j], "level": level, "res": res,
                         "pct": pct, "price": int(round(raw / cut)) * cut})
@@ -264,14 +265,34 @@ ARTIFACTS = [
     ("Star Compass", [(325, 10, 10)]),
     ("Heart of the Mountain", [(321, 5, 5), (305, 5, 5), (311, 5, 5)]),
 ]
-ARTIFACT_LEVELS = 26  # rows 0..25: level L reads row L (icon stages change at 5, 10, 15, 20)
+ARTIFACT_LEVELS = 121  # rows 0..120: level L reads row L (icon stages change at 5, 10, 15, 20)
 # The upgrade from level L costs ARTIFACT_LEVEL_PRICE x ARTIFACT_LEVEL_GROWTH^(L-1)
 # prestige points (three digits). A reset pays 1.3 times as much every five
 # zones, so a run that reaches a few zones further buys about one more level of
 # each artifact: the first levels come with the first reset, the top ones
-# (millions) take the points of runs in the 200s.
+# (10^14 points) take the points of runs near zone 500.
 ARTIFACT_LEVEL_PRICE = 100
 ARTIFACT_LEVEL_GROWTH = 1.6
+# The damage, gold and prestige-point bonuses (a percentage of the value they
+# raise) grow by ARTIFACT_BONUS_GROWTH a level from ARTIFACT_BONUS_FROM on
+# instead of by a fixed step; timers, durations and discounts keep their step.
+ARTIFACT_BONUS_EFFECTS = {301, 302, 303, 305, 309, 311, 312, 315, 321, 322, 323, 324}
+# Past ARTIFACT_BONUS_TO they grow by the last level's step, so the levels up
+# there keep a use for the points of the longest games without running away.
+ARTIFACT_BONUS_GROWTH = 1.2
+ARTIFACT_BONUS_FROM = 1
+ARTIFACT_BONUS_TO = 60
+
+
+def artifact_number(eid, first, growth, level):
+    """The effect's number at an artifact level (1 on)."""
+    if eid in ARTIFACT_BONUS_EFFECTS and ARTIFACT_BONUS_GROWTH > 1 and level > ARTIFACT_BONUS_FROM:
+        base = first + growth * (ARTIFACT_BONUS_FROM - 1)
+        top = min(level, ARTIFACT_BONUS_TO)
+        value = base * ARTIFACT_BONUS_GROWTH ** (top - ARTIFACT_BONUS_FROM)
+        step = value - value / ARTIFACT_BONUS_GROWTH
+        return int(round(value + step * (level - top)))
+    return first + growth * (level - 1)
 
 # (title, text, kind, key, steps, rewards)
 ACHIEVEMENTS = [
@@ -316,12 +337,13 @@ def sql():
             out.append("INSERT INTO skill_level VALUES (%d,%d,%s,'0',%s,%s);" % (
                 level_id, sid, q(cost), q(effect), zeros(9)))
             level_id += 1
-    single_id = 1
+    # Level rows are numbered from 10001, clear of the ids tests give rows of their own.
+    single_id = 10001
     for order, (name, effects) in enumerate(ARTIFACTS, 1):
         aid = 6000 + order
         out.append("INSERT INTO artifact VALUES (%d,%s,%d,%d,%s);" % (aid, q(name), order, 1 + order % 3, zeros(9)))
         for level in range(ARTIFACT_LEVELS):
-            text = ";".join("%d,%d" % (eid, first + growth * (level - 1)) for eid, first, growth in effects) \
+            text = ";".join("%d,%d" % (eid, artifact_number(eid, first, growth, level)) for eid, first, growth in effects) \
                 if level > 0 else ";".join("%d,0" % eid for eid, _, _ in effects)
             price = three_digits(ARTIFACT_LEVEL_PRICE * ARTIFACT_LEVEL_GROWTH ** (level - 1))
             out.append("INSERT INTO artifact_single VALUES (%d,%d,%d,%s,%s,%s);" % (

@@ -8,6 +8,8 @@
 //                              actions, animations, drawing) of the battle with
 //                              the hero list raised and every hero's row shown
 //   BM_GameDrawHeroListUp      the drawing of that frame alone
+// Each also counts the heap allocations of a frame (allocs_per_frame; the
+// target for a drawn frame is under 20).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGame.h"
 #include "data/DBResourceInfo.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
@@ -171,11 +174,13 @@ void BM_FrameSoftware720x1280(benchmark::State& state) {
     }
     director->drawScene(canvas->renderer());  // load images and text once
     int frame = 0;
+    const long long before = benchgame::allocations.load();
     for (auto _ : state) {
         // The coin plate's amount changes every few frames, as in a fight.
         if (++frame % 6 == 0) counter->setString(std::to_string(1000 + frame / 6) + "K");
         director->drawScene(canvas->renderer());
     }
+    state.counters["allocs_per_frame"] = double(benchgame::allocations.load() - before) / double(state.iterations());
     engine::Director::reset();
 }
 BENCHMARK(BM_FrameSoftware720x1280)->Unit(benchmark::kMillisecond);
@@ -229,7 +234,9 @@ void BM_GameFrameHeroListUp(benchmark::State& state) {
     engine::Director* director = engine::Director::getInstance();
     director->setRenderer(g_canvas->renderer());
     director->mainLoop(1.0f / 60);
+    const long long before = benchgame::allocations.load();
     for (auto _ : state) director->mainLoop(1.0f / 60);
+    state.counters["allocs_per_frame"] = double(benchgame::allocations.load() - before) / double(state.iterations());
     director->setRenderer(nullptr);
 }
 BENCHMARK(BM_GameFrameHeroListUp)->Unit(benchmark::kMillisecond);
@@ -239,7 +246,9 @@ void BM_GameDrawHeroListUp(benchmark::State& state) {
     if (!launchGameWithHeroList(error)) return state.SkipWithError(error.c_str());
     engine::Director* director = engine::Director::getInstance();
     director->drawScene(g_canvas->renderer());
+    const long long before = benchgame::allocations.load();
     for (auto _ : state) director->drawScene(g_canvas->renderer());
+    state.counters["allocs_per_frame"] = double(benchgame::allocations.load() - before) / double(state.iterations());
 }
 BENCHMARK(BM_GameDrawHeroListUp)->Unit(benchmark::kMillisecond);
 

@@ -15,6 +15,7 @@ tb_packages=(
   python3-pil                     # the screenshots' contact sheet (scripts/contact-sheet.py)
   clang-format                    # the house style, checked by scripts/test
   ccache                          # a compiler cache shared by the builds of scripts/test
+  lld                             # a faster linker for the many programs of the build
 )
 tb_missing=()
 for p in "${tb_packages[@]}"; do

@@ -15,6 +15,7 @@
 #include "engine/EventDispatcher.h"
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
+#include "panels/AdsAnimation.h"
 #include "panels/ClickerMarket.h"
 #include "panels/Goal.h"
 #include "panels/HeroList.h"
@@ -118,9 +119,15 @@ int AutoPlayer::heroesHired() {
 void AutoPlayer::step(double now) {
     GameApp* app = GameApp::sharedApplication();
     ZoneNode* battle = app ? app->battleNode : nullptr;
+    // Zones pass while a video plays or a panel is up: they are seen first.
+    const bool started = battle && battle->isGameStarted();
+    if (started) watchBattle(battle, now);
+    if (now >= nextSample) {
+        nextSample = now + kSampleEvery;
+        sampled.push_back(sampleNow(now));
+    }
     if (tendRewards(now)) return;
-    if (!battle || !battle->isGameStarted()) return;
-    watchBattle(battle, now);
+    if (!started) return;
     if (mode == Mode::Fighting && marketIdle()) prestige.step(now, battle->getZoneId(), prestigeAllowed);
     switch (mode) {
         case Mode::Fighting:
@@ -184,6 +191,7 @@ void AutoPlayer::watchOpponent(ZoneNode* battle) {
 void AutoPlayer::watchCoins(double now) {
     if (now < nextCoinCheck) return;
     nextCoinCheck = now + 1.0;
+    if (firstHire < 0 && heroesHired() > 0) firstHire = now;
     Offer best;
     bool any = false;
     double log10TopPrice = -1;
@@ -199,6 +207,21 @@ void AutoPlayer::watchCoins(double now) {
         idleLongest = now - idleSince;
         idleLongestFrom = idleSince;
     }
+}
+
+AutoPlayer::Sample AutoPlayer::sampleNow(double now) const {
+    Resources* wallet = Resources::sharedManager();
+    Sample s;
+    s.time = now;
+    s.zone = zone;
+    s.run = run;
+    s.coins = log10Of(wallet->amountOfResource(resource::kCoins));
+    s.points = log10Of(wallet->amountOfResource(resource::kPrestige));
+    s.lifetime = log10Of(wallet->amountOfResource(resource::kLifetimePrestige));
+    const double bucks = log10Of(wallet->amountOfResource(resource::kBucks));
+    s.bucks = bucks < 0 ? 0 : std::llround(std::pow(10.0, std::min(bucks, 15.0)));
+    s.topLevel = heroMaxLevel();
+    return s;
 }
 
 int AutoPlayer::heroMaxLevel() {
@@ -252,7 +275,30 @@ void AutoPlayer::tapOpponent(ZoneNode* battle) {
     engine::Vec2 point(battle->getContentSize().width / 2, battle->getContentSize().height / 2);
     if (SpineObject* opponent = battle->getOpponent()) {
         const engine::Rect box = opponent->getWorldBoundingBox();
-        if (box.size.width > 0 && box.size.height > 0) point = engine::Vec2(box.getMidX(), box.getMidY());
+        if (box.size.width > 0 && box.size.height > 0) {
+            point = engine::Vec2(box.getMidX(), box.getMidY());
+            // The wandering coin may lie over the opponent: a player taps
+            // beside it, on the opponent, rather than into the offer.
+            AdsAnimation* offers = AdsAnimation::existingLayer();
+            engine::Node* coin =
+                offers && offers->isCoinOfferShown() ? findNamed(offers->getCoinNode(), "btnAdsCoin") : nullptr;
+            if (coin) {
+                const engine::Rect covered = coin->getWorldBoundingBox();
+                for (const auto& [fx, fy] : {std::pair{0.5f, 0.5f},
+                                             {0.2f, 0.2f},
+                                             {0.8f, 0.2f},
+                                             {0.2f, 0.8f},
+                                             {0.8f, 0.8f},
+                                             {0.5f, 0.1f},
+                                             {0.5f, 0.9f}}) {
+                    const engine::Vec2 p(box.getMinX() + box.size.width * fx, box.getMinY() + box.size.height * fy);
+                    if (!covered.containsPoint(p)) {
+                        point = p;
+                        break;
+                    }
+                }
+            }
+        }
     }
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     const int id = nextTouchId++;
@@ -300,6 +346,25 @@ AutoPlayer::Quote& AutoPlayer::quoteFor(int dataIndex, HeroData* hero) const {
             Quote::Upgrade up{int(u), kind, pct, CC::getValueForText(ups[u].upgradePrice), 0};
             up.log10Price = log10Of(up.price);
             q.forSale.push_back(std::move(up));
+        }
+        // The first locked upgrade, when one press of the selector reaches
+        // it: its levels are worth what they add and what they unlock.
+        for (size_t u = 0; u < ups.size(); ++u) {
+            if (HeroUpgradeList::getUpgradeState(hero, ups[u]) != HeroUpgradeList::UpgradeState::Locked) continue;
+            const int need = ups[u].unlockLevel - q.level;
+            int kind = 0;
+            std::string percent;
+            if (need <= 0 || need > 100 || !ups[u].getEffect(kind, percent) ||
+                (kind != resource::kTapDamage && kind != resource::kDps))
+                break;
+            const double pct = log10Of(CC::getNewVector(percent));
+            if (pct < 0) break;
+            q.unlockStep = need <= 1 ? 1 : need <= 10 ? 10 : need <= 25 ? 25 : 100;
+            q.log10UnlockGain = log10Of(CC::subtraction(hero->getDPSForSelectedLevel(q.level + q.unlockStep),
+                                                        hero->getDPSForSelectedLevel(q.level)));
+            q.locked = Quote::Upgrade{int(u), kind, pct, CC::getValueForText(ups[u].upgradePrice), 0};
+            q.locked.log10Price = log10Of(q.locked.price);
+            break;
         }
     }
     return q;
@@ -354,6 +419,24 @@ bool AutoPlayer::bestOffer(const HeroList* list, Offer& best, bool& anyAffordabl
         levelUp.affordable = affordable(priceOf(q, hero, 0));
         consider(levelUp);
         if (levelUp.hasGain()) levelOffers.push_back(levelUp);
+        if (q.unlockStep > 0 && q.log10UnlockGain >= 0) {
+            const Quote::Upgrade& u = q.locked;
+            const double row = u.kind == resource::kDps ? dpsRow : tapRow;
+            const int slot = q.unlockStep == 1 ? 0 : q.unlockStep == 10 ? 1 : q.unlockStep == 25 ? 2 : 3;
+            const BigNumber& levelsPrice = priceOf(q, hero, slot);
+            if (row >= 0) {
+                Offer bundle;
+                bundle.dataIndex = d;
+                bundle.amount = q.unlockStep;
+                bundle.forUnlock = true;
+                const double perHit = isTapping(hero) ? log10Tap : log10Two;
+                const double upPerHit = u.kind == resource::kDps ? log10Two : log10Tap;
+                bundle.log10Gain = log10Sum(q.log10UnlockGain + perHit, row + u.log10Percent - 2 + upPerHit);
+                bundle.log10Price = log10Sum(log10Of(levelsPrice), u.log10Price);
+                bundle.affordable = affordable(CC::addition(levelsPrice, u.price));
+                consider(bundle);
+            }
+        }
         for (const Quote::Upgrade& u : q.forSale) {
             const double row = u.kind == resource::kDps ? dpsRow : tapRow;
             if (row < 0) continue;
@@ -393,7 +476,7 @@ bool AutoPlayer::bestOffer(const HeroList* list, Offer& best, bool& anyAffordabl
             }
         }
     };
-    if (best.upgradeIndex < 0) {
+    if (best.upgradeIndex < 0 && !best.forUnlock) {
         largestStep(best);
         // When the coins cover the best offer's largest step a hundred times
         // over, presses are what is short, not coins: of the offers nearly

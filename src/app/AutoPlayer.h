@@ -20,6 +20,9 @@
 #include "app/AutoPlayerSkills.h"
 #include "numbers/BigNumber.h"
 
+namespace engine {
+class Node;
+}
 class ZoneNode;
 class HeroData;
 class HeroList;
@@ -43,12 +46,30 @@ public:
         int atFirstTick = 0;
     };
 
+    // The state of the game every `kSampleEvery` simulated seconds: zone, run,
+    // the unspent currencies (coins, prestige points as log10, -1 for none;
+    // bucks) and the highest hero level.
+    struct Sample {
+        double time = 0;
+        int zone = 0, run = 0;
+        double coins = -1, points = -1, lifetime = -1;
+        long long bucks = 0;
+        int topLevel = 0;
+    };
+    static constexpr double kSampleEvery = 300;
+
     explicit AutoPlayer(double tapsPerSecond);
 
     // Whether the bot may reset for prestige points (`sim --no-prestige` turns
     // it off to measure the first run alone).
     void setPrestigeAllowed(bool allowed) { prestigeAllowed = allowed; }
     bool isPrestigeAllowed() const { return prestigeAllowed; }
+    // A player who refuses the battle's video offers: the coin panel is
+    // cancelled, the offers over the battle are left alone (`sim --decline-offers`).
+    void setDeclineOffers(bool decline) { declineOffers = decline; }
+    bool isDecliningOffers() const { return declineOffers; }
+    // Points and slots left alone (`sim --no-artifacts`).
+    void setArtifactsAllowed(bool allowed) { prestige.setArtifactsAllowed(allowed); }
     // The bot's use of skills (`sim --no-skills` turns it off).
     AutoPlayerSkills& skills() { return skillPlayer; }
     const AutoPlayerSkills& skills() const { return skillPlayer; }
@@ -69,6 +90,9 @@ public:
     // The prestige loop's side of the bot (resets, artifacts, deals, rewards).
     const AutoPlayerPrestige& prestigeLoop() const { return prestige; }
     const std::vector<ZoneRow>& zoneRows() const { return rows; }
+    const std::vector<Sample>& samples() const { return sampled; }
+    // The sample of this moment.
+    Sample sampleNow(double now) const;
     // Per zone, of the first run.
     const std::map<int, TickKills>& firstTickKills() const { return tickKills; }
     // The longest stretch, in simulated seconds, in which the coins stayed above
@@ -76,6 +100,8 @@ public:
     // damage per coin), sampled once a second, and when it began.
     double idleCoinsLongest() const { return idleLongest; }
     double idleCoinsLongestFrom() const { return idleLongestFrom; }
+    // When the first DPS hero was hired (-1: not yet), seen once a second.
+    double firstHireAt() const { return firstHire; }
     // The highest level of any hero, the tapping hero included.
     static int heroMaxLevel();
     // DPS heroes with at least one level.
@@ -91,6 +117,8 @@ private:
     // Offline earnings, video offers, the store and their alerts, as a
     // cautious player takes them; true when that took this frame.
     bool tendRewards(double now);
+    // The visible node of that name at or below `root`.
+    static engine::Node* findNamed(engine::Node* root, const std::string& name);
     struct Rewards;
     std::shared_ptr<Rewards> rewards;  // made on first use
 
@@ -106,6 +134,9 @@ private:
         double log10Gain = kNoGain;
         bool hasGain() const { return log10Gain > kNoGain; }
         bool affordable = false;
+        // Levels bought for the upgrade they unlock: the gain and price
+        // count both, and the amount is the selector step that reaches it.
+        bool forUnlock = false;
         double ratio() const { return log10Gain - log10Price; }
     };
 
@@ -129,6 +160,11 @@ private:
             double log10Price;
         };
         std::vector<Upgrade> forSale;
+        // The next locked upgrade within one selector step: the step, what
+        // its levels add (log10 of the contribution) and the upgrade.
+        int unlockStep = 0;
+        double log10UnlockGain = -1;
+        Upgrade locked{-1, 0, 0, {}, 0};
     };
     Quote& quoteFor(int dataIndex, HeroData* hero) const;
     const BigNumber& priceOf(Quote& quote, HeroData* hero, int amountSlot) const;
@@ -144,6 +180,9 @@ private:
 
     double tapsPerSecond;
     bool prestigeAllowed = true;
+    bool declineOffers = false;
+    std::vector<Sample> sampled;
+    double nextSample = 0;
     AutoPlayerSkills skillPlayer;
     double tapCredit = 0;
     int nextTouchId = 1;
@@ -179,6 +218,7 @@ private:
     double nextCoinCheck = 0;
     double idleSince = -1;  // -1: the coins are not idle
     double idleLongest = 0, idleLongestFrom = 0;
+    double firstHire = -1;
     mutable std::vector<Quote> quotes;
     AutoPlayerPrestige prestige;
 };

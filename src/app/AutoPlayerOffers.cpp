@@ -1,13 +1,16 @@
 // The bot and the rewards of the battle screen, as a cautious player takes
 // them: the offline earnings at a start (doubled when a video is there within
 // a few seconds), the video offers over the battle when they show, the free
-// bucks of the store now and then, and coins for bucks only above a reserve.
-// It answers the alerts of these flows and no other; a video is sat through.
+// bucks of the store now and then, and coins for bucks only above a reserve
+// (the next artifact slot's price among it). It answers the alerts of these
+// flows and puts a refused purchase aside; a video is sat through. A player
+// who declines the offers cancels the coin panel and leaves the rest.
 #include <string>
 
 #include "app/AutoPlayer.h"
 #include "battle/ZoneHud.h"
 #include "battle/ZoneNode.h"
+#include "data/ArtifactData.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "engine/Director.h"
@@ -51,14 +54,6 @@ void tapNode(engine::Node* node, int& touchId) {
     dispatcher->dispatchTouchEnded(id, point);
 }
 
-engine::Node* findNamed(engine::Node* root, const std::string& name) {
-    if (!root || !root->isVisible()) return nullptr;
-    if (root->getName() == name) return root;
-    for (engine::Node* child : root->getChildren())
-        if (engine::Node* found = findNamed(child, name)) return found;
-    return nullptr;
-}
-
 template <class T>
 T* childOfHud() {
     GameApp* app = GameApp::sharedApplication();
@@ -76,7 +71,20 @@ int bucksAmount() {
     return digits.size() > 6 ? 1000000 : std::stoi(digits.empty() ? "0" : digits);
 }
 
+int slotPrice() {
+    const std::string digits = CC::getStringValueForData(ArtifactData::getSlotBuyPrice());
+    return digits.size() > 6 ? 1000000 : std::stoi(digits.empty() ? "0" : digits);
+}
+
 }  // namespace
+
+engine::Node* AutoPlayer::findNamed(engine::Node* root, const std::string& name) {
+    if (!root || !root->isVisible()) return nullptr;
+    if (root->getName() == name) return root;
+    for (engine::Node* child : root->getChildren())
+        if (engine::Node* found = findNamed(child, name)) return found;
+    return nullptr;
+}
 
 struct AutoPlayer::Rewards {
     std::string offlineTotal = "0";
@@ -119,7 +127,9 @@ bool AutoPlayer::tendRewards(double now) {
         int press = -1;
         if (title == "Reward???" || title == "Reward" || title == "Buy Complete") press = 0;
         else if (title == "Buy Coins?") press = 1;
-        else if (title == "Can't Purchase!" && r.store != Rewards::Store::Closed) press = 1;  // LATER
+        // LATER: a refused purchase is put aside and the game goes on (the
+        // bot prices what it buys, so only a race with the coins gets here).
+        else if (title == "Can't Purchase!") press = 1;
         if (press >= 0) {
             alert->pressButton(press);
             r.nextPress = now + kPressGap;
@@ -160,7 +170,7 @@ bool AutoPlayer::tendRewards(double now) {
 
     // The coins offer panel: watch when a video is there.
     if (AdsZonePanel* offer = childOfHud<AdsZonePanel>()) {
-        tapNode(findNamed(offer, videoReady() ? "btnAdsWatch" : "btnAdsCancel"), nextTouchId);
+        tapNode(findNamed(offer, videoReady() && !declineOffers ? "btnAdsWatch" : "btnAdsCancel"), nextTouchId);
         r.nextPress = now + kPressGap;
         return true;
     }
@@ -188,9 +198,12 @@ bool AutoPlayer::tendRewards(double now) {
         case Rewards::Store::Buying: {
             InAppPurchase* store = InAppPurchase::openPanel();
             const int bucks = bucksAmount();
+            // Artifact slots last across resets, a warp's coins only this run:
+            // the next slot's price stays in reserve beside the usual one.
+            const int reserve = kBucksReserve + (prestige.areArtifactsAllowed() ? slotPrice() : 0);
             int pick = -1;
             for (int i = InAppPurchase::kOfferCount - 1; i >= 0 && !r.boughtThisVisit; --i)
-                if (bucks - std::stoi(InAppPurchase::getBuyBucksForIndex(i)) >= kBucksReserve) {
+                if (bucks - std::stoi(InAppPurchase::getBuyBucksForIndex(i)) >= reserve) {
                     pick = i;
                     break;
                 }
@@ -228,7 +241,7 @@ bool AutoPlayer::tendRewards(double now) {
     // The offers over the battle, while fighting with the market down.
     if (mode != Mode::Fighting || !marketIdle()) return false;
     AdsAnimation* offers = AdsAnimation::existingLayer();
-    if (offers && videoReady()) {
+    if (offers && videoReady() && !declineOffers) {
         // Both offers in turn: the one not taken last, when both are there.
         engine::Node* doubleCoins =
             offers->isDoubleCoinsOfferShown() ? findNamed(offers->getDoubleCoinsNode(), "btnAdsDoubleCoins") : nullptr;

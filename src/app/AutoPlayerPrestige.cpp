@@ -1,5 +1,9 @@
 #include "app/AutoPlayerPrestige.h"
 
+#include <cmath>
+
+#include "app/AutoPlayer.h"
+
 #include "battle/ZoneNode.h"
 #include "data/ArtifactData.h"
 #include "data/DBZone.h"
@@ -29,14 +33,34 @@ void AutoPlayerPrestige::step(double now, int zone, bool resetsAllowed) {
     // A slot is for good (bucks go back to their start at a reset), so it
     // comes first; boosts and bags of gold help most where the run is stuck:
     // spent at once they only hurry zones that fall anyway.
-    buySlot();
+    if (artifactsAllowed) buySlot();
     if (now - lastZoneAt >= kStuckSeconds) spendBucks();
-    spendPoints();
-    if (resetsAllowed && wantsReset(now, zone) && HeroSoulPanel::performReset(HeroSoulPanel::currentPrestigePoints())) {
-        ++resetCount;
-        // The points of the reset go to artifacts at once.
-        spendPoints();
+    if (artifactsAllowed) spendPoints();
+    if (!resetsAllowed || !wantsReset(now, zone)) return;
+    const BigNumber points = HeroSoulPanel::currentPrestigePoints();
+    if (!HeroSoulPanel::performReset(points)) return;
+    ++resetCount;
+    // The points of the reset go to artifacts at once.
+    if (artifactsAllowed) spendPoints();
+    Resources* wallet = Resources::sharedManager();
+    log.push_back({now, zone, AutoPlayer::log10Of(points),
+                   AutoPlayer::log10Of(wallet->amountOfResource(resource::kPrestige)), nextPointPrice(),
+                   AutoPlayer::log10Of(wallet->amountOfResource(resource::kLifetimePrestige))});
+}
+
+double AutoPlayerPrestige::nextPointPrice() const {
+    GameApp* app = GameApp::sharedApplication();
+    if (!app || !artifactsAllowed) return -1;
+    if (static_cast<int>(app->artifactList.size()) < ArtifactData::getArtifactSlotNumber())
+        return AutoPlayer::log10Of(ArtifactData::getArtifactPrice());
+    double cheapest = -1;
+    for (const ArtifactData* artifact : app->artifactList) {
+        const BigNumber price = artifact->getUpdatePrice();
+        if (price.empty() || price[0] == "-1") continue;
+        const double l = AutoPlayer::log10Of(price);
+        if (cheapest < 0 || l < cheapest) cheapest = l;
     }
+    return cheapest;
 }
 
 void AutoPlayerPrestige::collectRewards() {
@@ -104,6 +128,12 @@ void AutoPlayerPrestige::spendPoints() {
 }
 
 bool AutoPlayerPrestige::wantsReset(double now, int zone) const {
-    if (zone <= 50 || zone <= previousBest) return false;
-    return now - lastZoneAt >= kWallSeconds;
+    if (zone <= 50) return false;
+    const double stalled = now - lastZoneAt;
+    if (stalled < kWallSeconds) return false;
+    if (zone > previousBest || stalled >= kGiveUpSeconds) return true;
+    Resources* wallet = Resources::sharedManager();
+    const double lifetime = AutoPlayer::log10Of(wallet->amountOfResource(resource::kLifetimePrestige));
+    const double gained = AutoPlayer::log10Of(HeroSoulPanel::currentPrestigePoints());
+    return lifetime < 0 || gained >= lifetime + std::log10(kWorthwhileGain);
 }

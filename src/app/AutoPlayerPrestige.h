@@ -7,13 +7,17 @@
 // and resets for prestige points when the run has hit a wall.
 //
 // The reset rule: a run is worth ending once a reset pays points (zone 51
-// on), the run has gone past the highest zone of the run before it (so every
-// run reaches further), and no new zone has come for `kWallSeconds` while
-// the zone before took much less: progress per hour has fallen to a small
-// part of its best.
+// on) and no new zone has come for `kWallSeconds` (the run has hit its wall),
+// when either the run has gone past the highest zone of the run before it or
+// the points a reset pays now raise the lifetime points (the damage
+// multiplier) by at least `kWorthwhileGain`: the next run then passes this
+// wall sooner than this one can climb past it. A run stuck for
+// `kGiveUpSeconds` ends for whatever it pays.
 //
 // It acts through the same rules the prestige, artifact and achievement
 // panels' buttons call, and only while the market is down.
+#include <vector>
+
 class AutoPlayerPrestige {
 public:
     // No new zone for this long ends a run (once a reset pays).
@@ -22,9 +26,30 @@ public:
     static constexpr double kStuckSeconds = 2 * 60;
     // Seconds between two looks at what the loop offers.
     static constexpr double kLookEvery = 5;
+    // A reset short of a new best pays when it adds this share to the lifetime points.
+    static constexpr double kWorthwhileGain = 0.5;
+    static constexpr double kGiveUpSeconds = 45 * 60;
+
+    // One reset: when, from which zone, and the prestige points (log10, -1
+    // for none) it paid, those left unspent once the artifacts had theirs,
+    // the price of the next thing they could buy (-1: nothing left to buy)
+    // and the lifetime points after it.
+    struct Reset {
+        double time = 0;
+        int zone = 0;
+        double gained = -1, unspent = -1, nextPrice = -1, lifetime = -1;
+    };
 
     // `zone` is the battle's zone now, `resetsAllowed` false for `sim --no-prestige`.
     void step(double now, int zone, bool resetsAllowed);
+    // `sim --no-artifacts`: points and slots are left alone.
+    void setArtifactsAllowed(bool allowed) { artifactsAllowed = allowed; }
+    bool areArtifactsAllowed() const { return artifactsAllowed; }
+    const std::vector<Reset>& resetLog() const { return log; }
+    // log10 of the price in prestige points of the next artifact or artifact
+    // level there is room for, -1 when every slot is full and every owned
+    // artifact at its top level (or artifacts are off).
+    double nextPointPrice() const;
 
     int resets() const { return resetCount; }
     int artifactsBought() const { return artifacts; }
@@ -42,6 +67,8 @@ private:
     void spendBucks();
     void spendPoints();
     bool wantsReset(double now, int zone) const;
+    bool artifactsAllowed = true;
+    std::vector<Reset> log;
 
     double nextLook = 0;
     int lastZone = 0;

@@ -1,7 +1,7 @@
 // tapbattle play: the desktop game in a window, the mouse as the finger.
-// With --screenshot it plays a few seconds of game time without showing a
-// window (SDL's offscreen driver and software renderer), writes a PNG of the
-// frame the window shows, and exits.
+// With --screenshot it plays a few seconds of game time without a window
+// (SDL's software renderer into memory), writes a PNG of the frame the window
+// would show, and exits.
 #include <SDL.h>
 
 #include <chrono>
@@ -20,9 +20,11 @@
 #include "engine/DataFolderLock.h"
 #include "engine/Director.h"
 #include "engine/FileUtils.h"
+#include "engine/GLView.h"
 #include "engine/Png.h"
 #include "engine/Scene.h"
 #include "engine/sdl/QuietStderr.h"
+#include "engine/sdl/Screenshot.h"
 #include "engine/sdl/SdlAudioEngine.h"
 #include "engine/sdl/SdlGLView.h"
 #include "engine/sdl/SdlRenderer.h"
@@ -124,27 +126,18 @@ bool startVideo() {
 }
 
 int playScreenshot(const PlayOptions& o) {
-    // No display needed: the offscreen driver unless the caller chose one.
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    if (!startVideo()) {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        if (!startVideo()) {
-            std::cerr << "tapbattle play: cannot start SDL video: " << SDL_GetError() << "\n";
-            return 1;
-        }
-    }
-    engine::SdlWindowOptions wo;
-    wo.width = o.width;
-    wo.height = o.height;
-    wo.software = true;
-    wo.fitToScreen = false;
-    wo.hidden = true;
+    // The software renderer draws into memory, as the hidden window's would:
+    // the same pixels without starting a video driver, which would load a
+    // display and GL stack that a picture never uses.
     std::string error;
-    engine::RefPtr<engine::SdlGLView> view = engine::SdlGLView::create(wo, &error);
-    if (!view) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");  // smooth scaling, as in the window
+    std::unique_ptr<engine::OffscreenCanvas> canvas = engine::OffscreenCanvas::create(o.width, o.height, &error, true);
+    if (!canvas) {
         std::cerr << "tapbattle play: " << error << "\n";
         return 1;
     }
+    engine::GLView* view = engine::GLView::create("tapbattle");
+    view->setFrameSize(float(o.width), float(o.height));
     engine::Director* director = engine::Director::getInstance();
     director->setOpenGLView(view);
     auto app = launch();
@@ -155,26 +148,25 @@ int playScreenshot(const PlayOptions& o) {
     // Fixed 1/60 s frames as fast as they run; only the last one is drawn.
     const double step = 1.0 / 60;
     const long frames = std::max(1L, long(std::ceil(o.after / step - 1e-9)));
-    for (long i = 0; i + 1 < frames && !director->isEndRequested(); ++i) {
-        view->pollEvents();
-        director->mainLoop(float(step));
-    }
-    director->setRenderer(view->getRenderer());
-    view->pollEvents();
+    for (long i = 0; i + 1 < frames && !director->isEndRequested(); ++i) director->mainLoop(float(step));
+    director->setRenderer(canvas->renderer());
     director->mainLoop(float(step));
-    int w = 0, h = 0;
-    std::vector<uint8_t> rgba;
-    if (!view->getRenderer()->readPixels(w, h, rgba)) {
-        std::cerr << "tapbattle play: cannot read the window's pixels: " << SDL_GetError() << "\n";
+    engine::Capture shot;
+    if (!canvas->read(shot)) {
+        std::cerr << "tapbattle play: cannot read the picture's pixels: " << SDL_GetError() << "\n";
         return 1;
     }
-    if (!engine::writePng(o.screenshot, w, h, rgba, &error)) {
+    if (!engine::writePng(o.screenshot, shot.width, shot.height, shot.rgba, &error)) {
         std::cerr << "tapbattle play: cannot write " << error << "\n";
         return 1;
     }
-    std::cout << "wrote " << o.screenshot << " (" << w << "x" << h << ", after " << o.after << " s)\n";
+    std::cout << "wrote " << o.screenshot << " (" << shot.width << "x" << shot.height << ", after " << o.after
+              << " s)\n";
     director->setRenderer(nullptr);
-    (void)app.release();  // the game has no shutdown step: it ends with the process
+    // The game has no shutdown step: it ends with the process, and so do the
+    // picture's surface and textures (freeing them would only cost time).
+    (void)app.release();
+    (void)canvas.release();
     return 0;
 }
 

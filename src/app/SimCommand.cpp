@@ -24,8 +24,9 @@ void printSimHelp() {
     tb::cli::Help help;
     help.usage = {"tapbattle sim --hours H [--data-dir DIR] [--assets DIR] [--window WxH]",
                   "              [--taps-per-second N] [--seed S] [--start-time EPOCH]",
-                  "              [--no-prestige] [--no-skills] [--csv FILE] [--video-fill RATE]",
-                  "              [--remote-config FILE] [--away HOURS] [--json]"};
+                  "              [--no-prestige] [--no-skills] [--decline-offers] [--no-artifacts]",
+                  "              [--csv FILE] [--video-fill RATE] [--remote-config FILE] [--away HOURS]",
+                  "              [--json]"};
     help.about =
         "The autoplay bot plays the game headless for H simulated hours (60 frames a simulated\n"
         "second, as fast as the machine allows). It taps the opponent, fights the boss again\n"
@@ -44,7 +45,14 @@ void printSimHelp() {
         "   \"idle_coins_longest_seconds\", \"idle_coins_longest_from\" (the longest stretch in\n"
         "     which the coins stayed above ten times the price of the best next purchase),\n"
         "   \"skills_fired\" (skills the bot fired from the battle bar),\n"
-        "   \"offline_total\" (with --away: the offline earnings the bot collected)}\n";
+        "   \"offline_total\" (with --away: the offline earnings the bot collected),\n"
+        "   \"resets\": [{time, zone, log10_gained, log10_unspent, log10_next_price,\n"
+        "     log10_lifetime}] (prestige points of each reset, those left once the artifacts\n"
+        "     had theirs and the price of the next thing they could buy; null: none),\n"
+        "   \"samples\": every 5 simulated minutes and at the end, the rows of\n"
+        "     \"samples_columns\" (zone, run, unspent coins, bucks, prestige points,\n"
+        "     lifetime points and the highest hero level),\n"
+        "   \"log10_next_point_price\", \"first_dps_hero_at\" (simulated second; null: none)}\n";
     help.tables.push_back({"Options",
                            {{"--hours H", "simulated hours to play (above 0, at most 1000)"},
                             {"--data-dir DIR",
@@ -61,6 +69,10 @@ void printSimHelp() {
                              "saved game was last played)"},
                             {"--no-prestige", "never reset for prestige points: the first run alone"},
                             {"--no-skills", "leave the skills alone (none on the bar, none fired)"},
+                            {"--decline-offers",
+                             "refuse the battle's video offers as a player who ignores them\n"
+                             "(the coin panel cancelled, the offers over the battle left alone)"},
+                            {"--no-artifacts", "buy no artifacts, artifact levels or slots"},
                             {"--csv FILE",
                              "write one row per zone reached to FILE:\n"
                              "time,zone,run,dps,tap,coins (run counts resets from 0)"},
@@ -208,6 +220,10 @@ int runSim(const std::vector<std::string>& args) {
             options.noPrestige = true;
         } else if (a == "--no-skills") {
             options.noSkills = true;
+        } else if (a == "--decline-offers") {
+            options.declineOffers = true;
+        } else if (a == "--no-artifacts") {
+            options.noArtifacts = true;
         } else if (a == "--csv") {
             if (!value() || v.empty()) return tb::cli::usageError("sim", "--csv needs a file");
             const std::filesystem::path parent = std::filesystem::path(v).parent_path();

@@ -59,6 +59,8 @@ constexpr int kStartupFrameLimit = 60 * 120;
 Simulation::Simulation(SimOptions opts) : options(std::move(opts)), player(new AutoPlayer(options.tapsPerSecond)) {
     player->setPrestigeAllowed(!options.noPrestige);
     player->skills().setEnabled(!options.noSkills);
+    player->setDeclineOffers(options.declineOffers);
+    player->setArtifactsAllowed(!options.noArtifacts);
 }
 
 Simulation::~Simulation() { shutdown(); }
@@ -212,6 +214,11 @@ SimSummary Simulation::summary(double wallSeconds) const {
     s.prestigePoints = wallet->amountOfResource(resource::kPrestige);
     s.lifetimePrestige = wallet->amountOfResource(resource::kLifetimePrestige);
     s.offlineTotal = player->offlineTotal();
+    s.resets = player->prestigeLoop().resetLog();
+    s.samples = player->samples();
+    s.samples.push_back(player->sampleNow(simulatedSeconds()));
+    s.nextPointPrice = player->prestigeLoop().nextPointPrice();
+    s.firstHireAt = player->firstHireAt();
     return s;
 }
 
@@ -241,6 +248,28 @@ nlohmann::ordered_json SimSummary::toJson() const {
     j["idle_coins_longest_seconds"] = round2(idleCoinsLongest);
     j["idle_coins_longest_from"] = round2(idleCoinsLongestFrom);
     j["skills_fired"] = skillsFired;
+    const auto log10Text = [](double v) {
+        return v < 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(round2(v));
+    };
+    nlohmann::ordered_json resetRows = nlohmann::ordered_json::array();
+    for (const AutoPlayerPrestige::Reset& r : resets)
+        resetRows.push_back({{"time", round2(r.time)},
+                             {"zone", r.zone},
+                             {"log10_gained", log10Text(r.gained)},
+                             {"log10_unspent", log10Text(r.unspent)},
+                             {"log10_next_price", log10Text(r.nextPrice)},
+                             {"log10_lifetime", log10Text(r.lifetime)}});
+    j["resets"] = resetRows;
+    nlohmann::ordered_json sampleRows = nlohmann::ordered_json::array();
+    for (const AutoPlayer::Sample& p : samples)
+        sampleRows.push_back({round2(p.time), p.zone, p.run, log10Text(p.coins), p.bucks, log10Text(p.points),
+                              log10Text(p.lifetime), p.topLevel});
+    j["samples_columns"] = {"time",         "zone",           "run",           "log10_coins", "bucks",
+                            "log10_points", "log10_lifetime", "top_hero_level"};
+    j["samples"] = sampleRows;
+    j["log10_next_point_price"] = log10Text(nextPointPrice);
+    j["first_dps_hero_at"] =
+        firstHireAt < 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(round2(firstHireAt));
     j["prestiges"] = prestiges;
     j["artifacts_owned"] = artifactsOwned;
     j["prestige_points"] =

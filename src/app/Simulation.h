@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -30,6 +31,10 @@ struct SimOptions {
     bool noPrestige = false;
     // The bot leaves the skills alone (`sim --no-skills`).
     bool noSkills = false;
+    // The bot refuses the battle's video offers (`sim --decline-offers`).
+    bool declineOffers = false;
+    // The bot buys no artifacts, levels of them or slots (`sim --no-artifacts`).
+    bool noArtifacts = false;
     // The wall clock at the start; 0 takes a fixed day, or the moment a saved
     // game in the data folder was last played, whichever is later.
     double startTime = 0;
@@ -62,6 +67,10 @@ struct SimSummary {
     int artifactsOwned = 0;
     BigNumber prestigePoints, lifetimePrestige;
     std::string offlineTotal = "0";  // collected at the last start
+    std::vector<AutoPlayerPrestige::Reset> resets;
+    std::vector<AutoPlayer::Sample> samples;
+    double nextPointPrice = -1;  // log10, -1: nothing left to buy
+    double firstHireAt = -1;     // simulated second of the first DPS hero, -1: none
 
     nlohmann::ordered_json toJson() const;
 };

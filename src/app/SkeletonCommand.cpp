@@ -1,8 +1,11 @@
 // tapbattle skeleton FILE.json [--atlas FILE] [--animation NAME] [--time S]
-// [--skin NAME] [--png OUT] [--scale S]: a skeleton export as the game's
-// runtime poses it, without starting the game. Prints its bones, slots,
-// skins, animations and the box of the pose as one JSON object; with --png it
-// also draws the pose on a transparent background.
+// [--skin NAME] [--png OUT] [--scale S] [--background COLOUR]: a skeleton
+// export as the game's runtime poses it, without starting the game. Prints
+// its bones, slots, skins, animations and the box of the pose as one JSON
+// object; with --png it also draws the pose (on a transparent background
+// unless one is given).
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -25,27 +28,42 @@ struct Options {
     std::string json, atlas, animation, skin, png;
     float time = 0, scale = 1;
     bool timeGiven = false;
+    engine::Color4B background = engine::Color4B(0, 0, 0, 0);
 };
+
+// Exit statuses beyond 0 (done), 1 (unusable file or name, or no picture)
+// and 2 (bad usage): the run finished and wrote what it was asked, but the
+// result is not the whole rig, so scripts must not take it as a good one.
+constexpr int kMissingRegions = 3;  // parts the atlas lacks were left out
+constexpr int kNothingVisible = 4;  // the picture shows nothing but the background
 
 void printHelp() {
     tb::cli::Help help;
     help.usage = {
         "tapbattle skeleton FILE.json [--atlas FILE] [--animation NAME] [--time SECONDS]\n"
-        "                          [--skin NAME] [--png OUT] [--scale S]"};
+        "                          [--skin NAME] [--png OUT] [--scale S] [--background COLOUR]"};
     help.about =
         "Poses a skeleton export as the game draws it and prints one JSON object: its skins,\n"
         "bones (with their world position in the pose), slots (with the attachment shown),\n"
         "animations with their durations, the box {x, y, width, height} of the pose in the\n"
-        "skeleton's own units, the box its header states, and what the file holds that the\n"
-        "game does not draw.\n";
-    help.tables.push_back({"Options",
-                           {{"--atlas FILE", "the text atlas (default: FILE.json with .atlas in place of .json)"},
-                            {"--animation NAME", "pose that animation (default: the setup pose)"},
-                            {"--time SECONDS", "how far into the animation (default 0; held at its end)"},
-                            {"--skin NAME", "a named skin over the default one"},
-                            {"--png OUT", "also draw the pose on a transparent background (needs the atlas)"},
-                            {"--scale S", "pixels per skeleton unit in the picture (default 1)"}}});
-    help.notes = "Exit status: 0 done, 1 a file or name that cannot be used, 2 bad usage.\n";
+        "skeleton's own units, the box its header states, the atlas regions it lacks, and\n"
+        "what the file holds that the game does not draw.\n";
+    help.tables.push_back(
+        {"Options",
+         {{"--atlas FILE", "the text atlas (default: FILE.atlas beside it, else for NAME-part.json NAME.atlas)"},
+          {"--animation NAME", "pose that animation (default: the setup pose)"},
+          {"--time SECONDS", "how far into the animation (default 0; held at its end)"},
+          {"--skin NAME", "a named skin over the default one"},
+          {"--png OUT", "also draw the pose, on --background or transparent (needs the atlas)"},
+          {"--scale S", "pixels per skeleton unit in the picture (default 1)"},
+          {"--background COLOUR",
+           "the picture's background as RRGGBB or RRGGBBAA (default transparent; additive\n"
+           "parts only show over a background)"}}});
+    help.notes =
+        "Exit status: 0 done; 1 a file or name that cannot be used, or a pose that cannot be drawn\n"
+        "(coordinates that are not finite numbers, nothing to draw); 2 bad usage; 3 done, but\n"
+        "attachments whose region the atlas lacks were left out (named on stderr); 4 done, but the\n"
+        "picture shows nothing but its background (every part hidden or transparent).\n";
     tb::cli::printHelp(help, std::cout);
 }
 
@@ -68,6 +86,32 @@ bool parseNumber(const std::string& text, float& out) {
     }
 }
 
+// RRGGBB or RRGGBBAA, with or without a leading '#'.
+bool parseColour(std::string text, engine::Color4B& out) {
+    if (!text.empty() && text[0] == '#') text.erase(0, 1);
+    if (text.size() != 6 && text.size() != 8) return false;
+    for (char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    auto byte = [&](size_t i) { return uint8_t(std::stoul(text.substr(i, 2), nullptr, 16)); };
+    out = engine::Color4B(byte(0), byte(2), byte(4), text.size() == 8 ? byte(6) : 255);
+    return true;
+}
+
+// The atlas beside FILE.json: FILE.atlas, else for a rig exported into
+// several files (NAME-ess.json, NAME-pro.json) the NAME.atlas they share.
+std::string defaultAtlas(const std::string& json) {
+    const std::filesystem::path p(json);
+    std::string stem = p.stem().string();
+    std::filesystem::path candidate = p.parent_path() / (stem + ".atlas");
+    for (size_t dash;
+         !std::filesystem::exists(candidate) && (dash = stem.rfind('-')) != std::string::npos && dash > 0;) {
+        stem.erase(dash);
+        const std::filesystem::path shorter = p.parent_path() / (stem + ".atlas");
+        if (std::filesystem::exists(shorter)) return shorter.string();
+    }
+    return candidate.string();
+}
+
 double r3(float v) {
     const double r = std::round(double(v) * 1000.0) / 1000.0;
     return r == 0 ? 0.0 : r;  // no "-0" in the output
@@ -82,7 +126,8 @@ int fail(const std::string& message) {
     return 1;
 }
 
-bool drawPng(const engine::SkeletonPose& pose, const Options& o, const engine::Rect& bounds, std::string& error) {
+bool drawPng(const engine::SkeletonPose& pose, const Options& o, const engine::Rect& bounds, bool& visible,
+             std::string& error) {
     // The picture covers the pose's box, whole pixels outwards.
     const float x0 = std::floor(bounds.getMinX() * o.scale), y0 = std::floor(bounds.getMinY() * o.scale);
     const int w = int(std::ceil(bounds.getMaxX() * o.scale) - x0);
@@ -92,15 +137,12 @@ bool drawPng(const engine::SkeletonPose& pose, const Options& o, const engine::R
     engine::FrameInfo frame;
     frame.designSize = engine::Size(float(canvas->width()), float(canvas->height()));
     frame.frameSize = frame.designSize;
-    frame.clearColor = engine::Color4B(0, 0, 0, 0);
+    frame.clearColor = o.background;
     const engine::AffineTransform toWorld{o.scale, 0, 0, o.scale, -x0, -y0};
-    std::vector<std::string> missing;
     engine::SdlRenderer* renderer = canvas->renderer();
     renderer->beginFrame(frame);
-    for (const auto& q : pose.quads(toWorld, 255, engine::Color3B(255, 255, 255), &missing)) renderer->drawQuad(q);
+    pose.draw(*renderer, toWorld, 255, engine::Color3B(255, 255, 255));
     renderer->endFrame();
-    for (const auto& region : missing)
-        std::cerr << "tapbattle skeleton: the atlas has no region \"" << region << "\"\n";
     // A page that cannot be drawn would leave a blank picture that looks like
     // a pose with nothing in it: no picture is written and the run fails.
     const std::vector<std::string> unloaded = renderer->unloadedImages();
@@ -112,6 +154,15 @@ bool drawPng(const engine::SkeletonPose& pose, const Options& o, const engine::R
     if (!canvas->read(shot)) {
         error = "cannot read the picture";
         return false;
+    }
+    // A pixel shows when its alpha differs from the background's, or its
+    // colour does where it is not fully transparent (the colour of a
+    // transparent pixel, as additive parts leave it, is never seen).
+    const engine::Color4B bg = o.background;
+    visible = false;
+    for (size_t i = 0; i + 3 < shot.rgba.size() && !visible; i += 4) {
+        const uint8_t* p = &shot.rgba[i];
+        visible = p[3] != bg.a || (p[3] > 0 && (p[0] != bg.r || p[1] != bg.g || p[2] != bg.b));
     }
     std::string why;
     if (!engine::writePng(o.png, shot.width, shot.height, shot.rgba, &why)) {
@@ -148,6 +199,10 @@ int runSkeleton(const std::vector<std::string>& args) {
             if (!value(v) || !parseNumber(v, o.time) || o.time < 0)
                 return tb::cli::usageError(kName, "--time needs a number of seconds, 0 or more");
             o.timeGiven = true;
+        } else if (a == "--background") {
+            std::string v;
+            if (!value(v) || !parseColour(v, o.background))
+                return tb::cli::usageError(kName, "--background needs a colour RRGGBB or RRGGBBAA");
         } else if (a == "--scale") {
             std::string v;
             if (!value(v) || !parseNumber(v, o.scale) || o.scale <= 0 || o.scale > 16)
@@ -168,12 +223,10 @@ int runSkeleton(const std::vector<std::string>& args) {
     engine::SkeletonData data;
     if (!engine::parseSkeletonJson(text, 1, data, error)) return fail(o.json + ": " + error);
     const bool atlasGiven = !o.atlas.empty();
-    if (!atlasGiven) {
-        std::filesystem::path p(o.json);
-        o.atlas = p.replace_extension(".atlas").string();
-    }
+    if (!atlasGiven) o.atlas = defaultAtlas(o.json);
     std::string atlasText;
-    if (readFile(o.atlas, atlasText)) {
+    const bool atlasRead = readFile(o.atlas, atlasText);
+    if (atlasRead) {
         std::string folder = std::filesystem::absolute(o.atlas).parent_path().string() + "/";
         if (!engine::parseAtlas(atlasText, folder, data.atlas, error)) return fail(o.atlas + ": " + error);
     } else if (atlasGiven || !o.png.empty()) {
@@ -198,11 +251,30 @@ int runSkeleton(const std::vector<std::string>& args) {
         pose.apply(*animation, o.time);
     }
     pose.updateWorldTransform();
+    // A bone thrown to infinity (or a curve that overflows) has no picture:
+    // the box would be meaningless and the PNG a single pixel.
+    if (!pose.isFinite()) {
+        for (size_t i = 0; i < data.bones.size(); ++i) {
+            const auto& w = pose.bones()[i].world;
+            if (!std::isfinite(w.tx) || !std::isfinite(w.ty) || !std::isfinite(w.a) || !std::isfinite(w.b) ||
+                !std::isfinite(w.c) || !std::isfinite(w.d))
+                return fail("the pose puts bone " + data.bones[i].name + " at coordinates that are not finite numbers");
+        }
+        return fail("the pose has vertices at coordinates that are not finite numbers");
+    }
     const engine::Rect bounds = pose.bounds();
+    std::vector<std::string> missing;
+    if (atlasRead) {
+        engine::NullRenderer none;
+        pose.draw(none, engine::AffineTransform::IDENTITY, 255, engine::Color3B(255, 255, 255), &missing);
+    }
 
     using ojson = nlohmann::ordered_json;
     ojson out = ojson::object();
     out["file"] = o.json;
+    // The header's version and the format it was read as.
+    out["version"] = data.version.empty() ? ojson(nullptr) : ojson(data.version);
+    out["format"] = data.formatMajor >= 4 ? "4.x" : "3.x";
     out["skin"] = pose.skinName();
     out["skins"] = ojson::array();
     for (const auto& s : data.skins) out["skins"].push_back(s.name);
@@ -233,13 +305,22 @@ int runSkeleton(const std::vector<std::string>& args) {
     out["bounds"] = box(bounds);
     out["header"] = data.hasHeaderBounds ? box(data.headerBounds) : ojson(nullptr);
     out["unsupported"] = data.unsupported;
+    out["missingRegions"] = missing;
 
+    bool visible = true;
     if (!o.png.empty()) {
         if (bounds.size.width <= 0 || bounds.size.height <= 0) return fail("the pose shows nothing to draw");
-        if (!drawPng(pose, o, bounds, error)) return fail(error);
+        if (!drawPng(pose, o, bounds, visible, error)) return fail(error);
         out["png"] = o.png;
     }
     std::cout << out.dump() << "\n";
+    for (const auto& region : missing)
+        std::cerr << "tapbattle skeleton: the atlas has no region \"" << region << "\"; its parts are left out\n";
+    if (!missing.empty()) return kMissingRegions;
+    if (!visible) {
+        std::cerr << "tapbattle skeleton: nothing in the picture is visible (every part hidden or transparent)\n";
+        return kNothingVisible;
+    }
     return 0;
 }
 

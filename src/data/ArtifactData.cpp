@@ -2,6 +2,7 @@
 #include "data/CatalogueIds.h"
 
 #include <algorithm>
+#include <array>
 
 #include "data/AchievementData.h"
 #include "data/AssetPaths.h"
@@ -25,7 +26,35 @@ BigNumber shareOf(int resourceId, const BigNumber& total) {
     return CC::division(CC::multiplication(Resources::sharedManager()->amountOfResource(resourceId), total), 100);
 }
 
+// The owned artifacts' totals of every effect, asked for many times a frame
+// (damage, rewards, every level price) while the artifacts change only at a
+// purchase, a level-up or a reload. Kept with what they were summed from,
+// each artifact and the level row it read, so that any change to the list or
+// to a level, made here or not, is seen at the next query.
+struct EffectTotals {
+    const GameData* owner = nullptr;
+    unsigned generation = 0;
+    std::vector<std::pair<const ArtifactData*, const DBArtifactSingle*>> summed;
+    std::array<BigNumber, artifactEffect::kLast - artifactEffect::kFirst + 1> totals;
+    bool valid = false;
+    unsigned long sums = 0;  // how often they were summed: a version of them
+};
+EffectTotals s_totals;
+unsigned s_generation = 0;
+
+bool totalsAreCurrent(const GameData* app) {
+    if (!s_totals.valid || s_totals.owner != app || s_totals.generation != s_generation) return false;
+    if (s_totals.summed.size() != app->artifactList.size()) return false;
+    for (std::size_t i = 0; i < s_totals.summed.size(); ++i) {
+        const ArtifactData* data = app->artifactList[i];
+        if (s_totals.summed[i].first != data || s_totals.summed[i].second != data->currentLevelRow()) return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+void ArtifactData::forgetTotals() { ++s_generation; }
 
 ArtifactData* ArtifactData::create(int myArtifactId) { return create(DBMyArtifact::create(myArtifactId)); }
 
@@ -41,12 +70,14 @@ void ArtifactData::reloadArtifactData() {
     if (app == nullptr) return;
     for (ArtifactData* data : app->artifactList) delete data;
     app->artifactList.clear();
+    forgetTotals();
     for (int id : statement::queryIds(record::player(), "SELECT my_artifact_id FROM my_artifact")) addArtifactData(id);
 }
 
 void ArtifactData::addArtifactData(int myArtifactId) {
     GameData* app = GameData::current();
     if (app != nullptr) app->artifactList.push_back(create(myArtifactId));
+    forgetTotals();
 }
 
 ArtifactData* ArtifactData::createArtifactInDatabase(int artifactId) {
@@ -58,6 +89,7 @@ ArtifactData* ArtifactData::createArtifactInDatabase(int artifactId) {
     ArtifactData* data = create(std::move(row));
     GameData* app = GameData::current();
     if (app != nullptr) app->artifactList.push_back(data);
+    forgetTotals();
     return data;
 }
 
@@ -82,12 +114,44 @@ BigNumber ArtifactData::getPercentage(int effectId, const BigNumber*) const {
     return zero();
 }
 
-BigNumber ArtifactData::getTotalPercentage(int effectId, const BigNumber*) {
+namespace {
+
+BigNumber sumOver(const GameData* app, int effectId) {
     BigNumber total = zero();
-    GameData* app = GameData::current();
-    if (app == nullptr) return total;
     for (const ArtifactData* data : app->artifactList) total = CC::addition(total, data->getPercentage(effectId));
     return total;
+}
+
+// Sums the totals again unless they are current; true when they were.
+bool refreshTotals(const GameData* app) {
+    if (totalsAreCurrent(app)) return true;
+    // Summed in list order, as each query would: the same totals to the digit.
+    for (int id = artifactEffect::kFirst; id <= artifactEffect::kLast; ++id)
+        s_totals.totals[std::size_t(id - artifactEffect::kFirst)] = sumOver(app, id);
+    s_totals.summed.clear();
+    for (const ArtifactData* data : app->artifactList) s_totals.summed.emplace_back(data, data->currentLevelRow());
+    s_totals.owner = app;
+    s_totals.generation = s_generation;
+    s_totals.valid = true;
+    ++s_totals.sums;
+    return false;
+}
+
+}  // namespace
+
+BigNumber ArtifactData::getTotalPercentage(int effectId, const BigNumber*) {
+    const GameData* app = GameData::current();
+    if (app == nullptr) return zero();
+    if (effectId < artifactEffect::kFirst || effectId > artifactEffect::kLast) return sumOver(app, effectId);
+    refreshTotals(app);
+    return s_totals.totals[std::size_t(effectId - artifactEffect::kFirst)];
+}
+
+unsigned long ArtifactData::totalsVersion() {
+    const GameData* app = GameData::current();
+    if (app == nullptr) return 0;
+    refreshTotals(app);
+    return s_totals.sums;
 }
 
 BigNumber ArtifactData::getArtifactEffect(int effectId, const BigNumber* given) {
@@ -111,16 +175,8 @@ BigNumber ArtifactData::getArtifactEffect(int effectId, const BigNumber* given) 
             return shareOf(103, t);
         case artifactEffect::kHeroCost:
         case artifactEffect::kSkillCost:
-        case artifactEffect::kArtifactCost: {
-            // Without a discount the product is zero: the subtraction alone gives the same value
-            // (every hero price passes here).
-            if (CC::isNumberZero(t)) return CC::subtraction(value, t);
-            // Past the cap a total would first make prices free and then raise
-            // them again (|v - v x T / 100|); it counts as the cap.
-            const BigNumber cap = CC::getNewVector(std::to_string(kMaxDiscountPercent), "0");
-            const BigNumber discount = CC::isSmaller(cap, t) ? cap : t;
-            return CC::subtraction(value, CC::division(CC::multiplication(value, discount), 100));
-        }
+        case artifactEffect::kArtifactCost:
+            return applyDiscount(value, t);
         case artifactEffect::kGold:
         case artifactEffect::kTreasureMonsterGold:
         case artifactEffect::kTenfoldGoldChance:
@@ -136,6 +192,17 @@ BigNumber ArtifactData::getArtifactEffect(int effectId, const BigNumber* given) 
         default:  // 313, 325: read by nobody
             return value;
     }
+}
+
+BigNumber ArtifactData::applyDiscount(const BigNumber& value, const BigNumber& t) {
+    // Without a discount the product is zero: the subtraction alone gives the same value
+    // (every hero price passes here).
+    if (CC::isNumberZero(t)) return CC::subtraction(value, t);
+    // Past the cap a total would first make prices free and then raise
+    // them again (|v - v x T / 100|); it counts as the cap.
+    static const BigNumber cap = CC::getNewVector(std::to_string(kMaxDiscountPercent), "0");
+    const BigNumber& discount = CC::isSmaller(cap, t) ? cap : t;
+    return CC::subtraction(value, CC::division(CC::multiplication(value, discount), 100));
 }
 
 BigNumber ArtifactData::raiseByPercentage(int effectId, const BigNumber& value) {
@@ -163,6 +230,7 @@ void ArtifactData::updateLevel() {
     AchievementData::checkGoalCompletion(achievementKind::kArtifactUpgrades, "0", "1");
     myArtifact->myArtifactLevel = stored::add(myArtifact->myArtifactLevel, 1, stored::kMaxLevel);
     myArtifact->updateDatabase();
+    forgetTotals();
 }
 
 BigNumber ArtifactData::getArtifactPrice() {

@@ -36,7 +36,14 @@ public:
     // This artifact's number for an effect id at its level ([0, 0] when none).
     // The value argument is accepted and not read.
     BigNumber getPercentage(int effectId, const BigNumber* value = nullptr) const;
+    // The sum over the owned artifacts, kept between changes to them.
     static BigNumber getTotalPercentage(int effectId, const BigNumber* value = nullptr);
+    // Drops the kept totals. The list and the level changes made here call it;
+    // anything else that changes an owned artifact behind their back should.
+    static void forgetTotals();
+    // Changes whenever the kept totals are summed again (0 without a game):
+    // a value worked out from them holds while it stays the same.
+    static unsigned long totalsVersion();
     // The effect of an id applied to a value (null: zero). Always a new value.
     static BigNumber getArtifactEffect(int effectId, const BigNumber* value = nullptr);
 
@@ -46,6 +53,8 @@ public:
     // The highest total a price discount (306 to 308) counts: more discount
     // never raises a price, and no price of at least 1 becomes free.
     static constexpr int kMaxDiscountPercent = 90;
+    // A price less a discount total of the cost effects (306 to 308).
+    static BigNumber applyDiscount(const BigNumber& price, const BigNumber& total);
 
     // Prestige points for the next level, or [-1, 0] at the top level.
     BigNumber getUpdatePrice() const;

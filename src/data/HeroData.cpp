@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <tuple>
 
 #include "data/ArtifactData.h"
 #include "data/GameData.h"
@@ -133,8 +134,12 @@ BigNumber HeroData::priceForLevel(const std::string& basePrice, int currentLevel
 }
 
 BigNumber HeroData::getBuyPriceForLevel(int k) const {
+    return getBuyPriceForLevel(k, ArtifactData::getTotalPercentage(artifactEffect::kHeroCost));
+}
+
+BigNumber HeroData::getBuyPriceForLevel(int k, const BigNumber& discount) const {
     const BigNumber total = priceForLevel(hero->heroPrice, myHero->myHeroLevel, k);
-    BigNumber price = ArtifactData::getArtifactEffect(artifactEffect::kHeroCost, &total);
+    BigNumber price = ArtifactData::applyDiscount(total, discount);
     if (CC::isNumberZero(price)) price = CC::getNewVector("100");
     return price;
 }
@@ -151,22 +156,29 @@ BigNumber wholeNumber(double value) {
     return CC::getNewVector(digits, std::to_string(shift));
 }
 
-// The sum of the price factors of the levels 501 .. e (e > 500), as the level
-// prices charge them: 500-level chunks of 1.07^500 x 100 and the rest as
-// 1.07^r x 100.
-double chunkPriceSum(long long e) {
-    const double chunk = 100 * std::pow(1.07, 500);
-    const auto partial = [](long long m) { return 100 * 1.07 * (std::pow(1.07, m) - 1) / 0.07; };
-    double total = 0;
-    for (long long q = 1;; ++q) {
-        if (e >= 500 * (q + 1)) {
-            total += 499.0 * q * chunk + partial(499) + (q + 1) * chunk;
-            continue;
-        }
-        const long long m = e - 500 * q;
-        if (m > 0) total += static_cast<double>(m) * q * chunk + partial(m);
-        return total;
-    }
+// Past level 501 a level's price grows only with the number of 500-level
+// chunks it spans. A level there starts at a tenth of the damage per coin of
+// the levels below (kPastTopShare of their 7 %), so a cheap hero does not run
+// past 500 while the others' levels are the better buy; the damage a level
+// adds then grows with the square root of the level and fades out linearly
+// until kLastGrowingLevel, slower than the price. Damage per coin thus falls
+// as levels stack (a level brings about 0.3 of the 502nd's damage per coin at
+// level 5,000 and 0.1 at level 20,000): spreading coins over heroes and
+// upgrades pays, and no hero runs on to the level clamp, which stays a guard
+// against damaged saves. Beyond kLastGrowingLevel the factor holds, about
+// 930 times its level-501 value.
+constexpr double kLastGrowingLevel = 50000;
+constexpr double kPastTopShare = 0.1;
+
+// The increments from level 502 on, as the integral of 0.07 x kPastTopShare x
+// sqrt(x / 500) x (1 - x / kLastGrowingLevel) from 500 to e: positive up to
+// kLastGrowingLevel, so the factor never falls.
+double increments(double e) {
+    const double x = std::min(e, kLastGrowingLevel);
+    const auto antiderivative = [](double v) {
+        return 2.0 / 3.0 * std::pow(v, 1.5) - 2.0 / 5.0 * std::pow(v, 2.5) / kLastGrowingLevel;
+    };
+    return 0.07 * kPastTopShare * (antiderivative(x) - antiderivative(500)) / std::sqrt(500.0);
 }
 
 }  // namespace
@@ -178,13 +190,11 @@ BigNumber HeroData::contributionFactor(int level) {
         const float f = static_cast<float>(std::pow(1.07, std::max(e, -1))) * 100.0f + 0.5f;
         return CC::getNewVector(std::to_string(static_cast<int>(std::floor(f))));
     }
-    // From level 251 on the factor no longer fits 32 bits; up to 500 levels it
-    // keeps growing by 7 % a level. Beyond, the level prices grow in 500-level
-    // chunks, so each level adds 7 % of what it costs instead of 7 % of the
-    // whole factor: the damage per coin stays as it was below 500 levels,
-    // without the runaway of an exponent that outgrows every price.
+    // From level 251 on the factor no longer fits 32 bits; up to level 501 it
+    // keeps growing by 7 % a level.
+    const double top = std::pow(1.07, 500) * 100;
     if (e <= 500) return wholeNumber(std::pow(1.07, e) * 100);
-    return wholeNumber(100 * std::pow(1.07, 500) + 0.07 * chunkPriceSum(e));
+    return wholeNumber(top * (1 + increments(double(e))));
 }
 
 BigNumber HeroData::contributionAtLevel(const std::string& baseDps, const std::string& baseDpsExp, bool tappingHero,
@@ -212,9 +222,14 @@ void HeroData::setUpgradeInfo(const DBUpgrade& upgrade) {
     myHero->updateDatabase();
 }
 
+// Bumped when the hero objects are made anew: a new one may take a freed
+// one's address.
+static unsigned s_heroesMade = 0;
+
 void HeroData::reloadHeroData() {
     std::vector<HeroData*>* list = heroList();
     if (!list) return;
+    ++s_heroesMade;
     for (HeroData* hero : *list) delete hero;
     list->clear();
     for (int id : statement::queryIds(record::player(), "SELECT my_hero_id FROM my_hero")) addHeroData(id);
@@ -265,9 +280,36 @@ void HeroData::heroDataReset() {
 
 bool HeroData::isSingleBuyPosible() {
     std::vector<HeroData*>* list = heroList();
-    if (!list) return false;
-    for (const HeroData* hero : *list)
-        if (Resources::sharedManager()->checkResourceAvailable(resource::kCoins, hero->getBuyPriceForLevel(1), false))
-            return true;
-    return false;
+    if (!list || list->empty()) return false;
+    // Asked every second by the market's marker: the cheapest next level is
+    // kept while no hero, level or artifact discount changes, and the coins
+    // cover one level of some hero exactly when they cover the cheapest.
+    struct Cheapest {
+        const std::vector<HeroData*>* list = nullptr;
+        unsigned made = 0;
+        std::vector<std::tuple<const HeroData*, const DBHero*, int>> heroes;
+        unsigned long artifacts = 0;
+        BigNumber price;
+    };
+    static Cheapest kept;
+    const unsigned long artifacts = ArtifactData::totalsVersion();
+    bool same = kept.list == list && kept.made == s_heroesMade && kept.artifacts == artifacts &&
+                kept.heroes.size() == list->size();
+    for (std::size_t i = 0; same && i < list->size(); ++i) {
+        const HeroData* hero = (*list)[i];
+        same = kept.heroes[i] == std::make_tuple(hero, hero->hero.get(), hero->myHero->myHeroLevel);
+    }
+    if (!same) {
+        kept.list = list;
+        kept.made = s_heroesMade;
+        kept.artifacts = artifacts;
+        kept.heroes.clear();
+        kept.price.clear();
+        for (const HeroData* hero : *list) {
+            kept.heroes.emplace_back(hero, hero->hero.get(), hero->myHero->myHeroLevel);
+            BigNumber price = hero->getBuyPriceForLevel(1);
+            if (kept.price.empty() || CC::isSmaller(price, kept.price)) kept.price = std::move(price);
+        }
+    }
+    return Resources::sharedManager()->checkResourceAvailable(resource::kCoins, kept.price, false);
 }

@@ -21,6 +21,9 @@ public:
     // The price of the k-th level above the current one (after the artifact
     // discount, 306; never below 100 when the discount takes it to zero).
     BigNumber getBuyPriceForLevel(int k) const;
+    // The same with the artifacts' discount total given (a sum of many levels
+    // asks for it once).
+    BigNumber getBuyPriceForLevel(int k, const BigNumber& discount) const;
     // The contribution at an absolute level.
     BigNumber getDPSForSelectedLevel(int level) const;
     bool isUpgradeBuy(const DBUpgrade& upgrade) const;
@@ -41,9 +44,10 @@ public:
     static BigNumber priceForLevel(const std::string& basePrice, int currentLevel, int k);
     static BigNumber contributionAtLevel(const std::string& baseDps, const std::string& baseDpsExp, bool tappingHero,
                                          int level);
-    // 1.07^(level - 1) x 100 as a whole number up to level 501; beyond, each
-    // level adds 7 % of its chunked price factor. Positive and growing at
-    // every level.
+    // 1.07^(level - 1) x 100 as a whole number up to level 501; beyond, a
+    // level brings a tenth of the damage per coin of those below, less with
+    // every level after, and from level
+    // 50,001 on the factor holds. Positive and never falling.
     static BigNumber contributionFactor(int level);
 
     std::unique_ptr<DBHero> hero;

@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -51,22 +52,8 @@ bool readPngSize(const std::string& path, int& w, int& h) {
     return true;
 }
 
-bool encodePng(int w, int h, const std::vector<uint8_t>& rgba, std::vector<uint8_t>& out) {
+bool encodePng(int w, int h, const std::vector<uint8_t>& rgba, std::vector<uint8_t>& out, int level) {
     if (w <= 0 || h <= 0 || rgba.size() != size_t(w) * size_t(h) * 4) return false;
-    // Each row gets filter "Sub" (type 1): flat and gradient art compresses far
-    // better than unfiltered, and the choice is fixed so output is reproducible.
-    const size_t stride = size_t(w) * 4;
-    std::vector<uint8_t> raw((stride + 1) * size_t(h));
-    for (int y = 0; y < h; ++y) {
-        uint8_t* dst = raw.data() + size_t(y) * (stride + 1);
-        const uint8_t* src = rgba.data() + size_t(y) * stride;
-        dst[0] = 1;
-        for (size_t i = 0; i < stride; ++i) dst[1 + i] = uint8_t(src[i] - (i >= 4 ? src[i - 4] : 0));
-    }
-    uLongf zlen = compressBound(uLong(raw.size()));
-    std::vector<uint8_t> z(zlen);
-    if (compress2(z.data(), &zlen, raw.data(), uLong(raw.size()), 6) != Z_OK) return false;
-
     out.clear();
     out.insert(out.end(), kSignature, kSignature + 8);
     uint8_t ihdr[13];
@@ -85,14 +72,48 @@ bool encodePng(int w, int h, const std::vector<uint8_t>& rgba, std::vector<uint8
     ihdr[11] = 0;  // adaptive filtering
     ihdr[12] = 0;  // no interlace
     putChunk(out, "IHDR", ihdr, sizeof ihdr);
-    putChunk(out, "IDAT", z.data(), zlen);
+
+    // One IDAT chunk, its length filled in at the end. Rows are filtered and
+    // compressed one at a time: a picture of the screen is never held a
+    // second and a third time, filtered and compressed whole.
+    const size_t idat = out.size();
+    putBe32(out, 0);
+    out.insert(out.end(), {'I', 'D', 'A', 'T'});
+    z_stream zs{};
+    if (deflateInit(&zs, std::clamp(level, 1, 9)) != Z_OK) return false;
+    const size_t stride = size_t(w) * 4;
+    std::vector<uint8_t> row(stride + 1);
+    uint8_t buffer[1 << 16];
+    int status = Z_OK;
+    for (int y = 0; y < h && status == Z_OK; ++y) {
+        // Each row gets filter "Sub" (type 1): flat and gradient art compresses
+        // far better than unfiltered, and the choice is fixed so output is
+        // reproducible.
+        const uint8_t* src = rgba.data() + size_t(y) * stride;
+        row[0] = 1;
+        for (size_t i = 0; i < stride; ++i) row[1 + i] = uint8_t(src[i] - (i >= 4 ? src[i - 4] : 0));
+        zs.next_in = row.data();
+        zs.avail_in = uInt(row.size());
+        const int flush = y + 1 == h ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            zs.next_out = buffer;
+            zs.avail_out = sizeof buffer;
+            status = deflate(&zs, flush);
+            out.insert(out.end(), buffer, buffer + (sizeof buffer - zs.avail_out));
+        } while (status == Z_OK && (zs.avail_out == 0 || (flush == Z_FINISH && status != Z_STREAM_END)));
+    }
+    deflateEnd(&zs);
+    if (status != Z_STREAM_END) return false;
+    const size_t length = out.size() - idat - 8;
+    for (int b = 0; b < 4; ++b) out[idat + size_t(b)] = uint8_t(length >> (24 - 8 * b));
+    putBe32(out, uint32_t(crc32(0L, out.data() + idat + 4, uInt(length + 4))));
     putChunk(out, "IEND", nullptr, 0);
     return true;
 }
 
-bool writePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba, std::string* error) {
+bool writePng(const std::string& path, int w, int h, const std::vector<uint8_t>& rgba, std::string* error, int level) {
     std::vector<uint8_t> bytes;
-    if (!encodePng(w, h, rgba, bytes)) {
+    if (!encodePng(w, h, rgba, bytes, level)) {
         if (error) *error = path + ": the picture cannot be encoded";
         return false;
     }

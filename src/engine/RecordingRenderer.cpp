@@ -12,6 +12,7 @@ void RecordingRenderer::drawQuad(const QuadCommand& q) {
     c.color = Color4B(q.color, q.opacity);
     c.opacity = q.opacity;
     c.additive = q.additive;
+    c.premultiplied = q.premultiplied;
     _commands.push_back(std::move(c));
 }
 
@@ -34,6 +35,26 @@ void RecordingRenderer::fillRect(const RectCommand& r) {
     c.worldBox = r.transform.applyToRect(r.rect);
     c.color = r.color;
     c.opacity = r.color.a;
+    _commands.push_back(std::move(c));
+}
+
+void RecordingRenderer::drawTriangles(const TrianglesCommand& t) {
+    Command c;
+    c.kind = Kind::Triangles;
+    c.texture = std::string(t.texture);
+    c.vertices.assign(t.vertices, t.vertices + t.vertexCount);
+    c.indices.assign(t.indices, t.indices + t.indexCount);
+    if (!c.vertices.empty()) {
+        Rect box(c.vertices[0].position, Size::ZERO);
+        for (const auto& v : c.vertices) box = box.unionWithRect(Rect(v.position, Size::ZERO));
+        c.worldBox = box;
+        c.color = c.vertices[0].color;
+        c.opacity = c.color.a;
+    }
+    c.additive = t.additive;
+    c.premultiplied = t.premultiplied;
+    c.twoColour = t.twoColour;
+    c.dark = t.dark;
     _commands.push_back(std::move(c));
 }
 

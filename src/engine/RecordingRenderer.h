@@ -9,7 +9,7 @@ namespace engine {
 
 class RecordingRenderer : public Renderer {
 public:
-    enum class Kind { Quad, Text, Rect, PushClip, PopClip };
+    enum class Kind { Quad, Text, Rect, PushClip, PopClip, Triangles };
     struct Command {
         Kind kind = Kind::Quad;
         std::string texture, text, font;  // copies
@@ -20,6 +20,12 @@ public:
         uint8_t opacity = 255;
         float fontSize = 0;
         bool additive = false;
+        bool premultiplied = false;
+        // Triangles: copies of the vertices and indices, and the dark colour.
+        std::vector<TriangleVertex> vertices;
+        std::vector<int> indices;
+        bool twoColour = false;
+        Color3B dark = Color3B(0, 0, 0);
     };
     void beginFrame(const FrameInfo& frame) override {
         _commands.clear();
@@ -30,6 +36,7 @@ public:
     void drawQuad(const QuadCommand& q) override;
     void drawText(const TextCommand& t) override;
     void fillRect(const RectCommand& r) override;
+    void drawTriangles(const TrianglesCommand& t) override;
     void pushClip(const Rect& r) override;
     void popClip() override;
     const std::vector<Command>& commands() const { return _commands; }

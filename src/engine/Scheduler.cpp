@@ -26,7 +26,7 @@ Scheduler::TargetState* Scheduler::state(void* target, bool create) {
 }
 
 void Scheduler::Timer::start(const Callback& fn, float every, unsigned times, float wait) {
-    callback = fn;
+    callback = std::make_shared<const Callback>(fn);
     interval = std::max(0.0f, every);
     repeat = times;
     delay = std::max(0.0f, wait);
@@ -168,9 +168,9 @@ void Scheduler::compact() {
 }
 
 void Scheduler::fire(Timer* t, float dt) {
-    // A copy: the callback may reschedule or unschedule itself.
-    Callback cb = t->callback;
-    cb(dt);
+    // Held: the callback may reschedule (replace) or unschedule itself.
+    const std::shared_ptr<const Callback> cb = t->callback;
+    (*cb)(dt);
 }
 
 void Scheduler::update(float dt) {
@@ -181,8 +181,9 @@ void Scheduler::update(float dt) {
     for (size_t i = 0; i < n && i < _updates.size(); ++i) {
         Update* u = _updates[i];
         if (u->removed || !u->owner || u->owner->paused) continue;
-        Callback cb = u->callback;
-        cb(dt);
+        // Called in place: an update's callback is never replaced, and an
+        // update unscheduled while it runs is only deleted after the loop.
+        u->callback(dt);
     }
     n = _timers.size();  // timers added during this frame start next frame
     for (size_t i = 0; i < n; ++i) {

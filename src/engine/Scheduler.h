@@ -2,6 +2,7 @@
 // Timed callbacks of targets (nodes), per-frame updates, and the one
 // thread-safe queue of work for the main thread.
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
@@ -51,7 +52,9 @@ private:
     struct Timer {
         TargetState* owner = nullptr;
         std::string key;
-        Callback callback;
+        // Shared: a callback that schedules its own key again replaces it
+        // while it runs, and the running one must live until it returns.
+        std::shared_ptr<const Callback> callback;
         double interval = 0, delay = 0, elapsed = 0;
         unsigned repeat = 0, timesExecuted = 0;
         bool useDelay = false, forever = false, removed = false;

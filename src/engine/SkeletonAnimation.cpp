@@ -182,14 +182,11 @@ void SkeletonAnimation::clearTracks() {
 
 void SkeletonAnimation::update(float dt) {
     dt *= _timeScale;
-    // Listeners run after the tracks moved, on copies: they may set new animations.
-    enum Kind { Complete, End, Start, Event };
-    struct Pending {
-        Kind kind;
-        TrackEntry entry;
-        SkeletonEvent event;
-    };
+    // Listeners run after the tracks moved, on copies: they may set new
+    // animations. The list is kept between frames (a listener that updates
+    // this node again gets a fresh one).
     std::vector<Pending> pending;
+    pending.swap(_pending);
     for (auto& tp : _tracks) {
         if (!tp || !tp->current) continue;
         Track& t = *tp;
@@ -231,23 +228,27 @@ void SkeletonAnimation::update(float dt) {
         }
     }
     applyPose();
+    if (pending.empty()) {
+        pending.swap(_pending);
+        return;
+    }
+    retain();  // a listener may remove this node
     for (auto& p : pending) {
         if (p.kind == Event) {
             if (!_eventListener) continue;
-            retain();  // a listener may remove this node
             EventListener copy = _eventListener;
             copy(&p.entry, p.event);
-            release();
             continue;
         }
         const Listener& l = p.kind == Complete ? _completeListener : p.kind == End ? _endListener : _startListener;
         if (l) {
-            retain();
             Listener copy = l;
             copy(&p.entry);
-            release();
         }
     }
+    pending.clear();
+    if (pending.capacity() > _pending.capacity()) pending.swap(_pending);
+    release();
 }
 
 void SkeletonAnimation::applyPose() {
@@ -274,9 +275,9 @@ Rect SkeletonAnimation::getPoseBounds() const { return _data ? _pose->bounds() :
 void SkeletonAnimation::draw(Renderer* renderer, const AffineTransform& toWorld, uint8_t opacity,
                              const Color3B& color) {
     if (!_data || opacity == 0) return;
-    std::vector<std::string> missing;
-    for (const auto& q : _pose->quads(toWorld, opacity, color, &missing)) renderer->drawQuad(q);
-    for (const auto& region : missing) reportOnce("atlas of " + _jsonFile + " has no region \"" + region + "\"");
+    _pose->draw(*renderer, toWorld, opacity, color, &_missing);
+    for (; _missingReported < _missing.size(); ++_missingReported)
+        reportOnce("atlas of " + _jsonFile + " has no region \"" + _missing[_missingReported] + "\"");
 }
 
 }  // namespace engine

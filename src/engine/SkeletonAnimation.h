@@ -1,6 +1,6 @@
 #pragma once
 // A skeleton from a JSON file and a text atlas (the common skeletal-animation
-// export formats, the region-only subset the engine README lists). Animations
+// export formats, the subset the engine README lists). Animations
 // play on tracks, looping or once; the complete listener is called at each
 // end and the event listener at each keyed event passed. A missing file or
 // animation, and what the file holds beyond the subset, is reported once on
@@ -87,7 +87,16 @@ protected:
     float _timeScale = 1;
     Listener _startListener, _endListener, _completeListener;
     EventListener _eventListener;
+    enum PendingKind { Complete, End, Start, Event };
+    struct Pending {
+        PendingKind kind;
+        TrackEntry entry;
+        SkeletonEvent event;
+    };
+    std::vector<Pending> _pending;  // listener calls of a frame, the buffer kept
     std::vector<std::string> _reported;
+    std::vector<std::string> _missing;  // atlas regions the pose lacked, each once
+    size_t _missingReported = 0;
     std::string _jsonFile;
 };
 

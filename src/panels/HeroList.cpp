@@ -416,9 +416,16 @@ BigNumber HeroList::priceForLevels(const HeroData* hero, int levels) {
     Key key{hero->hero->heroPrice, hero->myHero->myHeroLevel, levels,
             ArtifactData::getTotalPercentage(artifactEffect::kHeroCost)};
     if (auto it = known.find(key); it != known.end()) return it->second;
-    for (int i = 0; i < levels; ++i) total = CC::addition(total, hero->getBuyPriceForLevel(i + 1));
+    total = sumOfLevelPrices(hero, levels, key.discount);
     if (known.size() >= 4096) known.clear();
     known.emplace(std::move(key), total);
+    return total;
+}
+
+BigNumber HeroList::sumOfLevelPrices(const HeroData* hero, int levels, const BigNumber& discount) {
+    BigNumber total = CC::getNewVector("0", "0");
+    // Each level's discounted price is rounded on its own, as a single purchase pays it.
+    for (int i = 0; i < levels; ++i) total = CC::addition(total, hero->getBuyPriceForLevel(i + 1, discount));
     return total;
 }
 
@@ -466,8 +473,13 @@ void HeroList::updateData() {
     seenGeneration = s_purchaseGeneration;
 
     // Rows are revealed up to the first hero whose next levels are out of reach.
+    // While the first hidden row is out of reach no row comes, whatever the
+    // rows above it cost: those sums are then worked out only for the rows on
+    // screen, not for every row of a long list at each step of the selector.
     int affordable = 0;
-    while (affordable < int(heroRows.size()) && !CC::isSmaller(coins, cachedUpdatePrice(affordable))) ++affordable;
+    const int hidden = std::max(application->unlockedHeroCount, 0);
+    if (hidden < int(heroRows.size()) && !CC::isSmaller(coins, cachedUpdatePrice(hidden)))
+        while (affordable < int(heroRows.size()) && !CC::isSmaller(coins, cachedUpdatePrice(affordable))) ++affordable;
     const int reach = std::max(affordable, 1);
     if (application->unlockedHeroCount < reach) {
         application->unlockedHeroCount = reach;

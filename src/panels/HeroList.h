@@ -48,6 +48,8 @@ public:
     // --- the purchase rules, without the panel
     // Sum of the prices of the next `amount` levels of a hero.
     static BigNumber priceForLevels(const HeroData* hero, int amount);
+    // The same sum worked out afresh, for a discount total of the hero-cost artifacts.
+    static BigNumber sumOfLevelPrices(const HeroData* hero, int amount, const BigNumber& discount);
     // Buys `amount` levels of the hero at that position of GameApp's hero list
     // when the coins cover them: coins, hero row, skills it unlocks,
     // achievements and the damage base, written as one change. False (and

@@ -221,7 +221,7 @@ void DesktopHost::advance(double seconds) {
         // host thread for a scan; a message renamed into it changes that time.
         nextPollMs_ = virtualNowMs_ + std::max(1, options_.inboxPollMs);
         struct stat info {};
-        const bool exists = ::stat(path(InboxFolder).c_str(), &info) == 0;
+        const bool exists = ::stat(inboxPath_.c_str(), &info) == 0;
         const std::pair<long long, long long> changed{info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
         if (exists && (!inboxSeen_ || changed != inboxChanged_)) scanRequested_ = true;
         inboxSeen_ = exists;

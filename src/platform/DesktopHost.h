@@ -131,7 +131,8 @@ private:
     void appendAnalytics(const char* service, const std::string& a, const std::string& b, const std::string& c, int n);
     std::string path(const std::string& file) const;
 
-    DesktopHostOptions options_;  // fill rates change through setFillRate (under mutex_)
+    DesktopHostOptions options_;                       // fill rates change through setFillRate (under mutex_)
+    const std::string inboxPath_ = path(InboxFolder);  // looked at every poll, from any frame
     HostCallbacks* const callbacks_;
     const Clock::time_point started_ = Clock::now();
 

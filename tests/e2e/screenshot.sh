@@ -25,6 +25,18 @@ else
 fi
 [[ "$out" == *"shot.png"* ]] || fail "no word of the written file on stdout: '$out'"
 
+# No video driver is needed at all: one that does not exist gives the same picture.
+env -u DISPLAY SDL_VIDEODRIVER=no-such-driver "$exe" --screenshot "$dir/nodriver.png" --after 1 --data-dir "$dir/data2" \
+  >/dev/null 2>"$dir/err" || fail "--screenshot with an unknown video driver: $(cat "$dir/err")"
+cmp -s "$dir/shot.png" "$dir/nodriver.png" || fail "the screenshot depends on the video driver"
+
+# Nor a GL stack: the software renderer draws into memory, and a library the
+# picture never uses costs every start its load.
+LD_DEBUG=files env -u DISPLAY "$exe" --screenshot "$dir/nogl.png" --after 0 --data-dir "$dir/data3" >/dev/null 2>"$dir/libs"
+if grep -E "libEGL|libGLX|libGL\.so|_dri\.so" "$dir/libs" | head -n 3 | grep -q .; then
+  fail "the screenshot loaded a GL stack: $(grep -m1 -E "libEGL|libGLX|libGL\.so|_dri\.so" "$dir/libs")"
+fi
+
 # --window chooses the frame, through the play subcommand too.
 env -u DISPLAY "$exe" play --window 360x640 --screenshot "$dir/small.png" --after 0.5 --data-dir "$dir/data" >/dev/null 2>&1 \
   || fail "play --window 360x640 --screenshot failed"

@@ -22,6 +22,7 @@ for key in x y width height; do
 done
 [[ "$out" == *'"name":"attack","duration":'* ]] || fail "no attack animation with its duration in: ${out:0:200}"
 [[ "$out" == *'"name":"weapon","parent":"armR"'* ]] || fail "no weapon bone under armR"
+[[ "$out" == *'"version":"3.8.99","format":"3.x"'* ]] || fail "the header's version and the format read: ${out:0:120}"
 
 env -u DISPLAY -u WAYLAND_DISPLAY "$exe" skeleton "$hero.json" --animation attack --time 0.15 --png "$dir/hero.png" --scale 0.5 >"$dir/attack.json" 2>"$dir/err" \
   || fail "--animation --png: $(cat "$dir/err")"
@@ -50,6 +51,48 @@ cp "$hero.json" "$dir/p1001a.json"
 "$exe" skeleton "$dir/p1001a.json" --png "$dir/gone.png" >/dev/null 2>"$dir/err"; rc=$?
 [ $rc -eq 1 ] && grep -q "gone.png" "$dir/err" && [ ! -e "$dir/gone.png" ] \
   || fail "missing atlas page: exit $rc, want 1 naming it and no picture"
+
+# A rig of our own on the hero's page: one arm, as a region or an additive mesh.
+cp "$hero.png" "$dir/kit.png"
+printf 'kit.png\nsize: 256,1024\narmL\n  xy: 186, 406\n  size: 44, 110\n' >"$dir/kit.atlas"
+rig() { # rig FILE BONE-X SLOT-EXTRA ATTACHMENT
+  cat >"$1" <<JSON
+{"skeleton": {"spine": "4.2.05"}, "bones": [{"name": "root", "x": $2}],
+ "slots": [{"name": "arm", "bone": "root", "attachment": "armL"$3}],
+ "skins": [{"name": "default", "attachments": {"arm": {"armL": $4}}}]}
+JSON
+}
+region='{"width": 44, "height": 110}'
+mesh='{"type": "mesh", "uvs": [0, 0, 1, 0, 1, 1, 0, 1], "triangles": [0, 1, 2, 0, 2, 3], "vertices": [0, 110, 44, 110, 44, 0, 0, 0]}'
+# One atlas for several files of a rig: kit-pro.json finds kit.atlas.
+rig "$dir/kit-pro.json" 0 "" "$region"
+headless() { env -u DISPLAY -u WAYLAND_DISPLAY "$exe" skeleton "$@"; }
+headless "$dir/kit-pro.json" --png "$dir/kit.png.out" >"$dir/out" 2>"$dir/err"; rc=$?
+[ $rc -eq 0 ] && [ -s "$dir/kit.png.out" ] && grep -q '"missingRegions":\[\]' "$dir/out" && grep -q '"format":"4.x"' "$dir/out" \
+  || fail "kit-pro.json with kit.atlas: exit $rc: $(cat "$dir/err")"
+# Additive parts add light to what lies below: on the transparent default
+# nothing shows (exit 4), over a black background the arm does.
+rig "$dir/glow.json" 0 ', "blend": "additive"' "$mesh"
+cp "$dir/kit.atlas" "$dir/glow.atlas"
+headless "$dir/glow.json" --png "$dir/glow.png" >/dev/null 2>"$dir/err"; rc=$?
+[ $rc -eq 4 ] && grep -q "nothing" "$dir/err" && [ -s "$dir/glow.png" ] || fail "additive on transparent: exit $rc, want 4"
+headless "$dir/glow.json" --png "$dir/glow.png" --background 000000 >/dev/null 2>"$dir/err"; rc=$?
+[ $rc -eq 0 ] || fail "additive over black: exit $rc, want 0: $(cat "$dir/err")"
+headless "$dir/glow.json" --png "$dir/glow.png" --background red >/dev/null 2>"$dir/err"; rc=$?
+[ $rc -eq 2 ] || fail "--background red: exit $rc, want 2"
+# A part hidden by its slot's colour: nothing visible, exit 4.
+rig "$dir/hidden.json" 0 ', "color": "ffffff00"' "$region"
+headless "$dir/hidden.json" --atlas "$dir/kit.atlas" --png "$dir/hidden.png" >/dev/null 2>&1; rc=$?
+[ $rc -eq 4 ] || fail "a transparent part: exit $rc, want 4"
+# A region the atlas lacks: named, left out, exit 3 (the JSON lists it).
+rig "$dir/lack.json" 0 "" '{"name": "gone", "width": 4, "height": 4}'
+"$exe" skeleton "$dir/lack.json" --atlas "$dir/kit.atlas" >"$dir/out" 2>"$dir/err"; rc=$?
+[ $rc -eq 3 ] && grep -q '"gone"' "$dir/err" && grep -q '"missingRegions":\["gone"\]' "$dir/out" \
+  || fail "missing region: exit $rc, want 3 naming it: $(cat "$dir/err")"
+# A bone at 1e39 is not a finite float: exit 1, no picture.
+rig "$dir/far.json" 1e39 "" "$region"
+headless "$dir/far.json" --atlas "$dir/kit.atlas" --png "$dir/far.png" >/dev/null 2>"$dir/err"; rc=$?
+[ $rc -eq 1 ] && grep -q "finite" "$dir/err" && [ ! -e "$dir/far.png" ] || fail "bone at 1e39: exit $rc, want 1 and no picture"
 
 # Bad usage: exit 2 with a message.
 for args in "" "--time 1 $hero.json" "$hero.json --scale 0" "$hero.json --scale big" \

@@ -398,7 +398,7 @@ TEST_F(PrestigeTest, UpgradeWindowStepsThroughTheArtifactsAndLevelsUp) {
     ArtifactData::createArtifactInDatabase(first);
     ArtifactData::createArtifactInDatabase(catalogue[1]->artifactId);
     // Enough for every level of the first artifact, however dear its top levels.
-    wallet()->addResource(resource::kPrestige, num("1000000000000"));
+    wallet()->addResource(resource::kPrestige, num("1000000000000000000000000000000"));
     open(ClickerMarket::kArtifactList);
     ArtifactList* list = ArtifactList::getInstance();
     auto* slot = dynamic_cast<ScrollableButton*>(find(list, "btnUpdateSlot0"));

@@ -28,6 +28,7 @@
 #include "engine/ScrollView.h"
 #include "engine/Sprite.h"
 #include "engine/Touch.h"
+#include "engine/sdl/Screenshot.h"
 #include "engine/sdl/SdlGLView.h"
 #include "engine/sdl/SdlRenderer.h"
 
@@ -339,6 +340,37 @@ TEST_F(RenderTest, ScrollViewsClipWhatLiesOutsideTheirView) {
     const render::RegionStats outside = pic.region({viewRect.getMaxX() + 1, 700, 720 - viewRect.getMaxX() - 1, 580});
     EXPECT_EQ(outside.inked, 0.0) << "the content shows outside the view";
     EXPECT_EQ(pic.region({0, viewRect.getMaxY() + 1, 720, 1280 - viewRect.getMaxY() - 1}).inked, 0.0);
+}
+
+// Quads wholly out of sight are not blended, yet a picture never depends on
+// where a node was before: one that comes into sight looks the same as one
+// that was always there (the smooth scaled copies are kept either way).
+TEST_F(RenderTest, ANodeComingIntoSightLooksAsIfItHadAlwaysBeenThere) {
+    const std::string path = image("ramp", 64, 64, [](int x, int y) {
+        return Color4B(uint8_t(x * 4), uint8_t(y * 4), uint8_t((x ^ y) * 4), 255);
+    });
+    engine::Sprite* sprite = engine::Sprite::create(path);
+    ASSERT_NE(sprite, nullptr);
+    sprite->setScale(2.7f);  // stretched: the software renderer keeps a scaled copy
+    scene->addChild(sprite);
+    director()->mainLoop(1.0f / 60);
+    const auto picture = [&](float firstX) {
+        auto canvas = engine::OffscreenCanvas::create(720, 1280);
+        EXPECT_NE(canvas, nullptr);
+        engine::Capture shot;
+        if (!canvas) return shot;
+        sprite->setPosition(firstX, 600);
+        director()->drawScene(canvas->renderer());
+        director()->drawScene(canvas->renderer());
+        sprite->setPosition(300, 600);
+        director()->drawScene(canvas->renderer());
+        EXPECT_TRUE(canvas->read(shot));
+        return shot;
+    };
+    const engine::Capture stayed = picture(300), came = picture(-900), fromBelow = picture(1900);
+    ASSERT_FALSE(stayed.rgba.empty());
+    EXPECT_TRUE(came.rgba == stayed.rgba) << "a sprite that came from the left looks otherwise";
+    EXPECT_TRUE(fromBelow.rgba == stayed.rgba) << "a sprite that came from the right looks otherwise";
 }
 
 TEST_F(RenderTest, ScreenshotCommandWritesThePictureOfTheFrame) {

@@ -263,7 +263,7 @@ bool runJob(const Job& j, const Recipes& R, const std::string& out, std::string&
         }
         std::error_code ec;
         fs::create_directories(fs::path(dst).parent_path(), ec);
-        if (!engine::writePng(dst, w, h, cv.rgba())) {
+        if (!engine::writePng(dst, w, h, cv.rgba(), nullptr, engine::kPngCompact)) {
             error = j.path + ": cannot write";
             return false;
         }
@@ -283,8 +283,8 @@ bool runJob(const Job& j, const Recipes& R, const std::string& out, std::string&
         }
         std::error_code ec;
         fs::create_directories(fs::path(dst).parent_path(), ec);
-        if (!engine::writePng(dst + ".png", sf.pageW, sf.pageH, sf.page) || !writeText(dst + ".atlas", sf.atlas) ||
-            !writeText(dst + ".json", sf.json)) {
+        if (!engine::writePng(dst + ".png", sf.pageW, sf.pageH, sf.page, nullptr, engine::kPngCompact) ||
+            !writeText(dst + ".atlas", sf.atlas) || !writeText(dst + ".json", sf.json)) {
             error = j.path + ": cannot write";
             return false;
         }

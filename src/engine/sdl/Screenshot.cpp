@@ -15,7 +15,7 @@
 
 namespace engine {
 
-std::unique_ptr<OffscreenCanvas> OffscreenCanvas::create(int width, int height, std::string* error) {
+std::unique_ptr<OffscreenCanvas> OffscreenCanvas::create(int width, int height, std::string* error, bool opaque) {
     if (width <= 0 || height <= 0 || width > 16384 || height > 16384) {
         if (error) *error = "bad picture size " + std::to_string(width) + "x" + std::to_string(height);
         return nullptr;
@@ -23,7 +23,8 @@ std::unique_ptr<OffscreenCanvas> OffscreenCanvas::create(int width, int height, 
     std::unique_ptr<OffscreenCanvas> canvas(new OffscreenCanvas());
     canvas->_width = width;
     canvas->_height = height;
-    canvas->_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    canvas->_surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32,
+                                                      opaque ? SDL_PIXELFORMAT_RGB888 : SDL_PIXELFORMAT_ARGB8888);
     if (canvas->_surface) canvas->_sdl = SDL_CreateSoftwareRenderer(canvas->_surface);
     if (!canvas->_sdl) {
         if (error) *error = std::string("cannot make a software renderer: ") + SDL_GetError();

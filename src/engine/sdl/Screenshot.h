@@ -24,7 +24,10 @@ struct Capture {
 class OffscreenCanvas {
 public:
     // Null (with a message in `error`) when SDL cannot make the surface.
-    static std::unique_ptr<OffscreenCanvas> create(int width, int height, std::string* error = nullptr);
+    // An opaque canvas has no alpha of its own, like a window's surface: its
+    // pixels read back fully opaque.
+    static std::unique_ptr<OffscreenCanvas> create(int width, int height, std::string* error = nullptr,
+                                                   bool opaque = false);
     ~OffscreenCanvas();
     OffscreenCanvas(const OffscreenCanvas&) = delete;
     OffscreenCanvas& operator=(const OffscreenCanvas&) = delete;

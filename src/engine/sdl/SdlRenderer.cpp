@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace engine {
 
@@ -102,6 +103,7 @@ SdlRenderer::~SdlRenderer() {
     for (Solid& solid : _solids) SDL_DestroyTexture(solid.texture);
     for (auto& [key, img] : _images) {
         if (img.texture) SDL_DestroyTexture(img.texture);
+        if (img.inverted) SDL_DestroyTexture(img.inverted);
         if (img.pixels) SDL_FreeSurface(img.pixels);
     }
     for (auto& [key, t] : _texts) {
@@ -153,15 +155,17 @@ SDL_Texture* SdlRenderer::scaledCopy(SDL_Surface* pixels, const SDL_Rect& src, i
     char key[96];
     std::snprintf(key, sizeof key, "%p|%d,%d,%d,%d|%dx%d", static_cast<void*>(pixels), src.x, src.y, src.w, src.h, w,
                   h);
-    auto it = _scaled.find(key);
+    const std::string_view name(key);
+    auto it = _scaled.find(name);
     if (it != _scaled.end()) {
         it->second.lastFrame = _frameNumber;
         return it->second.texture;
     }
     // Only sizes that stay: a scale animation passes through each size once.
-    auto seen = _scaleSeen.find(key);
+    auto seen = _scaleSeen.find(name);
     if (seen == _scaleSeen.end() || _frameNumber - seen->second > 1) {
-        _scaleSeen[key] = _frameNumber;
+        if (seen == _scaleSeen.end()) _scaleSeen.emplace(name, _frameNumber);
+        else seen->second = _frameNumber;
         return nullptr;
     }
     _scaleSeen.erase(seen);
@@ -193,6 +197,9 @@ SDL_Texture* SdlRenderer::scaledCopy(SDL_Surface* pixels, const SDL_Rect& src, i
 }
 
 void SdlRenderer::dropStaleText() {
+    // A layout goes with its lines: it is drawn whenever they are.
+    for (auto it = _layouts.begin(); it != _layouts.end();)
+        it = _frameNumber - it->second.lastFrame > kTextKeepFrames ? _layouts.erase(it) : std::next(it);
     for (auto it = _texts.begin(); it != _texts.end();) {
         if (_frameNumber - it->second.lastFrame > kTextKeepFrames) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -236,43 +243,92 @@ SDL_Texture* SdlRenderer::solidTexture(const Color4B& c, int w, int h) {
     return t;
 }
 
+bool SdlRenderer::outOfSight(float x0, float y0, float x1, float y1) const {
+    // The part of the target drawn into: the frame, or the innermost clip.
+    float left = 0, top = 0, right = _frame.frameSize.width, bottom = _frame.frameSize.height;
+    if (!_clips.empty()) {
+        const Rect& c = _clips.back();
+        left = std::max(left, c.getMinX());
+        top = std::max(top, c.getMinY());
+        right = std::min(right, c.getMaxX());
+        bottom = std::min(bottom, c.getMaxY());
+    }
+    // A pixel of margin: what touches the edge is drawn as before.
+    return x1 < left - 1 || x0 > right + 1 || y1 < top - 1 || y0 > bottom + 1;
+}
+
 Vec2 SdlRenderer::toTarget(const Vec2& world) const {
     return {world.x * _sx, (_frame.designSize.height - world.y) * _sy};
 }
 
-const SdlRenderer::Image& SdlRenderer::image(std::string_view path) {
-    std::string key(path);
-    auto it = _images.find(key);
-    if (it != _images.end()) return it->second;
-    Image img;
-    SDL_Surface* loaded = key.empty() ? nullptr : IMG_Load(key.c_str());
-    if (loaded) {
-        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(loaded);
-        if (rgba) {
-            img.width = rgba->w;
-            img.height = rgba->h;
-            img.opaque = true;
-            SDL_LockSurface(rgba);
-            for (int y = 0; y < rgba->h && img.opaque; ++y) {
-                const uint32_t* row =
-                    reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
-                for (int x = 0; x < rgba->w; ++x)
-                    if ((row[x] >> 24) != 0xFF) {
-                        img.opaque = false;
-                        break;
-                    }
-            }
-            SDL_UnlockSurface(rgba);
-            img.texture = SDL_CreateTextureFromSurface(_renderer, rgba);
-            if (_prescale && img.texture) img.pixels = rgba;
-            else SDL_FreeSurface(rgba);
+namespace {
+
+// The cache key of an image stored with premultiplied colours: its path and this.
+constexpr std::string_view kPremultiplied = "\n(premultiplied)";
+
+std::string_view pathOf(std::string_view key) {
+    return key.size() >= kPremultiplied.size() && key.substr(key.size() - kPremultiplied.size()) == kPremultiplied
+               ? key.substr(0, key.size() - kPremultiplied.size())
+               : key;
+}
+
+// An image of 32-bit pixels (alpha in the top byte) loaded from a file, its
+// colours divided by alpha when the file holds them premultiplied, so that
+// plain alpha blending draws it right.
+SDL_Surface* loadArgb(std::string_view path, bool premultiplied) {
+    SDL_Surface* loaded = path.empty() ? nullptr : IMG_Load(std::string(path).c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba || !premultiplied) return rgba;
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch);
+        for (int x = 0; x < rgba->w; ++x) {
+            const uint32_t p = row[x], a = p >> 24;
+            if (a == 0 || a == 255) continue;
+            auto straight = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+            row[x] = a << 24 | straight(p >> 16 & 0xFF) << 16 | straight(p >> 8 & 0xFF) << 8 | straight(p & 0xFF);
         }
+    }
+    SDL_UnlockSurface(rgba);
+    return rgba;
+}
+
+}  // namespace
+
+SdlRenderer::Image& SdlRenderer::image(std::string_view path, bool premultiplied) {
+    // Found by the path itself (or in a buffer kept for the purpose) without
+    // making a string for every quad.
+    std::string_view name = path;
+    if (premultiplied) name = _imageKey.assign(path).append(kPremultiplied);
+    auto it = _images.find(name);
+    if (it != _images.end()) return it->second;
+    std::string key(name);
+    Image img;
+    if (SDL_Surface* rgba = loadArgb(path, premultiplied)) {
+        img.width = rgba->w;
+        img.height = rgba->h;
+        img.opaque = true;
+        SDL_LockSurface(rgba);
+        for (int y = 0; y < rgba->h && img.opaque; ++y) {
+            const uint32_t* row =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch);
+            for (int x = 0; x < rgba->w; ++x)
+                if ((row[x] >> 24) != 0xFF) {
+                    img.opaque = false;
+                    break;
+                }
+        }
+        SDL_UnlockSurface(rgba);
+        img.texture = SDL_CreateTextureFromSurface(_renderer, rgba);
+        if (_prescale && img.texture) img.pixels = rgba;
+        else SDL_FreeSurface(rgba);
     }
     if (!img.texture && std::find(_reported.begin(), _reported.end(), key) == _reported.end()) {
         _reported.push_back(key);
-        std::fprintf(stderr, "tapbattle: cannot draw image '%s': %s\n", key.c_str(),
-                     key.empty() ? "no file" : IMG_GetError());
+        std::fprintf(stderr, "tapbattle: cannot draw image '%s': %s\n", std::string(path).c_str(),
+                     path.empty() ? "no file" : IMG_GetError());
     }
     return _images.emplace(std::move(key), img).first->second;
 }
@@ -338,6 +394,12 @@ void SdlRenderer::drawTexture(SDL_Texture* texture, SDL_Surface* pixels, int tex
     const Vec2 v = toTarget(toWorld.apply({0, size.height})) - p0;
     const float lu = u.length(), lv = v.length();
     if (lu < kEps || lv < kEps) return;
+    // Wholly outside the target or the clip: the software renderer would
+    // still rotate or scale it before finding nothing to blend.
+    const bool hidden = outOfSight(std::min({p0.x, p0.x + u.x, p0.x + v.x, p0.x + u.x + v.x}),
+                                   std::min({p0.y, p0.y + u.y, p0.y + v.y, p0.y + u.y + v.y}),
+                                   std::max({p0.x, p0.x + u.x, p0.x + v.x, p0.x + u.x + v.x}),
+                                   std::max({p0.y, p0.y + u.y, p0.y + v.y, p0.y + u.y + v.y}));
 
     const SDL_BlendMode blend = additive                    ? SDL_BLENDMODE_ADD
                                 : (opaque && tint.a == 255) ? SDL_BLENDMODE_NONE
@@ -362,7 +424,9 @@ void SdlRenderer::drawTexture(SDL_Texture* texture, SDL_Surface* pixels, int tex
         if (std::fabs(degrees) < 0.01 && !fx && !fy) {
             const int dw = int(std::lround(lu)), dh = int(std::lround(lv));
             if (dw != src.w || dh != src.h) {
+                // Asked even when hidden: the copies kept are the same either way.
                 if (SDL_Texture* scaled = scaledCopy(pixels, src, dw, dh)) {
+                    if (hidden) return;
                     SDL_SetTextureBlendMode(scaled, blend);
                     SDL_SetTextureColorMod(scaled, tint.r, tint.g, tint.b);
                     SDL_SetTextureAlphaMod(scaled, tint.a);
@@ -371,8 +435,8 @@ void SdlRenderer::drawTexture(SDL_Texture* texture, SDL_Surface* pixels, int tex
                     return;
                 }
             }
-            SDL_RenderCopyF(_renderer, texture, &src, &dst);
-        } else {
+            if (!hidden) SDL_RenderCopyF(_renderer, texture, &src, &dst);
+        } else if (!hidden) {
             const int flip = (fx ? SDL_FLIP_HORIZONTAL : 0) | (fy ? SDL_FLIP_VERTICAL : 0);
             SDL_RenderCopyExF(_renderer, texture, &src, &dst, degrees, nullptr, SDL_RendererFlip(flip));
         }
@@ -380,6 +444,7 @@ void SdlRenderer::drawTexture(SDL_Texture* texture, SDL_Surface* pixels, int tex
     }
 
     // Skewed (a rotated child of a node scaled unevenly): two textured triangles.
+    if (hidden) return;
     SDL_SetTextureColorMod(texture, 255, 255, 255);
     SDL_SetTextureAlphaMod(texture, 255);
     float u0 = sx0 / texW, u1 = sx1 / texW, vTop = sy0 / texH, vBottom = sy1 / texH;
@@ -397,34 +462,106 @@ void SdlRenderer::drawTexture(SDL_Texture* texture, SDL_Surface* pixels, int tex
 }
 
 void SdlRenderer::drawQuad(const QuadCommand& q) {
-    const Image& img = image(q.texture);
+    const Image& img = image(q.texture, q.premultiplied);
     if (!img.texture) return;
     drawTexture(img.texture, img.pixels, img.width, img.height, q.source, q.size, q.transform,
                 Color4B(q.color, q.opacity), img.opaque, q.flipX, q.flipY, q.additive);
+}
+
+const SdlRenderer::TextLayout& SdlRenderer::layout(const TextCommand& t, Color4B colour, int outline) {
+    const int px = std::max(1, int(std::lround(t.fontSize)));
+    uint32_t wrapBits = 0;  // the width exactly: the lines break where it says
+    static_assert(sizeof wrapBits == sizeof t.wrapWidth);
+    std::memcpy(&wrapBits, &t.wrapWidth, sizeof wrapBits);
+    char head[80];
+    std::snprintf(head, sizeof head, "|%d|%d|%d|%06x|%08x|", px, int(t.bold), outline,
+                  unsigned(colour.r) << 16 | unsigned(colour.g) << 8 | colour.b, unsigned(wrapBits));
+    _layoutKey.assign(t.fontFile).append(head).append(t.text);
+    auto it = _layouts.find(std::string_view(_layoutKey));
+    if (it == _layouts.end()) {
+        TextLayout made;
+        made.font = font(t.fontFile, px, t.bold);
+        made.drawn = outline > 0 ? font(t.fontFile, px, t.bold, outline) : made.font;
+        if (made.font && made.drawn) {
+            made.lines = wrapLines(made.font, t.text, t.wrapWidth);
+            made.lineSkip = float(TTF_FontLineSkip(made.font));
+            const std::string prefix =
+                std::string(t.fontFile) + '|' + std::to_string(px) + (t.bold ? "|b|" : "||") + std::to_string(outline) +
+                '|' + std::to_string(uint32_t(colour.r) << 16 | uint32_t(colour.g) << 8 | colour.b) + '|';
+            for (const std::string& line : made.lines) made.keys.push_back(prefix + line);
+        }
+        it = _layouts.emplace(_layoutKey, std::move(made)).first;
+    }
+    it->second.lastFrame = _frameNumber;
+    return it->second;
+}
+
+SDL_Texture* SdlRenderer::inverted(std::string_view path, bool premultiplied, Image& img) {
+    if (img.invertTried) return img.inverted;
+    img.invertTried = true;
+    SDL_Surface* rgba = loadArgb(path, premultiplied);
+    if (!rgba) return nullptr;
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch);
+        for (int x = 0; x < rgba->w; ++x) row[x] ^= 0x00FFFFFFu;
+    }
+    SDL_UnlockSurface(rgba);
+    img.inverted = SDL_CreateTextureFromSurface(_renderer, rgba);
+    SDL_FreeSurface(rgba);
+    return img.inverted;
+}
+
+void SdlRenderer::drawTriangles(const TrianglesCommand& t) {
+    if (t.vertexCount == 0 || t.indexCount < 3 || !t.vertices || !t.indices) return;
+    if (!_clips.empty() && (_clips.back().size.width <= 0 || _clips.back().size.height <= 0)) return;
+    for (size_t i = 0; i < t.indexCount; ++i)
+        if (t.indices[i] < 0 || size_t(t.indices[i]) >= t.vertexCount) return;
+    Image& img = image(t.texture, t.premultiplied);
+    if (!img.texture || img.width <= 0 || img.height <= 0) return;
+    _geometry.resize(t.vertexCount);
+    const float iw = 1.0f / float(img.width), ih = 1.0f / float(img.height);
+    for (size_t i = 0; i < t.vertexCount; ++i) {
+        const TriangleVertex& v = t.vertices[i];
+        const Vec2 p = toTarget(v.position);
+        _geometry[i] = SDL_Vertex{{p.x, p.y}, sdlColor(v.color), {v.uv.x * iw, v.uv.y * ih}};
+    }
+    const int count = int(t.indexCount);
+    const SDL_BlendMode blend = t.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+    const bool dark = t.twoColour && (t.dark.r || t.dark.g || t.dark.b);
+    if (SDL_Texture* inv = dark ? inverted(t.texture, t.premultiplied, img) : nullptr) {
+        // colour = image x light + (1 - image) x dark, blended by the image's
+        // alpha: the dark part covers, the light part adds on top of it.
+        for (size_t i = 0; i < t.vertexCount; ++i)
+            _geometry[i].color = SDL_Color{t.dark.r, t.dark.g, t.dark.b, t.vertices[i].color.a};
+        SDL_SetTextureBlendMode(inv, blend);
+        SDL_RenderGeometry(_renderer, inv, _geometry.data(), int(t.vertexCount), t.indices, count);
+        for (size_t i = 0; i < t.vertexCount; ++i) _geometry[i].color = sdlColor(t.vertices[i].color);
+        SDL_SetTextureBlendMode(img.texture, SDL_BLENDMODE_ADD);
+    } else {
+        SDL_SetTextureBlendMode(img.texture, blend);
+    }
+    SDL_SetTextureColorMod(img.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(img.texture, 255);
+    SDL_RenderGeometry(_renderer, img.texture, _geometry.data(), int(t.vertexCount), t.indices, count);
 }
 
 void SdlRenderer::drawText(const TextCommand& t) {
     if (t.text.empty() || t.color.a == 0) return;
     // Under the fill: the shadow, then the outline ring, so both read as the
     // text's own edge whatever lies behind it.
-    const int outline = int(std::lround(t.outlineSize));
+    const int outline = t.outlineColor.a > 0 ? int(std::lround(t.outlineSize)) : 0;
     if (t.shadow && t.shadowColor.a > 0)
-        drawTextLayer(t, t.shadowColor, outline > 0 && t.outlineColor.a > 0 ? outline : 0, t.shadowOffset.width,
-                      t.shadowOffset.height);
-    if (outline > 0 && t.outlineColor.a > 0) drawTextLayer(t, t.outlineColor, outline, 0, 0);
+        drawTextLayer(t, t.shadowColor, outline, t.shadowOffset.width, t.shadowOffset.height);
+    if (outline > 0) drawTextLayer(t, t.outlineColor, outline, 0, 0);
     drawTextLayer(t, t.color, 0, 0, 0);
 }
 
 void SdlRenderer::drawTextLayer(const TextCommand& t, Color4B colour4, int outline, float dx, float dy) {
-    const int px = std::max(1, int(std::lround(t.fontSize)));
-    TTF_Font* f = font(t.fontFile, px, t.bold);
-    if (!f) return;
-    TTF_Font* drawn = outline > 0 ? font(t.fontFile, px, t.bold, outline) : f;
-    if (!drawn) return;
-    // Lines break and align by the plain glyphs; an outlined line is the same
-    // line grown by the ring on every side.
-    const std::vector<std::string> lines = wrapLines(f, t.text, t.wrapWidth);
-    const float lineSkip = float(TTF_FontLineSkip(f));
+    const TextLayout& laid = layout(t, colour4, outline);
+    if (!laid.font || !laid.drawn) return;
+    const std::vector<std::string>& lines = laid.lines;
+    const float lineSkip = laid.lineSkip;
     const float total = lineSkip * float(lines.size());
     // The top of the first line, in the label's local space (y up).
     float top = t.box.height;
@@ -432,15 +569,14 @@ void SdlRenderer::drawTextLayer(const TextCommand& t, Color4B colour4, int outli
     else if (t.vAlign == TextVAlignment::BOTTOM) top = total;
 
     const Color3B colour(colour4.r, colour4.g, colour4.b);
-    const std::string prefix = std::string(t.fontFile) + '|' + std::to_string(px) + (t.bold ? "|b|" : "||") +
-                               std::to_string(outline) + '|' +
-                               std::to_string(uint32_t(colour.r) << 16 | uint32_t(colour.g) << 8 | colour.b) + '|';
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         const float lineTop = top - float(i) * lineSkip;
         if (line.empty()) continue;
-        TextLine* tl = textLine(drawn, prefix + line, line, colour);
+        TextLine* tl = textLine(laid.drawn, laid.keys[i], line, colour);
         if (!tl) continue;
+        // An outlined line is the plain one grown by the ring on every side:
+        // it aligns as the plain one would.
         const float plainWidth = float(tl->width - 2 * outline);
         float x = 0;
         if (t.hAlign == TextHAlignment::CENTER) x = (t.box.width - plainWidth) / 2;
@@ -533,8 +669,8 @@ void SdlRenderer::applyClip() {
 
 std::vector<std::string> SdlRenderer::unloadedImages() const {
     std::vector<std::string> paths;
-    for (const auto& [path, img] : _images)
-        if (!img.texture) paths.push_back(path);
+    for (const auto& [key, img] : _images)
+        if (!img.texture) paths.push_back(std::string(pathOf(key)));
     std::sort(paths.begin(), paths.end());
     return paths;
 }

@@ -4,10 +4,14 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <fstream>
 #include <new>
 
 #include "EngineFixture.h"
 #include "engine/Actions.h"
+#include "engine/RecordingRenderer.h"
+#include "engine/Renderer.h"
+#include "engine/SkeletonAnimation.h"
 #include "engine/Sprite.h"
 
 static std::atomic<bool> g_counting{false};
@@ -55,4 +59,54 @@ TEST_F(EngineTest, SteadyFramesDoNotAllocate) {
     g_counting = false;
     EXPECT_EQ(g_allocations.load(), 0);
     for (Node* n : scene->getChildren()) delete static_cast<int*>(n->getUserData());
+}
+
+// A skeleton of every drawn kind (regions, a weighted mesh with deform keys,
+// a clip, two-colour tint, two-bone IK, a path, curves of the newer format)
+// posed and drawn every frame.
+TEST_F(EngineTest, SteadySkeletonFramesDoNotAllocate) {
+    if (!TB_COUNT_ALLOCATIONS) GTEST_SKIP() << "allocation counting needs the plain allocator";
+    std::ofstream(dataDir + "/rig.json") << R"({"skeleton": {"spine": "4.1.0"},
+      "bones": [{"name": "root"}, {"name": "upper", "parent": "root", "length": 10},
+                {"name": "lower", "parent": "upper", "x": 10, "length": 10}, {"name": "hand", "parent": "root", "x": 12, "y": 9},
+                {"name": "rider", "parent": "root"}],
+      "ik": [{"name": "reach", "bones": ["upper", "lower"], "target": "hand"}],
+      "path": [{"name": "ride", "bones": ["rider"], "target": "rail", "position": 0.3}],
+      "slots": [{"name": "clip", "bone": "root", "attachment": "clip"},
+                {"name": "skin", "bone": "upper", "attachment": "mesh", "dark": "202020"},
+                {"name": "arm", "bone": "lower", "attachment": "part"},
+                {"name": "rail", "bone": "root", "attachment": "rail"}],
+      "skins": [{"name": "default", "attachments": {
+        "clip": {"clip": {"type": "clipping", "end": "skin", "vertexCount": 3, "vertices": [-5, -5, 30, -5, 0, 30]}},
+        "skin": {"mesh": {"type": "mesh", "path": "part", "uvs": [0, 0, 1, 0, 1, 1, 0, 1], "triangles": [0, 1, 2, 0, 2, 3],
+                          "vertices": [1, 1, 0, 0, 1, 1, 1, 10, 0, 1, 2, 1, 10, 5, 0.5, 2, 0, 5, 0.5, 1, 2, 0, 5, 1]}},
+        "arm": {"part": {"width": 10, "height": 4}},
+        "rail": {"rail": {"type": "path", "vertexCount": 6, "vertices": [0, 0, 0, 0, 10, 10, 20, 10, 30, 0, 30, 0]}}}}],
+      "animations": {"all": {
+        "bones": {"hand": {"translate": [{"x": 0, "y": 0, "curve": [0.2, 3, 0.8, 5, 0.2, -2, 0.8, 1]}, {"time": 1, "x": 6, "y": -3}]}},
+        "slots": {"arm": {"rgba": [{"color": "ffffffff"}, {"time": 1, "color": "ff0000ff"}]}},
+        "attachments": {"default": {"skin": {"mesh": {"deform": [{"offset": 0, "vertices": [1, 1]}, {"time": 1}]}}}}}}})";
+    std::ofstream(dataDir + "/rig.atlas") << "rig.png\nsize: 8, 8\npart\n  xy: 0, 0\n  size: 8, 8\n";
+    auto* rig = SkeletonAnimation::create(dataDir + "/rig.json", dataDir + "/rig.atlas", 1);
+    ASSERT_TRUE(rig->isLoaded());
+    scene->addChild(rig);
+    rig->setAnimation(0, "all", true);
+    NullRenderer none;
+    auto frame = [&] {
+        frames(1);
+        director()->drawScene(&none);
+    };
+    for (int i = 0; i < 120; ++i) frame();
+    RecordingRenderer rec;
+    director()->drawScene(&rec);
+    std::vector<RecordingRenderer::Kind> kinds;
+    for (const auto& c : rec.commands()) kinds.push_back(c.kind);
+    ASSERT_EQ(kinds,
+              (std::vector<RecordingRenderer::Kind>{RecordingRenderer::Kind::Triangles, RecordingRenderer::Kind::Quad}))
+        << "the clipped two-colour mesh and the arm";
+    g_allocations = 0;
+    g_counting = true;
+    for (int i = 0; i < 600; ++i) frame();
+    g_counting = false;
+    EXPECT_EQ(g_allocations.load(), 0);
 }

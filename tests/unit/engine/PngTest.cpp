@@ -32,6 +32,10 @@ std::vector<uint8_t> decodeRgba(const std::string& file, int w, int h) {
     };
     while (i + 8 <= file.size()) {
         uint32_t len = be(i);
+        EXPECT_LE(i + 12 + len, file.size());
+        if (i + 12 + len > file.size()) break;
+        // Every chunk's checksum covers its type and data, as readers check it.
+        EXPECT_EQ(crc32(0L, reinterpret_cast<const Bytef*>(file.data() + i + 4), uInt(len + 4)), be(i + 8 + len));
         if (file.compare(i + 4, 4, "IDAT") == 0) z += file.substr(i + 8, len);
         i += 12 + len;
     }
@@ -50,19 +54,30 @@ std::vector<uint8_t> decodeRgba(const std::string& file, int w, int h) {
 }
 
 TEST(Png, WrittenPixelsAndSizeReadBack) {
-    TempDir dir;
-    const int w = 37, h = 5;  // odd width: row filters must not bleed across rows
-    std::vector<uint8_t> rgba(size_t(w) * h * 4);
-    for (size_t i = 0; i < rgba.size(); ++i) rgba[i] = uint8_t(i * 31 + 7);
-    fs::path p = dir.path / "a.png";
-    ASSERT_TRUE(engine::writePng(p.string(), w, h, rgba));
-    int rw = 0, rh = 0;
-    ASSERT_TRUE(engine::readPngSize(p.string(), rw, rh));
-    EXPECT_EQ(rw, w);
-    EXPECT_EQ(rh, h);
-    EXPECT_EQ(decodeRgba(readAll(p), w, h), rgba);
-    // No temporary is left beside the file.
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+    struct Case {
+        int w, h, level;
+        bool noise;
+    };
+    // An odd width: row filters must not bleed across rows. Noise of a few
+    // hundred kilobytes: the compressed rows come out in several pieces.
+    for (const Case c : {Case{37, 5, engine::kPngFastest, false}, Case{37, 5, engine::kPngCompact, false},
+                         Case{1001, 113, engine::kPngFastest, true}, Case{1, 1, engine::kPngCompact, true}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " level " + std::to_string(c.level));
+        TempDir dir;
+        std::vector<uint8_t> rgba(size_t(c.w) * c.h * 4);
+        uint32_t seed = 12345;
+        for (size_t i = 0; i < rgba.size(); ++i)
+            rgba[i] = c.noise ? uint8_t((seed = seed * 1103515245u + 12345u) >> 23) : uint8_t(i * 31 + 7);
+        fs::path p = dir.path / "a.png";
+        ASSERT_TRUE(engine::writePng(p.string(), c.w, c.h, rgba, nullptr, c.level));
+        int rw = 0, rh = 0;
+        ASSERT_TRUE(engine::readPngSize(p.string(), rw, rh));
+        EXPECT_EQ(rw, c.w);
+        EXPECT_EQ(rh, c.h);
+        EXPECT_EQ(decodeRgba(readAll(p), c.w, c.h), rgba);
+        // No temporary is left beside the file.
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir.path), fs::directory_iterator()), 1);
+    }
 }
 
 TEST(Png, RejectsBadInputAndKeepsTheOldFile) {

@@ -158,6 +158,7 @@ TEST(SkeletonPoseAtlas, NewerLineFormatReadsBoundsOffsetsAndDegrees) {
                    "stem\nbounds: 30, 0, 5, 6\n",
                    "", atlas, error))
         << error;
+    EXPECT_TRUE(atlas.pages[0].premultiplied);
     const AtlasRegion& leaf = atlas.regions.at("leaf");
     EXPECT_TRUE(leaf.rotated);
     EXPECT_EQ(leaf.rect, Rect(2, 4, 10, 20));
@@ -303,16 +304,33 @@ TEST_F(SkeletonNodeTest, EventsReachTheListenerEachTimeTheAnimationPassesThem) {
     EXPECT_EQ(seen, (std::vector<std::string>{"attack:hit:7:left", "attack:hit:7:right"})) << "once when not looping";
 }
 
+// A listener that removes the node (its last owner) while more calls of the
+// same frame are pending: the node lives until they are made.
+TEST_F(SkeletonNodeTest, AListenerMayRemoveTheNodeWhileMoreCallsArePending) {
+    auto* s = load(R"({"bones": [{"name": "root"}], "events": {"a": {}, "b": {}},
+      "animations": {"go": {"events": [{"time": 0.01, "name": "a"}, {"time": 0.01, "name": "b"}]}}})");
+    frames(2);  // the autorelease pool has let go: the scene is the only owner
+    std::vector<std::string> seen;
+    s->setEventListener([&](TrackEntry*, const SkeletonEvent& ev) {
+        seen.push_back(ev.name);
+        if (ev.name == "a") s->removeFromParent();
+    });
+    s->setAnimation(0, "go", false);
+    frames(2);
+    EXPECT_EQ(seen, (std::vector<std::string>{"a", "b"}));
+}
+
 TEST_F(SkeletonNodeTest, AdditiveSlotsAreDrawnAddingAndUnsupportedPartsAreReportedOnceAndSkipped) {
     const std::string json = R"({
+      "skeleton": {"spine": "4.2.10"},
       "bones": [{"name": "root"}],
-      "ik": [{"name": "reach", "bones": ["root"], "target": "root"}],
+      "physics": [{"name": "sway", "bone": "root"}],
       "slots": [{"name": "glow", "bone": "root", "attachment": "glow", "blend": "additive"},
                 {"name": "shade", "bone": "root", "attachment": "glow", "blend": "multiply"},
-                {"name": "cloth", "bone": "root", "attachment": "cloth", "dark": "000000"}],
+                {"name": "cloth", "bone": "root", "attachment": "cloth"}],
       "skins": [{"name": "default", "attachments": {"glow": {"glow": {"width": 4, "height": 4}},
         "shade": {"glow": {"width": 4, "height": 4}},
-        "cloth": {"cloth": {"type": "mesh", "uvs": [], "vertices": []}}}}]
+        "cloth": {"cloth": {"type": "mesh", "uvs": [0, 0, 1, 0, 1, 1], "triangles": [0, 1, 2], "vertices": [0, 0]}}}}]
     })";
     const std::string atlas = "\np.png\nsize: 8,8\nglow\n  xy: 0, 0\n  size: 4, 4\n";
     testing::internal::CaptureStderr();
@@ -322,8 +340,8 @@ TEST_F(SkeletonNodeTest, AdditiveSlotsAreDrawnAddingAndUnsupportedPartsAreReport
     director()->drawScene(&rec);
     const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_TRUE(s->isLoaded());
-    for (const char* part : {"mesh attachments: cloth", "ik constraints: reach", "dark colour: cloth",
-                             "multiply blending (drawn as normal): shade"})
+    for (const char* part : {"attachments with vertices that do not match its uvs (left out): cloth",
+                             "physics constraints: sway", "multiply blending (drawn as normal): shade"})
         EXPECT_NE(err.find(part), std::string::npos) << part << " in: " << err;
     EXPECT_EQ(err.find("skipped"), err.rfind("skipped")) << "once per file: " << err;
     std::vector<bool> additive;

@@ -85,6 +85,38 @@ TEST_F(ArtifactDataTest, LevelBeyondTheRowsReadsTheLastRow) {
     EXPECT_EQ(full(a->getPercentage(301)), "0");
 }
 
+// The totals are kept between queries: each way the owned artifacts change
+// must show in the next total and in a price the discount takes part in.
+TEST_F(ArtifactDataTest, KeptTotalsFollowEveryChangeToTheOwnedArtifacts) {
+    useSmallCatalogue();
+    catalogue("UPDATE artifact_single SET effects = effects || ';306,' || (level * 10) WHERE artifact_id = 91;");
+    reloadEconomy();
+    const auto total = [](int id) { return full(ArtifactData::getTotalPercentage(id)); };
+    EXPECT_EQ(total(301), "0");
+    ArtifactData* first = ArtifactData::createArtifactInDatabase(91);
+    EXPECT_EQ(total(301), "10");
+    EXPECT_EQ(full(effect(306, CC::getNewVector("200", "0"))), "180");
+    ArtifactData::createArtifactInDatabase(92);
+    EXPECT_EQ(total(301), "30");
+    EXPECT_EQ(total(316), "7");
+    first->updateLevel();
+    EXPECT_EQ(total(301), "40");
+    EXPECT_EQ(full(effect(306, CC::getNewVector("200", "0"))), "160");
+    // A level set in memory without the level-up (a change rolled back, a tool).
+    first->myArtifact->myArtifactLevel = 1;
+    EXPECT_EQ(total(301), "30");
+    // The rows read again from the database, changed behind the game's back.
+    player("UPDATE my_artifact SET my_artifact_level = 2 WHERE artifact_id = 92;");
+    ArtifactData::reloadArtifactData();
+    EXPECT_EQ(total(301), "40");  // 91 as saved (level 2), 92 past its rows reads its last one
+    player("DELETE FROM my_artifact WHERE artifact_id = 91;");
+    ArtifactData::reloadArtifactData();
+    EXPECT_EQ(total(301), "20");
+    EXPECT_EQ(full(effect(306, CC::getNewVector("200", "0"))), "200");
+    relaunch();
+    EXPECT_EQ(total(316), "7");
+}
+
 TEST_F(ArtifactDataTest, DamagedRowsAreReadSoundly) {
     useSmallCatalogue();
     ArtifactData* broken = ArtifactData::createArtifactInDatabase(93);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "EconomyFixture.h"
 #include "data/ResourceIds.h"
 
@@ -39,28 +41,71 @@ TEST(HeroContribution, TappingHeroCountsItsLevelsUpToTen) {
     EXPECT_EQ(full(HeroData::contributionAtLevel("5", "0", false, 1)), "5");
 }
 
-TEST(HeroContribution, FactorStaysPositiveAndGrowsBeyond32Bits) {
+TEST(HeroContribution, FactorStaysPositiveAndNeverFalls) {
     EXPECT_EQ(full(HeroData::contributionFactor(250)), "2072815360");
     BigNumber previous = HeroData::contributionFactor(1);
     EXPECT_EQ(full(previous), "100");
-    for (int level = 2; level <= 20000; ++level) {
+    const auto check = [&previous](int level) {
         const BigNumber factor = HeroData::contributionFactor(level);
         ASSERT_FALSE(CC::isNumberZero(factor)) << level;
         ASSERT_FALSE(CC::isSmaller(factor, previous)) << level;
         previous = factor;
-    }
+    };
+    for (int level = 2; level <= 60000; ++level) ASSERT_NO_FATAL_FAILURE(check(level));
+    for (int level = 60000; level <= 1000000; level += 997) ASSERT_NO_FATAL_FAILURE(check(level));
     // Level 251 carries 1.07^250 x 100 = 2217912...: above the 32-bit range, in order.
     EXPECT_EQ(full(HeroData::contributionFactor(251)).substr(0, 6), "221791");
     const BigNumber dps = HeroData::contributionAtLevel("5", "0", false, 300);
     EXPECT_TRUE(CC::isSmaller(HeroData::contributionAtLevel("5", "0", false, 299), dps));
-    // Past 500 levels a level adds 7 % of its chunked price: damage per coin
-    // stays where it was (within a few per cent) instead of running away.
-    const auto perCoin = [](int level) {
+}
+
+// Past level 501: the factor's leading digits and power of ten at a few
+// levels, and the damage a level adds per coin, which drops at level 501,
+// falls as levels stack and ends at level 50,001, where the factor holds.
+TEST(HeroContribution, FactorPastLevel501) {
+    struct Case {
+        int level;
+        const char* lead;  // the first four digits
+        int exponent;      // of the factor as a whole number
+    };
+    const Case cases[] = {
+        {501, "4919", 16},     // 1.07^500 x 100, the last exponential level
+        {502, "4953", 16},     // + 0.7 % of it: a tenth of the 7 % below
+        {1001, "2558", 17},    // about 5 times level 501
+        {5001, "3346", 18},    //
+        {20001, "2200", 19},   //
+        {50001, "4584", 19},   // the top: about 930 times level 501
+        {50002, "4584", 19},   // held from there on
+        {1000000, "4584", 19}  // up to the level clamp
+    };
+    const auto log10Of = [](const BigNumber& v) {
+        const std::string digits = full(v);
+        return double(digits.size() - 1) + std::log10(std::stod("0." + digits) * 10);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        const std::string digits = full(HeroData::contributionFactor(c.level));
+        EXPECT_EQ(digits.substr(0, 4), c.lead);
+        EXPECT_EQ(int(digits.size()) - 1, c.exponent);
+    }
+    EXPECT_EQ(full(HeroData::contributionFactor(50001)), full(HeroData::contributionFactor(1000000)));
+
+    // log10 of the damage the next level adds per coin of its price.
+    const auto perCoin = [&](int level) {
         const BigNumber gain =
             CC::subtraction(HeroData::contributionFactor(level + 1), HeroData::contributionFactor(level));
-        return CC::getPercentage(gain, HeroData::priceForLevel("100", level, 1));
+        return log10Of(gain) - log10Of(HeroData::priceForLevel("100", level, 1));
     };
-    for (int level : {400, 700, 1200, 5000, 20000}) EXPECT_NEAR(perCoin(level), 7, 1) << level;
+    double before = perCoin(501);
+    for (int level : {1000, 2500, 5000, 10000, 20000, 40000, 49900}) {
+        const double now = perCoin(level);
+        EXPECT_LT(now, before) << level;
+        before = now;
+    }
+    // The first level past 501 brings a tenth of the damage per coin
+    // of the levels below it, and a tenth of its own by level 20,000.
+    EXPECT_LT(perCoin(501), perCoin(499) - std::log10(4.0));
+    EXPECT_LT(perCoin(20000), perCoin(501) - 1);
 }
 
 class HeroDataTest : public EconomyFixture {
@@ -199,6 +244,18 @@ TEST_F(HeroDataTest, PrestigeResetAndAffordability) {
     wallet()->addResource(resource::kCoins, num("10"));
     EXPECT_TRUE(HeroData::isSingleBuyPosible());
 
+    // The answer is kept between the market's checks; each level counts.
+    for (HeroData* h : game()->heroList) h->myHero->myHeroLevel = 20;
+    BigNumber cheapest = hero(1)->getBuyPriceForLevel(1);
+    for (HeroData* h : game()->heroList)
+        if (CC::isSmaller(h->getBuyPriceForLevel(1), cheapest)) cheapest = h->getBuyPriceForLevel(1);
+    ASSERT_TRUE(CC::isSmaller(num("10"), cheapest));
+    EXPECT_FALSE(HeroData::isSingleBuyPosible());
+    const BigNumber missing = CC::subtraction(cheapest, num("10"));
+    wallet()->addResource(resource::kCoins, missing);
+    EXPECT_TRUE(HeroData::isSingleBuyPosible());
+    wallet()->subResource(resource::kCoins, missing);
+
     hero(2)->myHero->myHeroLevel = 30;
     hero(2)->myHero->myHeroDps = "25";
     hero(2)->setUpgradeInfo((*hero(2)->hero->upgrades)[0]);
@@ -206,6 +263,7 @@ TEST_F(HeroDataTest, PrestigeResetAndAffordability) {
     EXPECT_EQ(queryInt("SELECT count(*) FROM my_hero WHERE my_hero_level=0 AND my_hero_dps='0' AND "
                        "my_hero_dps_exp='0' AND upgrade_list='0'"),
               3);
+    EXPECT_TRUE(HeroData::isSingleBuyPosible());
 }
 
 TEST_F(HeroDataTest, RowOfAHeroNoLongerInTheCatalogue) {
@@ -219,4 +277,63 @@ TEST_F(HeroDataTest, RowOfAHeroNoLongerInTheCatalogue) {
     EXPECT_TRUE(orphan->hero->upgrades->empty());
     EXPECT_EQ(full(orphan->getBuyPriceForLevel(1)), "100");
     EXPECT_EQ(game()->heroList.back()->myHero->heroId, 3);
+}
+
+// A buyer who always takes the hero step with the most damage per coin, given
+// a thousand clears of zone 400 (far more coins than the heroes can absorb),
+// stops at the level where the contribution stops growing: no hero nears the
+// level clamp. Steps are 500 levels from level 500 on (the first 500 levels
+// cost nothing beside these coins), each charged a little under its price:
+// every level of the step at least the price of its first.
+TEST_F(HeroDataTest, GreedyBuyerWithTheCoinsOfZone400KeepsEveryHeroBelow100000) {
+    BigNumber coins = CC::multiplication(DBZone::getZoneReward(400, 0, false), CC::getNewVector("9"));
+    coins = CC::addition(coins, DBZone::getZoneReward(400, 9, true));
+    coins = CC::multiplication(coins, CC::getNewVector("1000"));
+    const auto log10Of = [](const BigNumber& v) {
+        const std::string digits = full(v);
+        if (digits.empty() || digits == "0") return -1e300;
+        return double(digits.size() - 1) + std::log10(std::stod("0." + digits.substr(0, 15)) * 10);
+    };
+    struct Hero {
+        const DBHero* row;
+        int level = 500;
+    };
+    std::vector<Hero> heroes;
+    for (const DBHero* row : DBHero::getAllHeroInfo()) heroes.push_back({row});
+    ASSERT_GE(heroes.size(), 30u);
+    constexpr int kStep = 500;
+    const auto contribution = [](const Hero& h, int level) {
+        return HeroData::contributionAtLevel(h.row->heroDps, h.row->heroDpsExp, h.row->isTappingHero(), level);
+    };
+    const auto stepPrice = [](const Hero& h) {
+        return CC::multiplication(HeroData::priceForLevel(h.row->heroPrice, h.level, 1),
+                                  CC::getNewVector(std::to_string(kStep)));
+    };
+    int steps = 0;
+    for (;; ++steps) {
+        ASSERT_LT(steps, 100000) << "the buyer never stops";
+        int best = -1;
+        double bestRatio = -1e300;
+        for (size_t i = 0; i < heroes.size(); ++i) {
+            const Hero& h = heroes[i];
+            const BigNumber gain = CC::subtraction(contribution(h, h.level + kStep), contribution(h, h.level));
+            const BigNumber price = stepPrice(h);
+            if (CC::isNumberZero(gain) || CC::isSmaller(coins, price)) continue;
+            const double ratio = log10Of(gain) - log10Of(price);
+            if (ratio > bestRatio) {
+                bestRatio = ratio;
+                best = int(i);
+            }
+        }
+        if (best < 0) break;
+        coins = CC::subtraction(coins, stepPrice(heroes[size_t(best)]));
+        heroes[size_t(best)].level += kStep;
+    }
+    EXPECT_FALSE(CC::isNumberZero(coins)) << "the coins ran out first: the test shows nothing";
+    for (const Hero& h : heroes) {
+        SCOPED_TRACE(h.row->heroName);
+        EXPECT_LT(h.level, 100000);
+        // Spreading paid: every hero was levelled past the first chunks.
+        EXPECT_GT(h.level, 10000);
+    }
 }
