@@ -806,6 +806,7 @@ void ZoneNode::loadBossTime() {
     addChild(bossTimerNode, 2);
     bossTimeLabel = ui::createLabel(ui::convertTimeToString(bossTime), 40 * s);
     bossTimeLabel->setColor(engine::Color3B::WHITE);
+    ui::outlineForReading(bossTimeLabel);  // white on the sky
     bossTimeLabel->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     bossTimeLabel->setPosition(0, safeHeight / 2 - 80 * s);
     bossTimeLabel->setName("bossTime");

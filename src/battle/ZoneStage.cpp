@@ -114,6 +114,7 @@ void ZoneNode::loadTopInfo() {
     topBarNode->addChild(badge);
     currentZoneLabel = ui::createLabel(std::to_string(zone->zoneId), 30 * s);
     currentZoneLabel->setColor(engine::Color3B::WHITE);
+    ui::outlineForReading(currentZoneLabel);  // white on the gold medal
     currentZoneLabel->setPosition(badgeX, y);
     currentZoneLabel->setName("currentZone");
     topBarNode->addChild(currentZoneLabel, 1);
@@ -155,6 +156,7 @@ void ZoneNode::loadTopInfo() {
     topBarNode->addChild(nextBadge);
     nextZoneLabel = ui::createLabel(std::to_string(zone->zoneId + 1), 30 * s);
     nextZoneLabel->setColor(engine::Color3B::WHITE);
+    ui::outlineForReading(nextZoneLabel);
     nextZoneLabel->setPosition(nextX, y);
     nextZoneLabel->setName("nextZone");
     topBarNode->addChild(nextZoneLabel, 1);
@@ -191,6 +193,7 @@ void ZoneNode::loadScoreBar() {
     coinLabel->setDimensions(200, icon.height);
     coinLabel->setAlignment(engine::TextHAlignment::LEFT, engine::TextVAlignment::CENTER);
     coinLabel->setColor(engine::Color3B::YELLOW);
+    ui::outlineForReading(coinLabel);  // yellow on a sky that is pale in some zones
     coinLabel->setPosition(icon.width + 100, icon.height / 2);
     coinLabel->setName("coins");
     coinPlate->addChild(coinLabel, 10);
@@ -224,6 +227,7 @@ void ZoneNode::loadOpponentHealth() {
 
     hpLabel = ui::createLabel(CC::getAbbreviationForValue(hitPoints) + " HP", 25 * s);
     hpLabel->setColor(engine::Color3B::WHITE);
+    ui::outlineForReading(hpLabel);
     hpLabel->setDimensions(400 * s, 40 * s);
     hpLabel->setAlignment(engine::TextHAlignment::RIGHT, engine::TextVAlignment::CENTER);
     hpLabel->setPosition(0, 0);

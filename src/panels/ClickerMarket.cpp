@@ -175,7 +175,8 @@ void ClickerMarket::loadButtons() {
         Label* caption = StorePanel::createLabelWithBold(getTabCaption(panelIds[i]), 22);
         caption->setName("lblTab");
         caption->setTextColor(kCaptionColor);
-        caption->enableOutline(Color4B(26, 18, 10, 255), 2);
+        // Kept 2 x the UI scale wide on screen also where a long name is narrowed.
+        StorePanel::outlineForReading(caption);
         caption->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
         caption->setPosition(size.width / 2, size.height * 0.27f);
         // A long name ("ARTIFACTS") is narrowed to the tab instead of running
@@ -420,6 +421,7 @@ void ClickerMarket::loadScoreBar(float) {
     manaLabel->setName("lblMana");
     manaLabel->setDimensions(W, 30 * s);
     manaLabel->setTextColor(Color4B::WHITE);
+    StorePanel::outlineForReading(manaLabel);
     manaLabel->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
     manaLabel->setPosition(manaBackground->getPosition());
     addChild(manaLabel);

@@ -181,6 +181,7 @@ void HeroList::loadAmountSelector() {
     amountLabel = createLabel("x" + std::to_string(amount), 30);
     amountLabel->setName("lblLevelAmount");
     amountLabel->setTextColor(Color4B::WHITE);
+    outlineForReading(amountLabel);
     amountLabel->setDimensions(box);
     amountLabel->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
     amountLabel->setPosition(box.width / 2, box.height / 2 + 5);
@@ -305,7 +306,10 @@ TableViewCell* HeroList::tableCellAtIndex(TableView* tableView, long idx) {
     Node* price = loadResourceNodeForScore(resource::kCoins, abbreviation(cachedUpdatePrice(d)));
     price->setName("nodeScore");
     price->setPosition(buttonPos);
-    if (auto* amountText = price->getChildByName<Label*>("lblAmountResource")) amountText->setTextColor(Color4B::WHITE);
+    if (auto* amountText = price->getChildByName<Label*>("lblAmountResource")) {
+        amountText->setTextColor(Color4B::WHITE);
+        outlineForReading(amountText);
+    }
     cell->addChild(price, 4);
 
     Label* lvl = createLabel("Lvl: ", 20 * cs);

@@ -455,6 +455,7 @@ TableViewCell* HeroSoulPanel::tableCellAtIndex(TableView* table, long idx) {
         Label* amount = createLabel(abbreviation(*deals[i].price), 24 * s);
         amount->setName("lblAmountResource");
         amount->setTextColor(Color4B::WHITE);
+        outlineForReading(amount);
         amount->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
         const float iconWidth = icon->getContentSize().width * 0.6f * s;
         const float total = iconWidth + 5 * s + amount->getContentSize().width;
@@ -467,6 +468,7 @@ TableViewCell* HeroSoulPanel::tableCellAtIndex(TableView* table, long idx) {
         Label* stock = createLabel(std::to_string(getStock(deals[i].tag)) + " in stock", 20 * s);
         stock->setName("lblStock");
         stock->setTextColor(Color4B::WHITE);
+        outlineForReading(stock);
         stock->setPosition(box.width / 2, 17 * s);
         button->addChild(stock, 2);
     }

@@ -210,6 +210,7 @@ TableViewCell* InAppPurchase::tableCellAtIndex(TableView* tableView, long row) {
             Label* price = createLabel(getBuyBucksForIndex(i), 24 * s);
             price->setName("lblAmountResource");
             price->setTextColor(Color4B::WHITE);
+            outlineForReading(price);
             price->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
             const float iconWidth = icon->getContentSize().width * 0.6f * s;
             const float pair = iconWidth + 4 * s + price->getContentSize().width;

@@ -52,6 +52,8 @@ public:
 
     // --- factories (the toolkit of ui/, kept here under the panels' names)
     static engine::Label* createLabel(const std::string& text, float size);
+    // A ring that keeps the text readable on the art behind it (ui::outlineForReading).
+    static void outlineForReading(engine::Label* label);
     static engine::Label* createLabelWithBold(const std::string& text, float size);
     // The selected image is the same file tinted grey.
     static engine::MenuItemSprite* createButton(const std::string& path);
