@@ -265,7 +265,7 @@ ARTIFACTS = [
     ("Star Compass", [(325, 10, 10)]),
     ("Heart of the Mountain", [(321, 5, 5), (305, 5, 5), (311, 5, 5)]),
 ]
-ARTIFACT_LEVELS = 121  # rows 0..120: level L reads row L (icon stages change at 5, 10, 15, 20)
+ARTIFACT_LEVELS = 121  # rows 0..120: level L reads row L (icon stages change at 5, 10, 15, 20); 120 is the top
 # The upgrade from level L costs ARTIFACT_LEVEL_PRICE x ARTIFACT_LEVEL_GROWTH^(L-1)
 # prestige points (three digits). A reset pays 1.3 times as much every five
 # zones, so a run that reaches a few zones further buys about one more level of
@@ -345,9 +345,11 @@ def sql():
         for level in range(ARTIFACT_LEVELS):
             text = ";".join("%d,%d" % (eid, artifact_number(eid, first, growth, level)) for eid, first, growth in effects) \
                 if level > 0 else ";".join("%d,0" % eid for eid, _, _ in effects)
-            price = three_digits(ARTIFACT_LEVEL_PRICE * ARTIFACT_LEVEL_GROWTH ** (level - 1))
+            # The top level has no upgrade: its row carries no price.
+            price = "1,%d" % three_digits(ARTIFACT_LEVEL_PRICE * ARTIFACT_LEVEL_GROWTH ** (level - 1)) \
+                if level < ARTIFACT_LEVELS - 1 else "0"
             out.append("INSERT INTO artifact_single VALUES (%d,%d,%d,%s,%s,%s);" % (
-                single_id, aid, level, q("1,%d" % price), q(text), zeros(9)))
+                single_id, aid, level, q(price), q(text), zeros(9)))
             single_id += 1
     for order, (title, text, kind, key, steps, rewards) in enumerate(ACHIEVEMENTS, 1):
         out.append("INSERT INTO achievement_info VALUES (%d,%s,%s,%d,%s,%s,%s,%d,%d,%s);" % (

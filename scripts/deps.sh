@@ -12,6 +12,7 @@ tb_packages=(
   libgtest-dev libgmock-dev       # tests
   libbenchmark-dev libgmp-dev     # benchmarks (GMP is the big-number yardstick)
   fonts-liberation                # Liberation Sans: metrically compatible with Arial
+  python3-pil                     # the screenshots' contact sheet (scripts/contact-sheet.py)
   clang-format                    # the house style, checked by scripts/test
   ccache                          # a compiler cache shared by the builds of scripts/test
   lld                             # a faster linker for the many programs of the build

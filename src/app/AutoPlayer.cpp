@@ -498,6 +498,12 @@ bool AutoPlayer::shoppingWorthwhile() const {
     return bestOffer(nullptr, best, any);
 }
 
+bool AutoPlayer::tendRewards(double now) {
+    const AutoPlayerOffers::Player player{[this] { return mode == Mode::Fighting && marketIdle(); }, declineOffers,
+                                          prestige.areArtifactsAllowed()};
+    return offerPlayer.step(now, player, nextTouchId);
+}
+
 bool AutoPlayer::marketIdle() const {
     ClickerMarket* market = ClickerMarket::sharedManager();
     return market && market->getOpenPanel() == -1 && !market->isClosing() && market->areTabsEnabled();

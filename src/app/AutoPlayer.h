@@ -12,10 +12,10 @@
 // The bot draws no random numbers of its own, so a run is fixed by the
 // game's seed and the virtual clock.
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "app/AutoPlayerOffers.h"
 #include "app/AutoPlayerPrestige.h"
 #include "app/AutoPlayerSkills.h"
 #include "numbers/BigNumber.h"
@@ -109,18 +109,18 @@ public:
     // log10 of an amount (-1 for zero), for any size.
     static double log10Of(const BigNumber& v);
     // The offline earnings collected at the last start ("0" when none), and
-    // what the video offers and the store brought (AutoPlayerOffers.cpp).
-    std::string offlineTotal() const;
-    int videosWatched() const;
+    // what the video offers and the store brought (AutoPlayerOffers).
+    std::string offlineTotal() const { return offerPlayer.offlineTotal(); }
+    int videosWatched() const { return offerPlayer.videosWatched(); }
 
 private:
     // Offline earnings, video offers, the store and their alerts, as a
     // cautious player takes them; true when that took this frame.
     bool tendRewards(double now);
-    // The visible node of that name at or below `root`.
-    static engine::Node* findNamed(engine::Node* root, const std::string& name);
-    struct Rewards;
-    std::shared_ptr<Rewards> rewards;  // made on first use
+    static engine::Node* findNamed(engine::Node* root, const std::string& name) {
+        return AutoPlayerOffers::findNamed(root, name);
+    }
+    AutoPlayerOffers offerPlayer;
 
     enum class Mode { Fighting, OpeningMarket, Shopping, InUpgrades, ClosingMarket };
     struct Offer {

@@ -1,13 +1,10 @@
-// The bot and the rewards of the battle screen, as a cautious player takes
-// them: the offline earnings at a start (doubled when a video is there within
-// a few seconds), the video offers over the battle when they show, the free
-// bucks of the store now and then, and coins for bucks only above a reserve
-// (the next artifact slot's price among it). It answers the alerts of these
-// flows and puts a refused purchase aside; a video is sat through. A player
-// who declines the offers cancels the coin panel and leaves the rest.
+// The bot and the rewards of the battle screen. It answers the alerts of
+// these flows and puts a refused purchase aside; a video is sat through. A
+// player who declines the offers cancels the coin panel and leaves the rest.
+#include "app/AutoPlayerOffers.h"
+
 #include <string>
 
-#include "app/AutoPlayer.h"
 #include "battle/ZoneHud.h"
 #include "battle/ZoneNode.h"
 #include "data/ArtifactData.h"
@@ -35,8 +32,6 @@ using CC = ClickerCalculation;
 constexpr double kWaitForVideo = 3.0;
 // A video that has not ended by then is given up (the bot goes on with the game).
 constexpr double kVideoPatience = 120.0;
-// The store is visited this often.
-constexpr double kStoreEvery = 15 * 60.0;
 // Bucks kept back for other things; a warp is bought only with what is above.
 constexpr int kBucksReserve = 50;
 // A player's pace in the panels.
@@ -78,7 +73,7 @@ int slotPrice() {
 
 }  // namespace
 
-engine::Node* AutoPlayer::findNamed(engine::Node* root, const std::string& name) {
+engine::Node* AutoPlayerOffers::findNamed(engine::Node* root, const std::string& name) {
     if (!root || !root->isVisible()) return nullptr;
     if (root->getName() == name) return root;
     for (engine::Node* child : root->getChildren())
@@ -86,38 +81,19 @@ engine::Node* AutoPlayer::findNamed(engine::Node* root, const std::string& name)
     return nullptr;
 }
 
-struct AutoPlayer::Rewards {
-    std::string offlineTotal = "0";
-    bool offlineSeen = false;
-    double offlineSince = -1;
-    double videoSince = -1;
-    double nextPress = 0;
-    double nextStoreVisit = kStoreEvery;
-    enum class Store { Closed, Opening, Watching, Buying, Leaving } store = Store::Closed;
-    double storeSince = 0;
-    bool boughtThisVisit = false;
-    int videos = 0;
-    bool coinTakenLast = false;
-};
-
-std::string AutoPlayer::offlineTotal() const { return rewards ? rewards->offlineTotal : "0"; }
-int AutoPlayer::videosWatched() const { return rewards ? rewards->videos : 0; }
-
-bool AutoPlayer::tendRewards(double now) {
-    if (!rewards) rewards = std::make_shared<Rewards>();
-    Rewards& r = *rewards;
-    if (now < r.nextPress) return r.store != Rewards::Store::Closed || r.videoSince >= 0;
+bool AutoPlayerOffers::step(double now, const Player& player, int& touchId) {
+    if (now < nextPress) return storeStep != Store::Closed || videoSince >= 0;
     VideoAdsManager* ads = VideoAdsManager::sharedManager();
 
     // A video plays: the player watches it to its end.
     if (ads->getWaitingDelegate()) {
-        if (r.videoSince < 0) {
-            r.videoSince = now;
-            ++r.videos;
+        if (videoSince < 0) {
+            videoSince = now;
+            ++videos;
         }
-        if (now - r.videoSince < kVideoPatience) return true;
+        if (now - videoSince < kVideoPatience) return true;
     }
-    r.videoSince = -1;
+    videoSince = -1;
 
     // The alerts these flows put up.
     const auto& alerts = AlertView::visibleAlerts();
@@ -132,37 +108,37 @@ bool AutoPlayer::tendRewards(double now) {
         else if (title == "Can't Purchase!") press = 1;
         if (press >= 0) {
             alert->pressButton(press);
-            r.nextPress = now + kPressGap;
+            nextPress = now + kPressGap;
             return true;
         }
         return false;
     }
 
     if (AdsWaitPanel* wait = childOfHud<AdsWaitPanel>()) {
-        tapNode(findNamed(wait, "btnAdsWaitClose"), nextTouchId);
-        r.nextPress = now + kPressGap;
+        tapNode(findNamed(wait, "btnAdsWaitClose"), touchId);
+        nextPress = now + kPressGap;
         return true;
     }
 
     // The offline earnings at a start.
     OfflineEarning* offline = OfflineEarning::existingPanel();
     if (offline && offline->getParent() && !offline->isPaid()) {
-        if (!r.offlineSeen) {
-            r.offlineSeen = true;
-            r.offlineSince = now;
+        if (!offlineSeen) {
+            offlineSeen = true;
+            offlineSince = now;
         }
         if (offline->isWaitingForVideo()) return true;
         const bool doubled = videoReady();
-        if (doubled || now - r.offlineSince >= kWaitForVideo) {
+        if (doubled || now - offlineSince >= kWaitForVideo) {
             const BigNumber total = offline->getTotal();
-            tapNode(findNamed(offline, doubled ? "btnCollectDouble" : "btnCollect"), nextTouchId);
-            r.offlineTotal =
+            tapNode(findNamed(offline, doubled ? "btnCollectDouble" : "btnCollect"), touchId);
+            offlineCollected =
                 CC::getAbbreviationForValue(doubled ? CC::multiplication(total, CC::getNewVector("2")) : total);
-            r.nextPress = now + kPressGap;
+            nextPress = now + kPressGap;
         }
         return true;
     }
-    r.offlineSeen = false;
+    offlineSeen = false;
 
     GameApp* app = GameApp::sharedApplication();
     ZoneNode* battle = app ? app->battleNode : nullptr;
@@ -170,91 +146,90 @@ bool AutoPlayer::tendRewards(double now) {
 
     // The coins offer panel: watch when a video is there.
     if (AdsZonePanel* offer = childOfHud<AdsZonePanel>()) {
-        tapNode(findNamed(offer, videoReady() && !declineOffers ? "btnAdsWatch" : "btnAdsCancel"), nextTouchId);
-        r.nextPress = now + kPressGap;
+        tapNode(findNamed(offer, videoReady() && !player.declineOffers ? "btnAdsWatch" : "btnAdsCancel"), touchId);
+        nextPress = now + kPressGap;
         return true;
     }
 
     // The store, now and then, from the fight with the market down.
     ClickerMarket* market = ClickerMarket::sharedManager();
-    switch (r.store) {
-        case Rewards::Store::Closed:
+    switch (storeStep) {
+        case Store::Closed:
             break;
-        case Rewards::Store::Opening:
+        case Store::Opening:
             if (InAppPurchase::openPanel()) {
-                r.store = Rewards::Store::Watching;
-            } else if (now - r.storeSince > 3) {
-                r.store = Rewards::Store::Leaving;
+                storeStep = Store::Watching;
+            } else if (now - storeSince > 3) {
+                storeStep = Store::Leaving;
             }
-            r.nextPress = now + kPressGap;
+            nextPress = now + kPressGap;
             return true;
-        case Rewards::Store::Watching:
+        case Store::Watching:
             if (InAppPurchase* store = InAppPurchase::openPanel(); store && videoReady()) {
-                tapNode(findNamed(store, "btnWatchAdsBucks"), nextTouchId);
-                r.nextPress = now + kPressGap;
+                tapNode(findNamed(store, "btnWatchAdsBucks"), touchId);
+                nextPress = now + kPressGap;
             }
-            r.store = Rewards::Store::Buying;
+            storeStep = Store::Buying;
             return true;
-        case Rewards::Store::Buying: {
+        case Store::Buying: {
             InAppPurchase* store = InAppPurchase::openPanel();
             const int bucks = bucksAmount();
             // Artifact slots last across resets, a warp's coins only this run:
             // the next slot's price stays in reserve beside the usual one.
-            const int reserve = kBucksReserve + (prestige.areArtifactsAllowed() ? slotPrice() : 0);
+            const int reserve = kBucksReserve + (player.artifactsAllowed ? slotPrice() : 0);
             int pick = -1;
-            for (int i = InAppPurchase::kOfferCount - 1; i >= 0 && !r.boughtThisVisit; --i)
+            for (int i = InAppPurchase::kOfferCount - 1; i >= 0 && !boughtThisVisit; --i)
                 if (bucks - std::stoi(InAppPurchase::getBuyBucksForIndex(i)) >= reserve) {
                     pick = i;
                     break;
                 }
             if (store && pick >= 0) {
-                tapNode(findNamed(store, "btnBuyCoin" + std::to_string(pick + 1)), nextTouchId);
-                r.boughtThisVisit = true;
+                tapNode(findNamed(store, "btnBuyCoin" + std::to_string(pick + 1)), touchId);
+                boughtThisVisit = true;
             } else {
-                r.store = Rewards::Store::Leaving;
+                storeStep = Store::Leaving;
             }
-            r.nextPress = now + kPressGap;
+            nextPress = now + kPressGap;
             return true;
         }
-        case Rewards::Store::Leaving:
+        case Store::Leaving:
             if (market && market->getOpenPanel() == ClickerMarket::kInAppPurchase && !market->isClosing())
                 market->crossCallBack(nullptr);
-            if (!market || (market->getOpenPanel() == -1 && !market->isClosing())) r.store = Rewards::Store::Closed;
-            r.nextPress = now + kPressGap;
-            return r.store != Rewards::Store::Closed;
+            if (!market || (market->getOpenPanel() == -1 && !market->isClosing())) storeStep = Store::Closed;
+            nextPress = now + kPressGap;
+            return storeStep != Store::Closed;
     }
     Goal* goal = Goal::sharedManager();
     const bool tutorialDone = !goal || goal->getCurrentGoal() == -1;
-    if (mode == Mode::Fighting && now >= r.nextStoreVisit && marketIdle() && !battle->isBossFightRunning() && market &&
-        tutorialDone) {
-        r.nextStoreVisit = now + kStoreEvery;
-        r.store = Rewards::Store::Opening;
-        r.storeSince = now;
-        r.boughtThisVisit = false;
+    if (now >= nextStoreVisit && player.fightingIdle() && !battle->isBossFightRunning() && market && tutorialDone) {
+        nextStoreVisit = now + kStoreEvery;
+        storeStep = Store::Opening;
+        storeSince = now;
+        boughtThisVisit = false;
         // Its tab, as a player presses it (the tutorial keeps it shut until its goals are done).
         for (engine::MenuItemSprite* tab : market->getTabButtons())
             if (tab && tab->getTag() == ClickerMarket::kInAppPurchase) market->bttonCallBack(tab);
-        r.nextPress = now + kPressGap;
+        nextPress = now + kPressGap;
         return true;
     }
 
     // The offers over the battle, while fighting with the market down.
-    if (mode != Mode::Fighting || !marketIdle()) return false;
+    if (!player.fightingIdle()) return false;
     AdsAnimation* offers = AdsAnimation::existingLayer();
-    if (offers && videoReady() && !declineOffers) {
+    if (offers && videoReady() && !player.declineOffers) {
         // Both offers in turn: the one not taken last, when both are there.
         engine::Node* doubleCoins =
             offers->isDoubleCoinsOfferShown() ? findNamed(offers->getDoubleCoinsNode(), "btnAdsDoubleCoins") : nullptr;
         engine::Node* coin = offers->isCoinOfferShown() ? findNamed(offers->getCoinNode(), "btnAdsCoin") : nullptr;
-        engine::Node* target = r.coinTakenLast ? (doubleCoins ? doubleCoins : coin) : (coin ? coin : doubleCoins);
+        engine::Node* target = coinTakenLast ? (doubleCoins ? doubleCoins : coin) : (coin ? coin : doubleCoins);
         if (target) {
             const engine::Rect box = target->getWorldBoundingBox();
             const engine::Size win = app->windowSize;
             // Only once the coin has come onto the screen.
             if (box.getMidX() > 0 && box.getMidX() < win.width && box.getMidY() > 0 && box.getMidY() < win.height) {
-                tapNode(target, nextTouchId);
-                r.coinTakenLast = target == coin;
-                r.nextPress = now + kPressGap;
+                tapNode(target, touchId);
+                coinTakenLast = target == coin;
+                nextPress = now + kPressGap;
                 return true;
             }
         }

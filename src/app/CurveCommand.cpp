@@ -4,6 +4,7 @@
 // the best DPS those coins buy when spent on one catalogue hero, with the
 // seconds that DPS needs for the boss (the battle deals DPS twice a tick).
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +27,15 @@
 #include "numbers/ClickerCalculation.h"
 
 namespace {
+
+// The path names what stdout is already writing to (/dev/stdout, a
+// redirection's file): words about the run would land in the data.
+bool isStdout(const std::string& path) {
+    struct stat file = {};
+    struct stat out = {};
+    return !path.empty() && ::stat(path.c_str(), &file) == 0 && ::fstat(1, &out) == 0 && file.st_dev == out.st_dev &&
+           file.st_ino == out.st_ino;
+}
 
 using CC = ClickerCalculation;
 
@@ -216,6 +226,12 @@ int runCurve(const std::vector<std::string>& args) {
         std::cerr << "tapbattle curve: " << error << "\n";
         return 1;
     }
+    // Said as --screenshot says it; on stderr when stdout carries the table
+    // or one of the files (--csv /dev/stdout), so that data stays clean.
+    const bool stdoutCarriesData = table || isStdout(csv) || isStdout(png);
+    std::ostream& said = stdoutCarriesData ? std::cerr : std::cout;
+    if (!csv.empty()) said << "wrote " << csv << " (" << rows.size() << " zones)\n";
+    if (!png.empty()) said << "wrote " << png << " (zones " << first << " to " << last << ")\n";
     return 0;
 }
 

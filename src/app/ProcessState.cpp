@@ -2,6 +2,9 @@
 
 #include "battle/ZoneHud.h"
 #include "data/DBUserInfo.h"
+#include "data/Database.h"
+#include "data/Resources.h"
+#include "data/StoredValues.h"
 #include "engine/DataFolderLock.h"
 #include "engine/Director.h"
 #include "engine/UserDefault.h"
@@ -22,6 +25,9 @@ void forgetProcessState() {
     engine::Director::reset();
     engine::UserDefault::destroyInstance();
     DBUserInfo::resetSharedManager();
+    Resources::sharedManager()->forgetReports();
+    stored::forgetReports();
+    database::forgetReports();
     VideoAdsManager::destroyInstance();
     VorxFirebaseManager::destroyInstance();
     Config::destroyInstance();

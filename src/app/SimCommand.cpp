@@ -16,21 +16,25 @@
 #include "app/LaunchOptions.h"
 #include "app/Simulation.h"
 #include "engine/FileUtils.h"
+#include "numbers/ClickerCalculation.h"
 
 namespace {
 
 void printSimHelp() {
     tb::cli::Help help;
-    help.usage = {"tapbattle sim --hours H [--data-dir DIR] [--taps-per-second N] [--seed S] [--no-prestige]",
-                  "              [--no-skills] [--decline-offers] [--no-artifacts]",
-                  "              [--csv FILE] [--json]"};
+    help.usage = {"tapbattle sim --hours H [--data-dir DIR] [--assets DIR] [--window WxH]",
+                  "              [--taps-per-second N] [--seed S] [--start-time EPOCH]",
+                  "              [--no-prestige] [--no-skills] [--decline-offers] [--no-artifacts]",
+                  "              [--csv FILE] [--video-fill RATE] [--remote-config FILE] [--away HOURS]",
+                  "              [--json]"};
     help.about =
         "The autoplay bot plays the game headless for H simulated hours (60 frames a simulated\n"
         "second, as fast as the machine allows). It taps the opponent, fights the boss again\n"
         "once its damage has caught up, and spends its coins in the heroes tab on whatever\n"
         "gives the most damage per coin: hero levels (with the amount selector) and upgrades.\n\n"
         "Every 10 simulated minutes a line shows the time, zone, coins, DPS, tap damage and\n"
-        "heroes hired; the last line is a JSON summary:\n"
+        "heroes hired, and the run ends with a few lines: the zone reached, the coins, the\n"
+        "heroes hired and the time played. With --json the only output is one JSON line:\n"
         "  {\"simulated_seconds\", \"wall_seconds\", \"zone\", \"max_zone\", \"coins\", \"dps\", \"tap\",\n"
         "   \"heroes_hired\", \"zone_reached_at\": {zone: simulated second}, \"boss_fights\",\n"
         "   \"bosses_lost\", \"levels_bought\", \"upgrades_bought\", \"taps\", \"hits\",\n"
@@ -79,7 +83,7 @@ void printSimHelp() {
                             {"--away HOURS",
                              "after the run, close the game, let that much time pass and start\n"
                              "it again: the bot collects the offline earnings (offline_total)"},
-                            {"--json", "print only the summary line"}}});
+                            {"--json", "print only the summary, as one JSON line (for scripts)"}}});
     help.notes =
         "The same seed, pace and data give the same summary (wall_seconds aside).\n"
         "Exit status: 0 played through, 1 the game did not start or the CSV could not be\n"
@@ -124,6 +128,27 @@ private:
     bool shown = false;
     std::chrono::steady_clock::time_point last{};
 };
+
+// The end of a run for a person: where the bot got and with what.
+void printReadableSummary(const SimSummary& s) {
+    using CC = ClickerCalculation;
+    auto count = [](long long n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
+    char line[256];
+    std::snprintf(line, sizeof line, "Played %s of game time in %.1f s (%.0f times real time).\n",
+                  Simulation::clockText(s.simulatedSeconds).c_str(), s.wallSeconds,
+                  s.wallSeconds > 0 ? s.simulatedSeconds / s.wallSeconds : 0.0);
+    std::cout << line;
+    std::cout << "Zone " << s.zone << " (highest " << s.maxZone << "), " << count(s.bossFights, "boss fight") << ", "
+              << s.bossesLost << " lost.\n";
+    std::cout << "Coins " << CC::getAbbreviationForValue(s.coins) << ", DPS " << CC::getAbbreviationForValue(s.dps)
+              << ", tap damage " << CC::getAbbreviationForValue(s.tap) << ".\n";
+    std::cout << "Heroes hired " << s.heroesHired << " (highest level " << s.maxHeroLevel << "), "
+              << count(s.levelsBought, "level") << " and " << count(s.upgradesBought, "upgrade") << " bought, "
+              << count(s.skillsFired, "skill") << " fired.\n";
+    if (s.prestiges > 0)
+        std::cout << count(s.prestiges, "prestige reset") << ", " << count(s.artifactsOwned, "artifact") << " owned.\n";
+    if (s.offlineTotal != "0") std::cout << "Offline earnings collected: " << s.offlineTotal << ".\n";
+}
 
 int runSim(const std::vector<std::string>& args) {
     SimOptions options;
@@ -258,16 +283,12 @@ int runSim(const std::vector<std::string>& args) {
                       << "; offline earnings collected: " << sim.bot().offlineTotal() << "\n";
     }
     const SimSummary summary = sim.summary(wallSeconds());
-    if (!jsonOnly) {
+    if (jsonOnly) {
+        std::cout << summary.toJson().dump() << "\n";
+    } else {
         if (totalFrames % framesPerLine != 0) std::cout << sim.progressLine() << "\n";
-        char closing[256];
-        std::snprintf(closing, sizeof closing,
-                      "Reached zone %d in %s of game time, %.1f s on the clock (%.0f times real time).\n",
-                      summary.maxZone, Simulation::clockText(summary.simulatedSeconds).c_str(), summary.wallSeconds,
-                      summary.wallSeconds > 0 ? summary.simulatedSeconds / summary.wallSeconds : 0.0);
-        std::cout << closing;
+        printReadableSummary(summary);
     }
-    std::cout << summary.toJson().dump() << "\n";
     std::cout.flush();
     if (!csvPath.empty() && !sim.writeZoneCsv(csvPath, error)) {
         std::cerr << "tapbattle sim: " << error << "\n";

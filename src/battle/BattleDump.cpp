@@ -2,10 +2,10 @@
 // fight, and every settings key the game has written.
 #include <nlohmann/json.hpp>
 
+#include "battle/BattleDump.h"
 #include "battle/ZoneNode.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
-#include "engine/ScriptHooks.h"
 #include "engine/UserDefault.h"
 #include "game/GameApp.h"
 
@@ -67,11 +67,8 @@ nlohmann::json dumpSettings() {
     return out;
 }
 
-const bool registered = [] {
-    engine::ScriptHooks::addDumpSection("wallet", dumpWallet);
-    engine::ScriptHooks::addDumpSection("battle", dumpBattle);
-    engine::ScriptHooks::addDumpSection("settings", dumpSettings);
-    return true;
-}();
-
 }  // namespace
+
+nlohmann::json battleDump::wallet() { return dumpWallet(); }
+nlohmann::json battleDump::battle() { return dumpBattle(); }
+nlohmann::json battleDump::settings() { return dumpSettings(); }

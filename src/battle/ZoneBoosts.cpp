@@ -46,7 +46,7 @@ constexpr int kBoostZ = 4;
 engine::Label* createBoostLabel(const std::string& text) {
     engine::Label* label = ui::createLabel(text, 24);
     label->setColor(engine::Color3B::WHITE);
-    label->enableOutline(engine::Color4B(20, 14, 8, 255), 2);
+    ui::outlineForReading(label);
     label->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     return label;
 }

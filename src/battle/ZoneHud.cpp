@@ -1,8 +1,10 @@
 #include "battle/ZoneHud.h"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
 
+#include "battle/PanelRegistry.h"
 #include "data/AssetPaths.h"
 #include "data/Resources.h"
 #include "data/SaveTransaction.h"
@@ -10,18 +12,14 @@
 #include "engine/AudioEngine.h"
 #include "engine/LayerColor.h"
 #include "engine/Menu.h"
-#include "engine/ScriptHooks.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
-#include "panels/AchievementList.h"
 #include "panels/AlertView.h"
 #include "panels/AlertViewDelegate.h"
 #include "panels/ClickerMarket.h"
 #include "panels/Goal.h"
-#include "panels/HeroList.h"
-#include "panels/HeroUpgradeList.h"
 #include "panels/OfflineEarning.h"
 #include "panels/SkillButton.h"
 #include "panels/StorePanel.h"
@@ -71,15 +69,14 @@ constexpr float kSaveNoticeSeconds = 8;
 const char* const kSaveNoticeName = "saveNotice";
 const char* const kShowSavedKey = "showSavedValues";
 
-const bool s_saveDump = [] {
-    engine::ScriptHooks::addDumpSection("save", [] {
-        engine::Label* notice = s_hud ? s_hud->getSaveNotice() : nullptr;
-        return nlohmann::json{{"problem", SaveTransaction::currentProblem()},
-                              {"notice", notice ? notice->getString() : ""}};
-    });
-    return true;
-}();
 }  // namespace
+
+// What the script driver's dump shows of it (the HUD's panel registry hands it on).
+nlohmann::json ZoneHud::dumpSection() {
+    engine::Label* notice = s_hud ? s_hud->getSaveNotice() : nullptr;
+    return nlohmann::json{{"problem", SaveTransaction::currentProblem()},
+                          {"notice", notice ? notice->getString() : ""}};
+}
 
 ZoneHud* ZoneHud::sharedManager() {
     if (!s_hud) {
@@ -223,28 +220,21 @@ void ZoneHud::setSoundButton() {
 }
 
 void ZoneHud::loadStorePanel(int id) {
-    engine::Node* panel = nullptr;
-    switch (id) {
-        case kHeroListPanel:
-            panel = HeroList::create();
-            break;
-        case kHeroUpgradePanel:
-            panel = HeroUpgradeList::create();
-            break;
-        case kAchievementPanel:
-            panel = AchievementList::create();
-            break;
-        case kStorePanel:
-            // The store is a tab of the market: it opens there, with the market's close.
+    const PanelRow* row = PanelRegistry::find(id);
+    if (!row) return;
+    switch (row->onHud) {
+        case PanelRow::OnHud::Nothing:
+            return;
+        case PanelRow::OnHud::Over:
+            if (StorePanel* panel = row->create()) addChild(panel, 1);
+            return;
+        case PanelRow::OnHud::OpenTab:
+            // A tab of the market opens there, with the market's close.
             if (ClickerMarket* market = ClickerMarket::sharedManager())
-                if (market->getSelectedTab() != ClickerMarket::kInAppPurchase)
-                    market->setButton(ClickerMarket::kInAppPurchase);
+                if (market->getSelectedTab() != id) market->setButton(id);
             closePanelsOverTheMarket();
             return;
-        default:
-            break;
     }
-    if (panel) addChild(panel, 1);
 }
 
 void ZoneHud::closePanelsOverTheMarket() {

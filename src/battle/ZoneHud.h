@@ -3,22 +3,30 @@
 // panel shown at start, the sound toggle, the goal pointer, the panels other
 // screens open by id, and every alert. Lying above the battle node, its
 // buttons receive touches before the battle's tap listener.
+#include <string>
+
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/MenuItem.h"
 #include "engine/Node.h"
+#include "panels/PanelIds.h"
 
 class ZoneHud : public engine::Node {
 public:
-    // Panel ids of loadStorePanel.
-    static constexpr int kHeroListPanel = 202;
-    static constexpr int kHeroUpgradePanel = 203;
-    static constexpr int kStorePanel = 207;
-    static constexpr int kAchievementPanel = 209;
+    // Panel ids of loadStorePanel under the HUD's names (defined once in
+    // panels/PanelIds.h; what each id opens is a row of PanelRegistry).
+    static constexpr int kHeroListPanel = PanelId::kHeroList;
+    static constexpr int kHeroUpgradePanel = PanelId::kHeroUpgrade;
+    static constexpr int kStorePanel = PanelId::kStore;
+    static constexpr int kAchievementPanel = PanelId::kAchievement;
 
     // The one HUD, created on first use and kept for the whole run.
     static ZoneHud* sharedManager();
     static bool hasInstance();
     // Drops the HUD (a new game in the same process, tests).
     static void destroyInstance();
+    // Its section of the script driver's dump (the save problem and its notice).
+    static nlohmann::json dumpSection();
     bool init() override;
 
     // Shows the offline earnings panel, or starts the fight when there is nothing to collect.
@@ -27,7 +35,8 @@ public:
     // Toggles "SoundVaule" (true: muted).
     void soundCallBack(engine::Ref* sender);
     void setSoundButton();
-    // Opens a panel by id; an id without a panel does nothing.
+    // Opens a panel by id as its row of PanelRegistry says; an id without a
+    // panel does nothing.
     void loadStorePanel(int id);
     void startGoal();
     // Closes the panels the HUD shows over the market (not the offline earnings).

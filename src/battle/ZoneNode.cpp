@@ -806,6 +806,7 @@ void ZoneNode::loadBossTime() {
     addChild(bossTimerNode, 2);
     bossTimeLabel = ui::createLabel(ui::convertTimeToString(bossTime), 40 * s);
     bossTimeLabel->setColor(engine::Color3B::WHITE);
+    ui::outlineForReading(bossTimeLabel);  // white on the sky
     bossTimeLabel->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     bossTimeLabel->setPosition(0, safeHeight / 2 - 80 * s);
     bossTimeLabel->setName("bossTime");
@@ -874,7 +875,10 @@ void ZoneNode::bossTimeReset() {
 
 void ZoneNode::startLastTimePlay() {
     auto write = [](float) {
-        engine::UserDefault::getInstance()->setInteger64ForKey(SettingsKeys::LastTimePlay, GameApp::getTime());
+        // Never back: while the clock is behind the stored time, it stays.
+        engine::UserDefault* settings = engine::UserDefault::getInstance();
+        const int64_t last = settings->getInteger64ForKey(SettingsKeys::LastTimePlay, 0);
+        settings->setInteger64ForKey(SettingsKeys::LastTimePlay, stored::forwardStamp(last, GameApp::getTime()));
     };
     write(0);
     schedule(write, 20.0f, kLastTimePlay);

@@ -6,6 +6,7 @@
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "engine/Actions.h"
+#include "engine/Assert.h"
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "ui/Widgets.h"
@@ -13,6 +14,9 @@
 namespace {
 
 using CC = ClickerCalculation;
+
+// The staircase: three tiles, the one that scrolls off the left put back on the right.
+constexpr int kStageTiles = 3;
 
 // Sets a label's text only when it changes (a new text is measured again).
 void setText(engine::Label* label, const std::string& text) {
@@ -52,7 +56,7 @@ void ZoneNode::loadStage() {
     stageContainer = engine::Node::create();
     addChild(stageContainer, 2);
 
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kStageTiles; ++i) {
         auto* tile = engine::Sprite::create(AssetPaths::Stage + stageImage);
         const float width = tile->getContentSize().width;
         const float tileScale = width > 0 ? W / width : 1.0f;
@@ -78,10 +82,12 @@ void ZoneNode::updateStageLocation() {
 void ZoneNode::resetStageLocation() {
     movesPending -= 1;
     if (movesPending > 0) return;
+    // A tile that left on the left goes to the far right, past the others.
+    TB_ASSERT(stageTiles.size() == size_t(kStageTiles), "the staircase has its three tiles");
     for (engine::Sprite* tile : stageTiles) {
         const float halfWidth = tile->getScale() * tile->getContentSize().width / 2;
         if (tile->getPositionX() < -halfWidth) {
-            tile->setPosition(tile->getPositionX() + 3 * stepX, tile->getPositionY() + 3 * stepY);
+            tile->setPosition(tile->getPositionX() + kStageTiles * stepX, tile->getPositionY() + kStageTiles * stepY);
         }
     }
     stageMoving = false;
@@ -108,6 +114,7 @@ void ZoneNode::loadTopInfo() {
     topBarNode->addChild(badge);
     currentZoneLabel = ui::createLabel(std::to_string(zone->zoneId), 30 * s);
     currentZoneLabel->setColor(engine::Color3B::WHITE);
+    ui::outlineForReading(currentZoneLabel);  // white on the gold medal
     currentZoneLabel->setPosition(badgeX, y);
     currentZoneLabel->setName("currentZone");
     topBarNode->addChild(currentZoneLabel, 1);
@@ -149,6 +156,7 @@ void ZoneNode::loadTopInfo() {
     topBarNode->addChild(nextBadge);
     nextZoneLabel = ui::createLabel(std::to_string(zone->zoneId + 1), 30 * s);
     nextZoneLabel->setColor(engine::Color3B::WHITE);
+    ui::outlineForReading(nextZoneLabel);
     nextZoneLabel->setPosition(nextX, y);
     nextZoneLabel->setName("nextZone");
     topBarNode->addChild(nextZoneLabel, 1);
@@ -159,6 +167,8 @@ void ZoneNode::loadTopInfo() {
 void ZoneNode::updateTopInfo() {
     setText(currentZoneLabel, std::to_string(zone->zoneId));
     const int count = int(activeMarkers.size());
+    // One slot per opponent of the zone, each with both markers.
+    TB_ASSERT(completeMarkers.size() == activeMarkers.size(), "each progress slot has its two markers");
     for (int i = 0; i < count; ++i) {
         const bool complete = i < opponentIndex || (i == opponentIndex && !bossMode);
         completeMarkers[i]->setVisible(complete);
@@ -183,6 +193,7 @@ void ZoneNode::loadScoreBar() {
     coinLabel->setDimensions(200, icon.height);
     coinLabel->setAlignment(engine::TextHAlignment::LEFT, engine::TextVAlignment::CENTER);
     coinLabel->setColor(engine::Color3B::YELLOW);
+    ui::outlineForReading(coinLabel);  // yellow on a sky that is pale in some zones
     coinLabel->setPosition(icon.width + 100, icon.height / 2);
     coinLabel->setName("coins");
     coinPlate->addChild(coinLabel, 10);
@@ -216,6 +227,7 @@ void ZoneNode::loadOpponentHealth() {
 
     hpLabel = ui::createLabel(CC::getAbbreviationForValue(hitPoints) + " HP", 25 * s);
     hpLabel->setColor(engine::Color3B::WHITE);
+    ui::outlineForReading(hpLabel);
     hpLabel->setDimensions(400 * s, 40 * s);
     hpLabel->setAlignment(engine::TextHAlignment::RIGHT, engine::TextVAlignment::CENTER);
     hpLabel->setPosition(0, 0);

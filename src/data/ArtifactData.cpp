@@ -211,10 +211,19 @@ BigNumber ArtifactData::raiseByPercentage(int effectId, const BigNumber& value) 
     return CC::division(CC::multiplication(value, CC::addition(t, CC::getNewVector("100", "0"))), 100);
 }
 
+int ArtifactData::topLevel() const {
+    const std::vector<DBArtifactSingle>& levels = *artifact->levels;
+    // Rows past the last change of the bonus would sell a level that adds nothing.
+    int top = 0;
+    for (std::size_t i = 1; i < levels.size(); ++i)
+        if (levels[i].effects != levels[i - 1].effects) top = static_cast<int>(i);
+    return top;
+}
+
 BigNumber ArtifactData::getUpdatePrice() const {
     const std::vector<DBArtifactSingle>& levels = *artifact->levels;
     const int level = myArtifact->myArtifactLevel;
-    if (level >= 0 && level < static_cast<int>(levels.size())) {
+    if (level >= 0 && level < topLevel()) {
         const std::vector<std::string> fields = textParse::split(levels[static_cast<std::size_t>(level)].price, ",");
         // A price without a sound second field cannot be paid: the artifact
         // reads as being at its top level.

@@ -56,6 +56,8 @@ public:
     // A price less a discount total of the cost effects (306 to 308).
     static BigNumber applyDiscount(const BigNumber& price, const BigNumber& total);
 
+    // The highest level: the last row whose bonus differs from the row below it.
+    int topLevel() const;
     // Prestige points for the next level, or [-1, 0] at the top level.
     BigNumber getUpdatePrice() const;
     // Reports the upgrade to the achievements, raises the level and saves it.

@@ -44,7 +44,8 @@ void DBResourceInfo::insertIntoDatabase() {
     resourceId = statement::insertReturningId(st, record::player());
 }
 
-void DBResourceInfo::updateDatabase() {
+bool DBResourceInfo::updateDatabase() {
+    bool written = false;
     {
         Statement st(record::player(),
                      "UPDATE resources SET resource_name=?, amount=?, amount_exp=?, capacity=?, bucks_value=?, ext1=?, "
@@ -56,9 +57,10 @@ void DBResourceInfo::updateDatabase() {
             .bind(bucksValue)
             .bindAll(ext)
             .bind(resourceId);
-        st.run();
+        written = st.run() && sqlite3_changes(record::player()) == 1;
     }
     Resources::sharedManager()->resourceSaved.emit(resourceId, ClickerCalculation::getNewVector(amount, amountExp));
+    return written;
 }
 
 void DBResourceInfo::deleteDatabase(int id) {
@@ -75,9 +77,9 @@ std::string DBResourceInfo::getDefaultAmount(int id) {
     return "0";
 }
 
-void DBResourceInfo::resetResource() {
-    if (resourceId == resource::kLifetimePrestige) return;
+bool DBResourceInfo::resetResource() {
+    if (resourceId == resource::kLifetimePrestige) return true;
     amount = getDefaultAmount(resourceId);
     amountExp = "0";
-    updateDatabase();
+    return updateDatabase();
 }

@@ -15,15 +15,17 @@ public:
     void show() {}
 
     void insertIntoDatabase();
-    // Writes the row, then refreshes the HUD score bar.
-    void updateDatabase();
+    // Writes the row, then refreshes the HUD score bar. False when no row was
+    // written (the statement failed, or the table has no row of this id).
+    bool updateDatabase();
     static void deleteDatabase(int resourceId);
     static void deleteAllDatabase();
 
     // "1" for base tap damage, "150" for mana, "0" otherwise.
     static std::string getDefaultAmount(int resourceId);
-    // Back to the default amount (lifetime prestige points, 105, stay).
-    void resetResource();
+    // Back to the default amount (lifetime prestige points, 105, stay); false
+    // when the row could not be written.
+    bool resetResource();
 
     int resourceId = 0;
     std::string resourceName;

@@ -12,6 +12,7 @@
 #include "data/StoredValues.h"
 #include "engine/UserDefault.h"
 #include "numbers/ClickerCalculation.h"
+#include "numbers/PlatformPowers.h"
 
 namespace {
 
@@ -85,11 +86,12 @@ BigNumber hitPoints(int z) {
     if (z <= 1) return value("5");
     BigNumber h;
     if (z <= 140) {
-        const BigNumber power = value(integerPart(std::pow(1.55, z - 1) * 100));
+        const BigNumber power = value(powers::integerDigits(powers::pow155(z - 1) * 100));
         const BigNumber linear = CC::multiplication(std::to_string(z - 1), "100");
         h = CC::addition(power, linear);
     } else if (z <= 500) {
-        const BigNumber power = CC::multiplication(std::string(kK1), integerPart(std::pow(1.145, z - 140) * 100));
+        const BigNumber power =
+            CC::multiplication(std::string(kK1), powers::integerDigits(powers::pow1145(z - 140) * 100));
         h = CC::addition(power, CC::multiplication("139", "100"));
     } else {
         const long long s = growthSum(z);
@@ -104,24 +106,14 @@ BigNumber hitPoints(int z) {
 }
 
 // I(1.3^n x 100): the digits of the double while the double holds the power
-// (from n = 2688, zone 13,440, it overflows). Beyond, the same power is taken
-// from its logarithm in extended precision and kept as 17 leading digits
-// beside a power of ten, which is as many digits as the double ever had right.
+// (from n = 2688, zone 13,440, it overflows). Beyond, 1.3^n x 100 is
+// 13^n x 10^(2 - n), and 13^n comes as 17 leading digits beside a power of
+// ten from arithmetic in twice the precision of a double, so every platform
+// gets the same digits, right up to the last.
 BigNumber prestigePower(int n) {
-    const double p = std::pow(1.3, n) * 100;
-    if (std::isfinite(p)) return value(integerPart(p));
-    const long double log10Value = static_cast<long double>(n) * (std::log10(13.0L) - 1) + 2;
-    const long double whole = std::floor(log10Value);
-    constexpr int kDigits = 17;
-    // 10^(fraction) in [1, 10), scaled to a 17-digit integer.
-    long double lead = std::floor(std::pow(10.0L, log10Value - whole + (kDigits - 1)));
-    const long double top = std::pow(10.0L, kDigits);
-    if (lead >= top) lead = top - 1;  // a fraction that rounds up to 1
-    if (lead < top / 10) lead = top / 10;
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%.0Lf", lead);
-    const long long exponent = static_cast<long long>(whole) - (kDigits - 1);
-    return CC::getNewVector(digits, std::to_string(exponent));
+    if (n <= powers::kMaxPow13) return value(powers::integerDigits(powers::pow13(n) * 100));
+    const powers::Leading lead = powers::power13Leading(n);
+    return CC::getNewVector(std::to_string(lead.digits), std::to_string(lead.exponent + 2 - n));
 }
 
 }  // namespace
@@ -246,12 +238,15 @@ BigNumber DBZone::getPrestigePoints(int zone) {
 }
 
 int DBZone::getZoneId() {
-    engine::UserDefault* settings = engine::UserDefault::getInstance();
-    const int64_t value = settings->getInteger64ForKey(SettingsKeys::CurrentZoneId, 0);
-    // Absent, 0, or a damaged negative value: the start of the game; a damaged
-    // huge value: the last zone the game can hold.
-    const int id = stored::clampInt(value, 1, stored::kMaxZoneId);
-    if (id != value) settings->setIntegerForKey(SettingsKeys::CurrentZoneId, id);
+    int64_t value = 0;
+    const stored::Integer read = stored::settingsInteger(SettingsKeys::CurrentZoneId, value);
+    // Absent or 0: the start of the game. A damaged value (a word, a negative
+    // zone, one past the last zone the game can hold) is said and brought to
+    // the nearest zone.
+    const bool start = read == stored::Integer::Missing || (read == stored::Integer::Sound && value == 0);
+    const int id = start ? 1 : stored::settingsInt(SettingsKeys::CurrentZoneId, 1, 1, stored::kMaxZoneId);
+    if (read != stored::Integer::Sound || id != value)
+        engine::UserDefault::getInstance()->setIntegerForKey(SettingsKeys::CurrentZoneId, id);
     return id;
 }
 

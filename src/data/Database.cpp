@@ -28,9 +28,19 @@ std::set<sqlite3*>& playerConnections() {
 
 int s_lockWait = kBusyTimeoutMs;
 
-std::set<std::pair<sqlite3*, int>>& reported() {
-    static std::set<std::pair<sqlite3*, int>> set;
+// What was said, by file and kind: start-up opens the player database more
+// than once, and one failure is one line a run.
+std::set<std::pair<std::string, int>>& reported() {
+    static std::set<std::pair<std::string, int>> set;
     return set;
+}
+
+std::string reportKey(sqlite3* db) {
+    const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    if (file && *file) return file;
+    char pointer[32];
+    std::snprintf(pointer, sizeof pointer, "%p", static_cast<void*>(db));
+    return pointer;
 }
 
 bool exists(const std::string& path) {
@@ -289,8 +299,6 @@ void close(sqlite3*& db) {
     if (db == nullptr) return;
     statement::forgetConnection(db);
     playerConnections().erase(db);
-    for (auto it = reported().begin(); it != reported().end();)
-        it = it->first == db ? reported().erase(it) : std::next(it);
     sqlite3_close_v2(db);
     db = nullptr;
 }
@@ -310,14 +318,21 @@ bool hasProgress(sqlite3* player) {
 
 void reportFailure(sqlite3* db, int code) {
     if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE) return;
-    if (!reported().insert({db, code & 0xff}).second) return;
+    if (!reported().insert({reportKey(db), code & 0xff}).second) return;
     const char* detail = db ? sqlite3_errmsg(db) : "no connection";
     if (db != nullptr && playerConnections().count(db)) {
         const char* file = sqlite3_db_filename(db, "main");
+        // A file that cannot be opened or written in a folder that cannot be
+        // written (a read-only mount): the folder is the cause, not the disk.
+        const std::string path = file ? file : "";
+        const std::string folder = path.substr(0, path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+        const int primary = code & 0xff;
+        const bool folderReadOnly = (primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) && !folder.empty() &&
+                                    ::access(folder.c_str(), W_OK) != 0;
         std::fprintf(stderr,
                      "tapbattle: the player database %s failed: %s (%s); what you earn now may not be saved "
                      "and can be lost when the game closes\n",
-                     file ? file : "", causeOf(code), detail);
+                     path.c_str(), folderReadOnly ? causeOf(SQLITE_READONLY) : causeOf(code), detail);
     } else {
         std::fprintf(stderr, "tapbattle: the game data failed: %s (%s); parts of the game may be missing\n",
                      causeOf(code), detail);

@@ -15,7 +15,7 @@
 // played (not a database, a table missing or empty, a zone without its
 // opponent set) is named by catalogueProblem(); the game refuses to play it.
 //
-// Every failure of a statement is reported once per connection and kind, on
+// Every failure of a statement is reported once per file and kind in a run, on
 // standard error, with what it means for the player.
 #include <sqlite3.h>
 
@@ -69,7 +69,7 @@ std::string setAside(const std::string& path);
 bool hasProgress(sqlite3* player);
 
 // Statements call this when a step or a prepare fails: one line on standard
-// error per connection and kind of failure, saying what it means for the player.
+// error per file and kind of failure in a run, saying what it means for the player.
 void reportFailure(sqlite3* db, int code);
 // Why a save failed, in the player's words ("the disk is full", "another
 // program is using the save"), for a result code of SQLite.

@@ -127,13 +127,10 @@ void GameData::restoreLists() {
 void GameData::addNewUser() {
     // Without its users row a save that holds progress is damaged, not new:
     // the row is rebuilt and nothing of the wallet is reset.
-    if (database::hasProgress(playerDatabase))
-        std::fprintf(stderr,
-                     "tapbattle: the player record (users row) is missing from the player database; rebuilt it "
-                     "and kept the wallet, heroes and position\n");
+    const bool damaged = database::hasProgress(playerDatabase);
     // The users row marks a started installation, so it is written last: a
     // start cut short before it simply runs the first-run set-up again.
-    else addDefaultObject();
+    if (!damaged) addDefaultObject();
     auto user = DBUserInfo::create();
     user->experience = 0;
     user->levelid = 1;
@@ -143,6 +140,17 @@ void GameData::addNewUser() {
     user->maxPopulation = 5;
     user->uext2 = user->uext3 = user->uext4 = user->uext5 = user->uext6 = "0";
     user->insertIntoDatabase();
+    if (!damaged || userRowReported_) return;
+    userRowReported_ = true;
+    if (user->uid != 0)
+        std::fprintf(stderr,
+                     "tapbattle: the player record (users row) is missing from the player database; rebuilt it "
+                     "and kept the wallet, heroes and position\n");
+    else
+        std::fprintf(stderr,
+                     "tapbattle: the player record (users row) is missing from the player database and could not "
+                     "be rebuilt, because the database cannot be written; the wallet, heroes and position are kept "
+                     "as they are\n");
 }
 
 void GameData::addDefaultObject() {

@@ -62,6 +62,7 @@ public:
     std::vector<AchievementData*> achievementList;
 
 private:
+    bool userRowReported_ = false;  // the start-up loads run more than once: one line a run
     void restoreLists();
     std::vector<std::unique_ptr<HeroData>> retiredHeroes_;
     std::vector<std::unique_ptr<SkillData>> retiredSkills_;

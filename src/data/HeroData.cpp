@@ -15,6 +15,7 @@
 #include "data/Resources.h"
 #include "data/TextParse.h"
 #include "numbers/ClickerCalculation.h"
+#include "numbers/PlatformPowers.h"
 
 namespace {
 
@@ -25,24 +26,16 @@ std::vector<HeroData*>* heroList() {
     return app ? &app->heroList : nullptr;
 }
 
-std::string fixed6(double x) {
-    char buffer[512];
-    std::snprintf(buffer, sizeof buffer, "%.6f", x);
-    return buffer;
-}
-
 // The price of a chunk of p levels (0 to 500): base x floor(1.07^p x 100) / 100.
-// The factor keeps the six fraction digits of its printed form as its
-// exponent text, so the product keeps as many digits as the base.
-// The factors depend on p alone, so each is printed once and kept.
+// The factor keeps the six fraction digits of its printed form ("000000") as
+// its exponent text, so the product keeps as many digits as the base.
+// The factors depend on p alone, so each is worked out once and kept.
 const BigNumber& chunkFactor(long long p) {
     static std::vector<BigNumber> factors(501);
-    BigNumber& factor = factors[static_cast<std::size_t>(std::clamp<long long>(p, 0, 500))];
-    if (factor.empty()) {
-        const std::vector<std::string> printed =
-            textParse::split(fixed6(std::floor(std::pow(1.07, static_cast<double>(p)) * 100)), ".");
-        factor = CC::getNewVector(printed[0], printed.size() > 1 ? printed[1] : "0");
-    }
+    const int index = static_cast<int>(std::clamp<long long>(p, 0, 500));
+    BigNumber& factor = factors[static_cast<std::size_t>(index)];
+    if (factor.empty())
+        factor = CC::getNewVector(powers::integerDigits(std::floor(powers::pow107(index) * 100)), "000000");
     return factor;
 }
 
@@ -187,13 +180,16 @@ BigNumber HeroData::contributionFactor(int level) {
     const int e = level - 1;
     if (level <= 250) {
         // Single-precision rounding of the factor, as the game always priced it.
-        const float f = static_cast<float>(std::pow(1.07, std::max(e, -1))) * 100.0f + 0.5f;
+        const float f = static_cast<float>(powers::pow107(std::max(e, -1))) * 100.0f + 0.5f;
         return CC::getNewVector(std::to_string(static_cast<int>(std::floor(f))));
     }
     // From level 251 on the factor no longer fits 32 bits; up to level 501 it
     // keeps growing by 7 % a level.
-    const double top = std::pow(1.07, 500) * 100;
-    if (e <= 500) return wholeNumber(std::pow(1.07, e) * 100);
+    if (e <= 500) {
+        const powers::Leading lead = powers::contributionLeading(e);
+        return CC::getNewVector(std::to_string(lead.digits), std::to_string(lead.exponent));
+    }
+    const double top = powers::pow107(500) * 100;
     return wholeNumber(top * (1 + increments(double(e))));
 }
 

@@ -6,6 +6,7 @@
 // purchase the player cannot afford. The screens above hear of every change
 // and refusal through its signals (the HUD puts up the "Can't Purchase!" alert).
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -40,16 +41,24 @@ public:
     // values), read soundly: a damaged text reads as the default amount.
     BigNumber storedAmount(int resourceId);
 
-    void addResource(int resourceId, const BigNumber& value);
-    // Subtracts when affordable; otherwise changes nothing and says nothing.
-    void subResource(int resourceId, const BigNumber& value);
+    // Each of these is true when the row was written. A row that is missing
+    // or cannot be written changes nothing, and the open SaveTransaction, if
+    // any, is taken down with it: a change that stored nothing is not done.
+    bool addResource(int resourceId, const BigNumber& value);
+    // Subtracts when affordable; otherwise changes nothing and says nothing
+    // (and is false).
+    bool subResource(int resourceId, const BigNumber& value);
     // Raises the row by percent per cent (hero upgrades on 102 and 103).
-    void addResourcePercentage(int resourceId, const std::string& percent);
+    bool addResourcePercentage(int resourceId, const std::string& percent);
     // True when the amount is at least the value; otherwise, with showAlert,
     // announces the refusal on purchaseRefused.
     bool checkResourceAvailable(int resourceId, const BigNumber& value, bool showAlert);
-    // The prestige reset: every row but 101 back to its default (105 keeps itself).
-    void resetResources();
+    // The prestige reset: every row but 101 back to its default (105 keeps
+    // itself); false when a row could not be written.
+    bool resetResources();
+
+    // Forgets which damaged or missing rows were said (a new process says them again).
+    void forgetReports() { reported_.clear(); }
 
     void setDpsValue(bool refreshIdle);
     void setTapDamageValue();
@@ -71,8 +80,14 @@ public:
 
 private:
     DBResourceInfo* loadedRow(int resourceId);
-    void store(DBResourceInfo& row, const BigNumber& amount);
+    bool store(DBResourceInfo& row, const BigNumber& amount);
     void payOwed();
+    // Puts back a wallet row the table lacks, from the shipped catalogue's row.
+    void rebuildMissingRows();
+    // A damaged amount is read as the nearest sound value, written back so
+    // when mend is set, and said once.
+    void readSoundly(DBResourceInfo& row, bool mend = true);
+    std::set<std::string> reported_;
     std::vector<std::unique_ptr<DBResourceInfo>> looseRows_;
     std::vector<std::pair<int, BigNumber>> owed_;
     bool loaded_ = false;

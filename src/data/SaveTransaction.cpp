@@ -9,6 +9,8 @@
 #include "data/GameData.h"
 #include "data/Record.h"
 #include "data/Statement.h"
+#include "data/TextParse.h"
+#include "engine/Assert.h"
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
 #include "engine/UserDefault.h"
@@ -50,6 +52,22 @@ Open s_open;
 // The reason the player was told, until a change lands again.
 std::string s_problem;
 
+// Every write of a Statement reports here: the open change keeps count of
+// them, ends at its first failure, and refuses the writes of one that could
+// not begin; a lone write that fails is put back.
+struct Watcher final : statement::WriteWatcher {
+    bool beforeWrite(sqlite3* db) override {
+        SaveTransaction::noteWrite(db);
+        return SaveTransaction::refusesWritesOn(db);
+    }
+    void writeLanded(sqlite3* db) override { SaveTransaction::noteLandedWrite(db); }
+    void writeFailed(sqlite3* db, int code) override { SaveTransaction::noteFailedWrite(db, code); }
+};
+Watcher s_watcher;
+// Installed whenever this file is part of the program, which it is wherever a
+// change can be made.
+[[maybe_unused]] const bool s_watching = (statement::setWriteWatcher(&s_watcher), true);
+
 void put(const std::string& key, Type type, std::string value) {
     for (Pending& p : s_open.settings)
         if (p.key == key) {
@@ -69,9 +87,16 @@ bool typeFromName(const std::string& name, Type& type) {
     return false;
 }
 
+// The row that makes a replay replace the whole store (a saved game imported).
+const char* const kReplaceAllKey = "*";
+const char* const kReplaceAllType = "replace-all";
+
 // Writes the values into the settings store as one batch; true when it reached the disk.
-bool apply(const std::vector<Pending>& settings) {
+bool apply(const std::vector<Pending>& settings, bool replaceAll = false) {
+    engine::UserDefault* store = engine::UserDefault::getInstance();
     engine::UserDefault::Batch batch;
+    if (replaceAll)
+        for (const auto& entry : store->entries()) batch.deleteValueForKey(entry.key);
     for (const Pending& p : settings) {
         switch (p.type) {
             case Type::Integer:
@@ -88,7 +113,27 @@ bool apply(const std::vector<Pending>& settings) {
                 break;
         }
     }
-    return engine::UserDefault::getInstance()->commit(batch);
+    return store->commit(batch);
+}
+
+// True when the stored text is a value of its type as put() writes it.
+bool readable(const Pending& p) {
+    switch (p.type) {
+        case Type::Integer: {
+            int64_t ignored = 0;
+            return textParse::toInt64(p.value, ignored);
+        }
+        case Type::Boolean:
+            return p.value == "0" || p.value == "1";
+        case Type::Float: {
+            char* end = nullptr;
+            std::strtod(p.value.c_str(), &end);
+            return !p.value.empty() && end && *end == '\0';
+        }
+        case Type::Text:
+            return true;
+    }
+    return false;
 }
 
 void clearPending(sqlite3* db) { statement::execute(db, "DELETE FROM pending_settings"); }
@@ -172,6 +217,9 @@ SaveTransaction::SaveTransaction() {
 }
 
 SaveTransaction::~SaveTransaction() {
+    // Changes nest: an inner one ends inside the outermost, which ends last.
+    TB_ASSERT(s_open.depth > 0, "a change ends only after it began");
+    TB_ASSERT(!outermost_ || s_open.depth == 1, "the outermost change ends after every change inside it");
     if (!finished_) {
         if (!outermost_) {
             s_open.failed = true;
@@ -214,6 +262,7 @@ bool SaveTransaction::commit() {
     if (finished_) return false;
     finished_ = true;
     if (!outermost_) return !s_open.failed;
+    TB_ASSERT(s_open.depth == 1, "the outermost change commits after every change inside it has ended");
 
     sqlite3* db = s_open.db;
     if (db == nullptr) return false;
@@ -288,19 +337,99 @@ void SaveTransaction::prepareDatabase(sqlite3* db) {
     replayPending(db);
 }
 
-int SaveTransaction::replayPending(sqlite3* db) {
+namespace {
+
+// The pending rows of db that can be applied; anyRow: whether there were rows at all.
+std::vector<Pending> readPending(sqlite3* db, bool& replaceAll, bool& anyRow) {
     std::vector<Pending> settings;
-    {
-        Statement st(db, "SELECT key, type, value FROM pending_settings");
-        while (st.step()) {
-            Pending p;
-            p.key = st.columnText(0);
-            if (p.key.empty() || !typeFromName(st.columnText(1), p.type)) continue;
-            p.value = st.columnText(2);
-            settings.push_back(std::move(p));
+    replaceAll = anyRow = false;
+    Statement st(db, "SELECT key, type, value FROM pending_settings");
+    while (st.step()) {
+        anyRow = true;
+        Pending p;
+        p.key = st.columnText(0);
+        if (p.key == kReplaceAllKey && st.columnText(1) == kReplaceAllType) {
+            replaceAll = true;
+            continue;
         }
+        if (p.key.empty() || !typeFromName(st.columnText(1), p.type)) continue;
+        p.value = st.columnText(2);
+        // Only this class writes these rows; one it could not have
+        // written (a damaged or edited file) is left out, not read as 0.
+        if (!readable(p)) {
+            std::fprintf(stderr,
+                         "tapbattle: a saved change holds \"%s\" for the setting %s, which is not a %s value; "
+                         "left out, the setting keeps what it had\n",
+                         p.value.c_str(), p.key.c_str(), engine::UserDefault::typeName(p.type));
+            continue;
+        }
+        settings.push_back(std::move(p));
     }
-    if (settings.empty()) return 0;
-    if (apply(settings)) clearPending(db);
-    return int(settings.size());
+    return settings;
+}
+
+std::string valueText(const engine::UserDefault::Entry& e) {
+    switch (e.type) {
+        case Type::Integer:
+            return std::to_string(e.integer);
+        case Type::Boolean:
+            return e.boolean ? "1" : "0";
+        case Type::Float: {
+            char text[64];
+            std::snprintf(text, sizeof text, "%.17g", e.number);
+            return text;
+        }
+        case Type::Text:
+            return e.text;
+    }
+    return "";
+}
+
+}  // namespace
+
+int SaveTransaction::replayPending(sqlite3* db) {
+    bool replaceAll = false, anyRow = false;
+    const std::vector<Pending> settings = readPending(db, replaceAll, anyRow);
+    if (settings.empty() && !replaceAll) {
+        if (anyRow) clearPending(db);  // nothing in them can be applied
+        return 0;
+    }
+    if (apply(settings, replaceAll)) clearPending(db);
+    return int(settings.size()) + (replaceAll ? 1 : 0);
+}
+
+bool SaveTransaction::stageWholeSettings(sqlite3* db, const std::vector<engine::UserDefault::Entry>& entries) {
+    bool ok = statement::execute(db,
+                                 "CREATE TABLE IF NOT EXISTS pending_settings (key TEXT PRIMARY KEY, type TEXT, "
+                                 "value TEXT)") &&
+              statement::execute(db, "DELETE FROM pending_settings");
+    if (ok) {
+        Statement all(db, "INSERT INTO pending_settings (key, type, value) VALUES (?, ?, '')");
+        all.bind(kReplaceAllKey).bind(kReplaceAllType);
+        ok = all.run();
+    }
+    for (const auto& e : entries) {
+        if (!ok) break;
+        Statement insert(db, "INSERT INTO pending_settings (key, type, value) VALUES (?, ?, ?)");
+        insert.bind(e.key).bind(engine::UserDefault::typeName(e.type)).bind(valueText(e));
+        ok = insert.run();
+    }
+    return ok;
+}
+
+bool SaveTransaction::pendingSettings(sqlite3* db, std::vector<engine::UserDefault::Entry>& settings,
+                                      bool& replacesAll) {
+    bool anyRow = false;
+    settings.clear();
+    for (const Pending& p : readPending(db, replacesAll, anyRow)) {
+        engine::UserDefault::Entry e;
+        e.key = p.key;
+        e.type = p.type;
+        if (p.type == Type::Integer) e.integer = std::strtoll(p.value.c_str(), nullptr, 10);
+        if (p.type == Type::Boolean) e.boolean = p.value == "1";
+        if (p.type == Type::Float) e.number = std::strtod(p.value.c_str(), nullptr);
+        if (p.type == Type::Text) e.text = p.value;
+        settings.push_back(std::move(e));
+    }
+    return anyRow;
 }

@@ -41,6 +41,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "engine/UserDefault.h"
 
 #include "engine/Signal.h"
 
@@ -64,14 +67,15 @@ public:
 
     // True while a transaction is open in this process.
     static bool inProgress();
-    // A row write of the open change was asked for (Statement calls this): a
+    // A row write of the open change was asked for (every Statement's write
+    // reports here, through statement::WriteWatcher): a
     // change that ends without landing then has rows in memory to put back.
     static void noteWrite(sqlite3* db);
-    // A write landed (Statement calls this): outside a change, the save can
+    // A write landed (reported the same way): outside a change, the save can
     // be written again.
     static void noteLandedWrite(sqlite3* db);
     // A write of the open change failed with that result code: the change
-    // cannot land, and no later write of it runs (Statement calls this).
+    // cannot land, and no later write of it runs (reported the same way).
     static void noteFailedWrite(sqlite3* db, int code);
 
     // Fired after a change that did not land was rolled back: screens show
@@ -96,6 +100,14 @@ public:
     // Applies the settings of a change whose commit landed but whose settings
     // may not have (a kill in between), then clears them; how many there were.
     static int replayPending(sqlite3* db);
+
+    // Writes the rows of a whole saved game's settings into db (a save being
+    // imported): its replay replaces every setting of the store by these, so
+    // the database and the settings land as one with the database's commit.
+    static bool stageWholeSettings(sqlite3* db, const std::vector<engine::UserDefault::Entry>& entries);
+    // The pending settings db holds (replacesAll: they replace the whole
+    // store); false when it holds none.
+    static bool pendingSettings(sqlite3* db, std::vector<engine::UserDefault::Entry>& settings, bool& replacesAll);
 
 private:
     bool outermost_ = false;

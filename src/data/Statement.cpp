@@ -8,10 +8,11 @@
 #include <unordered_map>
 
 #include "data/Database.h"
-#include "data/SaveTransaction.h"
 #include "data/StoredValues.h"
 
 namespace {
+
+statement::WriteWatcher* s_writeWatcher = nullptr;
 
 // Per connection, per SQL text. A Statement holds its entry while it borrows
 // it, so a connection closed meanwhile leaves the finalize to the borrower.
@@ -92,18 +93,17 @@ bool Statement::step() {
         lastResult_ = SQLITE_MISUSE;
         return false;
     }
-    const bool writes = !sqlite3_stmt_readonly(stmt_);
-    if (writes) SaveTransaction::noteWrite(db_);
-    if (writes && SaveTransaction::refusesWritesOn(db_)) {
+    statement::WriteWatcher* watcher = sqlite3_stmt_readonly(stmt_) ? nullptr : s_writeWatcher;
+    if (watcher && watcher->beforeWrite(db_)) {
         lastResult_ = SQLITE_BUSY;
         return false;
     }
     lastResult_ = sqlite3_step(stmt_);
     if (lastResult_ != SQLITE_ROW && lastResult_ != SQLITE_DONE) {
         database::reportFailure(db_, lastResult_);
-        if (writes) SaveTransaction::noteFailedWrite(db_, lastResult_);
-    } else if (writes) {
-        SaveTransaction::noteLandedWrite(db_);
+        if (watcher) watcher->writeFailed(db_, lastResult_);
+    } else if (watcher) {
+        watcher->writeLanded(db_);
     }
     return lastResult_ == SQLITE_ROW;
 }
@@ -185,3 +185,5 @@ void forgetConnection(sqlite3* db) {
 }
 
 }  // namespace statement
+
+void statement::setWriteWatcher(WriteWatcher* watcher) { s_writeWatcher = watcher; }

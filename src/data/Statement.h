@@ -11,7 +11,7 @@
 // A statement that fails to prepare (no connection, bad SQL) is "dead": binds
 // are ignored, step() yields no row and run() reports failure, so a load gives
 // the caller's not-found defaults and an id query an empty list. Failures are
-// reported once per connection and kind (database::reportFailure).
+// reported once per file and kind in a run (database::reportFailure).
 //
 // Prepared statements are kept per connection and SQL text for the whole run
 // (preparing costs more than most steps); a Statement borrows the kept one and
@@ -30,6 +30,23 @@ struct Kept {
     bool inUse = false;
     bool orphaned = false;  // its connection closed while it was borrowed
 };
+
+// Hears of every write a Statement runs. The save transaction is the one
+// watcher (it installs itself): a change's first failed write ends the
+// change, and a lone write that fails is put back, while this helper knows
+// nothing of changes.
+class WriteWatcher {
+public:
+    virtual ~WriteWatcher() = default;
+    // A write is about to run on db; true refuses it (it does not run and
+    // its step answers SQLITE_BUSY).
+    virtual bool beforeWrite(sqlite3* db) = 0;
+    virtual void writeLanded(sqlite3* db) = 0;
+    // The write ended with that result code.
+    virtual void writeFailed(sqlite3* db, int code) = 0;
+};
+// The watcher of every later write (null: none).
+void setWriteWatcher(WriteWatcher* watcher);
 }  // namespace statement
 
 class Statement {

@@ -31,6 +31,39 @@ int64_t elapsed(int64_t value, int64_t now);
 // a boost does not come back at every start while the clock stays behind.
 int64_t settingsStamp(const char* key, int64_t now);
 
+// How far ahead of the clock a stored day or play time may be and still be
+// believed: a clock set back by hand, or a time zone crossed, is a day or two.
+// Further ahead, the value is damaged: reported and replaced by now.
+inline constexpr int64_t kMaxAheadSeconds = 2 * 86400;
+inline constexpr int64_t kMaxAheadDays = 2;
+
+// A stamp that never moves back ("LastTimePlay"): the value to store at
+// `now`. While the clock is behind the stored stamp (by no more than
+// kMaxAheadSeconds) the stored one stays, so setting the clock back and then
+// forward again pays no time twice; otherwise now.
+int64_t forwardStamp(int64_t stored, int64_t now);
+// Reads such a settings stamp at `now` (0 when absent). One more than
+// kMaxAheadSeconds ahead is damaged: said once, replaced by now and written.
+// A stamp still ahead is returned as it is: stored::elapsed gives 0 for it.
+int64_t settingsForwardStamp(const char* key, int64_t now);
+
+// ---------------------------------------------------------------- days
+
+// Days since 1970-01-01 of a date of the proleptic Gregorian calendar, and
+// back (any 64-bit count of days, no C library involved).
+int64_t daysFromCivil(int64_t year, int month, int day);
+void civilFromDays(int64_t days, int64_t& year, int& month, int& day);
+// The day number of a day text ("2024-03-07"); false when it is not one.
+bool dayNumber(const std::string& text, int64_t& days);
+
+// The local time's offset from UTC, in seconds, at `now`. The C library
+// answers for instants its time_t can hold (`latestTimeT`); a later instant
+// is moved back by whole 28-year cycles, which repeat the calendar's weekdays
+// and leap years, so the rules of daylight saving time still fall on the
+// right days where time_t has 32 bits (the browser's toolchain).
+int64_t localOffset(int64_t now, int64_t latestTimeT);
+int64_t localOffset(int64_t now);
+
 // A day stamp ("2024-03-07", as GameApp::getCurrentDate gives it): true when
 // `stored` is an earlier day than `today`, or absent or damaged. A day ahead
 // of today (the clock went back) counts as today: no new day. Either way the
@@ -55,7 +88,17 @@ constexpr int add(int value, int64_t by, int hi, int lo = 0) {
     return clampInt(static_cast<int64_t>(value) + by, lo, hi);
 }
 
-// The settings integer under `key` brought into [lo, hi]; `fallback` when absent.
+// The settings integer under `key` brought into [lo, hi]; `fallback` when
+// absent or not a whole number. A value that had to be changed is said once
+// a run on stderr.
 int settingsInt(const char* key, int fallback, int lo, int hi);
+// Forgets which settings were said (a new process says them again).
+void forgetReports();
+
+// How a stored integer read: absent, a whole number (an integer, or a text or
+// float that holds one exactly), or something else (a boolean, a word, a
+// fraction), which no write of the game leaves.
+enum class Integer { Missing, Sound, Damaged };
+Integer settingsInteger(const char* key, int64_t& value);
 
 }  // namespace stored

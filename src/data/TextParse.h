@@ -2,6 +2,7 @@
 // Defensive readers for texts that come from stored rows: ids, digit strings
 // and amounts. Stored data may be damaged; these never throw and say whether
 // the text was sound.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ bool isDigits(const std::string& text);
 // Reads an optionally signed decimal int that fits 32 bits, surrounding
 // spaces allowed; false (value untouched) otherwise.
 bool toInt(const std::string& text, int& value);
+// The same for a whole text that fits 64 bits (no spaces, no trailing characters).
+bool toInt64(const std::string& text, int64_t& value);
 // "007" -> "7", "000" -> "0".
 std::string trimLeadingZeros(const std::string& text);
 // A stored amount pair read soundly: kept as it is when both texts are digits,
@@ -24,5 +27,21 @@ bool soundAmount(const std::string& mantissa, const std::string& exponent, std::
                  std::string& outExponent);
 // An amount in text form ("15", "15e3") read soundly; false when replaced by 0.
 bool soundAmountText(const std::string& text, std::string& outMantissa, std::string& outExponent);
+
+// What a stored amount pair turned out to be when read by readStoredAmount.
+enum class StoredAmount {
+    Sound,        // digits and digits: kept as it is
+    Rewritten,    // the same number in another form ("1.5e+3", " 12", a signed exponent): kept, in digits
+    Negative,     // below zero, which no amount can be: 0
+    BadExponent,  // the mantissa reads but the exponent does not: the mantissa alone
+    Unreadable,   // empty, NULL or not a number: the caller's default
+};
+// Reads a stored amount pair as whole decimal digits, losing nothing that can
+// be read: a decimal or scientific text ("1.0e+308", the text SQLite gives a
+// REAL stored in a text column) becomes its digits and exponent, a fraction is
+// cut off, an exponent column with a sign counts with it. The result is in
+// outMantissa and outExponent except for Unreadable (both "0" then).
+StoredAmount readStoredAmount(const std::string& mantissa, const std::string& exponent, std::string& outMantissa,
+                              std::string& outExponent);
 
 }  // namespace textParse

@@ -1,5 +1,8 @@
 #include "engine/Label.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/FileUtils.h"
 #include "engine/FontMetrics.h"
 #include "engine/Renderer.h"
@@ -86,6 +89,19 @@ void Label::relayout() {
     setContentSize(Size(w, h));
 }
 
+int Label::outlineSizeAt(float worldScale) const {
+    if (_outlineOnScreen <= 0) return std::max(0, _outlineSize);
+    if (worldScale <= 0) return 0;
+    // The small allowance keeps an exact fit (2 units at scale 1) from rounding up.
+    return int(std::ceil(_outlineOnScreen / worldScale - 0.01f));
+}
+
+float Label::getOutlineWidthOnScreen() const {
+    const AffineTransform t = getNodeToWorldTransform();
+    const float scale = std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+    return float(outlineSizeAt(scale)) * scale;
+}
+
 void Label::draw(Renderer* renderer, const AffineTransform& toWorld, uint8_t opacity, const Color3B& color) {
     if (_text.empty() || opacity == 0) return;
     TextCommand t;
@@ -100,6 +116,20 @@ void Label::draw(Renderer* renderer, const AffineTransform& toWorld, uint8_t opa
     t.color = Color4B(uint8_t(unsigned(_textColor.r) * color.r / 255), uint8_t(unsigned(_textColor.g) * color.g / 255),
                       uint8_t(unsigned(_textColor.b) * color.b / 255), uint8_t(unsigned(_textColor.a) * opacity / 255));
     t.transform = toWorld;
+    const auto faded = [opacity](Color4B c) {
+        c.a = uint8_t(unsigned(c.a) * opacity / 255);
+        return c;
+    };
+    const int outline = outlineSizeAt(std::sqrt(std::fabs(toWorld.a * toWorld.d - toWorld.b * toWorld.c)));
+    if (outline > 0 && _outlineColor.a > 0) {
+        t.outlineSize = float(outline);
+        t.outlineColor = faded(_outlineColor);
+    }
+    if (_shadow && _shadowColor.a > 0) {
+        t.shadow = true;
+        t.shadowColor = faded(_shadowColor);
+        t.shadowOffset = _shadowOffset;
+    }
     renderer->drawText(t);
 }
 

@@ -47,7 +47,18 @@ public:
     void enableOutline(const Color4B& color, int size = -1) {
         _outlineColor = color;
         _outlineSize = size;
+        _outlineOnScreen = 0;
     }
+    // An outline of a width on screen (world units) whatever scale the label
+    // is drawn at: rounded up to whole units of the label's own text.
+    void enableOutlineOnScreen(const Color4B& color, float worldWidth) {
+        _outlineColor = color;
+        _outlineSize = 0;
+        _outlineOnScreen = worldWidth;
+    }
+    // The outline's width in world units as the label is drawn now (0: none).
+    float getOutlineWidthOnScreen() const;
+    const Color4B& getOutlineColor() const { return _outlineColor; }
     void enableShadow(const Color4B& color = Color4B::BLACK, const Size& offset = Size(2, -2)) {
         _shadowColor = color;
         _shadowOffset = offset;
@@ -76,6 +87,8 @@ protected:
     Color4B _textColor = Color4B::WHITE;
     Color4B _outlineColor, _shadowColor;
     int _outlineSize = 0;
+    float _outlineOnScreen = 0;  // world units; used instead of _outlineSize when set
+    int outlineSizeAt(float worldScale) const;
     Size _shadowOffset;
     int _lines = 0;
     float _lineHeight = 0;

@@ -224,6 +224,17 @@ bool Node::isVisibleInTree() const {
     return true;
 }
 
+bool Node::isShownOnScreen() const {
+    if (!isVisibleInTree() || getDisplayedOpacity() == 0) return false;
+    const Node* root = this;
+    while (root->_parent) root = root->_parent;
+    Scene* shown = Director::getInstance()->getRunningScene();
+    if (auto* fade = dynamic_cast<TransitionFade*>(shown)) shown = fade->getShownScene();
+    if (!shown || root != shown) return false;
+    const Size window = Director::getInstance()->getWinSize();
+    return getWorldBoundingBox().intersectsRect(Rect(0, 0, window.width, window.height));
+}
+
 AffineTransform Node::getNodeToParentTransform() const {
     if (!_transformDirty) return _transform;
     float cosv = 1, sinv = 0;

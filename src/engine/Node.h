@@ -127,6 +127,9 @@ public:
     bool isVisible() const { return _visible; }
     // Visible itself and every ancestor up to a running scene.
     bool isVisibleInTree() const;
+    // Drawn in the window now: in the scene the window shows, visible up the
+    // whole parent chain, not fully transparent, and its box meets the window.
+    bool isShownOnScreen() const;
 
     // Local box in the parent's space.
     Rect getBoundingBox() const;

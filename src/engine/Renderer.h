@@ -67,6 +67,13 @@ struct TextCommand {
     float wrapWidth = 0;        // 0: break only at newlines
     Color4B color;              // text colour with the node's tint and opacity applied
     AffineTransform transform;  // local -> world
+    // A ring of this width (local units) round every glyph, drawn under the fill; 0: none.
+    float outlineSize = 0;
+    Color4B outlineColor;  // with the node's opacity applied
+    // A copy of the text in this colour, moved by the offset (local units), under the rest.
+    bool shadow = false;
+    Color4B shadowColor;
+    Size shadowOffset;
 };
 
 struct RectCommand {

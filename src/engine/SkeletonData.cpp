@@ -817,7 +817,8 @@ void readSkins(const json& doc, Reader& r) {
                         auto bi = r.boneIndex.find(b.is_string() ? b.get<std::string>() : "");
                         if (bi != r.boneIndex.end()) skin.bones.push_back(bi->second);
                     }
-                // A copy: clang before 16 cannot capture a structured binding.
+                // Clang before 16 cannot capture a structured binding in a
+                // lambda: the skin's JSON goes in under a plain name.
                 const json* skinJson = j;
                 auto constraints = [&](const char* kind, const std::map<std::string, int>& index,
                                        std::vector<int>& into) {

@@ -446,6 +446,46 @@ static void removeStaleTemps(const std::string& dir) {
 
 static std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('/')); }
 
+static uint64_t generationOf(const json& payload) {
+    return payload.contains("g") && payload["g"].is_number_unsigned() ? payload["g"].get<uint64_t>() : 0;
+}
+
+static bool sameEntry(const UserDefault::Entry& a, const UserDefault::Entry& b) {
+    if (a.type != b.type) return false;
+    switch (a.type) {
+        case UserDefault::Type::Integer:
+            return a.integer == b.integer;
+        case UserDefault::Type::Boolean:
+            return a.boolean == b.boolean;
+        case UserDefault::Type::Float:
+            return a.number == b.number || (std::isnan(a.number) && std::isnan(b.number));
+        case UserDefault::Type::Text:
+            return a.text == b.text;
+    }
+    return false;
+}
+
+static bool sameValues(const std::map<std::string, UserDefault::Entry>& a,
+                       const std::map<std::string, UserDefault::Entry>& b) {
+    if (a.size() != b.size()) return false;
+    for (auto x = a.begin(), y = b.begin(); x != a.end(); ++x, ++y)
+        if (x->first != y->first || !sameEntry(x->second, y->second)) return false;
+    return true;
+}
+
+// The sets and deletes of a whole record, onto values (entries that do not read are skipped).
+static void applyRecord(const json& payload, std::map<std::string, UserDefault::Entry>& values) {
+    if (payload.contains("set") && payload["set"].is_object())
+        for (auto it = payload["set"].begin(); it != payload["set"].end(); ++it) {
+            UserDefault::Entry e;
+            e.key = it.key();
+            if (entryFromJson(it.value(), e)) values[e.key] = e;
+        }
+    if (payload.contains("del") && payload["del"].is_array())
+        for (const auto& k : payload["del"])
+            if (k.is_string()) values.erase(k.get<std::string>());
+}
+
 void UserDefault::load() {
     _values.clear();
     std::string dir = FileUtils::getInstance()->getWritablePath();
@@ -478,12 +518,23 @@ void UserDefault::load() {
 
     bool irregular = false;  // anything that calls for a fresh snapshot now
     uint64_t newestGeneration = _generation;
+    bool altered = false;
     if (readWhole(journalPath, text, error, problem)) {
         JournalScan scan;
         Damage found;
         scanJournal(text, scan);
         irregular |= scan.torn;
         // A key counts as lost when its last record is a damaged one.
+        // Records older than the snapshot were folded into it when applying
+        // them changes nothing.
+        bool olderNotFolded = false;
+        const auto older = [&](const JournalRecord& r) { return !r.damaged && generationOf(r.payload) < _generation; };
+        if (generationKnown && std::any_of(scan.records.begin(), scan.records.end(), older)) {
+            std::map<std::string, Entry> folded = _values;
+            for (const JournalRecord& record : scan.records)
+                if (older(record)) applyRecord(record.payload, folded);
+            olderNotFolded = !sameValues(folded, _values);
+        }
         for (const JournalRecord& record : scan.records) {
             if (record.damaged) {
                 found.broken = true;
@@ -492,13 +543,24 @@ void UserDefault::load() {
                 continue;
             }
             const json& payload = record.payload;
-            uint64_t g = payload.contains("g") && payload["g"].is_number_unsigned() ? payload["g"].get<uint64_t>() : 0;
+            const uint64_t g = generationOf(payload);
             newestGeneration = std::max(newestGeneration, g);
             // Records of an older snapshot are in it already (a fold was cut
-            // short before it could empty the journal).
+            // short before it could empty the journal), unless they change
+            // it. Records of a newer one cannot be: a fold writes the snapshot
+            // before the records that follow it. Either way the snapshot's
+            // generation was altered after it was written, and the records
+            // hold the latest values there are: applied, and said.
             if (generationKnown && g != _generation) {
                 irregular = true;
-                continue;
+                if (g < _generation && !olderNotFolded) continue;
+                if (!altered)
+                    std::fprintf(stderr,
+                                 "settings: %s holds changes of generation %llu that %s (generation %llu) does not "
+                                 "hold; its generation was altered, the changes are applied\n",
+                                 journalPath.c_str(), (unsigned long long)g, _path.c_str(),
+                                 (unsigned long long)_generation);
+                altered = true;
             }
             if (!generationKnown && g != 0) irregular = true;
             if (payload.contains("set") && payload["set"].is_object())
@@ -757,6 +819,12 @@ const UserDefault::Entry* UserDefault::find(const std::string& key) const {
 }
 
 bool UserDefault::hasKey(const std::string& key) const { return find(key) != nullptr; }
+
+bool UserDefault::getEntry(const std::string& key, Entry& out) const {
+    const Entry* e = find(key);
+    if (e) out = *e;
+    return e != nullptr;
+}
 
 // Reads are lenient across types: a value written as text "12" reads as 12.
 int64_t UserDefault::getInteger64ForKey(const std::string& key, int64_t def) {

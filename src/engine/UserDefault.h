@@ -9,7 +9,9 @@
 // folder), so the cost of folding per set stays small too. Each record
 // carries its length and a checksum, so a record cut short is recognised and
 // dropped, and the generation of the snapshot it follows, so records already
-// folded in are never applied twice.
+// folded in are never applied twice. Records that the snapshot's generation
+// calls folded but whose values it does not hold (the generation was edited)
+// are applied, and said on stderr.
 //
 // What survives what:
 // - A kill of the process at any instant loses no set that returned: the
@@ -68,6 +70,11 @@ public:
         double number = 0;
         std::string text;
     };
+
+    // The entry under key as stored, with its type; false when absent. For
+    // callers that must tell a damaged value from a sound one (the getters
+    // read every type leniently).
+    bool getEntry(const std::string& key, Entry& out) const;
 
     // Several changes that must land together: after a kill or a power cut
     // either all of them are on disk or none. Collect them, then commit():

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@
 
 namespace engine {
 class Node;
-}
+class Scene;
+}  // namespace engine
 class ZoneNode;
 class ZoneHud;
 class HeroData;
@@ -37,7 +39,10 @@ class GameApp : public engine::Application {
     GameData data_;
 
 public:
-    GameApp();
+    // The scene the launch runs first; the top floor, which knows the intro
+    // screen, hands it in when the engine's factory makes the game.
+    using FirstScene = std::function<engine::Scene*()>;
+    explicit GameApp(FirstScene firstScene = nullptr);
     ~GameApp() override;
 
     // The one instance; set during launch, not in the constructor.
@@ -118,6 +123,7 @@ public:
     std::string catalogueProblem;
 
 private:
+    FirstScene firstScene_;
     std::string shippedProblem_;  // why the shipped catalogue was not copied at this start
     bool shippedProblemReported_ = false;
     static GameApp* s_sharedApplication;

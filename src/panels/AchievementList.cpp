@@ -1,5 +1,7 @@
 #include "panels/AchievementList.h"
 
+#include <nlohmann/json.hpp>
+
 #include "data/AchievementData.h"
 #include "data/AssetPaths.h"
 #include "data/ResourceIds.h"
@@ -8,7 +10,6 @@
 #include "data/TextParse.h"
 #include "engine/Menu.h"
 #include "engine/ProgressTimer.h"
-#include "engine/ScriptHooks.h"
 #include "engine/Sprite.h"
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
@@ -24,22 +25,6 @@ std::vector<AchievementData*>& achievements() {
     return app ? app->achievementList : none;
 }
 
-const bool s_achievementsDump = [] {
-    ScriptHooks::addDumpSection("achievements", [] {
-        nlohmann::json list = nlohmann::json::array();
-        for (const AchievementData* a : achievements()) {
-            if (!a || !a->info || !a->myAchieve) continue;
-            list.push_back(
-                {{"achievement_id", a->info->achieveId},
-                 {"kind", a->info->achieveType},
-                 {"statuses", a->statuses},
-                 {"current_value", AchievementData::getCurrentStepValue(a->info->achieveType, a->info->achieveKey)}});
-        }
-        return list;
-    });
-    return true;
-}();
-
 std::string joined(const std::vector<std::string>& parts) {
     std::string out;
     for (size_t i = 0; i < parts.size(); ++i) out += (i ? ";" : "") + parts[i];
@@ -47,6 +32,20 @@ std::string joined(const std::vector<std::string>& parts) {
 }
 
 }  // namespace
+
+// What the script driver's dump shows of it (the HUD's panel registry hands it on).
+nlohmann::json AchievementList::dumpSection() {
+    nlohmann::json list = nlohmann::json::array();
+    for (const AchievementData* a : achievements()) {
+        if (!a || !a->info || !a->myAchieve) continue;
+        list.push_back(
+            {{"achievement_id", a->info->achieveId},
+             {"kind", a->info->achieveType},
+             {"statuses", a->statuses},
+             {"current_value", AchievementData::getCurrentStepValue(a->info->achieveType, a->info->achieveKey)}});
+    }
+    return list;
+}
 
 bool AchievementList::collectReward(int index) {
     std::vector<AchievementData*>& list = achievements();

@@ -2,6 +2,7 @@
 // Every achievement of the player in a full-screen table: icon, title, a bar
 // towards the next open step, one star per step (filled once collected) and,
 // while a step's reward waits, a collect button with its bucks.
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/TableView.h"
@@ -10,6 +11,8 @@
 class AchievementList : public StorePanel, public engine::TableViewDataSource, public engine::TableViewDelegate {
 public:
     static AchievementList* create();
+    // Its section of the script driver's dump.
+    static nlohmann::json dumpSection();
     bool init() override;
 
     void loadTableView();

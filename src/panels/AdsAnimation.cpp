@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "battle/SpineObject.h"
 #include "battle/ZoneHud.h"
@@ -17,7 +16,6 @@
 #include "engine/Actions.h"
 #include "engine/Menu.h"
 #include "engine/Random.h"
-#include "engine/ScriptHooks.h"
 #include "engine/UserDefault.h"
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
@@ -57,16 +55,26 @@ float goalMessageBottom() {
 // How far the coin offer reaches above its centre (its shine rises above the button).
 constexpr float kCoinReachAbove = 95;
 
-const bool s_offersDump = [] {
-    ScriptHooks::addDumpSection("offers", [] {
-        nlohmann::json j;
-        j["double_coins_badge"] = s_layer && s_layer->isDoubleCoinsOfferShown();
-        j["coin_offer"] = s_layer && s_layer->isCoinOfferShown();
-        return j;
-    });
-    return true;
-}();
+// Whether the button of that name under an offer is drawn in the window.
+bool buttonOnScreen(const Node* offer, const std::string& name) {
+    for (const Node* child : offer->getChildren()) {
+        if (child->getName() == name) return child->isShownOnScreen();
+        if (buttonOnScreen(child, name)) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+// What the script driver's dump shows of it (the HUD's panel registry hands it on).
+nlohmann::json AdsAnimation::dumpSection() {
+    nlohmann::json j;
+    // On the layer, its button drawn in the window.
+    j["double_coins_badge"] = s_layer && s_layer->isDoubleCoinsOfferShown() &&
+                              buttonOnScreen(s_layer->getDoubleCoinsNode(), "btnAdsDoubleCoins");
+    j["coin_offer"] = s_layer && s_layer->isCoinOfferShown() && buttonOnScreen(s_layer->getCoinNode(), "btnAdsCoin");
+    return j;
+}
 
 AdsAnimation* AdsAnimation::sharedManager() {
     if (!s_layer) {
@@ -207,20 +215,28 @@ void AdsAnimation::loadCoinsNodeAnimation() {
     Random* random = Random::getInstance();
     const Vec2 p = coinNode->getPosition();
 
-    // Away from the quarter the coin is in, towards and past the centre.
+    // Away from the quarter the coin is in, towards and past the centre. Each
+    // target draws its x before its y into named values: as two arguments of
+    // one call the compiler would pick the order, and one seed would play
+    // another game with another compiler.
     std::vector<Vec2> candidates;
-    if (p.x <= W / 2 && p.y <= H / 2)
-        candidates.emplace_back(p.x + 100 * s + float(random->next() % halfW),
-                                p.y + 100 * s + float(random->next() % halfH));
-    if (p.x >= W / 2 && p.y <= H / 2)
-        candidates.emplace_back(p.x - 100 * s - float(random->next() % halfW),
-                                p.y + 100 * s + float(random->next() % halfH));
-    if (p.x <= W / 2 && p.y >= H / 2)
-        candidates.emplace_back(p.x + 100 * s + float(random->next() % halfW),
-                                p.y - 100 * s - float(random->next() % halfH));
-    if (p.x >= W / 2 && p.y >= H / 2)
-        candidates.emplace_back(p.x - 100 * s - float(random->next() % halfW),
-                                p.y - 100 * s - float(random->next() % halfH));
+    const auto draw = [random](uint32_t span) { return float(random->next() % span); };
+    if (p.x <= W / 2 && p.y <= H / 2) {
+        const float dx = draw(halfW), dy = draw(halfH);
+        candidates.emplace_back(p.x + 100 * s + dx, p.y + 100 * s + dy);
+    }
+    if (p.x >= W / 2 && p.y <= H / 2) {
+        const float dx = draw(halfW), dy = draw(halfH);
+        candidates.emplace_back(p.x - 100 * s - dx, p.y + 100 * s + dy);
+    }
+    if (p.x <= W / 2 && p.y >= H / 2) {
+        const float dx = draw(halfW), dy = draw(halfH);
+        candidates.emplace_back(p.x + 100 * s + dx, p.y - 100 * s - dy);
+    }
+    if (p.x >= W / 2 && p.y >= H / 2) {
+        const float dx = draw(halfW), dy = draw(halfH);
+        candidates.emplace_back(p.x - 100 * s - dx, p.y - 100 * s - dy);
+    }
     if (candidates.empty()) return;
     Vec2 target = candidates[random->next() % candidates.size()];
 

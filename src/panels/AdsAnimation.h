@@ -8,6 +8,7 @@
 //
 // A transparent layer without backdrop: touches that miss the offers reach
 // the battle below.
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/Node.h"
@@ -27,6 +28,8 @@ public:
 
     // The process-wide layer, created on first use (the battle adds it when the fight starts).
     static AdsAnimation* sharedManager();
+    // Its section of the script driver's dump.
+    static nlohmann::json dumpSection();
     static AdsAnimation* existingLayer();
     // Drops the layer (a new game in the same process, tests).
     static void destroyInstance();

@@ -1,6 +1,7 @@
 #include "panels/ArtifactList.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "battle/ZoneHud.h"
 #include "data/AchievementData.h"
@@ -17,7 +18,6 @@
 #include "engine/Menu.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
-#include "engine/ScriptHooks.h"
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AlertView.h"
@@ -50,19 +50,6 @@ std::vector<ArtifactData*>& owned() {
     return app ? app->artifactList : none;
 }
 
-const bool s_artifactsDump = [] {
-    ScriptHooks::addDumpSection("artifacts", [] {
-        nlohmann::json list = nlohmann::json::array();
-        for (const ArtifactData* a : owned())
-            if (a && a->myArtifact)
-                list.push_back({{"artifact_id", a->myArtifact->artifactId}, {"level", a->myArtifact->myArtifactLevel}});
-        return nlohmann::json{{"slots", ArtifactData::getArtifactSlotNumber()},
-                              {"owned", list},
-                              {"next_price", valueJson(ArtifactData::getArtifactPrice())}};
-    });
-    return true;
-}();
-
 // Cooldowns and running times of the skills follow the artifacts. Buttons
 // that can recompute their times do so in place; otherwise the skill bar is
 // built again from the saved skills.
@@ -80,6 +67,17 @@ void refreshSkillButtons() {
 void playEffect(const char* name) { AudioEngine::getInstance()->playEffect(AssetPaths::Sound + name); }
 
 }  // namespace
+
+// What the script driver's dump shows of it (the HUD's panel registry hands it on).
+nlohmann::json ArtifactList::dumpSection() {
+    nlohmann::json list = nlohmann::json::array();
+    for (const ArtifactData* a : owned())
+        if (a && a->myArtifact)
+            list.push_back({{"artifact_id", a->myArtifact->artifactId}, {"level", a->myArtifact->myArtifactLevel}});
+    return nlohmann::json{{"slots", ArtifactData::getArtifactSlotNumber()},
+                          {"owned", list},
+                          {"next_price", valueJson(ArtifactData::getArtifactPrice())}};
+}
 
 // ---------------------------------------------------------------- rules
 

@@ -8,6 +8,7 @@
 //
 // The purchases themselves need no open panel (the autoplay bot and the
 // tests use the same rules); each lands whole or not at all.
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/Label.h"
@@ -29,6 +30,8 @@ public:
     static constexpr int kSlotsPerRow = 5;
 
     static ArtifactList* create();
+    // Its section of the script driver's dump.
+    static nlohmann::json dumpSection();
     bool init() override;
 
     void loadBuyArtifact();

@@ -1,7 +1,9 @@
 #include "panels/ClickerMarket.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
+#include "battle/PanelRegistry.h"
 #include "data/AchievementData.h"
 #include "data/AssetPaths.h"
 #include "data/HeroData.h"
@@ -14,16 +16,11 @@
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
 #include "engine/Menu.h"
-#include "engine/ScriptHooks.h"
 #include "engine/UserDefault.h"
 #include "game/GameApp.h"
-#include "panels/ArtifactList.h"
 #include "panels/Goal.h"
 #include "panels/HeroList.h"
-#include "panels/HeroSoulPanel.h"
-#include "panels/InAppPurchase.h"
 #include "panels/SkillButton.h"
-#include "panels/SkillList.h"
 #include "panels/StorePanel.h"
 
 using namespace engine;
@@ -33,22 +30,8 @@ namespace {
 ClickerMarket* s_market = nullptr;
 constexpr int kSlideActionTag = 0x5d1de;
 
-struct Tab {
-    const char* image;
-    int panelId;
-    const char* caption;
-};
 const Color4B kCaptionColor = Color4B::WHITE;
 const Color4B kSelectedCaptionColor(255, 246, 160, 255);
-
-// Left to right.
-constexpr Tab kTabs[] = {
-    {"btn-quest", ClickerMarket::kHeroSoulPanel, "SOULS"},
-    {"btn-skill", ClickerMarket::kSkillList, "SKILLS"},
-    {"btn-hero", ClickerMarket::kHeroList, "HEROES"},
-    {"btn-souls", ClickerMarket::kArtifactList, "ARTIFACTS"},
-    {"btn-ruby-skill", ClickerMarket::kInAppPurchase, "STORE"},
-};
 
 // The active tutorial goal, -1 when none.
 int currentGoal() {
@@ -67,17 +50,15 @@ int readMana(const std::string& text) {
     return std::stoi(digits);
 }
 
-const bool s_marketDump = [] {
-    ScriptHooks::addDumpSection("market", [] {
-        nlohmann::json j;
-        j["open_panel"] = s_market ? s_market->getOpenPanel() : -2;
-        j["selected_tab"] = s_market ? s_market->getSelectedTab() : -2;
-        return j;
-    });
-    return true;
-}();
-
 }  // namespace
+
+// What the script driver's dump shows of it (the HUD's panel registry hands it on).
+nlohmann::json ClickerMarket::dumpSection() {
+    nlohmann::json j;
+    j["open_panel"] = s_market ? s_market->getOpenPanel() : -2;
+    j["selected_tab"] = s_market ? s_market->getSelectedTab() : -2;
+    return j;
+}
 
 ClickerMarket* ClickerMarket::sharedManager() {
     if (!s_market) {
@@ -118,10 +99,11 @@ bool ClickerMarket::init() {
     openPanel = -2;
     if (GameApp* app = GameApp::sharedApplication()) setContentSize(app->windowSize);
 
-    for (const Tab& tab : kTabs) {
-        normalImages.push_back(AssetPaths::ScoreBarButton + tab.image + ".png");
-        selectedImages.push_back(AssetPaths::ScoreBarButton + tab.image + "-selected.png");
-        panelIds.push_back(tab.panelId);
+    for (const PanelRow& row : PanelRegistry::rows()) {
+        if (!row.tabImage) continue;
+        normalImages.push_back(AssetPaths::ScoreBarButton + row.tabImage + ".png");
+        selectedImages.push_back(AssetPaths::ScoreBarButton + row.tabImage + "-selected.png");
+        panelIds.push_back(row.id);
     }
 
     loadNodePanel();
@@ -193,7 +175,8 @@ void ClickerMarket::loadButtons() {
         Label* caption = StorePanel::createLabelWithBold(getTabCaption(panelIds[i]), 22);
         caption->setName("lblTab");
         caption->setTextColor(kCaptionColor);
-        caption->enableOutline(Color4B(26, 18, 10, 255), 2);
+        // Kept 2 x the UI scale wide on screen also where a long name is narrowed.
+        StorePanel::outlineForReading(caption);
         caption->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
         caption->setPosition(size.width / 2, size.height * 0.27f);
         // A long name ("ARTIFACTS") is narrowed to the tab instead of running
@@ -245,26 +228,13 @@ void ClickerMarket::loadSeeAllAlert() {
 }
 
 std::string ClickerMarket::getTabCaption(int id) {
-    for (const Tab& tab : kTabs)
-        if (tab.panelId == id) return tab.caption;
-    return "";
+    const PanelRow* row = PanelRegistry::find(id);
+    return row && row->tabImage ? row->tabCaption : "";
 }
 
 StorePanel* ClickerMarket::createTabPanel(int id) {
-    switch (id) {
-        case kHeroList:
-            return HeroList::create();
-        case kHeroSoulPanel:
-            return HeroSoulPanel::create();
-        case kSkillList:
-            return SkillList::create();
-        case kArtifactList:
-            return ArtifactList::create();
-        case kInAppPurchase:
-            return InAppPurchase::create();
-        default:
-            return nullptr;
-    }
+    const PanelRow* row = PanelRegistry::find(id);
+    return row && row->tabImage ? row->create() : nullptr;
 }
 
 // --- tabs and the sliding panel
@@ -351,9 +321,10 @@ void ClickerMarket::setGoalMessageShown(bool shown) {
     // The goal's message lies over the raised panel's header and first rows
     // (a refused purchase's BUY brings the store up during the tutorial);
     // the hand stays on the hero tab.
+    // The closing message after the last goal as well, for its five seconds.
     Goal* goal = Goal::sharedManager();
-    GoalTutorial* tutorial = goal && goal->getCurrentGoal() != -1 ? goal->getTutorial() : nullptr;
-    if (tutorial && tutorial->getMessage()) tutorial->getMessage()->setVisible(shown);
+    GoalTutorial* tutorial = goal ? goal->getTutorial() : nullptr;
+    if (tutorial && tutorial->getParent()) tutorial->setMessageShown(shown);
 }
 
 void ClickerMarket::crossCallBack(Ref*) {
@@ -401,8 +372,12 @@ int ClickerMarket::getManaAmount() {
 void ClickerMarket::storeMana(int amount) {
     DBResourceInfo* row = Resources::sharedManager()->getResourceInfo(resource::kMana);
     const std::string text = std::to_string(amount);
-    // Also mends a damaged text; an unchanged amount writes nothing.
-    if (row->amount == text) return;
+    // Also mends a damaged text; an unchanged amount writes nothing, but the
+    // bar still shows it (a reset may have refilled the wallet under it).
+    if (row->amount == text) {
+        updateScoreBar();
+        return;
+    }
     // A change of its own: a refill that cannot be saved leaves the saved
     // amount in memory too, and the next tick tries again.
     SaveTransaction refill;
@@ -446,6 +421,7 @@ void ClickerMarket::loadScoreBar(float) {
     manaLabel->setName("lblMana");
     manaLabel->setDimensions(W, 30 * s);
     manaLabel->setTextColor(Color4B::WHITE);
+    StorePanel::outlineForReading(manaLabel);
     manaLabel->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
     manaLabel->setPosition(manaBackground->getPosition());
     addChild(manaLabel);

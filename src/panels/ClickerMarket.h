@@ -5,6 +5,7 @@
 // bar with its refill of 1 mana every 30 seconds (also for the time the game
 // was not running). Two markers on the tabs tell the player that a hero level
 // is affordable or an achievement reward is waiting.
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 #include "panels/AlertViewDelegate.h"
+#include "panels/PanelIds.h"
 
 class StorePanel;
 
@@ -21,15 +23,18 @@ class ClickerMarket : public engine::Node, public AlertViewDelegate {
 public:
     static constexpr int kManaCapacity = 150;
     static constexpr int kManaPeriodSeconds = 30;
-    // Tab ids (also the panel ids of ZoneHud::loadStorePanel).
-    static constexpr int kHeroSoulPanel = 205, kSkillList = 204, kHeroList = 202, kArtifactList = 206,
-                         kInAppPurchase = 207;
+    // The tabs' panel ids under the market's names (their one definition is panels/PanelIds.h).
+    static constexpr int kHeroSoulPanel = PanelId::kHeroSoul, kSkillList = PanelId::kSkillList,
+                         kHeroList = PanelId::kHeroList, kArtifactList = PanelId::kArtifactList,
+                         kInAppPurchase = PanelId::kStore;
 
     // The single market, created on first use and kept for the run.
     static ClickerMarket* sharedManager();
     // Drops the instance (a new game in the same process, tests).
     static void destroyInstance();
     static ClickerMarket* create();
+    // Its section of the script driver's dump.
+    static nlohmann::json dumpSection();
     bool init() override;
 
     void bttonCallBack(engine::Ref* sender);
@@ -62,9 +67,9 @@ public:
     engine::Label* getManaLabel() const { return manaLabel; }
     engine::ProgressTimer* getManaFill() const { return manaFill; }
     const std::vector<engine::MenuItemSprite*>& getTabButtons() const { return tabButtons; }
-    // The tab's panel for an id of the tab table; null for any other id.
+    // The tab's panel for an id of a tab of the HUD's panel registry; null for any other id.
     static StorePanel* createTabPanel(int id);
-    // The caption a tab carries ("Heroes" for 202...).
+    // The caption a tab carries ("HEROES" for 202...).
     static std::string getTabCaption(int id);
     // The stored mana as a plain integer (a damaged text reads as 0).
     static int getManaAmount();

@@ -1,14 +1,17 @@
 #include "panels/Goal.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "battle/ZoneHud.h"
 #include "data/AssetPaths.h"
 #include "data/CatalogueIds.h"
 #include "data/DBZone.h"
 #include "data/SaveTransaction.h"
+#include "data/StoredValues.h"
 #include "engine/Actions.h"
-#include "engine/ScriptHooks.h"
 #include "engine/UserDefault.h"
 #include "game/GameApp.h"
 
@@ -21,19 +24,19 @@ engine::Node* hud() {
     return app ? static_cast<engine::Node*>(app->hudLayer) : nullptr;
 }
 
-const bool s_goalDump = [] {
-    engine::ScriptHooks::addDumpSection("goal", [] {
-        const int index = engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::GoalTutorialIndex, 0);
-        GoalTutorial* tutorial = s_goal ? s_goal->getTutorial() : nullptr;
-        const bool shown = tutorial && tutorial->getParent() && tutorial->getMessage();
-        return nlohmann::json{{"current", s_goal ? s_goal->getCurrentGoal() : -1},
-                              {"index", index},
-                              {"message", shown ? tutorial->getMessage()->getString() : ""}};
-    });
-    return true;
-}();
-
 }  // namespace
+
+// What the script driver's dump shows of it (the HUD's panel registry hands it on).
+nlohmann::json Goal::dumpSection() {
+    const int index = engine::UserDefault::getInstance()->getIntegerForKey(SettingsKeys::GoalTutorialIndex, 0);
+    // The message the player sees: drawn in the window, not merely set.
+    GoalTutorial* tutorial = s_goal ? s_goal->getTutorial() : nullptr;
+    const engine::Label* message = tutorial ? tutorial->getMessage() : nullptr;
+    const bool shown = message && message->isShownOnScreen();
+    return nlohmann::json{{"current", s_goal ? s_goal->getCurrentGoal() : -1},
+                          {"index", index},
+                          {"message", shown ? message->getString() : ""}};
+}
 
 Goal* Goal::create() {
     auto* goal = new Goal();
@@ -59,29 +62,36 @@ Goal::~Goal() {
 
 Goal* Goal::sharedManager() { return s_goal; }
 
-const char* Goal::messageOf(int goalId) {
-    switch (goalId) {
-        case goal::kTapOnScreen:
-            return "Tap On Screen";
-        case goal::kHeroTapDamage:
-            return "Go To Hero Page and update tap damage";
-        default:
-            return "";
-    }
-}
+const char* Goal::messageOf(int goalId) { return GoalTutorial::messageOf(goalId); }
 
 void Goal::finAllGoal() {
     goalChain = {goal::kTapOnScreen, goal::kHeroTapDamage};
     engine::UserDefault* settings = engine::UserDefault::getInstance();
-    int k = settings->getIntegerForKey(SettingsKeys::GoalTutorialIndex, 0);
+    const bool pastFirstOpponent = DBZone::getZoneId() > 1 || DBZone::getOpponentIndex() > 0;
+    const int finished = int(goalChain.size());
+    int64_t index = 0;
+    const stored::Integer read = stored::settingsInteger(SettingsKeys::GoalTutorialIndex, index);
+    int k = 0;
+    if (read == stored::Integer::Sound && index >= 0) {
+        k = int(std::min<int64_t>(index, finished));
+    } else if (read != stored::Integer::Missing) {
+        // A damaged index (a word, a boolean, a count below zero): a player
+        // past zone 1 has played the tutorial through, and sending them back
+        // to it would shut four tabs; a player still in zone 1 takes it again.
+        k = DBZone::getZoneId() > 1 ? finished : 0;
+        std::fprintf(stderr, "tapbattle: the tutorial step (%s) holds \"%s\", which is not a step; %s\n",
+                     SettingsKeys::GoalTutorialIndex,
+                     settings->getStringForKey(SettingsKeys::GoalTutorialIndex).c_str(),
+                     k == finished ? "the tutorial counts as finished" : "the tutorial starts again");
+        settings->setIntegerForKey(SettingsKeys::GoalTutorialIndex, k);
+    }
     // A game already past zone 1's first opponent (a save from before the
     // tutorial) can never make the first goal's kill again: with the tabs
     // held shut it would be stuck for good. Its first goal counts as done.
-    if (k <= 0 && (DBZone::getZoneId() > 1 || DBZone::getOpponentIndex() > 0)) {
+    if (k <= 0 && pastFirstOpponent) {
         k = 1;
         settings->setIntegerForKey(SettingsKeys::GoalTutorialIndex, k);
     }
-    // A damaged negative count starts the chain from its beginning.
     if (k <= 0) currentGoal = goalChain[0];
     else if (k < int(goalChain.size())) currentGoal = goalChain[size_t(k)];
     else currentGoal = -1;
@@ -99,8 +109,7 @@ void Goal::loadGoalTutorial() {
             if (!tutorial) return;
             layer->addChild(tutorial.get(), 1);
         }
-        displayedGoal = 0;
-        tutorial->goalFullStep();
+        displayedGoal = tutorial->goalFullStep(currentGoal);
     } else if (held) {
         tutorial->selfRemoveAnimation();
     }

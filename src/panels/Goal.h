@@ -5,6 +5,7 @@
 // GoalTutorial shows its message and pointing hand. "GoalTutorialIndex"
 // counts the goals done, so a restart resumes the chain where it stood and a
 // finished tutorial never returns.
+#include <nlohmann/json_fwd.hpp>
 #include <vector>
 
 #include "engine/Node.h"
@@ -18,6 +19,8 @@ public:
     const char* getKind() const override { return "Goal"; }
     // The instance on the HUD, or null; never creates one.
     static Goal* sharedManager();
+    // Its section of the script driver's dump.
+    static nlohmann::json dumpSection();
 
     // Reads the chain's progress and shows the active goal 0.01 s later.
     void finAllGoal();

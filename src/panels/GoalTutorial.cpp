@@ -5,7 +5,6 @@
 #include "data/CatalogueIds.h"
 #include "engine/Actions.h"
 #include "game/GameApp.h"
-#include "panels/Goal.h"
 #include "panels/StorePanel.h"
 
 using namespace engine;
@@ -70,25 +69,23 @@ Vec2 GoalTutorial::getGoalPosition(int goalId) {
     }
 }
 
-void GoalTutorial::goalFullStep() {
-    Goal* g = Goal::sharedManager();
-    if (!g || g->getCurrentGoal() == -1 || g->getDisplayedGoal() != 0) return;
-    const int current = g->getCurrentGoal();
-    g->setDisplayedGoal(current == goal::kTapOnScreen || current == goal::kHeroTapDamage ? current : 0);
+int GoalTutorial::goalFullStep(int currentGoal) {
+    if (currentGoal == -1) return 0;
+    activeGoal = currentGoal;
+    pointedGoal = currentGoal == goal::kTapOnScreen || currentGoal == goal::kHeroTapDamage ? currentGoal : 0;
     setAnimation();
+    return pointedGoal;
 }
 
 void GoalTutorial::setAnimation() {
-    Goal* g = Goal::sharedManager();
-    const int shown = g ? g->getDisplayedGoal() : 0;
     if (pointer) {
         pointer->setVisible(false);
         // The hand points up at the opponent and down at the tab bar, so that
         // it stays on screen above the bottom edge.
-        pointer->setScaleY(shown == goal::kHeroTapDamage ? -1.0f : 1.0f);
+        pointer->setScaleY(pointedGoal == goal::kHeroTapDamage ? -1.0f : 1.0f);
     }
-    arrowAnimation(getGoalPosition(shown));
-    if (shown != 0) setVisible(true);
+    arrowAnimation(getGoalPosition(pointedGoal));
+    if (pointedGoal != 0) setVisible(true);
 }
 
 void GoalTutorial::arrowAnimation(const Vec2& position) {
@@ -96,8 +93,18 @@ void GoalTutorial::arrowAnimation(const Vec2& position) {
         pointer->setPosition(position);
         pointer->setVisible(true);
     }
-    Goal* g = Goal::sharedManager();
-    if (message) message->setString(Goal::messageOf(g ? g->getCurrentGoal() : 0));
+    if (message) message->setString(messageOf(activeGoal));
+}
+
+const char* GoalTutorial::messageOf(int goalId) {
+    switch (goalId) {
+        case goal::kTapOnScreen:
+            return "Tap On Screen";
+        case goal::kHeroTapDamage:
+            return "Go To Hero Page and update tap damage";
+        default:
+            return "";
+    }
 }
 
 void GoalTutorial::removeAnimation() {
@@ -110,6 +117,21 @@ void GoalTutorial::selfRemoveAnimation() {
     removeAnimation();
     if (message) message->setString("Tap on Screen and Kill all enemy");
     stopAllActions();
+    closing = true;
+    // The last goal is done in the hero list, which hides the message while
+    // it is up: the five seconds count from when the player can see it.
+    if (message && message->isVisible()) startClosingTime();
+}
+
+void GoalTutorial::setMessageShown(bool shown) {
+    if (!message) return;
+    message->setVisible(shown);
+    if (shown && closing) startClosingTime();
+}
+
+void GoalTutorial::startClosingTime() {
+    if (closingTimeStarted) return;
+    closingTimeStarted = true;
     runAction(Sequence::create(DelayTime::create(kClosingSeconds),
                                CallFunc::create([this] { removeFromParentAndCleanup(true); }), nullptr));
 }

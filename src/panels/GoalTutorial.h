@@ -17,19 +17,33 @@ public:
     const char* getKind() const override { return "GoalTutorial"; }
 
     void loadAnimation();
-    void goalFullStep();
+    // Shows the active goal of the chain (-1: none, nothing changes): its
+    // message, and the hand where the goal asks the player to act. Returns the
+    // goal the hand points at (0: none). The chain itself is Goal's.
+    int goalFullStep(int currentGoal);
     void setAnimation();
     void arrowAnimation(const engine::Vec2& position);
     void removeAnimation();
-    // The chain is done: the closing message for five seconds, then away.
+    // The chain is done: the closing message for five seconds of being
+    // shown, then away.
     void selfRemoveAnimation();
+    // Shows or hides the message (a panel raised over it hides it); the
+    // closing message's five seconds start when it is first shown.
+    void setMessageShown(bool shown);
     // Where the pointer stands for a goal; off screen for an id outside the chain.
     static engine::Vec2 getGoalPosition(int goalId);
+    // The message of a goal ("" for an id outside the chain).
+    static const char* messageOf(int goalId);
 
     engine::Label* getMessage() const { return message; }
     SpineObject* getPointer() const { return pointer; }
 
 private:
+    void startClosingTime();
+
+    bool closing = false, closingTimeStarted = false;
     engine::Label* message = nullptr;
     SpineObject* pointer = nullptr;
+    int activeGoal = -1;  // whose message shows
+    int pointedGoal = 0;  // where the hand points (0: nowhere)
 };

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <tuple>
 
 #include "battle/SpineObject.h"
-#include "battle/ZoneHud.h"
 #include "data/AchievementData.h"
 #include "data/ArtifactData.h"
 #include "data/AssetPaths.h"
@@ -19,12 +19,12 @@
 #include "data/StoredValues.h"
 #include "engine/AudioEngine.h"
 #include "engine/Menu.h"
-#include "engine/ScriptHooks.h"
 #include "engine/UserDefault.h"
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/ClickerMarket.h"
 #include "panels/Goal.h"
+#include "panels/PanelIds.h"
 #include "panels/ScrollableButton.h"
 
 using namespace engine;
@@ -46,22 +46,6 @@ nlohmann::json valueJson(const BigNumber& value) {
     for (const std::string& element : value) array.push_back(element);
     return array;
 }
-
-const bool s_heroesDump = [] {
-    ScriptHooks::addDumpSection("heroes", [] {
-        nlohmann::json list = nlohmann::json::array();
-        GameApp* app = GameApp::sharedApplication();
-        if (!app) return list;
-        for (const HeroData* hero : app->heroList) {
-            if (!hero || !hero->myHero) continue;
-            list.push_back({{"hero_id", hero->myHero->heroId},
-                            {"level", hero->myHero->myHeroLevel},
-                            {"dps", valueJson(hero->getDPS())}});
-        }
-        return list;
-    });
-    return true;
-}();
 
 // Bumped by every level purchase, also one made without the panel (tools, the bot).
 unsigned s_purchaseGeneration = 0;
@@ -87,6 +71,20 @@ const std::string& levelUpSelectedImage() {
 }
 
 }  // namespace
+
+// What the script driver's dump shows of it (the HUD's panel registry hands it on).
+nlohmann::json HeroList::dumpSection() {
+    nlohmann::json list = nlohmann::json::array();
+    GameApp* app = GameApp::sharedApplication();
+    if (!app) return list;
+    for (const HeroData* hero : app->heroList) {
+        if (!hero || !hero->myHero) continue;
+        list.push_back({{"hero_id", hero->myHero->heroId},
+                        {"level", hero->myHero->myHeroLevel},
+                        {"dps", valueJson(hero->getDPS())}});
+    }
+    return list;
+}
 
 HeroList* HeroList::create() {
     auto* panel = new HeroList();
@@ -183,6 +181,7 @@ void HeroList::loadAmountSelector() {
     amountLabel = createLabel("x" + std::to_string(amount), 30);
     amountLabel->setName("lblLevelAmount");
     amountLabel->setTextColor(Color4B::WHITE);
+    outlineForReading(amountLabel);
     amountLabel->setDimensions(box);
     amountLabel->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
     amountLabel->setPosition(box.width / 2, box.height / 2 + 5);
@@ -307,7 +306,10 @@ TableViewCell* HeroList::tableCellAtIndex(TableView* tableView, long idx) {
     Node* price = loadResourceNodeForScore(resource::kCoins, abbreviation(cachedUpdatePrice(d)));
     price->setName("nodeScore");
     price->setPosition(buttonPos);
-    if (auto* amountText = price->getChildByName<Label*>("lblAmountResource")) amountText->setTextColor(Color4B::WHITE);
+    if (auto* amountText = price->getChildByName<Label*>("lblAmountResource")) {
+        amountText->setTextColor(Color4B::WHITE);
+        outlineForReading(amountText);
+    }
     cell->addChild(price, 4);
 
     Label* lvl = createLabel("Lvl: ", 20 * cs);
@@ -652,7 +654,7 @@ void HeroList::loadHeroUpgradeList(int index) {
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i] && list[i]->myHero && list[i]->myHero->heroId == heroId) {
             application->selectedHeroIndex = int(i);
-            panelRequested().emit(ZoneHud::kHeroUpgradePanel);
+            panelRequested().emit(PanelId::kHeroUpgrade);
             return;
         }
     }
@@ -671,5 +673,5 @@ void HeroList::showGoalPointer(bool show) {
     GoalTutorial* tutorial = g ? g->getTutorial() : nullptr;
     if (tutorial && tutorial->getPointer()) tutorial->getPointer()->setVisible(show);
     // Its message too: over the list it covered the header and the first row.
-    if (tutorial && tutorial->getMessage()) tutorial->getMessage()->setVisible(show);
+    if (tutorial) tutorial->setMessageShown(show);
 }

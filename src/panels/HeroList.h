@@ -7,6 +7,7 @@
 //
 // The purchase itself (buyHeroLevels, getUpdatePrice) needs no open panel, so
 // tools and the autoplay bot use the same rules the button does.
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,8 @@ class ScrollableButton;
 class HeroList : public StorePanel, public engine::TableViewDataSource, public engine::TableViewDelegate {
 public:
     static HeroList* create();
+    // Its section of the script driver's dump.
+    static nlohmann::json dumpSection();
     bool init() override;
 
     void loadData();

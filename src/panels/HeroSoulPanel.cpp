@@ -1,8 +1,9 @@
 #include "panels/HeroSoulPanel.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <nlohmann/json.hpp>
 
-#include "battle/ZoneHud.h"
 #include "battle/ZoneNode.h"
 #include "data/AchievementData.h"
 #include "data/AssetPaths.h"
@@ -17,12 +18,12 @@
 #include "engine/AudioEngine.h"
 #include "engine/Menu.h"
 #include "engine/ProgressTimer.h"
-#include "engine/ScriptHooks.h"
 #include "engine/UserDefault.h"
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AlertView.h"
 #include "panels/ClickerMarket.h"
+#include "panels/PanelIds.h"
 #include "panels/ScrollableButton.h"
 
 using namespace engine;
@@ -59,32 +60,55 @@ ZoneNode* battle() {
     return app ? app->battleNode : nullptr;
 }
 
-const bool s_prestigeDump = [] {
-    ScriptHooks::addDumpSection("prestige", [] {
-        HeroSoulPanel::refreshDailyStock();
-        return nlohmann::json{{"points_offered", valueJson(HeroSoulPanel::currentPrestigePoints())},
-                              {"stock",
-                               {{"auto_tapper", HeroSoulPanel::dealStock(HeroSoulPanel::kAutoTapper)},
-                                {"gold_bag", HeroSoulPanel::dealStock(HeroSoulPanel::kGoldBag)},
-                                {"magnet", HeroSoulPanel::dealStock(HeroSoulPanel::kMagnet)}}}};
-    });
-    return true;
-}();
-
 }  // namespace
+
+// What the script driver's dump shows of it (the HUD's panel registry hands it on).
+nlohmann::json HeroSoulPanel::dumpSection() {
+    // A dump reads the stock as the tab would show it today; the refill
+    // itself is written only when the game opens the tab or buys a deal.
+    return nlohmann::json{{"points_offered", valueJson(HeroSoulPanel::currentPrestigePoints())},
+                          {"stock",
+                           {{"auto_tapper", HeroSoulPanel::dealStockToday(HeroSoulPanel::kAutoTapper)},
+                            {"gold_bag", HeroSoulPanel::dealStockToday(HeroSoulPanel::kGoldBag)},
+                            {"magnet", HeroSoulPanel::dealStockToday(HeroSoulPanel::kMagnet)}}}};
+}
 
 // ---------------------------------------------------------------- rules
 
 BigNumber HeroSoulPanel::currentPrestigePoints() { return DBZone::getPrestigePoints(DBZone::getZoneId()); }
+
+namespace {
+
+// Whether the stocks refill today: a clock put back refills nothing; the next
+// day after the date it now shows does.
+bool stockRefillsToday() {
+    const std::string last = UserDefault::getInstance()->getStringForKey(SettingsKeys::OthersDate, "");
+    return stored::isNewDay(last, GameApp::getCurrentDate());
+}
+
+}  // namespace
 
 void HeroSoulPanel::refreshDailyStock() {
     UserDefault* settings = UserDefault::getInstance();
     const std::string today = GameApp::getCurrentDate();
     const std::string last = settings->getStringForKey(SettingsKeys::OthersDate, "");
     if (last == today) return;
-    // A clock put back refills nothing; the next day after the date it now
-    // shows does.
-    const bool newDay = stored::isNewDay(last, today);
+    int64_t lastDay = 0, todayDay = 0;
+    if (stored::dayNumber(last, lastDay) && stored::dayNumber(today, todayDay) && lastDay > todayDay) {
+        // A clock put back a day or two refills nothing and keeps the stored
+        // day, so going forward again to it is no new day either. Further
+        // ahead the day is damaged: today replaces it, and tomorrow refills.
+        if (lastDay - todayDay <= stored::kMaxAheadDays) return;
+        std::fprintf(stderr,
+                     "tapbattle: the merchant's day (%s) is %s, more than two days ahead of today (%s); it is "
+                     "damaged and replaced by today\n",
+                     SettingsKeys::OthersDate, last.c_str(), today.c_str());
+        SaveTransaction change;
+        change.setString(SettingsKeys::OthersDate, today);
+        change.commit();
+        return;
+    }
+    const bool newDay = stockRefillsToday();
     SaveTransaction change;
     change.setString(SettingsKeys::OthersDate, today);
     if (newDay)
@@ -98,11 +122,16 @@ int HeroSoulPanel::dealStock(int deal) {
     return stored::settingsInt(key, kDailyStock, 0, kDailyStock);
 }
 
+int HeroSoulPanel::dealStockToday(int deal) {
+    if (!stockKey(deal)) return 0;
+    return stockRefillsToday() ? kDailyStock : dealStock(deal);
+}
+
 BigNumber HeroSoulPanel::goldBagValue() {
     return CC::multiplication(DBZone::getZoneReward(DBZone::getZoneId(), 1, false), number(60));
 }
 
-bool HeroSoulPanel::buyDeal(int deal) {
+bool HeroSoulPanel::buyDeal(int deal, const BigNumber* goldBagCoins) {
     const char* key = stockKey(deal);
     if (!key) return false;
     const int stock = dealStock(deal);
@@ -114,7 +143,7 @@ bool HeroSoulPanel::buyDeal(int deal) {
     const BigNumber price = number(kDealPrice);
     if (!wallet->checkResourceAvailable(resource::kBucks, price, true)) return false;
 
-    const BigNumber coins = deal == kGoldBag ? goldBagValue() : BigNumber();
+    const BigNumber coins = deal != kGoldBag ? BigNumber() : goldBagCoins ? *goldBagCoins : goldBagValue();
     SaveTransaction change;
     change.setInteger(key, stock - 1);
     if (deal == kAutoTapper) change.setInteger(SettingsKeys::AutoTapper, GameApp::getTime());
@@ -155,7 +184,10 @@ bool HeroSoulPanel::performReset(const BigNumber& points) {
     wallet->setDpsValue(true);
     wallet->setTapDamageValue();
     if (app) app->pendingPrestigeReward = points;
-    if (ClickerMarket* market = ClickerMarket::sharedManager()) market->loadActiveSkillList();
+    if (ClickerMarket* market = ClickerMarket::sharedManager()) {
+        market->loadActiveSkillList();
+        market->updateScoreBar();  // the reset refilled the mana
+    }
     if (fight) fight->reloadStage();
     return true;
 }
@@ -423,6 +455,7 @@ TableViewCell* HeroSoulPanel::tableCellAtIndex(TableView* table, long idx) {
         Label* amount = createLabel(abbreviation(*deals[i].price), 24 * s);
         amount->setName("lblAmountResource");
         amount->setTextColor(Color4B::WHITE);
+        outlineForReading(amount);
         amount->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
         const float iconWidth = icon->getContentSize().width * 0.6f * s;
         const float total = iconWidth + 5 * s + amount->getContentSize().width;
@@ -435,6 +468,7 @@ TableViewCell* HeroSoulPanel::tableCellAtIndex(TableView* table, long idx) {
         Label* stock = createLabel(std::to_string(getStock(deals[i].tag)) + " in stock", 20 * s);
         stock->setName("lblStock");
         stock->setTextColor(Color4B::WHITE);
+        outlineForReading(stock);
         stock->setPosition(box.width / 2, 17 * s);
         button->addChild(stock, 2);
     }
@@ -556,7 +590,9 @@ void HeroSoulPanel::startMagnet() {
 void HeroSoulPanel::startGoldBag() {
     if (!Resources::sharedManager()->checkResourceAvailable(resource::kBucks, goldBagPrice, true)) return;
     AudioEngine::getInstance()->playEffect(AssetPaths::Sound + "click.mp3");
-    if (!buyDeal(kGoldBag)) return;
+    // The bag pays what its alert offered, though the zone may have moved on
+    // since the tab opened.
+    if (!buyDeal(kGoldBag, &goldBagValueShown)) return;
     goldBagStock = dealStock(kGoldBag);
     setStockLabel(kGoldBag);
     updateScoreBar();
@@ -585,7 +621,7 @@ void HeroSoulPanel::resetFinal() {
 
 void HeroSoulPanel::seeAllCallBack(Ref*) {
     AudioEngine::getInstance()->playEffect(AssetPaths::Sound + "click.mp3");
-    StorePanel::panelRequested().emit(ZoneHud::kAchievementPanel);
+    StorePanel::panelRequested().emit(PanelId::kAchievement);
 }
 
 void HeroSoulPanel::alertViewCallBack(int tag, int buttonIndex) {

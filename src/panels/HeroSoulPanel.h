@@ -8,6 +8,7 @@
 // The rules themselves (the reset, a deal, the daily stock) need no open
 // panel, so the autoplay bot and the tests use the same ones the buttons do.
 // Each lands whole or not at all.
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/Label.h"
@@ -29,6 +30,8 @@ public:
     enum AlertTag { kResetAlert = 1, kAutoTapperAlert, kGoldBagAlert, kMagnetAlert, kOutOfStockAlert, kCantResetAlert };
 
     static HeroSoulPanel* create();
+    // Its section of the script driver's dump.
+    static nlohmann::json dumpSection();
     bool init() override;
 
     void loadData();
@@ -73,13 +76,18 @@ public:
     static void refreshDailyStock();
     // Deals left today of a deal tag.
     static int dealStock(int deal);
+    // The same as the tab would show it now, refill of a new day included,
+    // without writing anything (what dumps and checks read).
+    static int dealStockToday(int deal);
     // Coins the gold bag gives now: the first opponent's reward of the
     // current zone times 60.
     static BigNumber goldBagValue();
     // Buys one deal when the stock and the bucks allow it and (auto tapper,
     // magnet) that boost is not running: bucks, stock and the boost's start
     // (or the gold bag's coins) land as one change. False: nothing changed.
-    static bool buyDeal(int deal);
+    // The gold bag pays `goldBagCoins` when given (what its alert offered),
+    // else its value now.
+    static bool buyDeal(int deal, const BigNumber* goldBagCoins = nullptr);
 
     // --- what the panel shows, for tools and tests
     const BigNumber& getPrestigePoints() const { return prestigePoints; }

@@ -239,6 +239,7 @@ TableViewCell* HeroUpgradeList::tableCellAtIndex(TableView* tableView, long idx)
             Label* caption = createLabel("BUY", 25 * s);
             caption->setName("lblBuy");
             caption->setTextColor(Color4B::WHITE);
+            outlineForReading(caption);
             caption->setDimensions(buttonSize);
             caption->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
             caption->setPosition(buttonSize.width / 2, buttonSize.height / 2 + 25 * s);
@@ -254,6 +255,7 @@ TableViewCell* HeroUpgradeList::tableCellAtIndex(TableView* tableView, long idx)
             Label* price = createLabel(CC::getAbbreviationForValue(CC::getValueForText(upgrade->upgradePrice)), 24 * s);
             price->setName("lblAmountResource");
             price->setTextColor(Color4B::WHITE);
+            outlineForReading(price);
             price->setDimensions(100 * s, coinSize.height);
             price->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
             price->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);

@@ -1,7 +1,6 @@
 #include "panels/InAppPurchase.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "battle/ZoneHud.h"
@@ -10,7 +9,6 @@
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "data/SaveTransaction.h"
-#include "engine/ScriptHooks.h"
 #include "engine/TableViewCell.h"
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
@@ -33,15 +31,15 @@ std::string abbreviated(int resourceId) {
     return CC::getAbbreviationForValue(Resources::sharedManager()->amountOfResource(resourceId));
 }
 
-const bool s_storeDump = [] {
-    ScriptHooks::addDumpSection("store", [] {
-        nlohmann::json j;
-        j["open"] = InAppPurchase::openPanel() != nullptr;
-        return j;
-    });
-    return true;
-}();
 }  // namespace
+
+// What the script driver's dump shows of it (the HUD's panel registry hands it on).
+nlohmann::json InAppPurchase::dumpSection() {
+    nlohmann::json j;
+    const InAppPurchase* panel = InAppPurchase::openPanel();
+    j["open"] = panel && panel->isShownOnScreen();
+    return j;
+}
 
 InAppPurchase* InAppPurchase::create() {
     auto* panel = new InAppPurchase();
@@ -212,6 +210,7 @@ TableViewCell* InAppPurchase::tableCellAtIndex(TableView* tableView, long row) {
             Label* price = createLabel(getBuyBucksForIndex(i), 24 * s);
             price->setName("lblAmountResource");
             price->setTextColor(Color4B::WHITE);
+            outlineForReading(price);
             price->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
             const float iconWidth = icon->getContentSize().width * 0.6f * s;
             const float pair = iconWidth + 4 * s + price->getContentSize().width;

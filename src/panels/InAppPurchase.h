@@ -3,6 +3,7 @@
 // or 24 hours) and ten free bucks for a watched video, under a plate of the
 // player's bucks and coins. An exchange asks first ("Buy Coins?") and lands
 // the bucks and the coins in one change.
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/Label.h"
@@ -25,6 +26,8 @@ public:
     static constexpr int kOfferCount = 3;
 
     static InAppPurchase* create();
+    // Its section of the script driver's dump.
+    static nlohmann::json dumpSection();
     bool init() override;
     const char* getKind() const override { return "InAppPurchase"; }
 

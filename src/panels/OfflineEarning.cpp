@@ -11,12 +11,12 @@
 #include "data/StoredValues.h"
 #include "data/TextParse.h"
 #include "engine/Menu.h"
-#include "engine/ScriptHooks.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AdsWaitPanel.h"
+#include "panels/SkillButton.h"
 #include "platform/VideoAdsManager.h"
 #include "ui/Widgets.h"
 
@@ -28,18 +28,17 @@ OfflineEarning* s_panel = nullptr;
 
 BigNumber zero() { return CC::getNewVector("0"); }
 
-const bool s_offlineDump = [] {
-    engine::ScriptHooks::addDumpSection("offline", [] {
-        nlohmann::json j;
-        OfflineEarning* panel = OfflineEarning::existingPanel();
-        const bool shown = panel && panel->getParent() && !panel->isPaid();
-        j["shown"] = shown;
-        j["total"] = nlohmann::json(shown ? panel->getTotal() : OfflineEarning::storedPendingTotal());
-        return j;
-    });
-    return true;
-}();
 }  // namespace
+
+// What the script driver's dump shows of it (the HUD's panel registry hands it on).
+nlohmann::json OfflineEarning::dumpSection() {
+    nlohmann::json j;
+    OfflineEarning* panel = OfflineEarning::existingPanel();
+    const bool shown = panel && panel->isShownOnScreen() && !panel->isPaid();
+    j["shown"] = shown;
+    j["total"] = nlohmann::json(shown ? panel->getTotal() : OfflineEarning::storedPendingTotal());
+    return j;
+}
 
 OfflineEarning* OfflineEarning::sharedManager() {
     if (!s_panel) {
@@ -86,15 +85,19 @@ BigNumber OfflineEarning::storedPendingTotal() {
 }
 
 BigNumber OfflineEarning::getTotalOfflineEarning() {
-    auto* settings = engine::UserDefault::getInstance();
     const int64_t now = GameApp::getTime();
-    // 0: never played. A time ahead of the clock (set back) counts from now: nothing away.
-    const int64_t last = stored::stamp(settings->getInteger64ForKey(SettingsKeys::LastTimePlay, 0), now);
+    // 0: never played. A time ahead of the clock (set back) means nothing
+    // away, and it stays: the play time never moves back.
+    const int64_t last = stored::settingsForwardStamp(SettingsKeys::LastTimePlay, now);
     GameApp* app = GameApp::sharedApplication();
     ZoneNode* battle = app ? app->battleNode : nullptr;
 
+    // The replay pays the time away at the damage and coins of now: a skill
+    // that ended while the game was closed must not count in them.
+    SkillButton::endSkillsThatRanOut();
     BigNumber earned = zero();
-    if (last != 0 && battle) earned = OfflineReplay::total(OfflineReplay::fromBattle(*battle, now - last));
+    if (last != 0 && battle)
+        earned = OfflineReplay::total(OfflineReplay::fromBattle(*battle, stored::elapsed(last, now)));
     const BigNumber pending = storedPendingTotal();
     BigNumber sum = CC::addition(pending, earned);
     if (CC::isNumberZero(sum) || CC::isSmaller(sum, CC::getNewVector("1"))) sum = zero();

@@ -10,6 +10,7 @@
 // coins plus the time after. Collect pays the total once; collect double pays
 // it twice, once the video has been watched. Paying clears the pending total
 // in the same change as the coins.
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/Label.h"
@@ -27,6 +28,8 @@ public:
 
     // The panel while it exists; a new one after the last was closed.
     static OfflineEarning* sharedManager();
+    // Its section of the script driver's dump.
+    static nlohmann::json dumpSection();
     // The panel when one exists, else nullptr (never creates one).
     static OfflineEarning* existingPanel();
     // Drops the panel without starting anything (a new game in the same process, tests).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 
 #include "battle/SpineObject.h"
 #include "battle/ZoneNode.h"
@@ -16,7 +17,6 @@
 #include "data/TextParse.h"
 #include "engine/AudioEngine.h"
 #include "engine/Menu.h"
-#include "engine/ScriptHooks.h"
 #include "engine/Sprite.h"
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
@@ -106,39 +106,37 @@ SkillButton* liveButton(int index) {
     return nullptr;
 }
 
-const bool s_skillsDump = [] {
-    ScriptHooks::addDumpSection("skills", [] {
-        nlohmann::json list = nlohmann::json::array();
-        GameApp* app = GameApp::sharedApplication();
-        if (!app) return list;
-        for (size_t i = 0; i < app->skillList.size(); ++i) {
-            const SkillData* skill = app->skillList[i];
-            if (!skill || !skill->mySkill) continue;
-            SkillButton::State state = SkillButton::stateOf(skill);
-            int left = SkillButton::remainingTimeOf(skill);
-            int cooling = SkillButton::remainingCooldownOf(skill);
-            // A skill on the bar reports what its button shows.
-            if (const SkillButton* button = liveButton(int(i)); button && button->isTicking()) {
-                left = button->getRemainingTime();
-                cooling = button->getRemainingCoolDown();
-                state = left >= 0 && skill->mySkill->timeStamp != 0 ? SkillButton::State::Running
-                        : cooling >= 0                              ? SkillButton::State::Cooling
-                                                                    : SkillButton::State::Idle;
-            }
-            list.push_back({{"skill_id", skill->mySkill->skillId},
-                            {"level", skill->getMySkillLevel()},
-                            {"enabled", skill->mySkill->isEnable == 1},
-                            {"active", skill->mySkill->isActive == 1},
-                            {"state", SkillButton::stateName(state)},
-                            {"remaining", state == SkillButton::State::Running ? std::max(left, 0) : 0},
-                            {"cooldown", state == SkillButton::State::Idle ? 0 : std::max(cooling, 0)}});
-        }
-        return list;
-    });
-    return true;
-}();
-
 }  // namespace
+
+// What the script driver's dump shows of it (the HUD's panel registry hands it on).
+nlohmann::json SkillButton::dumpSection() {
+    nlohmann::json list = nlohmann::json::array();
+    GameApp* app = GameApp::sharedApplication();
+    if (!app) return list;
+    for (size_t i = 0; i < app->skillList.size(); ++i) {
+        const SkillData* skill = app->skillList[i];
+        if (!skill || !skill->mySkill) continue;
+        SkillButton::State state = SkillButton::stateOf(skill);
+        int left = SkillButton::remainingTimeOf(skill);
+        int cooling = SkillButton::remainingCooldownOf(skill);
+        // A skill on the bar reports what its button shows.
+        if (const SkillButton* button = liveButton(int(i)); button && button->isTicking()) {
+            left = button->getRemainingTime();
+            cooling = button->getRemainingCoolDown();
+            state = left >= 0 && skill->mySkill->timeStamp != 0 ? SkillButton::State::Running
+                    : cooling >= 0                              ? SkillButton::State::Cooling
+                                                                : SkillButton::State::Idle;
+        }
+        list.push_back({{"skill_id", skill->mySkill->skillId},
+                        {"level", skill->getMySkillLevel()},
+                        {"enabled", skill->mySkill->isEnable == 1},
+                        {"active", skill->mySkill->isActive == 1},
+                        {"state", SkillButton::stateName(state)},
+                        {"remaining", state == SkillButton::State::Running ? std::max(left, 0) : 0},
+                        {"cooldown", state == SkillButton::State::Idle ? 0 : std::max(cooling, 0)}});
+    }
+    return list;
+}
 
 // ---------------------------------------------------------------- times
 
@@ -183,6 +181,32 @@ const char* SkillButton::stateName(State state) {
         default:
             return "idle";
     }
+}
+
+void SkillButton::endSkillsThatRanOut() {
+    GameApp* app = GameApp::sharedApplication();
+    if (!app) return;
+    bool ended = false;
+    for (size_t i = 0; i < app->skillList.size(); ++i) {
+        SkillData* skill = app->skillList[i];
+        // Only skills on the bar count in the damage and the coins.
+        if (!skill || !skill->mySkill || skill->mySkill->isActive != 1 || skill->mySkill->timeStamp == 0 ||
+            remainingTimeOf(skill) >= 0)
+            continue;
+        // A button on the bar (back from the background) ends its own effect.
+        if (SkillButton* button = liveButton(int(i)); button && button->isTicking()) {
+            button->updateSkillButtonStatus(0);
+            continue;
+        }
+        DBMySKill& row = *skill->mySkill;
+        row.timeStamp = 0;
+        if (remainingCooldownOf(skill) < 0) row.cooldownTimeStamp = 0;
+        row.updateDatabase();
+        ended = true;
+    }
+    if (!ended) return;
+    Resources::sharedManager()->setTapDamageValue();
+    Resources::sharedManager()->setDpsValue(true);
 }
 
 void SkillButton::setSkillTotalTime() { totalTime = totalTimeOf(skill); }

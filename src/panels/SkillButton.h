@@ -9,6 +9,7 @@
 //   idle      both stamps 0              idle image, no labels, no tick
 //   running   time left >= 0             selected image, time label
 //   cooling   time over, cooldown >= 0   selected image, cooldown label
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "engine/Label.h"
@@ -26,6 +27,8 @@ public:
     // index: the skill's position in GameApp's skill list; nothing when there
     // is no such skill or the catalogue no longer has it.
     static SkillButton* create(int index);
+    // Its section of the script driver's dump.
+    static nlohmann::json dumpSection();
     using engine::Node::init;
     bool init(int index);
     const char* getKind() const override { return "SkillButton"; }
@@ -66,6 +69,11 @@ public:
     static int remainingCooldownOf(const SkillData* skill);
     static State stateOf(const SkillData* skill);
     static const char* stateName(State state);
+    // Ends in the rows, and in the wallet's damage, every skill whose running
+    // time ran out while no button counted it (the game was closed), as its
+    // button would on its first look. What the start reads before the bar is
+    // built (the time away) then sees only skills that really run.
+    static void endSkillsThatRanOut();
 
     // --- what the button shows, for the battle, tools and tests
     int getIndex() const { return index; }

@@ -185,6 +185,8 @@ engine::Signal<int>& StorePanel::panelRequested() {
 
 Label* StorePanel::createLabel(const std::string& text, float size) { return ui::createLabel(text, size); }
 
+void StorePanel::outlineForReading(Label* label) { ui::outlineForReading(label); }
+
 Label* StorePanel::createLabelWithBold(const std::string& text, float size) {
     return ui::createLabelWithBold(text, size);
 }
@@ -207,6 +209,8 @@ static Label* buttonText(ScrollableButton* button, const std::string& text) {
     label->setDimensions(size.width * button->getScaleX(), size.height * button->getScaleY());
     label->setTextColor(Color4B::WHITE);
     label->enableBold();
+    // White on the cards' bright art: the ring carries it.
+    ui::outlineForReading(label);
     label->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
     button->addChild(label);
     return label;

@@ -46,12 +46,14 @@ public:
     // countdown, hit-point bar) on a short screen.
     static float panelHeight();
 
-    // A panel asks for another panel by id (the ids of ZoneHud::loadStorePanel);
+    // A panel asks for another panel by id (panels/PanelIds.h);
     // the HUD that shows panels listens.
     static engine::Signal<int>& panelRequested();
 
     // --- factories (the toolkit of ui/, kept here under the panels' names)
     static engine::Label* createLabel(const std::string& text, float size);
+    // A ring that keeps the text readable on the art behind it (ui::outlineForReading).
+    static void outlineForReading(engine::Label* label);
     static engine::Label* createLabelWithBold(const std::string& text, float size);
     // The selected image is the same file tinted grey.
     static engine::MenuItemSprite* createButton(const std::string& path);

@@ -2,7 +2,6 @@
 
 #include "engine/Director.h"
 #include "engine/Scheduler.h"
-#include "platform/VideoAdsManager.h"
 #include "platform/VorxFirebase.h"
 
 AdMobController* AdMobController::sharedManager() {
@@ -18,14 +17,12 @@ void AdMobController::showRewardAds() {
     if (VorxFirebase::isAdsAvailable()) VorxFirebase::showRewardedAd();
 }
 
-void AdMobController::onRewardedVideoLoaded(bool) { VideoAdsManager::sharedManager()->adLoadComplete(); }
-void AdMobController::onRewardedVideoFailedToLoad() { VideoAdsManager::sharedManager()->adLoadFailed(); }
+void AdMobController::onRewardedVideoLoaded(bool) { videoLoaded.emit(); }
+void AdMobController::onRewardedVideoFailedToLoad() { videoFailedToLoad.emit(); }
 
 void AdMobController::onRewardedVideoClosed(bool) {
-    // The reward comes a frame later, once whatever closed the video is done.
-    engine::Director::getInstance()->getScheduler()->runOnMainThread([] {
-        if (VideoAdsManager* manager = VideoAdsManager::existingManager()) manager->loadRewardAdsComplete();
-    });
+    engine::Director::getInstance()->getScheduler()->runOnMainThread(
+        [] { AdMobController::sharedManager()->videoClosed.emit(); });
 }
 
 void AdMobController::onRewardedVideoFinished(double, const std::string&) {}

@@ -1,7 +1,10 @@
 #pragma once
 // The host's rewarded-video calls, and the receiver of its rewarded-video
-// events (already on the main thread when they get here).
+// events (already on the main thread when they get here), which it announces
+// to whoever runs the videos (VideoAdsManager listens from its creation on).
 #include <string>
+
+#include "engine/Signal.h"
 
 class AdMobController {
 public:
@@ -21,6 +24,12 @@ public:
     void onRewardedVideoFinished(double amount, const std::string& type);
     void onRewardedVideoShown() {}
     void onRewardedVideoExpired() {}
+
+    // A video loaded; a load failed; the viewer closed the video (a frame
+    // after the host said so, once whatever closed it is done).
+    engine::Signal<> videoLoaded;
+    engine::Signal<> videoFailedToLoad;
+    engine::Signal<> videoClosed;
 
 private:
     AdMobController() = default;

@@ -19,6 +19,8 @@
 namespace {
 
 constexpr int kMaxDelayMs = 600000;  // ten minutes: longer would look like a hang
+// The host file and the remote values are a few lines; past this they are not read.
+constexpr std::size_t kMaxSettingsFileBytes = 1 << 20;
 
 // Up to limit + 1 bytes of a file (more than limit: too large for its use).
 // False when there is none; anything but a regular file (a named pipe would
@@ -82,7 +84,11 @@ AdUnitBehaviour DesktopHostOptions::behaviourOf(const std::string& unitId) const
 void DesktopHostOptions::readHostFile(std::string& error) {
     std::string text;
     const std::string file = engine::withTrailingSlash(dataDir) + DesktopHost::HostFile;
-    if (!readWhole(file, text, 1 << 20)) return;
+    if (!readWhole(file, text, kMaxSettingsFileBytes)) return;
+    if (text.size() > kMaxSettingsFileBytes) {
+        error = file + " is larger than 1 MiB, so it is not read; the ad network keeps its defaults";
+        return;
+    }
     const auto json = nlohmann::json::parse(text, nullptr, false);
     if (!json.is_object()) {
         error = file + " is not a JSON object; the ad network keeps its defaults";
@@ -135,6 +141,12 @@ DesktopHost::DesktopHost(DesktopHostOptions options, HostCallbacks* callbacks)
     : options_(std::move(options)),
       callbacks_(callbacks),
       random_(options_.seed ? options_.seed : std::random_device{}()) {
+    std::string text;
+    std::map<std::string, std::string> fetched;
+    if (readWhole(path(FetchedConfigFile), text, kMaxSettingsFileBytes) && parseRemoteValues(text, fetched)) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        remoteValues_ = std::move(fetched);
+    }
     if (!options_.threadless) thread_ = std::thread([this] { run(); });
 }
 
@@ -270,25 +282,38 @@ void DesktopHost::waitIdle() {
 void DesktopHost::initFireAnalytics() {}
 void DesktopHost::initGoogleAnalytics() {}
 
+bool DesktopHost::parseRemoteValues(const std::string& text, std::map<std::string, std::string>& values) {
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_object()) return false;
+    for (const auto& [key, value] : json.items())
+        values[key] = value.is_string() ? value.get<std::string>()
+                                        : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return true;
+}
+
 void DesktopHost::initRemoteConfig() {
     post(options_.fetchDelayMs, [this] {
         std::map<std::string, std::string> values;
         bool ok = false;
         std::string text;
-        if (readWhole(path(RemoteConfigFile), text, 1 << 20)) {
-            auto json = nlohmann::json::parse(text, nullptr, false);
-            if (json.is_object()) {
-                ok = true;
-                for (const auto& [key, value] : json.items())
-                    values[key] = value.is_string()
-                                      ? value.get<std::string>()
-                                      : value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-            } else {
-                std::fprintf(stderr, "tapbattle: %s is not a JSON object; remote values stay unset\n",
+        if (readWhole(path(RemoteConfigFile), text, kMaxSettingsFileBytes)) {
+            if (text.size() > kMaxSettingsFileBytes) {
+                std::fprintf(stderr,
+                             "tapbattle: %s is larger than 1 MiB, so it is not read; the last fetched remote values "
+                             "stay\n",
+                             path(RemoteConfigFile).c_str());
+            } else if (!(ok = parseRemoteValues(text, values))) {
+                std::fprintf(stderr, "tapbattle: %s is not a JSON object; the last fetched remote values stay\n",
                              path(RemoteConfigFile).c_str());
             }
         }
-        {
+        // A fetch that answered replaces the values and is kept for the next
+        // start; one that did not leaves the last fetched values in use.
+        if (ok) {
+            const std::string kept = nlohmann::json(values).dump();
+            if (!engine::writeFileAtomic(path(FetchedConfigFile), kept.data(), kept.size()))
+                std::fprintf(stderr, "tapbattle: cannot write %s; the next start waits for the fetch\n",
+                             path(FetchedConfigFile).c_str());
             std::lock_guard<std::mutex> lock(mutex_);
             remoteValues_ = std::move(values);
         }

@@ -66,6 +66,10 @@ struct DesktopHostOptions {
 class DesktopHost final : public PlatformHost {
 public:
     static constexpr const char* RemoteConfigFile = "remote_config.json";
+    // The values of the last fetch that answered, served from the next start
+    // on until a fetch answers again (as a phone's remote-config client keeps
+    // its last activated values).
+    static constexpr const char* FetchedConfigFile = "remote_config.fetched.json";
     static constexpr const char* AnalyticsFile = "analytics.jsonl";
     static constexpr const char* HostFile = "ad_network.json";
     static constexpr const char* InboxFolder = "inbox";
@@ -141,6 +145,9 @@ private:
     void scanInbox();
     void appendAnalytics(const char* service, const std::string& a, const std::string& b, const std::string& c, int n);
     std::string path(const std::string& file) const;
+    // Remote values of a JSON object's members (strings as they are, other
+    // values as JSON text); false when the text is not a JSON object.
+    static bool parseRemoteValues(const std::string& text, std::map<std::string, std::string>& values);
 
     DesktopHostOptions options_;                       // fill rates change through setFillRate (under mutex_)
     const std::string inboxPath_ = path(InboxFolder);  // looked at every poll, from any frame

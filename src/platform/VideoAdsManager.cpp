@@ -31,8 +31,19 @@ void VideoAdsManager::destroyInstance() {
     s_instance = nullptr;
 }
 
+VideoAdsManager::~VideoAdsManager() {
+    AdMobController* controller = AdMobController::sharedManager();
+    controller->videoLoaded.disconnect(loadedKey_);
+    controller->videoFailedToLoad.disconnect(failedKey_);
+    controller->videoClosed.disconnect(closedKey_);
+}
+
 bool VideoAdsManager::init() {
-    AdMobController::sharedManager()->initAdmob();
+    AdMobController* controller = AdMobController::sharedManager();
+    loadedKey_ = controller->videoLoaded.connect([this] { adLoadComplete(); });
+    failedKey_ = controller->videoFailedToLoad.connect([this] { adLoadFailed(); });
+    closedKey_ = controller->videoClosed.connect([this] { loadRewardAdsComplete(); });
+    controller->initAdmob();
     setRunningAdType();
     loadAds();
     return true;

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Signal.h"
+
 class VideoAdsDelegate;
 
 class VideoAdsManager {
@@ -74,9 +76,12 @@ public:
 
 private:
     VideoAdsManager() = default;
+    ~VideoAdsManager();
 
     VideoAdsType runningType_ = RewardedVideo;
     VideoAdsDelegate* waitingDelegate_ = nullptr;  // not owned
     unsigned searchIndex_ = 0;
     std::string currentUnitId_;
+    // Its listeners on the controller's events, cut off when it goes.
+    engine::SignalKey loadedKey_ = 0, failedKey_ = 0, closedKey_ = 0;
 };

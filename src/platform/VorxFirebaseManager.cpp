@@ -72,10 +72,17 @@ VorxFirebaseManager::Grant grantOnce(int amount, const std::string& messageId) {
         record.bind(messageId);
         if (!record.run()) return undo(Grant::Failed);
     }
-    const int before = sqlite3_total_changes(db);
-    Resources::sharedManager()->addResource(resource::kBucks, ClickerCalculation::getNewVector(std::to_string(amount)));
-    if (sqlite3_total_changes(db) == before || !exec(db, "RELEASE grant_message")) {
-        std::fprintf(stderr, "database: message %s not granted: %s\n", messageId.c_str(), sqlite3_errmsg(db));
+    Resources* wallet = Resources::sharedManager();
+    const bool added = wallet->addResource(resource::kBucks, ClickerCalculation::getNewVector(std::to_string(amount)));
+    const bool released = added && exec(db, "RELEASE grant_message");
+    if (!released) {
+        // Say why: a wallet without its bucks row writes nothing, and SQLite
+        // then has no error of its own to give.
+        Statement row(db, "SELECT 1 FROM resources WHERE resourceid=?");
+        row.bind(resource::kBucks);
+        const std::string why = !added && !row.step() ? "the wallet has no bucks row" : sqlite3_errmsg(db);
+        std::fprintf(stderr, "database: message %s not granted: %s; it stays for the next start\n", messageId.c_str(),
+                     why.c_str());
         undo(Grant::Failed);
         Resources::sharedManager()->restoreFromDisk();  // the wallet in memory follows the rows back
         return Grant::Failed;

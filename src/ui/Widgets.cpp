@@ -25,6 +25,16 @@ Label* createLabelWithBold(const std::string& text, float size) {
     return label;
 }
 
+void outlineForReading(Label* label) {
+    if (!label) return;
+    const Color4B fill = label->getTextColor();
+    const Color3B tint = label->getColor();
+    // Perceived lightness of the fill as drawn (text colour times tint).
+    const float light = (0.2126f * fill.r * tint.r + 0.7152f * fill.g * tint.g + 0.0722f * fill.b * tint.b) / 65025.0f;
+    const Color4B ring = light > 0.45f ? Color4B(26, 18, 10, 255) : Color4B(255, 252, 240, 255);
+    label->enableOutlineOnScreen(ring, 2 * scale());
+}
+
 MenuItemSprite* createButton(const std::string& path) {
     Sprite* normal = Sprite::create(path);
     Sprite* selected = Sprite::create(path);
@@ -61,6 +71,7 @@ Node* loadResourceNodeForScore(int resourceId, const std::string& text) {
     amount->setName("lblAmountResource");
     amount->setDimensions(100 * s, iconSize.height);
     amount->setTextColor(Color4B::BLACK);
+    outlineForReading(amount);
     amount->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
     // The text starts just right of the icon: its box is anchored at its left
     // end, so a wide box cannot push the text back over the icon.

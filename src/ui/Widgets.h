@@ -19,6 +19,10 @@ void setScale(float s);
 
 engine::Label* createLabel(const std::string& text, float size);
 engine::Label* createLabelWithBold(const std::string& text, float size);
+// A ring round the glyphs, 2 x the UI scale wide on screen at whatever scale
+// the label is drawn, so the text reads on any art behind it: dark round a
+// light fill, light round a dark one (the fill as it is set when this is called).
+void outlineForReading(engine::Label* label);
 // The selected image is the same file tinted grey.
 engine::MenuItemSprite* createButton(const std::string& path);
 engine::MenuItemSprite* createButton(const std::string& path, const std::string& selectedPath);

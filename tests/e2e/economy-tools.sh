@@ -77,9 +77,11 @@ else
 fi
 if [[ $("$exe" curve --zones 5-9 | wc -l) -eq 6 ]]; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: curve table"; fi
 # With a picture the table stays off stdout unless asked for.
-if [[ -z $("$exe" curve --zones 5-9 --png "$scratch/p.png") && -s "$scratch/p.png" &&
-      $("$exe" curve --zones 5-9 --png "$scratch/p.png" --table | wc -l) -eq 6 ]]; then passed=$((passed + 1))
-else failed=$((failed + 1)); echo "FAIL: curve --png printed the table unasked, or --table did not"; fi
+# --png says what it wrote (as --screenshot does) instead of printing the table;
+# with --table the table alone goes to stdout.
+if [[ $("$exe" curve --zones 5-9 --png "$scratch/p.png") == "wrote $scratch/p.png (zones 5 to 9)" && -s "$scratch/p.png" &&
+      $("$exe" curve --zones 5-9 --png "$scratch/p.png" --table 2>/dev/null | wc -l) -eq 6 ]]; then passed=$((passed + 1))
+else failed=$((failed + 1)); echo "FAIL: curve --png printed the table unasked or did not say what it wrote, or --table did not"; fi
 rejects curve --zones 9-5
 # 1-5001 names 5001 zones, one past the limit the help states.
 rejects curve --zones 1-5001

@@ -37,7 +37,12 @@ play() {
 out=$(play --window 480x800 --data-dir "$save" 2>"$scratch/err"); rc=$?
 [ $rc -eq 0 ] || fail "scripts/play --window --data-dir headless: exit $rc: $(cat "$scratch/err")"
 [[ "$out" == *"leaves the save in $save alone"* ]] || fail "no word that the save is left alone: $out"
-[[ "$(tail -1 <<<"$out")" == "{"*'"zone":'*"}" ]] || fail "the bot did not play: $(tail -3 <<<"$out")"
+[[ "$out" =~ $'\n'"Zone "[0-9]+" (highest" && "$out" == *$'\n'"Coins "* && "$out" == *$'\n'"Heroes hired "* &&
+   "$out" == *$'\n'"Played 0:20:24 of game time"* && "$out" != *"{"* ]] ||
+  fail "the bot did not play, or its summary is not a few readable lines: $(tail -5 <<<"$out")"
+json=$(play --json 2>"$scratch/err"); rc=$?
+[[ $rc -eq 0 && "$(tail -1 <<<"$json")" == "{"*'"zone":'*"}" && $(grep -c '^{' <<<"$json") -eq 1 ]] ||
+  fail "scripts/play --json headless: exit $rc, $(tail -3 <<<"$json")"
 [ "$(fingerprint "$save")" = "$before" ] || fail "the bot played a save it was not asked to play"
 
 # The window size reaches the bot (it refuses a bad one as play does).

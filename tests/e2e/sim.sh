@@ -74,16 +74,18 @@ else fail "skills in the sim: fired $fired; $withskills / $without"; fi
 "$exe" sim --hours 0.01 --csv "$scratch" --json >/dev/null 2>&1; rc=$?
 if [[ $rc -eq 1 && ! -e "$scratch.partial" ]]; then ok; else fail "sim --csv onto a folder: exit $rc"; fi
 
-# Progress lines, then the summary as the last line.
+# Progress lines, then a few readable lines (no JSON without --json).
 out=$("$exe" sim --hours 0.17 --data-dir "$scratch/game"); rc=$?
 lines=$(grep -c 'zone ' <<<"$out")
-if [[ $rc -eq 0 && $lines -ge 3 && "$out" == *"0:10:00  zone"* && "$(tail -1 <<<"$out")" == "{"*"}" ]]; then ok
-else fail "sim progress lines (exit $rc):"$'\n'"$out"; fi
+if [[ $rc -eq 0 && $lines -ge 3 && "$out" == *"0:10:00  zone"* && "$out" == *"Played 0:10:12 of game time"* &&
+      "$out" =~ $'\n'"Zone "[0-9]+" (highest "[0-9]+")" && "$out" == *$'\n'"Coins "* &&
+      "$out" == *$'\n'"Heroes hired "* && "$out" != *"{"* ]]; then ok
+else fail "sim progress and summary lines (exit $rc):"$'\n'"$out"; fi
 
 # The saved game goes on: the next run starts in the zone the first one reached.
-reached=$(field zone "$(tail -1 <<<"$out")")
+reached=$(sed -nE 's/^Zone ([0-9]+) .*/\1/p' <<<"$out")
 again=$("$exe" sim --hours 0.01 --data-dir "$scratch/game" --json); rc=$?
-if [[ $rc -eq 0 && "$again" == *"\"zone_reached_at\":{\"$reached\":"* ]]; then ok
+if [[ $rc -eq 0 && -n "$reached" && "$again" == *"\"zone_reached_at\":{\"$reached\":"* ]]; then ok
 else fail "a second run on the saved game (zone $reached) gave (exit $rc): $again"; fi
 
 # Closed for a day after the run: the restart pays the offline earnings (doubled
@@ -125,6 +127,14 @@ help=$("$exe" sim --help); rc=$?
 if [[ $rc -eq 0 && "$help" == *--taps-per-second* && "$help" == *zone_reached_at* && "$help" == *--no-prestige* &&
       "$help" == *"--csv FILE"* ]]; then ok
 else fail "sim --help (exit $rc)"; fi
+# Every option the help's table lists is in its usage lines too.
+usage=$(sed -n '1,/^$/p' <<<"$help")
+missing=""
+for option in $(grep -oE '^  --[a-z-]+' <<<"$help"); do
+    [[ "$usage" == *"[$option"* || "$usage" == *" $option "* ]] || missing+=" $option"
+done
+if [[ -n "$usage" && -z "$missing" ]]; then ok
+else fail "the sim's usage lines leave out:$missing"; fi
 
 echo "sim: $passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -2,6 +2,8 @@
 // the reset and its alerts, the merchant deals and their daily stock), the
 // artifact tab with its buy animation and upgrade window, and the achievement
 // list with its collect buttons.
+#include <sqlite3.h>
+
 #include <functional>
 #include <string>
 
@@ -10,13 +12,16 @@
 #include "data/AchievementData.h"
 #include "data/ArtifactData.h"
 #include "data/AssetPaths.h"
+#include "data/DBResourceInfo.h"
 #include "data/DBZone.h"
 #include "data/HeroData.h"
+#include "data/Record.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "data/SkillData.h"
 #include "engine/Director.h"
 #include "engine/Label.h"
+#include "engine/ScriptDriver.h"
 #include "engine/ScriptHooks.h"
 #include "engine/Sprite.h"
 #include "numbers/ClickerCalculation.h"
@@ -152,6 +157,23 @@ TEST_F(PrestigeTest, ResetAtZone51PaysThePointsOnceAndStartsAgain) {
     EXPECT_EQ(DBZone::getZoneId(), 1);
 }
 
+// The reset fills the mana again: the bar says so at once, not at the next
+// refill tick (which changes nothing at a full bar, so it never did).
+TEST_F(PrestigeTest, TheManaBarShowsTheRefilledManaAfterAReset) {
+    playAtZone(51);
+    DBResourceInfo* mana = wallet()->getResourceInfo(resource::kMana);
+    mana->amount = "80";
+    mana->updateDatabase();
+    market()->updateScoreBar();
+    auto manaText = [&] { return dynamic_cast<engine::Label*>(find(scene(), "lblMana"))->getString(); };
+    ASSERT_EQ(manaText(), "80/150");
+    ASSERT_TRUE(HeroSoulPanel::performReset(HeroSoulPanel::currentPrestigePoints()));
+    ASSERT_EQ(amount(resource::kMana), "150");
+    EXPECT_EQ(manaText(), "150/150");
+    advance(31);
+    EXPECT_EQ(manaText(), "150/150");
+}
+
 // The bot (and many a player) resets right after losing a boss at the wall:
 // the new run must walk through zone 1 to its boss, not farm its ninth
 // opponent with the fight button hidden.
@@ -230,6 +252,52 @@ TEST_F(PrestigeTest, GoldBagsFiveADayThenCantUseUntilTomorrow) {
     open(ClickerMarket::kHeroSoulPanel);
     for (int deal : {HeroSoulPanel::kAutoTapper, HeroSoulPanel::kGoldBag, HeroSoulPanel::kMagnet})
         EXPECT_EQ(HeroSoulPanel::getInstance()->getStock(deal), 5) << deal;
+}
+
+// Bags bought on day D, a start with the clock on D-1, then one on D: the
+// day stays D, so D brings no second stock. A day more than two ahead of
+// today is damaged: today replaces it, and the next day refills.
+TEST_F(PrestigeTest, AClockSetBackADayBringsNoSecondDailyStock) {
+    playAtZone(12);
+    open(ClickerMarket::kHeroSoulPanel);
+    for (int bag = 0; bag < 5; ++bag) EXPECT_TRUE(HeroSoulPanel::buyDeal(HeroSoulPanel::kGoldBag));
+    const std::string day = settings()->getStringForKey(SettingsKeys::OthersDate);
+    wall(-86400);
+    relaunch();
+    startBattle();
+    HeroSoulPanel::refreshDailyStock();
+    EXPECT_EQ(settings()->getStringForKey(SettingsKeys::OthersDate), day);
+    wall(86400);
+    relaunch();
+    startBattle();
+    HeroSoulPanel::refreshDailyStock();
+    EXPECT_EQ(HeroSoulPanel::dealStock(HeroSoulPanel::kGoldBag), 0);
+
+    settings()->setStringForKey(SettingsKeys::OthersDate, "2099-01-01");
+    testing::internal::CaptureStderr();
+    HeroSoulPanel::refreshDailyStock();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("2099-01-01, more than two days ahead"), std::string::npos) << printed;
+    EXPECT_EQ(settings()->getStringForKey(SettingsKeys::OthersDate), day);
+    EXPECT_EQ(HeroSoulPanel::dealStock(HeroSoulPanel::kGoldBag), 0);
+    wall(86400);
+    HeroSoulPanel::refreshDailyStock();
+    EXPECT_EQ(HeroSoulPanel::dealStock(HeroSoulPanel::kGoldBag), 5);
+}
+
+TEST_F(PrestigeTest, TheGoldBagPaysWhatItsAlertOffered) {
+    playAtZone(12);
+    open(ClickerMarket::kHeroSoulPanel);
+    HeroSoulPanel* panel = HeroSoulPanel::getInstance();
+    const BigNumber offered = panel->getGoldBagValue();
+    panel->setGoldBag();
+    ASSERT_NE(topAlert(), nullptr);
+    // The fight goes on under the tab: the zone moves before the player answers.
+    DBZone::updateZoneData(20);
+    ASSERT_NE(text(HeroSoulPanel::goldBagValue()), text(offered));
+    const std::string coinsBefore = amount(resource::kCoins);
+    press(1);
+    EXPECT_EQ(amount(resource::kCoins), text(CC::addition(num(coinsBefore), offered)));
 }
 
 TEST_F(PrestigeTest, AutoTapperAndMagnetStartOnceAndCloseTheMarket) {
@@ -541,6 +609,33 @@ TEST_F(PrestigeTest, AchievementRewardsAreCollectedOneStepAtATime) {
                     100.0f);
     for (size_t i = 0; i < taps->statuses.size(); ++i)
         EXPECT_TRUE(cell->getChildByName("nodeStar")->getChildByName("imgStar" + std::to_string(i))->isVisible());
+}
+
+// A dump (and so every check of a script) reads the game and writes nothing:
+// a new day's stock is reported as the tab would show it, and stays unwritten
+// until the game itself refills it.
+TEST_F(PrestigeTest, ADumpReportsTheNewDaysStockWithoutWritingIt) {
+    playAtZone(12);
+    HeroSoulPanel::refreshDailyStock();
+    ASSERT_TRUE(HeroSoulPanel::buyDeal(HeroSoulPanel::kGoldBag));
+    const std::string day = settings()->getStringForKey(SettingsKeys::OthersDate, "");
+    ASSERT_FALSE(day.empty());
+    wall(86400);
+    const auto before = settings()->entries();
+    const int rowsChangedBefore = sqlite3_total_changes(record::player());
+    const nlohmann::json dump = engine::dumpState();
+    EXPECT_EQ(sqlite3_total_changes(record::player()), rowsChangedBefore) << "the dump wrote to the player database";
+    EXPECT_EQ(dump["prestige"]["stock"]["gold_bag"], 5);
+    EXPECT_EQ(dump["prestige"]["stock"]["magnet"], 5);
+    const auto after = settings()->entries();
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].key, before[i].key);
+        EXPECT_EQ(after[i].integer, before[i].integer) << after[i].key;
+        EXPECT_EQ(after[i].text, before[i].text) << after[i].key;
+    }
+    EXPECT_EQ(settings()->getStringForKey(SettingsKeys::OthersDate, ""), day);
+    EXPECT_EQ(settings()->getIntegerForKey(SettingsKeys::TagGoldBag, -1), 4);
 }
 
 TEST_F(PrestigeTest, DumpSectionsDescribeTheLoop) {

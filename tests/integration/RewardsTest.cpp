@@ -15,6 +15,7 @@
 #include "data/Resources.h"
 #include "engine/Actions.h"
 #include "engine/Menu.h"
+#include "engine/Random.h"
 #include "engine/ScriptDriver.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AdsAnimation.h"
@@ -139,6 +140,41 @@ TEST_F(RewardsTest, TheTimeAwayIsReplayedForWeakAndStrongHeroes) {
         EXPECT_EQ(coins(), text(CC::addition(CC::getValueForText(before), CC::getValueForText(c.total))));
         EXPECT_EQ(settings()->getStringForKey(OfflineEarning::kPendingTotalKey), "0");
     }
+}
+
+// The clock set back a day between two starts an hour apart: the hour is
+// paid, not the day and the hour. The play time never moves back while the
+// clock is behind it; one more than two days ahead is damaged and restarts.
+TEST_F(RewardsTest, AClockSetBackPaysOnlyTheTimeThatPassed) {
+    setDps("1000");
+    const int64_t played = GameApp::getTime();
+    settings()->setInteger64ForKey(SettingsKeys::LastTimePlay, played);
+    wall(-86400);
+    relaunch();
+    advance(0.5);  // the fight starts and writes the play time
+    EXPECT_FALSE(panelShown());
+    EXPECT_EQ(settings()->getInteger64ForKey(SettingsKeys::LastTimePlay, 0), played);
+    wall(played + 3600 - double(GameApp::getTime()));
+    relaunch();
+    advance(0.5);
+    ASSERT_TRUE(panelShown());
+    EXPECT_EQ(text(panel()->getTotal()), "18000");
+    ASSERT_TRUE(tap("btnCollect"));
+    advance(0.1);
+
+    const int64_t damaged = GameApp::getTime() + 3 * 86400;
+    settings()->setInteger64ForKey(SettingsKeys::LastTimePlay, damaged);
+    testing::internal::CaptureStderr();
+    relaunch();
+    advance(0.5);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("LastTimePlay holds " + std::to_string(damaged) + ", more than two days ahead"),
+              std::string::npos)
+        << printed;
+    EXPECT_FALSE(panelShown());
+    awayFor(3600);
+    ASSERT_TRUE(panelShown());
+    EXPECT_EQ(text(panel()->getTotal()), "18000");
 }
 
 TEST_F(RewardsTest, CollectPaysOnceAndAKillWhileThePanelIsOpenLosesNothing) {
@@ -272,6 +308,40 @@ TEST_F(RewardsTest, TheOffersShowAtTheFirstCheckOnlyWithAReadyVideo) {
         EXPECT_GT(q.y, 400);
         EXPECT_LT(q.y, 1280);
     }
+}
+
+// The coin's next target takes its x from the first draw and its y from the
+// second, whatever order the compiler evaluates arguments in, so one seed
+// plays one game on every compiler.
+TEST_F(RewardsTest, TheWanderingCoinDrawsItsXBeforeItsY) {
+    videoReady();
+    advance(121);
+    AdsAnimation* offers = AdsAnimation::existingLayer();
+    ASSERT_TRUE(offers->isCoinOfferShown());
+    engine::Node* coin = offers->getCoinNode();
+    const float s = game()->scale, W = game()->windowSize.width, H = game()->windowSize.height;
+    const uint32_t halfW = uint32_t(W / 2), halfH = uint32_t(H / 2);
+    engine::Random* random = engine::Random::getInstance();
+    int checked = 0;
+    for (uint32_t seed = 1; seed <= 100 && checked < 3; ++seed) {
+        // From the lower left quarter the coin heads up and right.
+        coin->stopAllActions();
+        coin->setPosition(200 * s, 300 * s);
+        random->seed(seed);
+        const uint32_t first = random->next(), second = random->next();
+        const engine::Vec2 expected(200 * s + 100 * s + float(first % halfW),
+                                    300 * s + 100 * s + float(second % halfH));
+        // Only targets well inside the coin's area: there it is not clamped (the
+        // frames of one wander end within a frame's step of it).
+        if (expected.x > W - 100 * s || expected.y < 500 * s || expected.y > H / 2) continue;
+        random->seed(seed);
+        offers->loadCoinsNodeAnimation();
+        advance(AdsAnimation::kWanderSeconds);
+        EXPECT_NEAR(coin->getPositionX(), expected.x, 2) << "seed " << seed;
+        EXPECT_NEAR(coin->getPositionY(), expected.y, 2) << "seed " << seed;
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3);
 }
 
 TEST_F(RewardsTest, TheDoubleCoinsOfferRunsTheBoostForFiveMinutes) {

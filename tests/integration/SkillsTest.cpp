@@ -12,21 +12,25 @@
 
 #include "ChildRun.h"
 #include "GameFixture.h"
+#include "battle/OfflineReplay.h"
 #include "battle/SpineObject.h"
 #include "battle/ZoneNode.h"
 #include "data/ArtifactData.h"
+#include "data/AssetPaths.h"
 #include "data/DBArtifact.h"
 #include "data/DBResourceInfo.h"
 #include "data/HeroData.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "data/SkillData.h"
+#include "engine/ScriptDriver.h"
 #include "engine/Sprite.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AlertView.h"
 #include "panels/ClickerMarket.h"
 #include "panels/Goal.h"
 #include "panels/HeroList.h"
+#include "panels/OfflineEarning.h"
 #include "panels/SkillButton.h"
 #include "panels/SkillList.h"
 #include "panels/SkillUpdatePanel.h"
@@ -175,6 +179,26 @@ TEST_F(SkillsTest, ARunningSkillGoesOnAfterARelaunchAndIsIdleAfterItsCooldownPas
     EXPECT_EQ(stored(4001, "time_stamp"), 0);
     EXPECT_EQ(stored(4001, "cooldown_time_stamp"), 0);
     EXPECT_EQ(text(wallet()->getTapDamageValue()), "1");
+}
+
+// A DPS skill fired just before the game closed ended long before it opened
+// again: the time away is paid at the heroes' own DPS, not the skill's.
+TEST_F(SkillsTest, ASkillThatEndedWhileTheGameWasClosedAddsNothingToTheOfflineEarnings) {
+    startBattle();
+    wallet()->addResource(resource::kDps, CC::getNewVector("100"));
+    onBar(4005);
+    button(4005)->skillCallBack(nullptr);
+    ASSERT_EQ(text(wallet()->getDpsValue()), "150");
+    settings()->setInteger64ForKey(SettingsKeys::LastTimePlay, GameApp::getTime());
+    wall(3600);
+    relaunch();
+    advance(0.5);
+    OfflineEarning* panel = OfflineEarning::existingPanel();
+    ASSERT_NE(panel, nullptr);
+    OfflineReplay::Input heroesOnly = OfflineReplay::fromBattle(*battle(), 3600);
+    ASSERT_EQ(text(heroesOnly.dps), "100");
+    EXPECT_EQ(text(panel->getTotal()), text(OfflineReplay::total(heroesOnly)));
+    EXPECT_EQ(stored(4005, "time_stamp"), 0);
 }
 
 TEST_F(SkillsTest, StampsAheadOfTheClockCountAsAFiringNowAndDamagedStampsAsNone) {
@@ -408,6 +432,9 @@ TEST_F(TutorialTest, FromAFreshStartToItsEndAndNeverAgain) {
     advance(0.5);
     ASSERT_NE(HeroList::getInstance(), nullptr);
     EXPECT_FALSE(tutorial->getPointer()->isVisible()) << "the list shows its own hand";
+    // The message is hidden over the list, and the dump says what is drawn.
+    EXPECT_FALSE(tutorial->getMessage()->isShownOnScreen());
+    EXPECT_EQ(engine::dumpState()["goal"]["message"], "");
 
     // Goal 1's kill paid too little for a level: the press is refused as any
     // purchase is, and the goal stays until a level is bought.
@@ -453,8 +480,15 @@ TEST_F(TutorialTest, FromAFreshStartToItsEndAndNeverAgain) {
     EXPECT_EQ(tutorial->getPointer(), nullptr);
     advance(0.5);
     EXPECT_EQ(market->getOpenPanel(), -1) << "the goal closes the market";
-    play(5);
+    // With the list gone the closing message is drawn over the battle for its
+    // five seconds, then the tutorial goes.
+    EXPECT_TRUE(tutorial->getMessage()->isShownOnScreen());
+    EXPECT_EQ(engine::dumpState()["goal"]["message"], "Tap on Screen and Kill all enemy");
+    play(4);
+    EXPECT_TRUE(tutorial->getMessage()->isShownOnScreen());
+    play(1);
     EXPECT_EQ(tutorial->getParent(), nullptr);
+    EXPECT_EQ(engine::dumpState()["goal"]["message"], "");
 
     relaunch();
     startBattle();

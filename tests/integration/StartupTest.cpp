@@ -250,6 +250,10 @@ class DesktopHostGame : public GameFixture {
 protected:
     void beforeLaunch() override {
         std::ofstream(dataDir + "remote_config.json") << R"({"AnalyticsService": "1"})";
+        installHost();
+    }
+    // A new host, as a new process of the game has.
+    void installHost() {
         DesktopHostOptions options;
         options.dataDir = dataDir;
         options.fillRate = 1.0;
@@ -285,6 +289,26 @@ TEST_F(DesktopHostGame, AnswersReachTheGameThroughTheMainThreadQueue) {
             EXPECT_NE(line.find("firebase"), std::string::npos) << line;
         }
     EXPECT_EQ(checks, 1);
+}
+
+// The start event is sent before the start's own fetch answers: a later start
+// routes it by the values the last fetch brought.
+TEST_F(DesktopHostGame, TheStartEventFollowsTheLastFetchedRouting) {
+    advance(0.1);
+    desktop->waitIdle();
+    advance(0.1);
+    std::filesystem::remove(dataDir + "analytics.jsonl");
+    installHost();
+    relaunch();
+    advance(0.1);
+    std::istringstream lines(readBytes(dataDir + "analytics.jsonl"));
+    int starts = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("\"GameApp\"") != std::string::npos) {
+            ++starts;
+            EXPECT_NE(line.find("firebase"), std::string::npos) << line;
+        }
+    EXPECT_GE(starts, 1);
 }
 
 TEST(IntroScreen, ThePictureFillsWindowsOfEveryShape) {

@@ -41,7 +41,7 @@ target_include_directories(tb_json SYSTEM INTERFACE ${TB_WEB_DEPS}/json)
 # library: every program links all of it, as the self-registering commands need.
 file(GLOB_RECURSE TB_WEB_GAME_SRCS CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/src/engine/*.cpp ${CMAKE_SOURCE_DIR}/src/numbers/*.cpp
-  ${CMAKE_SOURCE_DIR}/src/app/*.cpp ${CMAKE_SOURCE_DIR}/src/data/*.cpp
+  ${CMAKE_SOURCE_DIR}/src/app/*.cpp ${CMAKE_SOURCE_DIR}/src/data/*.cpp ${CMAKE_SOURCE_DIR}/src/game/*.cpp
   ${CMAKE_SOURCE_DIR}/src/battle/*.cpp ${CMAKE_SOURCE_DIR}/src/panels/*.cpp
   ${CMAKE_SOURCE_DIR}/src/platform/*.cpp ${CMAKE_SOURCE_DIR}/src/ui/*.cpp)
 list(FILTER TB_WEB_GAME_SRCS EXCLUDE REGEX "/src/engine/sdl/|/src/app/(main|PlayCommand|SkeletonCommand)\\.cpp$")

@@ -333,12 +333,14 @@ SdlRenderer::Image& SdlRenderer::image(std::string_view path, bool premultiplied
     return _images.emplace(std::move(key), img).first->second;
 }
 
-TTF_Font* SdlRenderer::font(std::string_view path, int pixelSize, bool bold) {
-    std::string key = std::string(path) + '|' + std::to_string(pixelSize) + (bold ? "|b" : "");
+TTF_Font* SdlRenderer::font(std::string_view path, int pixelSize, bool bold, int outline) {
+    std::string key = std::string(path) + '|' + std::to_string(pixelSize) + (bold ? "|b" : "") +
+                      (outline > 0 ? "|o" + std::to_string(outline) : "");
     auto it = _fonts.find(key);
     if (it != _fonts.end()) return it->second;
     TTF_Font* f = path.empty() ? nullptr : TTF_OpenFont(std::string(path).c_str(), pixelSize);
     if (f && bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+    if (f && outline > 0) TTF_SetFontOutline(f, outline);
     if (!f && std::find(_reported.begin(), _reported.end(), key) == _reported.end()) {
         _reported.push_back(key);
         std::fprintf(stderr, "tapbattle: cannot open font '%s': %s\n", std::string(path).c_str(),
@@ -466,25 +468,26 @@ void SdlRenderer::drawQuad(const QuadCommand& q) {
                 Color4B(q.color, q.opacity), img.opaque, q.flipX, q.flipY, q.additive);
 }
 
-const SdlRenderer::TextLayout& SdlRenderer::layout(const TextCommand& t) {
+const SdlRenderer::TextLayout& SdlRenderer::layout(const TextCommand& t, Color4B colour, int outline) {
     const int px = std::max(1, int(std::lround(t.fontSize)));
     uint32_t wrapBits = 0;  // the width exactly: the lines break where it says
     static_assert(sizeof wrapBits == sizeof t.wrapWidth);
     std::memcpy(&wrapBits, &t.wrapWidth, sizeof wrapBits);
-    char head[64];
-    std::snprintf(head, sizeof head, "|%d|%d|%06x|%08x|", px, int(t.bold),
-                  unsigned(t.color.r) << 16 | unsigned(t.color.g) << 8 | t.color.b, unsigned(wrapBits));
+    char head[80];
+    std::snprintf(head, sizeof head, "|%d|%d|%d|%06x|%08x|", px, int(t.bold), outline,
+                  unsigned(colour.r) << 16 | unsigned(colour.g) << 8 | colour.b, unsigned(wrapBits));
     _layoutKey.assign(t.fontFile).append(head).append(t.text);
     auto it = _layouts.find(std::string_view(_layoutKey));
     if (it == _layouts.end()) {
         TextLayout made;
         made.font = font(t.fontFile, px, t.bold);
-        if (made.font) {
+        made.drawn = outline > 0 ? font(t.fontFile, px, t.bold, outline) : made.font;
+        if (made.font && made.drawn) {
             made.lines = wrapLines(made.font, t.text, t.wrapWidth);
             made.lineSkip = float(TTF_FontLineSkip(made.font));
             const std::string prefix =
-                std::string(t.fontFile) + '|' + std::to_string(px) + (t.bold ? "|b|" : "||") +
-                std::to_string(uint32_t(t.color.r) << 16 | uint32_t(t.color.g) << 8 | t.color.b) + '|';
+                std::string(t.fontFile) + '|' + std::to_string(px) + (t.bold ? "|b|" : "||") + std::to_string(outline) +
+                '|' + std::to_string(uint32_t(colour.r) << 16 | uint32_t(colour.g) << 8 | colour.b) + '|';
             for (const std::string& line : made.lines) made.keys.push_back(prefix + line);
         }
         it = _layouts.emplace(_layoutKey, std::move(made)).first;
@@ -545,9 +548,18 @@ void SdlRenderer::drawTriangles(const TrianglesCommand& t) {
 
 void SdlRenderer::drawText(const TextCommand& t) {
     if (t.text.empty() || t.color.a == 0) return;
-    const TextLayout& laid = layout(t);
-    TTF_Font* f = laid.font;
-    if (!f) return;
+    // Under the fill: the shadow, then the outline ring, so both read as the
+    // text's own edge whatever lies behind it.
+    const int outline = t.outlineColor.a > 0 ? int(std::lround(t.outlineSize)) : 0;
+    if (t.shadow && t.shadowColor.a > 0)
+        drawTextLayer(t, t.shadowColor, outline, t.shadowOffset.width, t.shadowOffset.height);
+    if (outline > 0) drawTextLayer(t, t.outlineColor, outline, 0, 0);
+    drawTextLayer(t, t.color, 0, 0, 0);
+}
+
+void SdlRenderer::drawTextLayer(const TextCommand& t, Color4B colour4, int outline, float dx, float dy) {
+    const TextLayout& laid = layout(t, colour4, outline);
+    if (!laid.font || !laid.drawn) return;
     const std::vector<std::string>& lines = laid.lines;
     const float lineSkip = laid.lineSkip;
     const float total = lineSkip * float(lines.size());
@@ -556,23 +568,26 @@ void SdlRenderer::drawText(const TextCommand& t) {
     if (t.vAlign == TextVAlignment::CENTER) top = (t.box.height + total) / 2;
     else if (t.vAlign == TextVAlignment::BOTTOM) top = total;
 
-    const Color3B colour(t.color.r, t.color.g, t.color.b);
+    const Color3B colour(colour4.r, colour4.g, colour4.b);
     for (size_t i = 0; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         const float lineTop = top - float(i) * lineSkip;
         if (line.empty()) continue;
-        TextLine* tl = textLine(f, laid.keys[i], line, colour);
+        TextLine* tl = textLine(laid.drawn, laid.keys[i], line, colour);
         if (!tl) continue;
+        // An outlined line is the plain one grown by the ring on every side:
+        // it aligns as the plain one would.
+        const float plainWidth = float(tl->width - 2 * outline);
         float x = 0;
-        if (t.hAlign == TextHAlignment::CENTER) x = (t.box.width - tl->width) / 2;
-        else if (t.hAlign == TextHAlignment::RIGHT) x = t.box.width - tl->width;
+        if (t.hAlign == TextHAlignment::CENTER) x = (t.box.width - plainWidth) / 2;
+        else if (t.hAlign == TextHAlignment::RIGHT) x = t.box.width - plainWidth;
         // The line's texture is one font height tall, its top on the line's top.
         AffineTransform local = AffineTransform::IDENTITY;
-        local.tx = x;
-        local.ty = lineTop - tl->height;
+        local.tx = x - float(outline) + dx;
+        local.ty = lineTop + float(outline) - float(tl->height) + dy;
         drawTexture(tl->texture, tl->pixels, tl->width, tl->height, Rect(0, 0, float(tl->width), float(tl->height)),
                     Size(float(tl->width), float(tl->height)), local.then(t.transform),
-                    Color4B(255, 255, 255, t.color.a), false, false, false);
+                    Color4B(255, 255, 255, colour4.a), false, false, false);
     }
 }
 

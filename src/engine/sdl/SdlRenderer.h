@@ -84,7 +84,8 @@ private:
     };
     Image& image(std::string_view path, bool premultiplied = false);
     SDL_Texture* inverted(std::string_view path, bool premultiplied, Image& img);
-    TTF_Font* font(std::string_view path, int pixelSize, bool bold);
+    // outline > 0: the font renders each glyph grown by that many pixels (its outline ring).
+    TTF_Font* font(std::string_view path, int pixelSize, bool bold, int outline = 0);
     TextLine* textLine(TTF_Font* font, const std::string& key, const std::string& line, const Color3B& colour);
     // Draws a texture region onto the local rectangle (0,0)-(size) mapped by `toWorld`.
     void drawTexture(SDL_Texture* texture, SDL_Surface* pixels, int texW, int texH, const Rect& source,
@@ -114,13 +115,17 @@ private:
     // A label's text as drawn: its font, its lines and their cache keys,
     // kept while it is drawn so that a still label costs no layout work.
     struct TextLayout {
-        TTF_Font* font = nullptr;
+        TTF_Font* font = nullptr;   // the plain glyphs: where lines break and how they align
+        TTF_Font* drawn = nullptr;  // the glyphs drawn (grown by the outline for a ring)
         float lineSkip = 0;
         std::vector<std::string> lines;
         std::vector<std::string> keys;  // of _texts, one a line
         unsigned long long lastFrame = 0;
     };
-    const TextLayout& layout(const TextCommand& t);
+    // One layer of a text command: its lines in one colour, the glyphs grown
+    // by `outline` pixels (0 for the fill itself).
+    const TextLayout& layout(const TextCommand& t, Color4B colour, int outline);
+    void drawTextLayer(const TextCommand& t, Color4B colour, int outline, float dx, float dy);
 
     SDL_Renderer* _renderer;
     FrameInfo _frame;

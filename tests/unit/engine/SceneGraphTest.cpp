@@ -142,3 +142,38 @@ TEST_F(EngineTest, RemovingDuringExitOfAnotherChildIsSafe) {
     scene->removeAllChildren();
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
+
+// What a dump reports as on screen: drawn in the window now.
+TEST_F(EngineTest, ShownOnScreenMeansInTheShownSceneVisibleOpaqueAndInsideTheWindow) {
+    struct Case {
+        const char* what;
+        bool parentVisible, visible, inScene;
+        uint8_t opacity;
+        float x;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"drawn", true, true, true, 255, 100, true},
+        {"hidden itself", true, false, true, 255, 100, false},
+        {"under a hidden parent", false, true, true, 255, 100, false},
+        {"not in the scene", true, true, false, 255, 100, false},
+        {"fully transparent", true, true, true, 0, 100, false},
+        {"off the left edge", true, true, true, 255, -100, false},
+        {"partly in the window", true, true, true, 255, -20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Node* parent = Node::create();
+        if (c.inScene) scene->addChild(parent);
+        parent->setVisible(c.parentVisible);
+        Node* node = Node::create();
+        node->setContentSize(Size(50, 50));
+        node->setAnchorPoint(Vec2(0.5f, 0.5f));
+        node->setPosition(c.x, 600);
+        node->setVisible(c.visible);
+        node->setOpacity(c.opacity);
+        parent->addChild(node);
+        EXPECT_EQ(node->isShownOnScreen(), c.shown);
+        parent->removeFromParentAndCleanup(true);
+    }
+}

@@ -186,6 +186,37 @@ TEST_F(StoreTest, ADamagedSnapshotStillTakesTheChangesMadeSince) {
     EXPECT_NE(err.find("lost TotalHeroList;"), std::string::npos) << err;
 }
 
+// A snapshot whose generation was altered by one character, down or up: the
+// journal's records were not folded into it, so they hold the latest values.
+TEST_F(StoreTest, JournalRecordsTheSnapshotDoesNotHoldAreAppliedAndSaid) {
+    for (const char* altered : {"\"generation\": 0,", "\"generation\": 2,", "\"generation\": 9,"}) {
+        SCOPED_TRACE(altered);
+        emptyDataDir();
+        spit(snapshot(), kSaveOfToday);
+        std::string folded = foldedSnapshot();
+        store()->setIntegerForKey("currentZoneId", 40);
+        store()->setStringForKey("OthersDate", "2026-01-02");
+        store()->deleteValueForKey("SoundVaule");
+        UserDefault::destroyInstance();
+        const std::string from = "\"generation\": 1,";
+        const size_t at = folded.find(from);
+        ASSERT_NE(at, std::string::npos) << folded;
+        folded.replace(at, from.size(), altered);
+        spit(snapshot(), folded);
+
+        const std::string err = restart();
+        auto expected = kTodaysValues;
+        expected["currentZoneId"] = "40";
+        expected["OthersDate"] = "2026-01-02";
+        expected.erase("SoundVaule");
+        EXPECT_EQ(values(), expected);
+        EXPECT_NE(err.find("its generation was altered, the changes are applied"), std::string::npos) << err;
+        // Folded into a fresh snapshot: the next start is quiet and the same.
+        EXPECT_EQ(restart(), "");
+        EXPECT_EQ(values(), expected);
+    }
+}
+
 // One flipped byte anywhere costs at most the one value it sits in, in the
 // layout of today's saves and in the one the store writes now.
 TEST_F(StoreTest, AnySingleFlippedByteCostsAtMostOneValue) {

@@ -23,20 +23,54 @@ protected:
     static BigNumber effect(int id, const BigNumber& v) { return ArtifactData::getArtifactEffect(id, &v); }
 };
 
-TEST_F(ArtifactDataTest, ShippedCatalogueCoversEveryEffect) {
+// Every upgrade the shipped catalogue prices changes the bonus (a level that
+// reads the same bonus again would sell nothing), and the top level's row
+// carries no price.
+TEST_F(ArtifactDataTest, ShippedCatalogueCoversEveryEffectAndEveryPricedUpgradeChangesTheBonus) {
     std::set<int> covered;
     const auto& artifacts = DBArtifact::getAllArtifactInfo();
     ASSERT_GE(artifacts.size(), 25u);
     for (const DBArtifact* a : artifacts) {
         SCOPED_TRACE(a->artifactName);
-        ASSERT_GE(a->levels->size(), 10u);
-        for (const DBArtifactSingle& row : *a->levels) {
-            EXPECT_EQ(std::count(row.price.begin(), row.price.end(), ','), 1);
+        const std::vector<DBArtifactSingle>& rows = *a->levels;
+        ASSERT_GE(rows.size(), 10u);
+        for (size_t level = 0; level < rows.size(); ++level) {
+            const DBArtifactSingle& row = rows[level];
+            EXPECT_EQ(row.level, int(level));
+            const bool priced = std::count(row.price.begin(), row.price.end(), ',') == 1;
+            if (priced) {
+                ASSERT_LT(level + 1, rows.size()) << "the top level " << level << " is priced";
+                EXPECT_NE(rows[level + 1].effects, row.effects) << "the upgrade from level " << level;
+            } else {
+                EXPECT_EQ(level + 1, rows.size()) << "level " << level << " has no price";
+            }
             for (int id = 301; id <= 325; ++id)
                 if (row.effects.find(std::to_string(id) + ",") != std::string::npos) covered.insert(id);
         }
     }
     EXPECT_EQ(covered.size(), 25u);
+}
+
+// The top level is the last row whose bonus differs from the row below it:
+// rows past it (or a priced last row) sell nothing.
+TEST_F(ArtifactDataTest, TheTopLevelIsTheLastRowThatChangesTheBonus) {
+    catalogue(
+        "DELETE FROM artifact; DELETE FROM artifact_single;"
+        "INSERT INTO artifact (artifact_id,artifact_name,artifact_order) VALUES (91,'One',1),(92,'Two',2);"
+        "INSERT INTO artifact_single (artifact_id,level,price,effects) VALUES"
+        " (91,0,'1,10','301,0'),(91,1,'1,20','301,10'),(91,2,'1,30','301,20'),"
+        " (92,0,'1,10','301,0'),(92,1,'1,20','301,10'),(92,2,'1,30','301,10'),(92,3,'1,40','301,10');");
+    reloadEconomy();
+    const struct { int artifact, top; } cases[] = {{91, 2}, {92, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.artifact);
+        ArtifactData* a = ArtifactData::createArtifactInDatabase(c.artifact);
+        EXPECT_EQ(a->topLevel(), c.top);
+        a->myArtifact->myArtifactLevel = c.top - 1;
+        EXPECT_EQ(full(a->getUpdatePrice()), std::to_string(10 * c.top));
+        a->myArtifact->myArtifactLevel = c.top;
+        EXPECT_EQ(a->getUpdatePrice(), CC::getNewVector("-1", "0"));
+    }
 }
 
 TEST_F(ArtifactDataTest, NothingOwned) {
@@ -69,7 +103,8 @@ TEST_F(ArtifactDataTest, TotalsAndEffects) {
     first->updateLevel();
     EXPECT_EQ(queryInt("SELECT my_artifact_level FROM my_artifact WHERE artifact_id=91"), 2);
     EXPECT_EQ(full(ArtifactData::getTotalPercentage(301)), "40");
-    EXPECT_EQ(full(first->getUpdatePrice()), "30");
+    // Level 2 is the last row: the top level.
+    EXPECT_EQ(first->getUpdatePrice(), CC::getNewVector("-1", "0"));
     EXPECT_EQ(AchievementData::getCurrentStepValue(AchievementData::kArtifactUpgrades, "0"), "1");
 }
 

@@ -188,6 +188,38 @@ TEST_F(DesktopHostTest, RemoteValuesComeFromTheDataDirectoryAfterTheFetch) {
     EXPECT_EQ(host->getRemoteConfigValue("missing"), "");
 }
 
+// The values of the last fetch that answered serve the next start before its
+// own fetch answers, and stay when a fetch fails; a fetch that answers
+// replaces them.
+TEST_F(DesktopHostTest, TheLastFetchedValuesServeTheNextStart) {
+    const std::string config = dir + "/remote_config.json";
+    std::ofstream(config) << R"({"AnalyticsService": "1", "adSearchOrder": "203"})";
+    {
+        auto first = makeHost(1.0);
+        first->initRemoteConfig();
+        first->waitIdle();
+    }
+    struct Step {
+        const char* config;  // nullptr: no file, the fetch fails
+        const char* beforeFetch;
+        const char* afterFetch;
+    };
+    const Step steps[] = {
+        {R"({"AnalyticsService": "2"})", "1", "2"}, {nullptr, "2", "2"}, {"not json", "2", "2"}, {"{}", "2", ""},
+        {R"({"AnalyticsService": "1"})", "", "1"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.config ? step.config : "(no file)");
+        std::filesystem::remove(config);
+        if (step.config) std::ofstream(config) << step.config;
+        auto host = makeHost(1.0);
+        EXPECT_EQ(host->getRemoteConfigValue("AnalyticsService"), step.beforeFetch);
+        host->initRemoteConfig();
+        host->waitIdle();
+        EXPECT_EQ(host->getRemoteConfigValue("AnalyticsService"), step.afterFetch);
+    }
+}
+
 TEST_F(DesktopHostTest, ABrokenOrMissingConfigLeavesEveryValueUnset) {
     const char* const contents[] = {"{\"adSearchOrder\": ", "[1, 2]", nullptr};
     for (const char* content : contents) {
@@ -200,6 +232,29 @@ TEST_F(DesktopHostTest, ABrokenOrMissingConfigLeavesEveryValueUnset) {
     }
     EXPECT_EQ(recorder.names(), (std::vector<std::string>{"fetched", "fetched", "fetched"}));
     EXPECT_EQ(recorder.calls()[0].text, "false");
+}
+
+// Valid JSON past the size the host reads: said as such, not as broken JSON.
+TEST_F(DesktopHostTest, HostFilesOverOneMebibyteAreSaidToBeTooLarge) {
+    const std::string large =
+        R"({"fill_rate": 0.5, "adSearchOrder": "1", "pad": ")" + std::string(1 << 20, 'x') + "\"}";
+    std::ofstream(dir + "/ad_network.json") << large;
+    std::ofstream(dir + "/remote_config.json") << large;
+    DesktopHostOptions options;
+    options.dataDir = dir;
+    std::string error;
+    options.readHostFile(error);
+    EXPECT_NE(error.find("larger than 1 MiB"), std::string::npos) << error;
+    EXPECT_DOUBLE_EQ(options.fillRate, 0.9);
+
+    auto host = makeHost(1.0);
+    testing::internal::CaptureStderr();
+    host->initRemoteConfig();
+    host->waitIdle();
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("remote_config.json is larger than 1 MiB"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("not a JSON object"), std::string::npos) << printed;
+    EXPECT_EQ(host->getRemoteConfigValue("adSearchOrder"), "");
 }
 
 TEST_F(DesktopHostTest, AnalyticsAreAppendedAsJsonLines) {

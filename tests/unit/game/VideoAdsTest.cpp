@@ -204,6 +204,26 @@ TEST_F(VideoAds, AWithdrawnOrDestroyedDelegateGetsNothing) {
     EXPECT_EQ(loads().size(), 3u);  // the search went on after each close
 }
 
+TEST_F(VideoAds, AManagerThatIsGoneHearsNoMoreOfTheHost) {
+    VideoAdsManager* ads = start({201, 202});
+    CountingDelegate waiting;
+    loaded();
+    ads->showVideoAds(&waiting);
+    VideoAdsManager::destroyInstance();
+    host->clearCalls();
+    loaded();  // none of these may reach the destroyed manager
+    failed();
+    closed();
+    EXPECT_EQ(VideoAdsManager::existingManager(), nullptr);
+    EXPECT_EQ(waiting.rewards, 0);
+    EXPECT_TRUE(loads().empty());
+
+    // A new manager hears the host again.
+    ads = start({201});
+    failed();
+    EXPECT_EQ(ads->getSearchIndex(), 1u);
+}
+
 TEST_F(VideoAds, RestartSearchesAgainNearTheEndOfAnExhaustedOrder) {
     const struct {
         std::vector<int> order;

@@ -119,10 +119,47 @@ TEST(ZoneFormula, PrestigePointsStaySoundPastTheDoubleRange) {
         ASSERT_EQ(got.size(), exact.size() - static_cast<std::size_t>(n));
         EXPECT_EQ(got.substr(0, c.leadingDigits), exact.substr(0, c.leadingDigits));
     }
+    // Far zones against references from 80-digit decimal powers: 15 leading
+    // digits right whatever the zone (an 80-bit long double kept 12 at zone
+    // 10^6, a 64-bit one fewer).
+    const struct {
+        int zone;
+        const char* leading;
+    } far[] = {{1000000, "468215909807498"}, {10000000, "506538142558854"}, {INT_MAX, "274796283645856"}};
+    for (const auto& c : far)
+        EXPECT_EQ(full(DBZone::getPrestigeBasePoints(c.zone)).substr(0, 15), c.leading) << "zone " << c.zone;
     // The far end of the zone counter: a value, and a larger one than before.
-    const BigNumber far = DBZone::getPrestigeBasePoints(INT_MAX);
-    EXPECT_FALSE(CC::isNumberZero(far));
-    EXPECT_TRUE(CC::isSmaller(DBZone::getPrestigeBasePoints(10000000), far));
+    const BigNumber end = DBZone::getPrestigeBasePoints(INT_MAX);
+    EXPECT_FALSE(CC::isNumberZero(end));
+    EXPECT_TRUE(CC::isSmaller(DBZone::getPrestigeBasePoints(10000000), end));
+}
+
+// Every value the formulas take from a power, over every input the game gives
+// them: the chunk prices of 0 to 500 levels, the contributions of levels 0 to
+// 501, the hit points of zones 1 to 500 and the prestige points of zones 51
+// to 13,439 (the powers 1.3^10 to 1.3^2687). The checksum of their texts is
+// the one the game has always had; a platform whose C library rounds one
+// power differently would not change it.
+TEST(ZoneFormula, EveryValueTakenFromAPowerIsPinned) {
+    uint64_t hash = 1469598103934665603ULL;
+    auto mix = [&hash](const BigNumber& v) {
+        for (const std::string& part : v) {
+            for (unsigned char c : part) {
+                hash ^= c;
+                hash *= 1099511628211ULL;
+            }
+            hash ^= ';';
+            hash *= 1099511628211ULL;
+        }
+    };
+    for (int k = 1; k <= 501; ++k) mix(HeroData::priceForLevel("1", 0, k));
+    for (int level = 0; level <= 501; ++level) mix(HeroData::contributionFactor(level));
+    for (int zone = 1; zone <= 500; ++zone) mix(DBZone::getZoneHp(zone, 0, false));
+    for (int zone = 51; zone < 13440; zone += 5) mix(DBZone::getPrestigeBasePoints(zone));
+    EXPECT_EQ(hash, 1684534300247036376ULL);
+    // Spot values, as the command-line tools print them.
+    EXPECT_EQ(full(DBZone::getZoneHp(140, 0, false)), "2858288392687591688549015304");
+    EXPECT_EQ(full(HeroData::contributionFactor(501)), "49191361459206160");
 }
 
 class ZoneDataTest : public EconomyFixture {};

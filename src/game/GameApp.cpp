@@ -2,13 +2,14 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 
-#include "app/IntroScene.h"
 #include "data/AchievementData.h"
 #include "data/ArtifactData.h"
 #include "data/AssetPaths.h"
@@ -38,16 +39,6 @@
 #include "ui/Widgets.h"
 
 GameApp* GameApp::s_sharedApplication = nullptr;
-
-// The engine creates the game through this factory (window and script driver alike).
-[[maybe_unused]] static const bool s_registered = [] {
-    engine::Application::registerFactory([] {
-        // Without $TB_ASSETS the game reads the assets of the build it came from.
-        engine::FileUtils::setBuiltAssetsPath(TB_BUILD_ASSETS);
-        return new GameApp();
-    });
-    return true;
-}();
 
 namespace {
 
@@ -108,7 +99,7 @@ long long componentValue(const std::string& component) {
 
 }  // namespace
 
-GameApp::GameApp() = default;
+GameApp::GameApp(FirstScene firstScene) : firstScene_(std::move(firstScene)) {}
 
 GameApp::~GameApp() {
     if (GameData::current() == &data_) GameData::setCurrent(nullptr);
@@ -165,7 +156,7 @@ bool GameApp::applicationDidFinishLaunching() {
     // A catalogue that cannot work would play "zone 0" and save progress
     // computed from it: the game does not start (the reason is on stderr).
     if (!catalogueProblem.empty()) return false;
-    director->runWithScene(IntroScene::createScene());
+    if (firstScene_) director->runWithScene(firstScene_());
     return true;
 }
 
@@ -342,12 +333,27 @@ int GameApp::getAppVersion(const std::string& text) {
 int64_t GameApp::getTime() { return engine::Clock::getInstance()->seconds(); }
 
 std::tm GameApp::getCurrentDateAndTime() {
-    const std::time_t now = static_cast<std::time_t>(getTime());
-    std::tm local{};
-    localtime_r(&now, &local);
-    local.tm_mon += 1;
-    local.tm_year += 1900;
-    return local;
+    // The calendar is computed here from the 64-bit clock; only the offset
+    // comes from the C library, whose time_t may end in 2038.
+    const int64_t now = getTime();
+    const int64_t offset = stored::localOffset(now);
+    const int64_t local = now + offset;
+    const int64_t days = local >= 0 ? local / 86400 : (local - 86399) / 86400;
+    const int64_t second = local - days * 86400;
+    int64_t year = 0;
+    int month = 0, day = 0;
+    stored::civilFromDays(days, year, month, day);
+    std::tm out{};
+    out.tm_year = int(std::clamp<int64_t>(year, INT_MIN, INT_MAX));
+    out.tm_mon = month;
+    out.tm_mday = day;
+    out.tm_hour = int(second / 3600);
+    out.tm_min = int(second / 60 % 60);
+    out.tm_sec = int(second % 60);
+    out.tm_wday = int(((days % 7) + 11) % 7);  // 1970-01-01 was a Thursday
+    out.tm_yday = int(days - stored::daysFromCivil(year, 1, 1));
+    out.tm_gmtoff = long(offset);
+    return out;
 }
 
 std::string GameApp::formatDate(const std::tm& local) {

@@ -1,0 +1,312 @@
+// Every text a player must read stands out from what is actually behind it,
+// at three phone sizes, measured on the rendered frame: the text's fill
+// colour against the median of the pixels its glyphs cover when the frame is
+// drawn without it. A drawn outline at least 2 x the UI scale wide is the
+// background instead (the glyphs then sit on their own ring). Small text needs
+// 4.5:1, large text (24 x the UI scale in bold, or 32 x it) 3:1.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GameFixture.h"
+#include "RenderCheck.h"
+#include "data/AssetPaths.h"
+#include "data/DBZone.h"
+#include "data/ResourceIds.h"
+#include "engine/Label.h"
+#include "panels/AdsWaitPanel.h"
+#include "panels/AdsZonePanel.h"
+#include "panels/AlertView.h"
+#include "ui/Widgets.h"
+
+namespace {
+
+struct Window {
+    int width, height;
+};
+
+std::string windowName(const ::testing::TestParamInfo<Window>& info) {
+    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+double channel(double v) {
+    v /= 255.0;
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+double luminance(double r, double g, double b) {
+    return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
+}
+double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
+
+// Texts not measured, each for a reason:
+// - texts behind a window or an alert, which dims them on purpose: the window
+//   alone is measured then, and they on their own screens;
+// - the floating damage numbers: feedback that rises and fades within a second
+//   of a tap, red and white in turn over the fight; the hit-point bar carries
+//   the amount that matters.
+std::set<const engine::Label*> decorativeTexts(ZoneNode* battle) {
+    std::set<const engine::Label*> out;
+    if (battle)
+        for (const engine::Label* number : battle->getFloatingLabels()) out.insert(number);
+    return out;
+}
+
+std::string pathOf(const engine::Node* node) {
+    std::string path;
+    for (; node; node = node->getParent())
+        if (!node->getName().empty()) path = node->getName() + (path.empty() ? "" : "/" + path);
+    return path;
+}
+
+void collectLabels(engine::Node* node, const std::set<const engine::Label*>& skipped,
+                   std::vector<engine::Label*>& out) {
+    if (!node || !node->isVisible()) return;
+    if (auto* label = dynamic_cast<engine::Label*>(node);
+        label && !label->getString().empty() && label->getDisplayedOpacity() > 0 && !skipped.count(label))
+        out.push_back(label);
+    for (engine::Node* child : node->getChildren()) collectLabels(child, skipped, out);
+}
+
+struct Reading {
+    std::string what;
+    double ratio = 0, needed = 0;
+    bool onOutline = false;
+};
+
+// How one label reads on the frame `with` (the running scene as drawn).
+// False when the label shows no pixel (covered, clipped or off screen).
+bool measure(engine::Label* label, const render::Picture& with, Reading& out) {
+    label->setVisible(false);
+    const render::Picture without = render::capture();
+    label->setVisible(true);
+    if (!without.ok() || without.width != with.width) return false;
+
+    const engine::Rect box = render::screenBox(label);
+    const int x0 = std::max(0, int(std::floor(box.getMinX() * with.scaleX)) - 4);
+    const int x1 = std::min(with.width, int(std::ceil(box.getMaxX() * with.scaleX)) + 4);
+    const int y0 = std::max(0, int(std::floor((with.designHeight - box.getMaxY()) * with.scaleY)) - 4);
+    const int y1 = std::min(with.height, int(std::ceil((with.designHeight - box.getMinY()) * with.scaleY)) + 4);
+
+    const engine::Color4B text = label->getTextColor();
+    const engine::Color3B tint = label->getDisplayedColor();
+    const double alpha = double(text.a) / 255 * label->getDisplayedOpacity() / 255;
+    const double fr = text.r * tint.r / 255.0, fg = text.g * tint.g / 255.0, fb = text.b * tint.b / 255.0;
+    const engine::Color4B ring = label->getOutlineColor();
+
+    std::vector<double> under;
+    int nearRing = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const engine::Color4B p = with.pixel(x, y), q = without.pixel(x, y);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) <= 24) continue;
+            under.push_back(luminance(q.r, q.g, q.b));
+            if (std::abs(p.r - ring.r) + std::abs(p.g - ring.g) + std::abs(p.b - ring.b) <= 60) ++nearRing;
+        }
+    if (under.size() < 4) return false;
+
+    // Sizes on screen: the label's own units times its scale in the world.
+    const engine::AffineTransform t = label->getNodeToWorldTransform();
+    const double worldScale = std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
+    const double s = ui::scale();
+    const double fontSize = label->getFontSize() * worldScale;
+    const bool large = fontSize >= (label->isBold() ? 24 : 32) * s - 0.01;
+    // An outline counts when it is wide enough and the frame shows it: on a
+    // renderer that drew no ring the glyphs still sit on the backdrop.
+    const bool ringDrawn =
+        label->getOutlineWidthOnScreen() >= 2 * s - 0.01 && ring.a == 255 && nearRing >= int(under.size() / 6);
+
+    std::nth_element(under.begin(), under.begin() + long(under.size() / 2), under.end());
+    const double background = ringDrawn ? luminance(ring.r, ring.g, ring.b) : under[under.size() / 2];
+    // A translucent fill is seen mixed with what is behind it.
+    const double fill = alpha >= 1 ? luminance(fr, fg, fb) : alpha * luminance(fr, fg, fb) + (1 - alpha) * background;
+    out.what = "\"" + label->getString() + "\" (" + pathOf(label) + ")";
+    out.ratio = contrast(fill, background);
+    out.needed = large ? 3.0 : 4.5;
+    out.onOutline = ringDrawn;
+    return true;
+}
+
+}  // namespace
+
+class TextContrastRenderTest : public GameFixture, public ::testing::WithParamInterface<Window> {
+protected:
+    void beforeLaunch() override {
+        windowWidth = GetParam().width;
+        windowHeight = GetParam().height;
+    }
+    ZoneNode* battle() const { return game()->battleNode; }
+    ClickerMarket* market() const { return ClickerMarket::sharedManager(); }
+
+    void restartWith(const std::function<void()>& prepare) {
+        prepare();
+        relaunch();
+        ASSERT_TRUE(runUntil([&] { return battle() && battle()->isGameStarted() && battle()->isTapReady(); }, 3.0))
+            << "the fight did not start";
+        advance(0.5);
+    }
+    void openTab(int id) {
+        for (auto* item : market()->getTabButtons())
+            if (item->getTag() == id) {
+                const engine::Rect box = render::screenBox(item);
+                gamefixture::tapAt(engine::Vec2(box.getMidX(), box.getMidY()), 0);
+            }
+        advance(0.6);
+    }
+
+    // Every readable text on screen reaches its ratio; `mustShow` names texts
+    // (by their start) that have to be among those measured.
+    // `window`: only the texts of that window or alert, drawn over a dimmed screen.
+    void expectReadable(const std::string& screen, const std::vector<std::string>& mustShow = {},
+                        engine::Node* window = nullptr) {
+        SCOPED_TRACE(screen);
+        const render::Picture with = render::capture();
+        ASSERT_TRUE(with.ok()) << with.error;
+        std::vector<engine::Label*> labels;
+        collectLabels(window ? window : runningScene(), decorativeTexts(battle()), labels);
+        std::vector<std::string> seen;
+        bool unreadable = false;
+        for (engine::Label* label : labels) {
+            Reading r;
+            if (!measure(label, with, r)) continue;
+            seen.push_back(label->getString());
+            unreadable |= r.ratio < r.needed;
+            EXPECT_GE(r.ratio, r.needed) << r.what << " reads at " << r.ratio << ":1 against "
+                                         << (r.onOutline ? "its outline" : "what is behind it") << ", needs "
+                                         << r.needed << ":1";
+        }
+        for (const std::string& text : mustShow) {
+            const bool shown =
+                std::any_of(seen.begin(), seen.end(), [&](const std::string& s) { return s.rfind(text, 0) == 0; });
+            unreadable |= !shown;
+            EXPECT_TRUE(shown) << "\"" << text << "\" was not on screen to measure";
+        }
+        if (unreadable) with.saveForFailure("contrast-" + screen + "-" + windowName({GetParam(), 0}));
+    }
+    void setCoins(const std::string& amount) { gamefixture::setStoredAmount(resource::kCoins, amount); }
+    // A tap at the centre of the topmost visible node of that name (inside
+    // the visible node `within` when one is named), as the player taps.
+    void tapNamed(const std::string& name, const std::string& within = "") {
+        engine::Node* root = within.empty() ? runningScene() : render::findVisible(runningScene(), within);
+        ASSERT_NE(root, nullptr) << within;
+        engine::Node* node = render::findVisible(root, name);
+        ASSERT_NE(node, nullptr) << name;
+        const engine::Rect box = render::screenBox(node);
+        gamefixture::tapAt(engine::Vec2(box.getMidX(), box.getMidY()), 0);
+        advance(0.5);
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, TextContrastRenderTest,
+                         ::testing::Values(Window{720, 1280}, Window{480, 800}, Window{1080, 1920}), windowName);
+
+// The coin count and the boosts' countdowns stand on the sky of an early and
+// of a late zone, whose backdrops differ.
+TEST_P(TextContrastRenderTest, TheBattleHudReadsOnTheSkyOfEarlyAndLateZones) {
+    for (const int zone : {2, 51}) {
+        restartWith([&] {
+            DBZone::updateZoneData(zone);
+            setCoins("12345");
+            const int now = GameApp::getTime();
+            engine::UserDefault* settings = engine::UserDefault::getInstance();
+            settings->setIntegerForKey("CoinsDoubleFor5Min", now - 10);
+            settings->setIntegerForKey("Magnet", now - 100);
+        });
+        // A tap puts a damage number in flight over the fight, which is not measured.
+        gamefixture::tapAt(engine::Vec2(float(windowWidth) / 2, float(windowHeight) / 2), 0);
+        advance(0.1);
+        expectReadable("battle-zone-" + std::to_string(zone), {"12.34K", "4m 50s", "13m 20s"});
+    }
+}
+
+TEST_P(TextContrastRenderTest, TheBossCountdownReads) {
+    restartWith([] {
+        DBZone::updateZoneData(2);
+        DBZone::updateOpponentIndex(9);
+    });
+    ASSERT_TRUE(battle()->isBossFightRunning());
+    ASSERT_NE(battle()->getBossTimeLabel(), nullptr);
+    expectReadable("boss", {battle()->getBossTimeLabel()->getString()});
+}
+
+// Each tab's panel with its tab drawn as selected.
+TEST_P(TextContrastRenderTest, EveryTabsPanelReads) {
+    restartWith([] { DBZone::updateZoneData(51); });
+    setCoins("1e6");
+    struct Tab {
+        int id;
+        const char* name;
+        std::vector<std::string> texts;
+    };
+    const Tab tabs[] = {{ClickerMarket::kHeroList, "heroes", {"HEROES"}},
+                        {ClickerMarket::kSkillList, "skills", {"SKILLS"}},
+                        {ClickerMarket::kHeroSoulPanel, "souls", {"SOULS", "Gold Bag", "5 in stock"}},
+                        {ClickerMarket::kArtifactList, "artifacts", {}},
+                        {ClickerMarket::kInAppPurchase, "store", {"STORE", "1Hr wrap"}}};
+    for (const Tab& tab : tabs) {
+        openTab(tab.id);
+        expectReadable(tab.name, tab.texts);
+    }
+}
+
+// The windows over the market and the battle, and an alert over everything.
+TEST_P(TextContrastRenderTest, EveryWindowAndAlertReads) {
+    restartWith([] { DBZone::updateZoneData(2); });
+    setCoins("5000");
+    openTab(ClickerMarket::kHeroList);
+    // Two levels unlock the hero's first upgrade, which shows its BUY.
+    tapNamed("btnLevelUp", "heroRow1001");
+    tapNamed("btnLevelUp", "heroRow1001");
+    tapNamed("heroPortrait", "heroRow1001");
+    expectReadable("hero-upgrades", {"BUY"});
+    // A touch outside the window (above it) closes it.
+    gamefixture::tapAt(engine::Vec2(float(windowWidth) / 2, float(windowHeight) - 20), 0);
+    advance(0.5);
+
+    openTab(ClickerMarket::kHeroSoulPanel);
+    tapNamed("btnSeeAll");
+    expectReadable("achievements");
+    tapNamed("btnCross");
+
+    AdsWaitPanel* wait = AdsWaitPanel::create();
+    ASSERT_NE(wait, nullptr);
+    game()->hudLayer->addChild(wait, 100);
+    advance(0.3);
+    expectReadable("wait-for-ads", {"Wait for ads to load"}, wait);
+    wait->removeFromParent();
+
+    market()->crossCallBack(nullptr);
+    advance(0.5);
+    AdsZonePanel* offer = AdsZonePanel::create(AdsZonePanel::kCoinsOffer);
+    ASSERT_NE(offer, nullptr);
+    game()->hudLayer->addChild(offer, 10);
+    advance(0.3);
+    expectReadable("coin-offer", {}, offer);
+    offer->removeFromParent();
+
+    AlertView* alert =
+        AlertView::create("Can't Purchase!", "You do not have enough resource to buy this item.", nullptr);
+    ASSERT_NE(alert, nullptr);
+    alert->addButtonWithTitle("BUY");
+    alert->addButtonWithTitle("LATER");
+    alert->show();
+    advance(0.3);
+    expectReadable("alert", {"Can't Purchase!", "LATER"}, alert);
+}
+
+TEST_P(TextContrastRenderTest, TheOfflineEarningsPanelReads) {
+    restartWith([] {});
+    Resources::sharedManager()->addResource(resource::kDps, ClickerCalculation::getValueForText("1000"));
+    engine::UserDefault::getInstance()->setInteger64ForKey(SettingsKeys::LastTimePlay, int64_t(GameApp::getTime()));
+    wall(3600);
+    relaunch();
+    advance(1);
+    engine::Node* panel = render::findVisible(runningScene(), "OfflineEarning");
+    ASSERT_NE(panel, nullptr) << "no offline earnings after an hour away";
+    expectReadable("offline-earnings", {}, panel);
+}
