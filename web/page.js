@@ -377,6 +377,11 @@ class Canvas2D {
     this.state = {};
   }
 
+  textStyle(outline, or, og, ob, oa, shadow, dx, dy, sr, sg, sb, sa) {
+    this.style = { outline, stroke: `rgba(${or},${og},${ob},${oa / 255})`, shadow, dx, dy,
+      shade: `rgba(${sr},${sg},${sb},${sa / 255})` };
+  }
+
   text(font, size, bold, line, x, y, a, b, c, d, e, f, r, g, bl, alpha) {
     const entry = this.files.get(font);
     const ctx = this.ctx;
@@ -388,6 +393,18 @@ class Canvas2D {
     this.set('textBaseline', 'alphabetic');
     this.set('textAlign', 'left');
     this.set('font', `${bold ? 'bold ' : ''}${size}px ${entry && entry.font ? entry.font : 'sans-serif'}`);
+    const st = this.style;
+    if (st && st.shadow) {  // under the rest, moved by its offset (y up in the text's space)
+      this.set('fillStyle', st.shade);
+      ctx.fillText(line, st.dx, -st.dy);
+      this.set('fillStyle', `rgb(${r},${g},${bl})`);
+    }
+    if (st && st.outline > 0) {  // a ring round every glyph, under the fill
+      this.set('strokeStyle', st.stroke);
+      this.set('lineWidth', st.outline * 2);
+      this.set('lineJoin', 'round');
+      ctx.strokeText(line, 0, 0);
+    }
     ctx.fillText(line, 0, 0);
   }
 

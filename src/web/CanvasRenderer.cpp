@@ -24,6 +24,11 @@ EM_JS(void, tb_canvas_text,
       (int font, double size, int bold, const char* text, int bytes, double x, double y, double a, double b, double c,
        double d, double e, double f, int r, int g, int bl, int alpha),
       { Module.tbCanvas.text(font, size, bold, UTF8ToString(text, bytes), x, y, a, b, c, d, e, f, r, g, bl, alpha); });
+// The outline and shadow of the next lines of text (width 0 and no shadow: none).
+EM_JS(void, tb_canvas_text_style,
+      (double outline, int or_, int og, int ob, int oa, int shadow, double dx, double dy, int sr, int sg, int sb,
+       int sa),
+      { Module.tbCanvas.textStyle(outline, or_, og, ob, oa, shadow, dx, dy, sr, sg, sb, sa); });
 EM_JS(void, tb_canvas_rect,
       (double x, double y, double w, double h, double a, double b, double c, double d, double e, double f, int r, int g,
        int bl, int alpha),
@@ -97,6 +102,9 @@ void CanvasRenderer::drawText(const engine::TextCommand& t) {
     else if (t.vAlign == engine::TextVAlignment::BOTTOM) top = total;
     const AffineTransform m = toCanvas(t.transform);
     const int font = fileId(t.fontFile);
+    tb_canvas_text_style(t.outlineSize, t.outlineColor.r, t.outlineColor.g, t.outlineColor.b, t.outlineColor.a,
+                         t.shadow ? 1 : 0, t.shadowOffset.width, t.shadowOffset.height, t.shadowColor.r,
+                         t.shadowColor.g, t.shadowColor.b, t.shadowColor.a);
     for (size_t i = 0; i < layout.lines.size(); ++i) {
         const std::string& line = layout.lines[i];
         if (line.empty()) continue;

@@ -81,8 +81,10 @@ if(IS_DIRECTORY "${TB_WEB_DEPS}/googletest")
   foreach(folder numbers engine game)
     file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/${folder}/*.cpp)
     # The big-number fuzz test checks against GMP, which has no WebAssembly build here;
-    # the SDL renderer's tests need the window backend, which the browser build has not.
-    list(FILTER srcs EXCLUDE REGEX "/tests/unit/numbers/FuzzTest\\.cpp$|/tests/unit/engine/Sdl[A-Za-z]*Test\\.cpp$")
+    # the SDL renderer's tests need the window backend, which the browser build has not;
+    # the invariant checks' death tests need fork.
+    list(FILTER srcs EXCLUDE REGEX
+         "/tests/unit/numbers/FuzzTest\\.cpp$|/tests/unit/engine/Sdl[A-Za-z]*Test\\.cpp$|/tests/unit/game/InvariantsTest\\.cpp$")
     add_executable(unit_${folder} ${srcs})
     set_target_properties(unit_${folder} PROPERTIES SUFFIX ".js")
     target_compile_definitions(unit_${folder} PRIVATE TB_TEST_SOURCE_DIR="${CMAKE_SOURCE_DIR}/tests")

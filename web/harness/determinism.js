@@ -38,7 +38,7 @@ function firstDifference(a, b, where = '') {
 function register(test, { webBuild, nativeBuild }) {
   test('determinism.sim-summary', async () => {
     const assets = path.join(nativeBuild, 'assets');
-    const args = ['sim', '--hours', hours, '--seed', '1'];
+    const args = ['sim', '--hours', hours, '--seed', '1', '--json'];
     const [native, web] = await Promise.all([
       summary(path.join(nativeBuild, 'tapbattle'), args, { TB_ASSETS: assets }),
       summary('node', ['--no-experimental-fetch', path.join(webBuild, 'tapbattle_node.js'), ...args], { TB_ASSETS: assets }),
