@@ -208,19 +208,23 @@ TEST_F(SaveBundleTest, AKillAtAnyInstantOfAnImportLeavesTheOldSaveOrTheNew) {
     ASSERT_EQ(importInChild(timing, std::nullopt).exitCode(), 0);
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begin);
 
-    int olds = 0, news = 0;
-    const int kTrials = 24;
-    for (int trial = 0; trial < kTrials; ++trial) {
-        const std::string dir = folder("kill" + std::to_string(trial));
+    int olds = 0, news = 0, trials = 0;
+    auto killAt = [&](std::chrono::microseconds delay) {
+        const std::string dir = folder("kill" + std::to_string(trials++));
         std::filesystem::remove_all(dir);
         std::filesystem::copy(pristine, dir, std::filesystem::copy_options::recursive);
-        importInChild(dir, took * trial / (kTrials - 4));
+        importInChild(dir, delay);
         const std::string state = stateAtNextStart(dir, kKey);
         if (state == "222 zone 7 +key") ++olds;
         else if (state == "111 zone 3") ++news;
-        else ADD_FAILURE() << "trial " << trial << ": a mix of the two saves: " << state;
-    }
+        else ADD_FAILURE() << "a kill after " << delay.count() << " us left a mix of the two saves: " << state;
+    };
+    const int kTrials = 24;
+    for (int trial = 0; trial < kTrials; ++trial) killAt(took * trial / (kTrials - 4));
+    // A loaded machine may stretch an import past the instants above: later
+    // kills until one comes after its end.
+    for (auto delay = took * 2; news == 0 && delay < took * 64; delay *= 2) killAt(delay);
     // Both ends were reached, so the kills fell inside the import.
-    EXPECT_GT(olds, 0) << news << " new of " << kTrials << " in " << took.count() << " us";
-    EXPECT_GT(news, 0) << olds << " old of " << kTrials << " in " << took.count() << " us";
+    EXPECT_GT(olds, 0) << news << " new of " << trials << " in " << took.count() << " us";
+    EXPECT_GT(news, 0) << olds << " old of " << trials << " in " << took.count() << " us";
 }
