@@ -40,12 +40,8 @@ const excluded = {
 };
 
 const knownDifferences = {
-  'ZoneFormula.PrestigePointsStaySoundPastTheDoubleRange':
-    'the C library\'s pow differs in the last digits from glibc\'s (the prestige points past zone 13,440 differ from the 12th digit on)',
   'StoredValues.TheLocalOffsetPast2038IsRightWhereTimeTHas32Bits':
     'the local time zone is the JavaScript engine\'s: a TZ the program sets does not reach it',
-  'GameAppDate.TodayComesFromTheGameClockInLocalTime':
-    'this emscripten\'s localtime reads the time as 32 bits: a clock past 2106-02-07 reads as 1970-01-01',
 };
 
 function run(program, filter) {
