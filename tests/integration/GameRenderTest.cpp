@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "GameFixture.h"
+#include "PhoneSizeFixture.h"
 #include "RenderCheck.h"
 #include "battle/SpineObject.h"
 #include "battle/ZoneNode.h"
@@ -128,14 +129,6 @@ TEST_F(GameRenderTest, AnAlertDimsTheScreenAndShowsItsBoxOnTop) {
 
 namespace {
 
-struct Window {
-    int width, height;
-};
-
-std::string windowName(const ::testing::TestParamInfo<Window>& info) {
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-}
-
 using render::expectApart;
 using render::expectOnScreen;
 using render::expectShownInItsBox;
@@ -186,14 +179,8 @@ engine::Label* firstLabel(engine::Node* parent) {
 
 }  // namespace
 
-class BattleScreenRenderTest : public GameFixture, public ::testing::WithParamInterface<Window> {
+class BattleScreenRenderTest : public PhoneSizeFixture {
 protected:
-    void beforeLaunch() override {
-        windowWidth = GetParam().width;
-        windowHeight = GetParam().height;
-    }
-    ZoneNode* battle() const { return game()->battleNode; }
-    ClickerMarket* market() const { return ClickerMarket::sharedManager(); }
     engine::UserDefault* settings() const { return engine::UserDefault::getInstance(); }
     engine::Node* named(const std::string& name) { return render::findVisible(runningScene(), name); }
 
@@ -239,8 +226,7 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(PhoneSizes, BattleScreenRenderTest,
-                         ::testing::Values(Window{720, 1280}, Window{480, 800}, Window{1080, 1920}), windowName);
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, BattleScreenRenderTest, phoneSizes(), windowName);
 
 TEST_P(BattleScreenRenderTest, TheBattleShowsEachElementOnScreenAndClearOfTheOthers) {
     restartWith([] {});
@@ -758,8 +744,7 @@ protected:
     TutorialRenderTest() { tutorialDone = false; }
 };
 
-INSTANTIATE_TEST_SUITE_P(PhoneSizes, TutorialRenderTest,
-                         ::testing::Values(Window{720, 1280}, Window{480, 800}, Window{1080, 1920}), windowName);
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, TutorialRenderTest, phoneSizes(), windowName);
 
 TEST_P(TutorialRenderTest, TheGoalMessageAndHandStayClearOfTheCoinsAndTheHeroList) {
     ASSERT_TRUE(runUntil([&] { return battle() && battle()->isGameStarted(); }, 3.0));

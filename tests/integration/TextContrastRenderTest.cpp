@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "PhoneSizeFixture.h"
 #include "RenderCheck.h"
 #include "data/AssetPaths.h"
 #include "data/DBZone.h"
@@ -26,14 +27,6 @@
 #include "ui/Widgets.h"
 
 namespace {
-
-struct Window {
-    int width, height;
-};
-
-std::string windowName(const ::testing::TestParamInfo<Window>& info) {
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-}
 
 double channel(double v) {
     v /= 255.0;
@@ -134,15 +127,8 @@ bool measure(engine::Label* label, const render::Picture& with, Reading& out) {
 
 }  // namespace
 
-class TextContrastRenderTest : public GameFixture, public ::testing::WithParamInterface<Window> {
+class TextContrastRenderTest : public PhoneSizeFixture {
 protected:
-    void beforeLaunch() override {
-        windowWidth = GetParam().width;
-        windowHeight = GetParam().height;
-    }
-    ZoneNode* battle() const { return game()->battleNode; }
-    ClickerMarket* market() const { return ClickerMarket::sharedManager(); }
-
     void restartWith(const std::function<void()>& prepare) {
         prepare();
         relaunch();
@@ -202,8 +188,7 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(PhoneSizes, TextContrastRenderTest,
-                         ::testing::Values(Window{720, 1280}, Window{480, 800}, Window{1080, 1920}), windowName);
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, TextContrastRenderTest, phoneSizes(), windowName);
 
 // The coin count and the boosts' countdowns stand on the sky of an early and
 // of a late zone, whose backdrops differ.
