@@ -99,7 +99,13 @@ long long componentValue(const std::string& component) {
 
 }  // namespace
 
-GameApp::GameApp(FirstScene firstScene) : firstScene_(std::move(firstScene)) {}
+GameApp::GameApp(FirstScene firstScene) : firstScene_(std::move(firstScene)) {
+    screen_.data = &data_;
+    screen_.wallet = Resources::sharedManager();
+    screen_.clock = engine::Clock::getInstance();
+    screen_.nav = &navigator_;
+    screen_.battle = &battleActions_;
+}
 
 GameApp::~GameApp() {
     if (GameData::current() == &data_) GameData::setCurrent(nullptr);
@@ -190,6 +196,7 @@ void GameApp::initVariable() {
     ui::setScale(scale);
     windowSize = visible;
     safeArea = director->getSafeAreaRect();
+    screen_.frame = ui::Frame{windowSize, safeArea, scale};
 
     skillButtons = {};
     data_.resetShared(stored::settingsInt(SettingsKeys::TotalHeroList, 0, 0, stored::kMaxCount));

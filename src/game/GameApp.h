@@ -14,6 +14,7 @@
 #include "engine/Application.h"
 #include "engine/Types.h"
 #include "numbers/BigNumber.h"
+#include "ui/ScreenContext.h"
 
 namespace engine {
 class Node;
@@ -97,6 +98,12 @@ public:
     // The data floor's shared state that this game owns and hands down.
     GameData& gameData() { return data_; }
 
+    // What every screen node is handed at create(); its frame is set by
+    // initVariable(). The battle node fills the battle slot while it lives.
+    const ui::ScreenContext& screenContext() const { return screen_; }
+    ui::Navigator& navigator() { return navigator_; }
+    void setBattleActions(ui::BattleActions* battle) { battleActions_ = battle; }
+
     // Members, in the order the rest of the game knows them. The connections,
     // lists and cross-screen values are views of gameData().
     ZoneNode* battleNode = nullptr;
@@ -123,6 +130,9 @@ public:
     std::string catalogueProblem;
 
 private:
+    ui::Navigator navigator_;
+    ui::BattleActions* battleActions_ = nullptr;
+    ui::ScreenContext screen_;
     FirstScene firstScene_;
     std::string shippedProblem_;  // why the shipped catalogue was not copied at this start
     bool shippedProblemReported_ = false;
