@@ -1,0 +1,52 @@
+#pragma once
+// A check over every screen that may land while some screens still fail it:
+// it names the failures it knows of, passes when exactly those fail, and says
+// so when one of them no longer does, so that the list only ever shrinks.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace render {
+
+struct Failure {
+    std::string screen, size, element;  // size: "720x1280"; element: the element's key
+    std::string message;
+};
+
+struct KnownFailure {
+    const char* screen;   // "" = on any screen
+    const char* size;     // "" = at every size played; else the sizes, "480x800 1080x1920"
+    const char* element;  // a part of the element's key (or of the pair's keys)
+    const char* fault;    // what is wrong, as the player sees it
+};
+
+inline bool matches(const KnownFailure& k, const Failure& f) {
+    return (!*k.screen || f.screen == k.screen) &&
+           (!*k.size || std::string(k.size).find(f.size) != std::string::npos) &&
+           f.element.find(k.element) != std::string::npos;
+}
+
+// Fails for every failure not on the list, and for every entry of the list
+// that failed nowhere at a size played.
+inline void expectExactlyTheKnownFailures(const char* check, const std::vector<Failure>& found,
+                                          const std::vector<KnownFailure>& known,
+                                          const std::vector<std::string>& sizesPlayed) {
+    for (const Failure& f : found) {
+        bool listed = false;
+        for (const KnownFailure& k : known) listed = listed || matches(k, f);
+        if (!listed) ADD_FAILURE() << check << ", " << f.screen << " at " << f.size << ": " << f.message;
+    }
+    for (const KnownFailure& k : known)
+        for (const std::string& size : sizesPlayed) {
+            if (*k.size && std::string(k.size).find(size) == std::string::npos) continue;
+            bool failed = false;
+            for (const Failure& f : found) failed = failed || (f.size == size && matches(k, f));
+            if (!failed)
+                ADD_FAILURE() << check << ": fixed: " << k.element << " on " << (*k.screen ? k.screen : "any screen")
+                              << " at " << size << " (" << k.fault << ") no longer fails: remove it from the list"
+                              << (*k.size ? "" : " or name the sizes where it still fails");
+        }
+}
+
+}  // namespace render
