@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "engine/Director.h"
+#include "engine/FileUtils.h"
+#include "engine/FontMetrics.h"
 #include "engine/Label.h"
 #include "engine/LayerColor.h"
 #include "engine/ProgressTimer.h"
@@ -62,6 +64,31 @@ inline bool intersect(const engine::Rect& a, const engine::Rect& b, engine::Rect
 
 namespace detail {
 
+// Where a text in a box of its own shows its glyphs: the laid-out lines
+// aligned in the box as the label aligns them.
+inline engine::Rect textExtent(const engine::Label* label) {
+    std::string path = engine::FileUtils::getInstance()->fullPathForFilename(label->getFontFile());
+    bool embolden = false;
+    if (label->isBold()) {
+        const std::string bold = engine::boldFontSibling(path);
+        embolden = bold.empty();
+        if (!embolden) path = bold;
+    }
+    const engine::Size box = label->getDimensions();
+    const engine::TextLayout layout =
+        engine::layoutText(path, label->getFontSize(), label->getString(), box.width, embolden);
+    const float w = std::min(box.width, layout.maxWidth);
+    const float h = box.height > 0 ? std::min(box.height, layout.lineHeight * float(layout.lines.size()))
+                                   : layout.lineHeight * float(layout.lines.size());
+    const float boxH = box.height > 0 ? box.height : h;
+    float x = 0, y = 0;
+    if (label->getHorizontalAlignment() == engine::TextHAlignment::CENTER) x = (box.width - w) / 2;
+    if (label->getHorizontalAlignment() == engine::TextHAlignment::RIGHT) x = box.width - w;
+    if (label->getVerticalAlignment() == engine::TextVAlignment::TOP) y = boxH - h;
+    if (label->getVerticalAlignment() == engine::TextVAlignment::CENTER) y = (boxH - h) / 2;
+    return label->getNodeToWorldTransform().applyToRect(engine::Rect(x, y, w, h));
+}
+
 inline void walk(engine::Node* node, const engine::Rect& clip, std::vector<Element>& out) {
     if (!node->isVisible()) return;
     engine::Rect inner = clip;
@@ -85,6 +112,7 @@ inline void walk(engine::Node* node, const engine::Rect& clip, std::vector<Eleme
         const engine::AffineTransform t = node->getNodeToWorldTransform();
         e.fontSize = label->getFontSize() * std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
         e.boxed = label->getDimensions().width > 0;
+        if (e.boxed) e.box = textExtent(label);
     } else if (auto* sprite = dynamic_cast<engine::Sprite*>(node)) {
         e.kind = Kind::Image;
         e.key = "image " + baseName(sprite->getTextureFile());

@@ -59,6 +59,7 @@ const Filler kFillers[] = {
     {"image bg-achievementList.png", true, true, "the achievements window covers the whole window"},
     {"image bg-header-", true, false, "the tabs' headers span the window"},
     {"image bg-inapp-header.png", true, false, "the store's section headers span the market"},
+    {"image bg-hero-upgrade-list.png", true, false, "the hero upgrade window spans the window's width"},
 };
 
 const Filler* fillerOf(const std::string& key) {
@@ -183,4 +184,161 @@ TEST(ScreenProportionCheck, EveryElementKeepsItsDesignSizeAtTheThreeSizes) {
     std::vector<std::string> sizes;
     for (const Phone& phone : kPhones) sizes.push_back(phone.name());
     render::expectExactlyTheKnownFailures("proportions", found, kKnownProportions, sizes);
+}
+
+// ---------------------------------------------------------------- overlaps
+
+namespace {
+
+// Overlaps that are meant: an element whose key holds `over` drawn over one
+// whose key holds `under`.
+struct Meant {
+    const char* over;
+    const char* under;
+    const char* why;
+};
+const Meant kMeantOverlaps[] = {
+    // The market rises over the battle: what of the battle lies below its top is covered.
+    {"marketPanel", " figure", "the raised market covers the stage's lower part"},
+    {"marketPanel", "battleBar/", "the raised market covers the skill bar"},
+    {"marketPanel", "manaBar", "the raised market covers the mana bar"},
+    {"marketPanel", "lblMana", "the raised market covers the mana bar"},
+    {"marketPanel", "coinPlate", "the raised market covers the battle's coin count, which its header repeats"},
+    // A level-up button's price sits in the line spacing under its caption.
+    {"/nodeScore", "/lblLevelUp", "the price and its coin stand under LVL UP inside the button"},
+    {"/nodeScore", "/btnLevelUp image", "a level-up button's price is drawn on the button"},
+    {"/nodeBuy/", "/nodeBuy/btnBuy image", "an upgrade's price is drawn on its BUY button"},
+    {"lblMana", "manaBar", "the mana count is written on its bar"},
+    {"Marker image alart-icon.png", "menuTabs/tab20", "a tab's \"!\" badge sits on its corner"},
+    {"/lblSkillTime", "/menuSkill/btnSkill", "a running skill's countdown is written on its button"},
+    {"btnAdsCoin figure", "btnAdsCoin image", "the wandering coin's figure spins on its own button"},
+};
+// Elements meant to reach a side of the window.
+const Meant kMeantAtTheSides[] = {
+    {"menuTabs/tab20", "menuTabs/tab20", "the tab row spans the window"},
+    {"btnAdsCoin", "btnAdsCoin", "the wandering coin flies in from a side and out at the other"},
+};
+// Effects that pass over the fight for a moment (a number rising from a hit,
+// the coins a kill throws, a skill's blast): they may cross anything but a
+// text the player reads.
+bool passing(const Element& e) {
+    return (e.kind == Kind::Text && e.key[0] == '"') || contains(e.key, "image coin-dropped.png") ||
+           contains(e.key, "skillAnimation");
+}
+
+bool meant(const Meant* list, size_t n, const std::string& over, const std::string& under) {
+    for (size_t i = 0; i < n; ++i)
+        if (*list[i].over && contains(over, list[i].over) && contains(under, list[i].under)) return true;
+    return false;
+}
+
+bool isAncestor(const engine::Node* a, const engine::Node* b) {
+    for (const engine::Node* n = b; n; n = n->getParent())
+        if (n == a) return true;
+    return false;
+}
+
+// Parts of one widget: one holds the other, or they are children of one node.
+bool sameWidget(const Element& a, const Element& b) {
+    return isAncestor(a.node, b.node) || isAncestor(b.node, a.node) || a.node->getParent() == b.node->getParent();
+}
+
+bool inside(const engine::Rect& inner, const engine::Rect& outer, float slack = 1) {
+    return inner.getMinX() >= outer.getMinX() - slack && inner.getMaxX() <= outer.getMaxX() + slack &&
+           inner.getMinY() >= outer.getMinY() - slack && inner.getMaxY() <= outer.getMaxY() + slack;
+}
+
+std::string boxText(const engine::Rect& r) {
+    std::ostringstream out;
+    out.precision(4);
+    out << "(" << r.origin.x << ", " << r.origin.y << ", " << r.size.width << " x " << r.size.height << ")";
+    return out.str();
+}
+
+// What the player sees of a screen: the elements from the last one that
+// covers the whole window on (what lies under a window's dimmer is dimmed on
+// purpose, and is checked on its own screen).
+size_t firstSeen(const std::vector<Element>& elements, float width, float height) {
+    size_t first = 0;
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const Element& e = elements[i];
+        if ((e.kind == Kind::Colour || e.kind == Kind::Image) &&
+            e.shown.size.width * e.shown.size.height >= 0.95f * width * height)
+            first = i;
+    }
+    return first;
+}
+
+void findOverlaps(const std::string& screenName, const Phone& phone, const std::vector<Element>& elements,
+                  std::vector<Failure>& found) {
+    const float W = float(phone.width), H = float(phone.height);
+    const size_t first = firstSeen(elements, W, H);
+    for (size_t j = first; j < elements.size(); ++j) {
+        const Element& over = elements[j];
+        const Filler* filler = fillerOf(over.key);
+        if (filler && filler->height) continue;
+        if (!filler && (over.shown.getMinX() <= 1 || over.shown.getMaxX() >= W - 1) &&
+            !meant(kMeantAtTheSides, std::size(kMeantAtTheSides), over.key, over.key))
+            found.push_back({screenName, phone.name(), over.key + " at the side",
+                             over.key + " " + boxText(over.shown) + " reaches a side of the window"});
+        for (size_t i = first; i < j; ++i) {
+            const Element& under = elements[i];
+            engine::Rect both;
+            const Filler* backdrop = fillerOf(under.key);
+            if ((backdrop && backdrop->height) || !screen::intersect(over.shown, under.shown, both) ||
+                both.size.width <= 2 || both.size.height <= 2)
+                continue;
+            if (sameWidget(over, under)) continue;
+            if (passing(over) || passing(under)) {
+                const Element& other = passing(over) ? under : over;
+                if (other.kind != Kind::Text || contains(other.key, "marketPanel")) continue;
+            }
+            // It sits on a plate or a card of its own panel.
+            if (under.kind != Kind::Text && inside(over.shown, under.shown) &&
+                isAncestor(under.node->getParent(), over.node))
+                continue;
+            if (meant(kMeantOverlaps, std::size(kMeantOverlaps), over.key, under.key)) continue;
+            found.push_back(
+                {screenName, phone.name(), over.key + " over " + under.key,
+                 over.key + " " + boxText(over.shown) + " is drawn over " + under.key + " " + boxText(under.shown)});
+        }
+    }
+}
+
+const std::vector<KnownFailure> kKnownOverlaps = {
+    {"achievements", "", "soundButton image btn-music-on.png over achievementList image bg-header-achievement.png",
+     "the sound button sits on the left end of the ACHIEVEMENTS header"},
+    {"hero-list", "", "btnLevelAmount", "the \"x1\" amount button overlaps the lower edge of the HEROES header"},
+    {"", "", "hero figure over opponent figure", "the hero and the opponent (the boss too) overlap"},
+    {"tutorial-heroes", "", "goalPointer figure over", "the goal-2 hand covers the HEROES caption and the mana bar"},
+    {"tutorial-heroes", "", "lblGoalMessage",
+     "the damage numbers and the tutorial's message are drawn over each other"},
+    {"boss", "", "image bg-level-progress", "the zone's progress dots are drawn over the boss countdown"},
+    {"video-offers", "480x800 720x1280", "btnAdsCoin figure over hero figure", "the wandering coin crosses the hero"},
+    {"video-offers", "480x800", "btnAdsCoin image btn-adcoin.png over hero figure",
+     "the wandering coin crosses the hero"},
+    {"", "", "image btn-ads-coins-double.png at the side", "the x2 AD badge touches the window's right side"},
+    {"boss", "", "doubleCoins image bg-ads-coins-double.png at the side",
+     "the x2 coins countdown badge touches the window's right side"},
+    {"coin-offer", "", "AdsZonePanel/btnAds", "the coin-offer panel's buttons straddle its lower edge"},
+    {"achievements", "", "over achievementList/achievementTable/achievementRow7001/menuRewardCollect",
+     "the collect button has a gem and \"5\" on its top edge"},
+    {"achievements", "", "over achievementList/achievementTable/achievementRow7006/menuRewardCollect",
+     "the collect button has a gem and \"5\" on its top edge"},
+    {"artifact-tab", "", "slotRow0/nodeSlotPrice", "the \"+\" slot's price hangs below the row"},
+};
+
+class ScreenRenderCheck : public ::testing::TestWithParam<Phone> {};
+
+std::string phoneName(const ::testing::TestParamInfo<Phone>& info) { return info.param.name(); }
+
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, ScreenRenderCheck, ::testing::ValuesIn(kPhones), phoneName);
+
+TEST_P(ScreenRenderCheck, NothingCoversAnythingElseAndTextReads) {
+    const Phone phone = GetParam();
+    std::vector<Failure> overlaps;
+    play(phone, [&](const std::string& name, Shot& shot) { findOverlaps(name, phone, shot.elements, overlaps); });
+    render::expectExactlyTheKnownFailures("overlaps", overlaps, kKnownOverlaps, {phone.name()});
 }
