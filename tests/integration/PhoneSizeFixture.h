@@ -11,13 +11,14 @@
 
 struct Window {
     int width, height;
+    double uiScale;  // what the start-up rules give this window
 };
 
-inline std::string windowName(const ::testing::TestParamInfo<Window>& info) {
-    return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-}
+inline std::string sizeName(const Window& w) { return std::to_string(w.width) + "x" + std::to_string(w.height); }
+inline std::string windowName(const ::testing::TestParamInfo<Window>& info) { return sizeName(info.param); }
 
-inline auto phoneSizes() { return ::testing::Values(Window{720, 1280}, Window{480, 800}, Window{1080, 1920}); }
+inline const Window kPhoneSizes[] = {{720, 1280, 1.125}, {480, 800, 0.75}, {1080, 1920, 1.5}};
+inline auto phoneSizes() { return ::testing::ValuesIn(kPhoneSizes); }
 
 class PhoneSizeFixture : public GameFixture, public ::testing::WithParamInterface<Window> {
 protected:

@@ -19,8 +19,10 @@
 #include <vector>
 
 #include "KnownFailures.h"
+#include "PhoneSizeFixture.h"
 #include "ScreenElements.h"
 #include "ScreenTour.h"
+#include "TextContrast.h"
 
 namespace {
 
@@ -29,12 +31,7 @@ using render::KnownFailure;
 using screen::Element;
 using screen::Kind;
 
-struct Phone {
-    int width, height;
-    double uiScale;  // what the start-up rules give this window
-    std::string name() const { return std::to_string(width) + "x" + std::to_string(height); }
-};
-const Phone kPhones[] = {{720, 1280, 1.125}, {480, 800, 0.75}, {1080, 1920, 1.5}};
+using Phone = Window;
 
 bool contains(const std::string& key, const char* part) { return key.find(part) != std::string::npos; }
 
@@ -139,7 +136,7 @@ const std::vector<KnownFailure> kKnownProportions = {
 // or not drawn at all three, are left out.
 TEST(ScreenProportionCheck, EveryElementKeepsItsDesignSizeAtTheThreeSizes) {
     std::vector<Played> tours;
-    for (const Phone& phone : kPhones) tours.push_back(play(phone));
+    for (const Phone& phone : kPhoneSizes) tours.push_back(play(phone));
     std::vector<Failure> found;
     int compared = 0;
     for (const std::string& name : tours[0].order) {
@@ -176,13 +173,13 @@ TEST(ScreenProportionCheck, EveryElementKeepsItsDesignSizeAtTheThreeSizes) {
                 why << " design units, not " << width << " x " << height;
                 if (font > 0) why << " (font " << font << ")";
                 why << " as at the other sizes";
-                found.push_back({name, tours[k].phone.name(), key, why.str()});
+                found.push_back({name, sizeName(tours[k].phone), key, why.str()});
             }
         }
     }
     EXPECT_GT(compared, 500) << "the tour compared too few elements to mean anything";
     std::vector<std::string> sizes;
-    for (const Phone& phone : kPhones) sizes.push_back(phone.name());
+    for (const Phone& phone : kPhoneSizes) sizes.push_back(sizeName(phone));
     render::expectExactlyTheKnownFailures("proportions", found, kKnownProportions, sizes);
 }
 
@@ -279,7 +276,7 @@ void findOverlaps(const std::string& screenName, const Phone& phone, const std::
         if (filler && filler->height) continue;
         if (!filler && (over.shown.getMinX() <= 1 || over.shown.getMaxX() >= W - 1) &&
             !meant(kMeantAtTheSides, std::size(kMeantAtTheSides), over.key, over.key))
-            found.push_back({screenName, phone.name(), over.key + " at the side",
+            found.push_back({screenName, sizeName(phone), over.key + " at the side",
                              over.key + " " + boxText(over.shown) + " reaches a side of the window"});
         for (size_t i = first; i < j; ++i) {
             const Element& under = elements[i];
@@ -299,7 +296,7 @@ void findOverlaps(const std::string& screenName, const Phone& phone, const std::
                 continue;
             if (meant(kMeantOverlaps, std::size(kMeantOverlaps), over.key, under.key)) continue;
             found.push_back(
-                {screenName, phone.name(), over.key + " over " + under.key,
+                {screenName, sizeName(phone), over.key + " over " + under.key,
                  over.key + " " + boxText(over.shown) + " is drawn over " + under.key + " " + boxText(under.shown)});
         }
     }
@@ -328,17 +325,78 @@ const std::vector<KnownFailure> kKnownOverlaps = {
     {"artifact-tab", "", "slotRow0/nodeSlotPrice", "the \"+\" slot's price hangs below the row"},
 };
 
-class ScreenRenderCheck : public ::testing::TestWithParam<Phone> {};
+// ---------------------------------------------------------------- contrast
 
-std::string phoneName(const ::testing::TestParamInfo<Phone>& info) { return info.param.name(); }
+// Every text the player sees on the screen, measured on one frame drawn with
+// all of them and one drawn without any (so a text's background is what lies
+// under the texts; a text that another overlaps gets a frame of its own). The passing effects are left out: a damage number rises
+// and fades within a second of a tap, red and white in turn over the fight.
+// Returns the number of texts measured.
+int findUnreadable(const std::string& screenName, const Phone& phone, const std::vector<Element>& elements,
+                   std::vector<Failure>& found) {
+    std::vector<std::pair<engine::Label*, const Element*>> texts;
+    for (size_t i = firstSeen(elements, float(phone.width), float(phone.height)); i < elements.size(); ++i)
+        if (auto* label = dynamic_cast<engine::Label*>(elements[i].node); label && !passing(elements[i]))
+            texts.emplace_back(label, &elements[i]);
+    const render::Picture with = render::capture();
+    for (auto& [label, e] : texts) label->setVisible(false);
+    const render::Picture without = render::capture();
+    for (auto& [label, e] : texts) label->setVisible(true);
+    EXPECT_TRUE(with.ok() && without.ok()) << with.error << without.error;
+    int measured = 0;
+    bool unreadable = false;
+    for (auto& [label, e] : texts) {
+        // Where another text overlaps its box the frame without all texts would
+        // mix the two: that one is measured on a frame without it alone.
+        const bool crossed = std::any_of(texts.begin(), texts.end(), [&, e = e](const auto& other) {
+            engine::Rect both;
+            return other.second != e && screen::intersect(other.second->shown, e->shown, both);
+        });
+        contrast::Reading r;
+        if (!(crossed ? contrast::measure(label, with, phone.uiScale, r)
+                      : contrast::measure(label, with, without, phone.uiScale, r)))
+            continue;
+        ++measured;
+        if (r.ratio >= r.needed) continue;
+        unreadable = true;
+        std::ostringstream why;
+        why.precision(3);
+        why << e->key << " " << boxText(e->shown) << " reads at " << r.ratio << ":1 against "
+            << (r.onOutline ? "its outline" : "what is behind it") << ", needs " << r.needed << ":1";
+        found.push_back({screenName, sizeName(phone), e->key, why.str()});
+    }
+    if (unreadable) with.saveForFailure("contrast-" + screenName + "-" + sizeName(phone));
+    return measured;
+}
+
+const std::vector<KnownFailure> kKnownContrast = {
+    {"skill-upgrade", "", "btnSkillUpgrade/lblAmountResource",
+     "the white gem price on the skill upgrade's light green button (3.3:1)"},
+    {"achievements", "", "achievementRow7001/lblAmountResource",
+     "the white \"5\" on the achievement's green collect button (2.1:1)"},
+    {"achievements", "", "achievementRow7006/lblAmountResource",
+     "the white \"5\" on the achievement's green collect button (2.1:1)"},
+    {"artifact-update", "", "btnArtifactUpgrade/lbl \"UPGRADE\"",
+     "the white UPGRADE on the artifact upgrade's light green button (2.5:1)"},
+    {"artifact-update", "", "btnArtifactUpgrade/lblAmountResource",
+     "the white price on the artifact upgrade's light green button (3.8:1)"},
+};
+
+class ScreenRenderCheck : public ::testing::TestWithParam<Window> {};
 
 }  // namespace
 
-INSTANTIATE_TEST_SUITE_P(PhoneSizes, ScreenRenderCheck, ::testing::ValuesIn(kPhones), phoneName);
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, ScreenRenderCheck, phoneSizes(), windowName);
 
 TEST_P(ScreenRenderCheck, NothingCoversAnythingElseAndTextReads) {
     const Phone phone = GetParam();
-    std::vector<Failure> overlaps;
-    play(phone, [&](const std::string& name, Shot& shot) { findOverlaps(name, phone, shot.elements, overlaps); });
-    render::expectExactlyTheKnownFailures("overlaps", overlaps, kKnownOverlaps, {phone.name()});
+    std::vector<Failure> overlaps, unreadable;
+    int texts = 0;
+    play(phone, [&](const std::string& name, Shot& shot) {
+        findOverlaps(name, phone, shot.elements, overlaps);
+        texts += findUnreadable(name, phone, shot.elements, unreadable);
+    });
+    EXPECT_GT(texts, 200) << "the tour measured only " << texts << " texts";
+    render::expectExactlyTheKnownFailures("overlaps", overlaps, kKnownOverlaps, {sizeName(phone)});
+    render::expectExactlyTheKnownFailures("contrast", unreadable, kKnownContrast, {sizeName(phone)});
 }

@@ -17,6 +17,7 @@
 #include "GameFixture.h"
 #include "PhoneSizeFixture.h"
 #include "RenderCheck.h"
+#include "TextContrast.h"
 #include "data/AssetPaths.h"
 #include "data/DBZone.h"
 #include "data/ResourceIds.h"
@@ -27,15 +28,6 @@
 #include "ui/Widgets.h"
 
 namespace {
-
-double channel(double v) {
-    v /= 255.0;
-    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-}
-double luminance(double r, double g, double b) {
-    return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
-}
-double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); }
 
 // Texts not measured, each for a reason:
 // - texts behind a window or an alert, which dims them on purpose: the window
@@ -50,13 +42,6 @@ std::set<const engine::Label*> decorativeTexts(ZoneNode* battle) {
     return out;
 }
 
-std::string pathOf(const engine::Node* node) {
-    std::string path;
-    for (; node; node = node->getParent())
-        if (!node->getName().empty()) path = node->getName() + (path.empty() ? "" : "/" + path);
-    return path;
-}
-
 void collectLabels(engine::Node* node, const std::set<const engine::Label*>& skipped,
                    std::vector<engine::Label*>& out) {
     if (!node || !node->isVisible()) return;
@@ -64,65 +49,6 @@ void collectLabels(engine::Node* node, const std::set<const engine::Label*>& ski
         label && !label->getString().empty() && label->getDisplayedOpacity() > 0 && !skipped.count(label))
         out.push_back(label);
     for (engine::Node* child : node->getChildren()) collectLabels(child, skipped, out);
-}
-
-struct Reading {
-    std::string what;
-    double ratio = 0, needed = 0;
-    bool onOutline = false;
-};
-
-// How one label reads on the frame `with` (the running scene as drawn).
-// False when the label shows no pixel (covered, clipped or off screen).
-bool measure(engine::Label* label, const render::Picture& with, Reading& out) {
-    label->setVisible(false);
-    const render::Picture without = render::capture();
-    label->setVisible(true);
-    if (!without.ok() || without.width != with.width) return false;
-
-    const engine::Rect box = render::screenBox(label);
-    const int x0 = std::max(0, int(std::floor(box.getMinX() * with.scaleX)) - 4);
-    const int x1 = std::min(with.width, int(std::ceil(box.getMaxX() * with.scaleX)) + 4);
-    const int y0 = std::max(0, int(std::floor((with.designHeight - box.getMaxY()) * with.scaleY)) - 4);
-    const int y1 = std::min(with.height, int(std::ceil((with.designHeight - box.getMinY()) * with.scaleY)) + 4);
-
-    const engine::Color4B text = label->getTextColor();
-    const engine::Color3B tint = label->getDisplayedColor();
-    const double alpha = double(text.a) / 255 * label->getDisplayedOpacity() / 255;
-    const double fr = text.r * tint.r / 255.0, fg = text.g * tint.g / 255.0, fb = text.b * tint.b / 255.0;
-    const engine::Color4B ring = label->getOutlineColor();
-
-    std::vector<double> under;
-    int nearRing = 0;
-    for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) {
-            const engine::Color4B p = with.pixel(x, y), q = without.pixel(x, y);
-            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) <= 24) continue;
-            under.push_back(luminance(q.r, q.g, q.b));
-            if (std::abs(p.r - ring.r) + std::abs(p.g - ring.g) + std::abs(p.b - ring.b) <= 60) ++nearRing;
-        }
-    if (under.size() < 4) return false;
-
-    // Sizes on screen: the label's own units times its scale in the world.
-    const engine::AffineTransform t = label->getNodeToWorldTransform();
-    const double worldScale = std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
-    const double s = ui::scale();
-    const double fontSize = label->getFontSize() * worldScale;
-    const bool large = fontSize >= (label->isBold() ? 24 : 32) * s - 0.01;
-    // An outline counts when it is wide enough and the frame shows it: on a
-    // renderer that drew no ring the glyphs still sit on the backdrop.
-    const bool ringDrawn =
-        label->getOutlineWidthOnScreen() >= 2 * s - 0.01 && ring.a == 255 && nearRing >= int(under.size() / 6);
-
-    std::nth_element(under.begin(), under.begin() + long(under.size() / 2), under.end());
-    const double background = ringDrawn ? luminance(ring.r, ring.g, ring.b) : under[under.size() / 2];
-    // A translucent fill is seen mixed with what is behind it.
-    const double fill = alpha >= 1 ? luminance(fr, fg, fb) : alpha * luminance(fr, fg, fb) + (1 - alpha) * background;
-    out.what = "\"" + label->getString() + "\" (" + pathOf(label) + ")";
-    out.ratio = contrast(fill, background);
-    out.needed = large ? 3.0 : 4.5;
-    out.onOutline = ringDrawn;
-    return true;
 }
 
 }  // namespace
@@ -158,8 +84,8 @@ protected:
         std::vector<std::string> seen;
         bool unreadable = false;
         for (engine::Label* label : labels) {
-            Reading r;
-            if (!measure(label, with, r)) continue;
+            contrast::Reading r;
+            if (!contrast::measure(label, with, GetParam().uiScale, r)) continue;
             seen.push_back(label->getString());
             unreadable |= r.ratio < r.needed;
             EXPECT_GE(r.ratio, r.needed) << r.what << " reads at " << r.ratio << ":1 against "
