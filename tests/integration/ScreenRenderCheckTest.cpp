@@ -4,8 +4,8 @@
 //   size at the three sizes (within 5 %), except what is meant to fill the
 //   window;
 // - overlaps: no element is drawn over another of a different widget, unless
-//   it sits wholly on it or the pair is listed as meant; nothing but the
-//   window-wide bars touches the window's sides;
+//   it sits wholly on a plate or card of its own panel or the pair is listed
+//   as meant; only what is listed reaches the window's left or right side;
 // - contrast: every text reads against what is actually drawn behind it.
 // Each check lists the failures it knows of on today's screens and passes when
 // exactly those fail (KnownFailures.h).
@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -48,7 +50,6 @@ struct Filler {
 const Filler kFillers[] = {
     {"background image bg-", true, true, "the battle's sky fills the window"},
     {"image stage-", true, true, "the stage tiles span the window and scroll through it"},
-    {"colour", true, true, "dimmers and window backdrops cover the whole window"},
     {"marketBackground", true, true, "the market's backdrop spans the window and reaches to its top"},
     {"image bg-artifact-list.png", true, true, "the artifact tab's backdrop fills the market"},
     {"image bg-iap.png", true, true, "the store's backdrop fills the market"},
@@ -59,9 +60,16 @@ const Filler kFillers[] = {
     {"image bg-hero-upgrade-list.png", true, false, "the hero upgrade window spans the window's width"},
 };
 
-const Filler* fillerOf(const std::string& key) {
+const Filler kDimmer = {"colour", true, true, "a dimmer or a window's backdrop covers the whole window"};
+
+bool coversTheWindow(const Element& e, const Phone& phone) {
+    return e.shown.size.width * e.shown.size.height >= 0.95f * float(phone.width) * float(phone.height);
+}
+
+const Filler* fillerOf(const Element& e, const Phone& phone) {
+    if (e.kind == Kind::Colour && coversTheWindow(e, phone)) return &kDimmer;
     for (const Filler& f : kFillers)
-        if (contains(key, f.element)) return &f;
+        if (contains(e.key, f.element)) return &f;
     return nullptr;
 }
 
@@ -147,7 +155,7 @@ TEST(ScreenProportionCheck, EveryElementKeepsItsDesignSizeAtTheThreeSizes) {
             if (at.size() != tours.size() || std::any_of(at.begin(), at.end(), [](auto* e) { return e->clipped; }))
                 continue;
             ++compared;
-            const Filler* filler = fillerOf(key);
+            const Filler* filler = fillerOf(*at[0], tours[0].phone);
             std::vector<DesignSize> d;
             for (size_t k = 0; k < at.size(); ++k) d.push_back(designSize(*at[k], tours[k].phone.uiScale));
             // The middle of the three is the element's design size; a size
@@ -255,24 +263,22 @@ std::string boxText(const engine::Rect& r) {
 // What the player sees of a screen: the elements from the last one that
 // covers the whole window on (what lies under a window's dimmer is dimmed on
 // purpose, and is checked on its own screen).
-size_t firstSeen(const std::vector<Element>& elements, float width, float height) {
+size_t firstSeen(const std::vector<Element>& elements, const Phone& phone) {
     size_t first = 0;
-    for (size_t i = 0; i < elements.size(); ++i) {
-        const Element& e = elements[i];
-        if ((e.kind == Kind::Colour || e.kind == Kind::Image) &&
-            e.shown.size.width * e.shown.size.height >= 0.95f * width * height)
+    for (size_t i = 0; i < elements.size(); ++i)
+        if ((elements[i].kind == Kind::Colour || elements[i].kind == Kind::Image) &&
+            coversTheWindow(elements[i], phone))
             first = i;
-    }
     return first;
 }
 
 void findOverlaps(const std::string& screenName, const Phone& phone, const std::vector<Element>& elements,
                   std::vector<Failure>& found) {
-    const float W = float(phone.width), H = float(phone.height);
-    const size_t first = firstSeen(elements, W, H);
+    const float W = float(phone.width);
+    const size_t first = firstSeen(elements, phone);
     for (size_t j = first; j < elements.size(); ++j) {
         const Element& over = elements[j];
-        const Filler* filler = fillerOf(over.key);
+        const Filler* filler = fillerOf(over, phone);
         if (filler && filler->height) continue;
         if (!filler && (over.shown.getMinX() <= 1 || over.shown.getMaxX() >= W - 1) &&
             !meant(kMeantAtTheSides, std::size(kMeantAtTheSides), over.key, over.key))
@@ -281,7 +287,7 @@ void findOverlaps(const std::string& screenName, const Phone& phone, const std::
         for (size_t i = first; i < j; ++i) {
             const Element& under = elements[i];
             engine::Rect both;
-            const Filler* backdrop = fillerOf(under.key);
+            const Filler* backdrop = fillerOf(under, phone);
             if ((backdrop && backdrop->height) || !screen::intersect(over.shown, under.shown, both) ||
                 both.size.width <= 2 || both.size.height <= 2)
                 continue;
@@ -330,13 +336,14 @@ const std::vector<KnownFailure> kKnownOverlaps = {
 
 // Every text the player sees on the screen, measured on one frame drawn with
 // all of them and one drawn without any (so a text's background is what lies
-// under the texts; a text that another overlaps gets a frame of its own). The passing effects are left out: a damage number rises
-// and fades within a second of a tap, red and white in turn over the fight.
+// under the texts; a text that another overlaps gets a frame of its own).
+// The passing effects are left out: a damage number rises and fades within a
+// second of a tap, red and white in turn over the fight.
 // Returns the number of texts measured.
 int findUnreadable(const std::string& screenName, const Phone& phone, const std::vector<Element>& elements,
                    std::vector<Failure>& found) {
     std::vector<std::pair<engine::Label*, const Element*>> texts;
-    for (size_t i = firstSeen(elements, float(phone.width), float(phone.height)); i < elements.size(); ++i)
+    for (size_t i = firstSeen(elements, phone); i < elements.size(); ++i)
         if (auto* label = dynamic_cast<engine::Label*>(elements[i].node); label && !passing(elements[i]))
             texts.emplace_back(label, &elements[i]);
     const render::Picture with = render::capture();
