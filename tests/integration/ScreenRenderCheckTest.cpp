@@ -321,6 +321,7 @@ const std::vector<KnownFailure> kKnownOverlaps = {
     {"video-offers", "480x800 720x1280", "btnAdsCoin figure over hero figure", "the wandering coin crosses the hero"},
     {"video-offers", "480x800", "btnAdsCoin image btn-adcoin.png over hero figure",
      "the wandering coin crosses the hero"},
+    {"boss-lost", "", "btnAdsCoin", "the wandering coin crosses the hero and the opponents"},
     {"", "", "image btn-ads-coins-double.png at the side", "the x2 AD badge touches the window's right side"},
     {"boss", "", "doubleCoins image bg-ads-coins-double.png at the side",
      "the x2 coins countdown badge touches the window's right side"},
