@@ -17,14 +17,27 @@ struct Failure {
 struct KnownFailure {
     const char* screen;   // "" = on any screen
     const char* size;     // "" = at every size played; else the sizes, "480x800 1080x1920"
-    const char* element;  // a part of the element's key (or of the pair's keys)
+    const char* element;  // a part of the element's key (or the pair's); '*' stands for any run of characters
     const char* fault;    // what is wrong, as the player sees it
 };
 
+// The pieces of the pattern between its '*'s appear in the text in order.
+inline bool containsPattern(const std::string& text, const std::string& pattern) {
+    size_t at = 0, from = 0;
+    while (true) {
+        const size_t star = pattern.find('*', from);
+        const std::string piece = pattern.substr(from, star == std::string::npos ? std::string::npos : star - from);
+        const size_t found = text.find(piece, at);
+        if (found == std::string::npos) return false;
+        at = found + piece.size();
+        if (star == std::string::npos) return true;
+        from = star + 1;
+    }
+}
+
 inline bool matches(const KnownFailure& k, const Failure& f) {
     return (!*k.screen || f.screen == k.screen) &&
-           (!*k.size || std::string(k.size).find(f.size) != std::string::npos) &&
-           f.element.find(k.element) != std::string::npos;
+           (!*k.size || std::string(k.size).find(f.size) != std::string::npos) && containsPattern(f.element, k.element);
 }
 
 // Fails for every failure not on the list, and for every entry of the list

@@ -13,6 +13,7 @@ using render::KnownFailure;
 const std::vector<KnownFailure> kKnown = {
     {"hero-list", "", "btnLevelAmount", "x1 on the header"},
     {"", "480x800", "doubleCoins", "the badge at the side"},
+    {"video-offers", "720x1280", "btnAdsCoin* over * figure", "the coin crosses the fight"},
 };
 const std::vector<std::string> kSizes = {"720x1280", "480x800"};
 
@@ -23,19 +24,32 @@ TEST(KnownFailures, PassWhenExactlyTheListedOnesFail) {
         {"hero-list", "720x1280", "marketPanel/btnLevelAmount over header", ""},
         {"hero-list", "480x800", "marketPanel/btnLevelAmount over header", ""},
         {"boss", "480x800", "doubleCoins at the side", ""},
+        {"video-offers", "720x1280", "AdsAnimation/btnAdsCoin image over hero figure", ""},
+        {"video-offers", "720x1280", "AdsAnimation/btnAdsCoin figure over opponent figure", ""},
     };
     render::expectExactlyTheKnownFailures("overlaps", found, kKnown, kSizes);
 }
 
+// Each case adds one failure the list does not hold to those it does.
 TEST(KnownFailures, AFailureNotOnTheListFails) {
-    const std::vector<Failure> found = {
-        {"hero-list", "720x1280", "btnLevelAmount", ""},
-        {"hero-list", "480x800", "btnLevelAmount", ""},
-        {"boss", "480x800", "doubleCoins", ""},
-        {"boss", "720x1280", "doubleCoins", "badge at 720"},  // listed at 480x800 only
+    const struct {
+        Failure extra;
+        const char* said;
+    } cases[] = {
+        {{"boss", "720x1280", "doubleCoins", "badge at 720"}, "boss at 720x1280: badge at 720"},  // listed at 480x800
+        {{"video-offers", "720x1280", "hero figure over btnAdsCoin", "in another order"}, "in another order"},
+        {{"battle", "720x1280", "btnLevelAmount", "on another screen"}, "battle at 720x1280: on another screen"},
     };
-    EXPECT_NONFATAL_FAILURE(render::expectExactlyTheKnownFailures("overlaps", found, kKnown, kSizes),
-                            "boss at 720x1280: badge at 720");
+    for (const auto& c : cases) {
+        std::vector<Failure> found = {
+            {"hero-list", "720x1280", "btnLevelAmount", ""},
+            {"hero-list", "480x800", "btnLevelAmount", ""},
+            {"boss", "480x800", "doubleCoins", ""},
+            {"video-offers", "720x1280", "btnAdsCoin over hero figure", ""},
+        };
+        found.push_back(c.extra);
+        EXPECT_NONFATAL_FAILURE(render::expectExactlyTheKnownFailures("overlaps", found, kKnown, kSizes), c.said);
+    }
 }
 
 // An entry for every size that passes at one of them says where it is fixed.
@@ -43,6 +57,7 @@ TEST(KnownFailures, AListedFailureThatNoLongerFailsSaysSo) {
     const std::vector<Failure> found = {
         {"hero-list", "720x1280", "btnLevelAmount", ""},
         {"boss", "480x800", "doubleCoins", ""},
+        {"video-offers", "720x1280", "btnAdsCoin over hero figure", ""},
     };
     EXPECT_NONFATAL_FAILURE(render::expectExactlyTheKnownFailures("overlaps", found, kKnown, kSizes),
                             "fixed: btnLevelAmount on hero-list at 480x800");

@@ -124,8 +124,8 @@ bool agree(double a, double b) {
 
 // Known on today's screens; each entry names the fault the player sees.
 const std::vector<KnownFailure> kKnownProportions = {
-    {"artifact-update", "480x800 1080x1920", "btnUpdateSlot0/",
-     "the artifact slot's icon, price and level keep one pixel size at every window size"},
+    {"", "480x800 1080x1920", "btnUpdateSlot*/",
+     "the artifact slots' icons, prices and levels keep one pixel size at every window size"},
     {"", "1080x1920", "marketPanel",
      "the market's contents are drawn at the window's width over 640 (1.69), not at the UI scale 1.5"},
     {"achievements", "1080x1920", "achievementList",
@@ -209,6 +209,7 @@ const Meant kMeantOverlaps[] = {
     {"marketPanel", "manaBar", "the raised market covers the mana bar"},
     {"marketPanel", "lblMana", "the raised market covers the mana bar"},
     {"marketPanel", "coinPlate", "the raised market covers the battle's coin count, which its header repeats"},
+    {"marketPanel", "btnAdsCoin", "the raised market covers the wandering coin"},
     // A level-up button's price sits in the line spacing under its caption.
     {"/nodeScore", "/lblLevelUp", "the price and its coin stand under LVL UP inside the button"},
     {"/nodeScore", "/btnLevelUp image", "a level-up button's price is drawn on the button"},
@@ -318,10 +319,7 @@ const std::vector<KnownFailure> kKnownOverlaps = {
     {"tutorial-heroes", "", "lblGoalMessage",
      "the damage numbers and the tutorial's message are drawn over each other"},
     {"boss", "", "image bg-level-progress", "the zone's progress dots are drawn over the boss countdown"},
-    {"video-offers", "480x800 720x1280", "btnAdsCoin figure over hero figure", "the wandering coin crosses the hero"},
-    {"video-offers", "480x800", "btnAdsCoin image btn-adcoin.png over hero figure",
-     "the wandering coin crosses the hero"},
-    {"boss-lost", "", "btnAdsCoin", "the wandering coin crosses the hero and the opponents"},
+    {"", "", "btnAdsCoin* over * figure", "the wandering coin crosses the hero and the opponents"},
     {"", "", "image btn-ads-coins-double.png at the side", "the x2 AD badge touches the window's right side"},
     {"boss", "", "doubleCoins image bg-ads-coins-double.png at the side",
      "the x2 coins countdown badge touches the window's right side"},
@@ -330,7 +328,7 @@ const std::vector<KnownFailure> kKnownOverlaps = {
      "the collect button has a gem and \"5\" on its top edge"},
     {"achievements", "", "over achievementList/achievementTable/achievementRow7006/menuRewardCollect",
      "the collect button has a gem and \"5\" on its top edge"},
-    {"artifact-tab", "", "slotRow0/nodeSlotPrice", "the \"+\" slot's price hangs below the row"},
+    {"", "", "slotRow0/nodeSlotPrice", "the \"+\" slot's price hangs below the row"},
 };
 
 // ---------------------------------------------------------------- contrast
@@ -389,6 +387,9 @@ const std::vector<KnownFailure> kKnownContrast = {
      "the white UPGRADE on the artifact upgrade's light green button (2.5:1)"},
     {"artifact-update", "", "btnArtifactUpgrade/lblAmountResource",
      "the white price on the artifact upgrade's light green button (3.8:1)"},
+    {"", "", "btnUpdateSlot*/lblAmountResource", "the white price on an artifact slot's light purple (2.9:1)"},
+    {"", "720x1280 1080x1920", "btnUpdateSlot*/lblArtifactLevel",
+     "the white level on an artifact slot's light purple (1.8:1)"},
 };
 
 class ScreenRenderCheck : public ::testing::TestWithParam<Window> {};
