@@ -182,7 +182,8 @@ void AdsAnimation::loadCoinsNode() {
     button->setTag(0);
     button->setName("btnAdsCoin");
     button->setCallback([this](Ref* sender) { coinsCallback(sender); });
-    if (SpineObject* shine = SpineObject::create(AssetPaths::Ads + "adcoin", 0.2f)) {
+    if (SpineObject* shine =
+            SpineObject::create(GameApp::sharedApplication()->screenContext(), AssetPaths::Ads + "adcoin", 0.2f)) {
         shine->setPosition(button->getContentSize().width / 2, 0);
         shine->startAnimation(10);
         button->addChild(shine, 1);

@@ -351,9 +351,9 @@ TEST_F(RewardsTest, TheDoubleCoinsOfferRunsTheBoostForFiveMinutes) {
     ASSERT_TRUE(offers->isDoubleCoinsOfferShown());
     ASSERT_TRUE(tap("btnAdsDoubleCoins"));
     EXPECT_EQ(host->count("showRewardedAd"), 1);
-    EXPECT_FALSE(battle()->isDoubleCoinsRunning());
+    EXPECT_FALSE(battle()->boosts().doubleCoins().isRunning());
     closeVideo();
-    EXPECT_TRUE(battle()->isDoubleCoinsRunning());
+    EXPECT_TRUE(battle()->boosts().doubleCoins().isRunning());
     EXPECT_EQ(settings()->getInteger64ForKey(SettingsKeys::CoinsDoubleFor5Min), GameApp::getTime());
     EXPECT_FALSE(offers->isDoubleCoinsOfferShown());
     EXPECT_FALSE(offers->isCoinOfferShown());
