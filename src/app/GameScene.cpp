@@ -9,6 +9,7 @@
 #include "panels/AdsAnimation.h"
 #include "panels/ClickerMarket.h"
 #include "panels/Goal.h"
+#include "panels/OfflineEarning.h"
 #include "panels/SkillButton.h"
 
 namespace {
@@ -35,6 +36,13 @@ void answerBattle(GameApp* app, ZoneNode* battle) {
             if (skill->mySkill->timeStamp <= 0 || button->isAnimationOn()) continue;
             button->loadSkillAnimation();
         }
+    });
+    // The offline earnings panel stands before the fight of the game's battle node.
+    OfflineEarning::earningCounted().connect(battle, [battle] {
+        if (battle->isGameBattle()) battle->startLastTimePlay();
+    });
+    OfflineEarning::gameStartRequested().connect(battle, [battle] {
+        if (battle->isGameBattle()) battle->startGame();
     });
     nav.goalProgress.connect(battle, [](int kind, int amount) {
         if (Goal* goal = Goal::sharedManager()) goal->checkGoalCompletion(kind, amount);

@@ -9,7 +9,6 @@
 #include "engine/Assert.h"
 #include "engine/Director.h"
 #include "game/GameApp.h"
-#include "panels/OfflineEarning.h"
 
 namespace {
 
@@ -72,13 +71,6 @@ bool ZoneNode::init() {
     // A change that could not be saved (a kill, a prestige reset) is undone
     // here too: the fight goes back to the saved zone and opponent.
     SaveTransaction::restored().connect(this, [this](bool) { flow_.showSavedPosition(); });
-    // The offline earnings panel stands before the fight of the game's battle node.
-    OfflineEarning::earningCounted().connect(this, [this] {
-        if (isGameBattle()) playTime_.startLastTimePlay();
-    });
-    OfflineEarning::gameStartRequested().connect(this, [this] {
-        if (isGameBattle()) flow_.startGame();
-    });
 
     boosts_.loadAutoTapper();
     boosts_.loadMagnet();
