@@ -141,9 +141,9 @@ void BattleCast::loadNextOpponent() {
     // The margins leave room for the idle loop, which sways past its first pose.
     const float edge = W - view_.px(16);
     const float room = edge - (currentRight + view_.px(12));
-    const float scale = box.size.width > room && box.size.width > 0 ? std::max(0.4f, room / box.size.width) : 1.0f;
-    nextOpponentContainer_->setScale(scale);
-    const engine::Vec2 place(edge - box.getMaxX() * scale, ground);
+    const float fit = box.size.width > room && box.size.width > 0 ? std::max(0.4f, room / box.size.width) : 1.0f;
+    nextOpponentContainer_->setScale(fit);
+    const engine::Vec2 place(edge - box.getMaxX() * fit, ground);
     nextOpponentContainer_->setPosition(place);
     nextOpponentContainer_->runAction(engine::Sequence::create(engine::MoveTo::create(nextOpponentMoveTime_, place),
                                                                engine::CallFunc::create([this] {
