@@ -11,6 +11,11 @@
 #include "engine/Random.h"
 #include "numbers/ClickerCalculation.h"
 
+namespace {
+// The room between the hero's pose and a wide opponent's, in design units.
+constexpr float kHeroGap = 8;
+}  // namespace
+
 void BattleCast::loadHero() {
     heroContainer_ = engine::Node::create();
     view_.host->addChild(heroContainer_, 10);
@@ -19,6 +24,7 @@ void BattleCast::loadHero() {
         hero_->setName("hero");
         hero_->setPosition(view_.W / 2 - view_.px(160), view_.H / 2 - view_.px(60));
         heroContainer_->addChild(hero_, 2);
+        heroRight_ = localBox(hero_).getMaxX();
         SpineObject* self = hero_;
         hero_->setCompleteListener([this, self](engine::TrackEntry*) {
             if (onAnimationComplete) onAnimationComplete(self);
@@ -100,8 +106,16 @@ void BattleCast::loadOpponent() {
         opponentState_ = kOpponentAlive;
         opponent_->startAnimation(SpineObject::getAnimationName(13), false);
     }
-    const engine::Size size = opponentContainer_->getContentSize();
-    opponentContainer_->setPosition(size.width / 2 - view_.px(20), size.height / 2 + view_.px(30));
+    opponentContainer_->setPosition(fightingPlace(opponent_));
+}
+
+engine::Vec2 BattleCast::fightingPlace(SpineObject* character) const {
+    // Half the container's size (the window's) is the usual place's origin.
+    engine::Vec2 place(view_.W / 2 - view_.px(20), view_.H / 2 + view_.px(30));
+    const engine::Rect box = localBox(character);
+    if (heroRight_ > 0 && box.size.width > 0)
+        place.x = std::max(place.x, heroRight_ + view_.px(kHeroGap) - box.getMinX());
+    return place;
 }
 
 void BattleCast::loadNextOpponent() {
@@ -175,7 +189,8 @@ void BattleCast::nextFighterAnimation(bool run) {
         return;
     }
     if (opponentContainer_) opponentContainer_->setVisible(false);
-    const engine::Vec2 target = opponentContainer_ ? opponentContainer_->getPosition() : engine::Vec2();
+    // Walks to where it will fight (a boss stands further right than the others).
+    const engine::Vec2 target = fightingPlace(nextOpponent_);
     engine::Node* waiting = nextOpponentContainer_;
     waiting->runAction(
         engine::Sequence::create(engine::Spawn::create(engine::MoveTo::create(nextOpponentMoveTime_, target),

@@ -61,12 +61,17 @@ public:
 private:
     // A character's pose box in its container's coordinates.
     static engine::Rect localBox(SpineObject* character);
+    // Where the container of the opponent fought stands for this character: its
+    // usual place, moved right as far as a wide one (a boss) needs to stand
+    // clear of the hero.
+    engine::Vec2 fightingPlace(SpineObject* character) const;
 
     const BattleView& view_;
     const BattlePosition& position_;
     const BattleStage& stage_;
     engine::Node* heroContainer_ = nullptr;
     SpineObject* hero_ = nullptr;
+    float heroRight_ = 0;  // the hero's first pose's right edge; 0 unmeasured
     engine::Node* opponentContainer_ = nullptr;
     SpineObject* opponent_ = nullptr;
     engine::Node* nextOpponentContainer_ = nullptr;

@@ -364,6 +364,26 @@ TEST_P(BattleScreenRenderTest, AfterALostBossTheFarmedSlotAndTheWaitingBossShow)
     keepPictureOnFailure("farming");
 }
 
+TEST_P(BattleScreenRenderTest, TheBossStandsClearOfTheHeroWhereItWalksIn) {
+    // The boss walks in from its waiting place after the opponent before it
+    // falls, and stands where it is fought without a jump at the end.
+    restartWith([] { DBZone::updateOpponentIndex(8); });
+    ZoneNode* b = battle();
+    ASSERT_TRUE(runUntil(
+        [&] {
+            b->tapOnBattle();
+            return b->isBossFightRunning() && b->getOpponentState() == ZoneNode::kOpponentAlive;
+        },
+        60.0));
+    const engine::Rect walkedIn = screenBox(b->getOpponent());
+    // The hero back in its idle pose (an attack's thrust reaches the opponent, as it should).
+    advance(3.0);
+    expectApart(b->getHero(), "hero", b->getOpponent(), "boss");
+    const engine::Rect standing = screenBox(b->getOpponent());
+    EXPECT_NEAR(walkedIn.getMidX(), standing.getMidX(), 1.0f) << "the boss moved after its walk";
+    keepPictureOnFailure("boss-and-hero");
+}
+
 TEST_P(BattleScreenRenderTest, FloatingDamageNumbersStayBelowTheCoinCount) {
     restartWith([] {});
     const engine::Rect coins = screenBox(named("coinPlate"));
