@@ -5,14 +5,25 @@
 #include "engine/Clock.h"
 #include "engine/EventDispatcher.h"
 #include "engine/EventListenerTouchOneByOne.h"
+#include "engine/Touch.h"
 #include "engine/UserDefault.h"
 
 namespace {
 const char* const kLastTimePlay = "lastTimePlay";
+// Over the ads layer (10), under the boss buttons (100).
+constexpr int kCatcherZ = 50;
+
+void drop(engine::Node* host, engine::EventListenerTouchOneByOne*& listener) {
+    if (!listener) return;
+    host->getEventDispatcher()->removeEventListener(listener);
+    listener->release();
+    listener = nullptr;
 }
+}  // namespace
 
 BattleInput::~BattleInput() {
     if (listener_) listener_->release();
+    if (opponentListener_) opponentListener_->release();
 }
 
 void BattleInput::start() {
@@ -25,13 +36,25 @@ void BattleInput::start() {
         return true;
     };
     view_.host->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, view_.host);
+
+    opponentCatcher_ = engine::Node::create();
+    opponentCatcher_->setName("opponentTouch");
+    view_.host->addChild(opponentCatcher_, kCatcherZ);
+    opponentListener_ = engine::EventListenerTouchOneByOne::create();
+    opponentListener_->retain();
+    opponentListener_->setSwallowTouches(true);
+    opponentListener_->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+        const engine::Rect area = opponentArea ? opponentArea() : engine::Rect();
+        if (area.size.width <= 0 || area.size.height <= 0 || !area.containsPoint(touch->getLocation())) return false;
+        if (onTap) onTap(touch);
+        return true;
+    };
+    view_.host->getEventDispatcher()->addEventListenerWithSceneGraphPriority(opponentListener_, opponentCatcher_);
 }
 
 void BattleInput::stop() {
-    if (!listener_) return;
-    view_.host->getEventDispatcher()->removeEventListener(listener_);
-    listener_->release();
-    listener_ = nullptr;
+    drop(view_.host, listener_);
+    drop(view_.host, opponentListener_);
 }
 
 void PlayTimeStamp::startLastTimePlay() {

@@ -52,6 +52,7 @@ FightFlow::FightFlow(const BattleView& view, const BattleParts& parts) : view_(v
     parts_.boss.onTimeOut = [this] { loadBossLoose(); };
     parts_.boosts.onAutoTap = [this] { setMinusHealth(DamageKind::Tap); };
     parts_.input.onTap = [this](engine::Touch*) { tapOnBattle(); };
+    parts_.input.opponentArea = [this] { return parts_.cast.opponentBox(); };
     fight_.reset();
 }
 
