@@ -50,7 +50,16 @@ void BattleStage::updateStageLocation() {
     movesPending_ = int(tiles_.size());
     moving_ = true;
     for (engine::Sprite* tile : tiles_) {
-        tile->runAction(engine::Sequence::create(engine::MoveBy::create(moveTime_, engine::Vec2(-stepX_, -stepY_)),
+        engine::Vec2 step(-stepX_, -stepY_);
+        // The tile that comes on screen drops to its ground first and slides
+        // in level: coming down the diagonal it crossed the sky, where the
+        // raised market leaves only sky in sight. It ends where the step ends.
+        const float destination = tile->getPositionX() - stepX_;
+        if (destination >= 0 && destination <= view_.W) {
+            tile->setPositionY(tile->getPositionY() - stepY_);
+            step.y = 0;
+        }
+        tile->runAction(engine::Sequence::create(engine::MoveBy::create(moveTime_, step),
                                                  engine::CallFunc::create([this] { resetStageLocation(); }), nullptr));
     }
 }

@@ -452,6 +452,31 @@ TEST_F(BattleTest, StageTilesScrollOneStepAndOnlyTilesFullyOffScreenAreRecycled)
     EXPECT_EQ(battle()->stage().tiles().size(), 3u);
 }
 
+// The tile that comes on screen during a step never stands higher than the
+// ground it replaces, so it never crosses the sky (which the raised market
+// leaves in sight), and the staircase ends each step as it would have.
+TEST_F(BattleTest, TheIncomingStageTileSlidesInLevelAndEndsWhereTheStepEnds) {
+    startBattle();
+    const auto& tiles = battle()->stage().tiles();
+    const float W = game()->windowSize.width;
+    const std::vector<engine::Vec2> before = {tiles[0]->getPosition(), tiles[1]->getPosition(),
+                                              tiles[2]->getPosition()};
+    const float ground = before[0].y;
+    battle()->stage().updateStageLocation();
+    for (int frame = 0; frame < 30; ++frame) {
+        advance(1.0 / 60);
+        for (engine::Sprite* tile : tiles) {
+            if (tile->getPositionX() - tile->getScale() * tile->getContentSize().width / 2 >= W) continue;
+            EXPECT_LE(tile->getPositionY(), ground + 0.5f)
+                << "a tile on screen rose above the ground at frame " << frame;
+        }
+    }
+    for (size_t i = 1; i < tiles.size(); ++i) {
+        EXPECT_FLOAT_EQ(tiles[i]->getPositionX(), before[i - 1].x);
+        EXPECT_FLOAT_EQ(tiles[i]->getPositionY(), before[i - 1].y);
+    }
+}
+
 TEST_F(BattleTest, AHitToZeroShowsZeroHitPointsAndAnEmptyBar) {
     raiseTapDamage("99");
     startBattle();
