@@ -1,14 +1,18 @@
 #include "app/GameScene.h"
 
+#include <algorithm>
+
 #include "battle/ZoneHud.h"
 #include "battle/ZoneNode.h"
 #include "data/CatalogueIds.h"
 #include "data/SkillData.h"
+#include "engine/Label.h"
 #include "engine/Scene.h"
 #include "game/GameApp.h"
 #include "panels/AdsAnimation.h"
 #include "panels/ClickerMarket.h"
 #include "panels/Goal.h"
+#include "panels/GoalTutorial.h"
 #include "panels/OfflineEarning.h"
 #include "panels/SkillButton.h"
 
@@ -43,6 +47,17 @@ void answerBattle(GameApp* app, ZoneNode* battle) {
     });
     OfflineEarning::gameStartRequested().connect(battle, [battle] {
         if (battle->isGameBattle()) battle->startGame();
+    });
+    // The text of the goal's message as it shows (its label's box is the
+    // whole width and 200 units high; the text is the lines it has).
+    nav.goalMessageArea.connect(battle, [](engine::Rect& area) {
+        Goal* goal = Goal::sharedManager();
+        GoalTutorial* tutorial = goal ? goal->getTutorial() : nullptr;
+        engine::Label* message = tutorial && tutorial->getParent() ? tutorial->getMessage() : nullptr;
+        if (!message || !message->isVisible() || message->getString().empty() || !message->isShownOnScreen()) return;
+        const engine::Rect box = message->getWorldBoundingBox();
+        const float text = std::min(box.size.height, message->getStringNumLines() * message->getLineHeight());
+        area = engine::Rect(box.origin.x, box.getMidY() - text / 2, box.size.width, text);
     });
     nav.goalProgress.connect(battle, [](int kind, int amount) {
         if (Goal* goal = Goal::sharedManager()) goal->checkGoalCompletion(kind, amount);

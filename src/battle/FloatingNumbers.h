@@ -13,8 +13,8 @@ class FloatingNumbers {
 public:
     explicit FloatingNumbers(const BattleView& view) : view_(view) {}
 
-    // Where a number's rise ends may not pass this height (the coin plate's
-    // lower edge, given as a function of the fallback when there is no plate).
+    // The height a number's box may not rise past, in the battle's coordinates
+    // (`fallback` where nothing stands above the fight).
     std::function<float(float fallback)> ceiling;
 
     void showDamage(const std::string& text);

@@ -72,6 +72,15 @@ bool ZoneNode::init() {
     // here too: the fight goes back to the saved zone and opponent.
     SaveTransaction::restored().connect(this, [this](bool) { flow_.showSavedPosition(); });
 
+    // A rising number stops below the coin count and below the goal's message.
+    numbers_.ceiling = [this](float fallback) {
+        float ceiling = coins_.bottom(fallback);
+        engine::Rect message;
+        view_.ctx.nav->goalMessageArea.emit(message);
+        if (message.size.height > 0) ceiling = std::min(ceiling, message.getMinY());
+        return ceiling;
+    };
+
     boosts_.loadAutoTapper();
     boosts_.loadMagnet();
     boosts_.loadDoubleCoinsFor5Min();

@@ -64,6 +64,9 @@ struct Navigator {
     engine::Signal<> heroAttacked;
     // A step of a tutorial goal was done (the goal's kind, the amount).
     engine::Signal<int, int> goalProgress;
+    // Asks where the goal's message text stands, in world coordinates; the
+    // goal's owner fills the box while its message shows (else it stays empty).
+    engine::Signal<engine::Rect&> goalMessageArea;
 };
 
 // What a panel may ask of the battle without knowing its class. The battle

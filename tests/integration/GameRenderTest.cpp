@@ -803,6 +803,29 @@ TEST_P(TutorialRenderTest, TheGoalMessageAndHandStayClearOfTheCoinsAndTheHeroLis
     keepPictureOnFailure("tutorial");
 }
 
+TEST_P(TutorialRenderTest, FloatingDamageNumbersStayBelowTheGoalsMessage) {
+    ASSERT_TRUE(runUntil([&] { return battle() && battle()->isGameStarted() && battle()->isTapReady(); }, 3.0));
+    advance(1);
+    auto* message = dynamic_cast<engine::Label*>(named("lblGoalMessage"));
+    ASSERT_NE(message, nullptr) << "a new player's first goal shows its message";
+    const engine::Rect box = message->getWorldBoundingBox();
+    const float textBottom = box.getMidY() - message->getStringNumLines() * message->getLineHeight() / 2;
+    bool flew = false;
+    for (int tap = 0; tap < 3; ++tap) {
+        tapCentre(battle()->getOpponent());
+        for (int frame = 0; frame < 60; ++frame) {
+            advance(1.0 / 60);
+            for (engine::Label* number : battle()->floatingNumbers().labels()) {
+                if (!number->isVisible()) continue;
+                flew = true;
+                ASSERT_LE(number->getWorldBoundingBox().getMaxY(), textBottom + 0.5f)
+                    << "a damage number at y " << number->getPositionY() << " passes over the goal's message";
+            }
+        }
+    }
+    EXPECT_TRUE(flew) << "no damage number rose";
+}
+
 // The goal message is part of the battle screen: an alert dims it with the
 // rest, and the video offers keep off it while a goal stands.
 TEST_P(TutorialRenderTest, AlertsDimTheGoalMessageAndTheVideoOffersKeepOffIt) {
