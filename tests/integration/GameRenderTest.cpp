@@ -861,7 +861,8 @@ TEST_P(TutorialRenderTest, AlertsDimTheGoalMessageAndTheVideoOffersKeepOffIt) {
     advance(0.2);
 
     // A video is ready from the start; the offers' first check finds goal 1
-    // standing. They come, and keep off its message and the coin count.
+    // standing. They come, and keep off its text, the coin count and the
+    // waiting opponent's face (the double-coins badge stands above the text).
     host->setAdsAvailable(true);
     host->fireOnHostThread([](HostCallbacks& cb) { cb.onFireAdmobRewardedVideoAdLoaded(""); });
     advance(121);
@@ -873,9 +874,13 @@ TEST_P(TutorialRenderTest, AlertsDimTheGoalMessageAndTheVideoOffersKeepOffIt) {
     for (int step = 0; step < 200 && !HasFailure(); ++step) {
         for (const auto& [what, node] : std::initializer_list<std::pair<const char*, engine::Node*>>{
                  {"coin offer", coin}, {"double-coins offer", doubleCoins}}) {
-            expectApart(screenBox(node), what, whole, "goal message");
+            expectApart(screenBox(node), what, box, "goal message");
             expectApart(node, what, named("coinPlate"), "coin plate");
         }
+        expectApart(doubleCoins, "double-coins offer", battle()->cast().nextOpponent(), "waiting opponent");
+        expectOnScreen(doubleCoins, "double-coins offer");
+        EXPECT_LE(screenBox(doubleCoins).getMaxX(), float(windowWidth) - 4)
+            << "the double-coins offer touches the edge";
         advance(0.5);
     }
     keepPictureOnFailure("tutorial-offers");
