@@ -25,6 +25,7 @@
 #include "ScreenElements.h"
 #include "ScreenTour.h"
 #include "TextContrast.h"
+#include "game/GameApp.h"
 
 namespace {
 
@@ -91,6 +92,11 @@ Played play(const Phone& phone, const std::function<void(const std::string&, Sho
     Played p{phone, {}, {}};
     tour::Tour t(phone.width, phone.height);
     t.play([&](const std::string& name) {
+        // The design sizes are worked out at the scale the table gives: it must be the game's.
+        if (p.order.empty()) {
+            EXPECT_NEAR(GameApp::sharedApplication()->screenContext().frame.scale, phone.uiScale, 1e-4)
+                << "the game lays out " << sizeName(phone) << " at another UI scale";
+        }
         Shot& shot = p.screens[name];
         shot.elements = screen::collect();
         p.order.push_back(name);
