@@ -40,15 +40,19 @@ inline bool matches(const KnownFailure& k, const Failure& f) {
            (!*k.size || std::string(k.size).find(f.size) != std::string::npos) && containsPattern(f.element, k.element);
 }
 
+inline bool listed(const Failure& f, const std::vector<KnownFailure>& known) {
+    for (const KnownFailure& k : known)
+        if (matches(k, f)) return true;
+    return false;
+}
+
 // Fails for every failure not on the list, and for every entry of the list
 // that failed nowhere at a size played.
 inline void expectExactlyTheKnownFailures(const char* check, const std::vector<Failure>& found,
                                           const std::vector<KnownFailure>& known,
                                           const std::vector<std::string>& sizesPlayed) {
     for (const Failure& f : found) {
-        bool listed = false;
-        for (const KnownFailure& k : known) listed = listed || matches(k, f);
-        if (!listed) ADD_FAILURE() << check << ", " << f.screen << " at " << f.size << ": " << f.message;
+        if (!listed(f, known)) ADD_FAILURE() << check << ", " << f.screen << " at " << f.size << ": " << f.message;
     }
     for (const KnownFailure& k : known)
         for (const std::string& size : sizesPlayed) {

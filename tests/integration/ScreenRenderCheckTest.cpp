@@ -336,6 +336,22 @@ const std::vector<KnownFailure> kKnownOverlaps = {
 
 // ---------------------------------------------------------------- contrast
 
+const std::vector<KnownFailure> kKnownContrast = {
+    {"skill-upgrade", "", "btnSkillUpgrade/lblAmountResource",
+     "the white gem price on the skill upgrade's light green button (3.3:1)"},
+    {"achievements", "", "achievementRow7001/lblAmountResource",
+     "the white \"5\" on the achievement's green collect button (2.1:1)"},
+    {"achievements", "", "achievementRow7006/lblAmountResource",
+     "the white \"5\" on the achievement's green collect button (2.1:1)"},
+    {"artifact-update", "", "btnArtifactUpgrade/lbl \"UPGRADE\"",
+     "the white UPGRADE on the artifact upgrade's light green button (2.5:1)"},
+    {"artifact-update", "", "btnArtifactUpgrade/lblAmountResource",
+     "the white price on the artifact upgrade's light green button (3.8:1)"},
+    {"", "", "btnUpdateSlot*/lblAmountResource", "the white price on an artifact slot's light purple (2.9:1)"},
+    {"", "720x1280 1080x1920", "btnUpdateSlot*/lblArtifactLevel",
+     "the white level on an artifact slot's light purple (1.8:1)"},
+};
+
 // Every text the player sees on the screen, measured on one frame drawn with
 // all of them and one drawn without any (so a text's background is what lies
 // under the texts; a text that another overlaps gets a frame of its own).
@@ -368,32 +384,17 @@ int findUnreadable(const std::string& screenName, const Phone& phone, const std:
             continue;
         ++measured;
         if (r.ratio >= r.needed) continue;
-        unreadable = true;
         std::ostringstream why;
         why.precision(3);
         why << e->key << " " << boxText(e->shown) << " reads at " << r.ratio << ":1 against "
             << (r.onOutline ? "its outline" : "what is behind it") << ", needs " << r.needed << ":1";
         found.push_back({screenName, sizeName(phone), e->key, why.str()});
+        unreadable = unreadable || !render::listed(found.back(), kKnownContrast);
     }
+    // The picture of a failure not known yet, to look at.
     if (unreadable) with.saveForFailure("contrast-" + screenName + "-" + sizeName(phone));
     return measured;
 }
-
-const std::vector<KnownFailure> kKnownContrast = {
-    {"skill-upgrade", "", "btnSkillUpgrade/lblAmountResource",
-     "the white gem price on the skill upgrade's light green button (3.3:1)"},
-    {"achievements", "", "achievementRow7001/lblAmountResource",
-     "the white \"5\" on the achievement's green collect button (2.1:1)"},
-    {"achievements", "", "achievementRow7006/lblAmountResource",
-     "the white \"5\" on the achievement's green collect button (2.1:1)"},
-    {"artifact-update", "", "btnArtifactUpgrade/lbl \"UPGRADE\"",
-     "the white UPGRADE on the artifact upgrade's light green button (2.5:1)"},
-    {"artifact-update", "", "btnArtifactUpgrade/lblAmountResource",
-     "the white price on the artifact upgrade's light green button (3.8:1)"},
-    {"", "", "btnUpdateSlot*/lblAmountResource", "the white price on an artifact slot's light purple (2.9:1)"},
-    {"", "720x1280 1080x1920", "btnUpdateSlot*/lblArtifactLevel",
-     "the white level on an artifact slot's light purple (1.8:1)"},
-};
 
 class ScreenRenderCheck : public ::testing::TestWithParam<Window> {};
 
