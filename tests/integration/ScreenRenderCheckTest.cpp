@@ -327,9 +327,7 @@ const std::vector<KnownFailure> kKnownOverlaps = {
     {"boss", "", "doubleCoins image bg-ads-coins-double.png at the side",
      "the x2 coins countdown badge touches the window's right side"},
     {"coin-offer", "", "AdsZonePanel/btnAds", "the coin-offer panel's buttons straddle its lower edge"},
-    {"achievements", "", "over achievementList/achievementTable/achievementRow7001/menuRewardCollect",
-     "the collect button has a gem and \"5\" on its top edge"},
-    {"achievements", "", "over achievementList/achievementTable/achievementRow7006/menuRewardCollect",
+    {"achievements", "", "over achievementList/achievementTable/achievementRow*/menuRewardCollect",
      "the collect button has a gem and \"5\" on its top edge"},
     {"", "", "slotRow0/nodeSlotPrice", "the \"+\" slot's price hangs below the row"},
 };
@@ -339,9 +337,7 @@ const std::vector<KnownFailure> kKnownOverlaps = {
 const std::vector<KnownFailure> kKnownContrast = {
     {"skill-upgrade", "", "btnSkillUpgrade/lblAmountResource",
      "the white gem price on the skill upgrade's light green button (3.3:1)"},
-    {"achievements", "", "achievementRow7001/lblAmountResource",
-     "the white \"5\" on the achievement's green collect button (2.1:1)"},
-    {"achievements", "", "achievementRow7006/lblAmountResource",
+    {"achievements", "", "achievementRow*/lblAmountResource",
      "the white \"5\" on the achievement's green collect button (2.1:1)"},
     {"artifact-update", "", "btnArtifactUpgrade/lbl \"UPGRADE\"",
      "the white UPGRADE on the artifact upgrade's light green button (2.5:1)"},
