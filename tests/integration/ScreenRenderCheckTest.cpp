@@ -5,10 +5,13 @@
 //   window;
 // - overlaps: no element is drawn over another of a different widget, unless
 //   it sits wholly on a plate or card of its own panel or the pair is listed
-//   as meant; only what is listed reaches the window's left or right side;
+//   as meant; what is laid on a card stays on what the card draws;
+//   only what is listed reaches the window's left or right side;
 // - contrast: every text reads against what is actually drawn behind it.
 // Each check lists the failures it knows of on today's screens and passes when
 // exactly those fail (KnownFailures.h).
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,6 +28,7 @@
 #include "ScreenElements.h"
 #include "ScreenTour.h"
 #include "TextContrast.h"
+#include "engine/Sprite.h"
 #include "game/GameApp.h"
 
 namespace {
@@ -279,10 +283,80 @@ size_t firstSeen(const std::vector<Element>& elements, const Phone& phone) {
     return first;
 }
 
+// The alpha of the image files' pixels, each file read once.
+class ImageAlpha {
+public:
+    // 0 outside the image or when it cannot be read.
+    int at(const std::string& path, float x, float y) {
+        auto [it, fresh] = images_.try_emplace(path);
+        if (fresh) load(path, it->second);
+        const Image& image = it->second;
+        const int px = int(std::floor(x)), py = int(std::floor(y));
+        if (px < 0 || py < 0 || px >= image.width || py >= image.height) return 0;
+        return image.alpha[size_t(py) * size_t(image.width) + size_t(px)];
+    }
+
+private:
+    struct Image {
+        int width = 0, height = 0;
+        std::vector<uint8_t> alpha;
+    };
+    static void load(const std::string& path, Image& out) {
+        SDL_Surface* file = IMG_Load(path.c_str());
+        SDL_Surface* rgba = file ? SDL_ConvertSurfaceFormat(file, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+        if (rgba && SDL_LockSurface(rgba) == 0) {
+            out.width = rgba->w;
+            out.height = rgba->h;
+            out.alpha.resize(size_t(out.width) * size_t(out.height));
+            for (int y = 0; y < out.height; ++y)
+                for (int x = 0; x < out.width; ++x)
+                    out.alpha[size_t(y) * size_t(out.width) + size_t(x)] =
+                        static_cast<const uint8_t*>(rgba->pixels)[y * rgba->pitch + x * 4 + 3];
+            SDL_UnlockSurface(rgba);
+        }
+        if (rgba) SDL_FreeSurface(rgba);
+        if (file) SDL_FreeSurface(file);
+    }
+    std::map<std::string, Image> images_;
+};
+
+// Whether a sprite draws at a world point: inside it, on a pixel of its image
+// that is not transparent.
+bool drawsAt(const engine::Sprite* sprite, const engine::Vec2& world, ImageAlpha& images) {
+    const engine::Size size = sprite->getContentSize();
+    const engine::Rect source = sprite->getTextureRect();
+    const engine::Vec2 local = sprite->convertToNodeSpace(world);
+    float u = local.x / size.width, v = 1 - local.y / size.height;  // image rows run top down
+    if (sprite->isFlippedX()) u = 1 - u;
+    if (sprite->isFlippedY()) v = 1 - v;
+    return u >= 0 && u <= 1 && v >= 0 && v <= 1 &&
+           images.at(sprite->getTexturePath(), source.getMinX() + u * source.size.width,
+                     source.getMinY() + v * source.size.height) >= 32;
+}
+
+// Of a grid of points where `over` draws, the share where `under` draws
+// nothing: what of a shade, a plate or a text laid on a card hangs over the card's
+// rounded or shaped edge.
+double offTheCard(const Element& over, const engine::Sprite* under, ImageAlpha& images) {
+    const auto* overSprite = dynamic_cast<const engine::Sprite*>(over.node);
+    const int n = 9;
+    int drawn = 0, off = 0;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            const engine::Vec2 world(over.shown.getMinX() + (float(i) + 0.5f) / n * over.shown.size.width,
+                                     over.shown.getMinY() + (float(j) + 0.5f) / n * over.shown.size.height);
+            if (overSprite && !drawsAt(overSprite, world, images)) continue;
+            ++drawn;
+            if (!drawsAt(under, world, images)) ++off;
+        }
+    return drawn ? double(off) / drawn : 0;
+}
+
 void findOverlaps(const std::string& screenName, const Phone& phone, const std::vector<Element>& elements,
                   std::vector<Failure>& found) {
     const float W = float(phone.width);
     const size_t first = firstSeen(elements, phone);
+    static ImageAlpha images;
     for (size_t j = first; j < elements.size(); ++j) {
         const Element& over = elements[j];
         const Filler* filler = fillerOf(over, phone);
@@ -298,12 +372,26 @@ void findOverlaps(const std::string& screenName, const Phone& phone, const std::
             if ((backdrop && backdrop->height) || !screen::intersect(over.shown, under.shown, both) ||
                 both.size.width <= 2 || both.size.height <= 2)
                 continue;
+            // A shade, a plate or a text laid on a card of its own widget or
+            // panel stays on what the card draws.
+            if (under.kind == Kind::Image && inside(over.shown, under.shown) &&
+                isAncestor(under.node->getParent(), over.node)) {
+                const double off = offTheCard(over, static_cast<const engine::Sprite*>(under.node), images);
+                if (off > 0.02) {
+                    std::ostringstream why;
+                    why.precision(2);
+                    why << over.key << " " << boxText(over.shown) << " hangs off the drawn part of " << under.key
+                        << " (" << off * 100 << " % of it)";
+                    found.push_back({screenName, sizeName(phone), over.key + " off " + under.key, why.str()});
+                }
+                continue;
+            }
             if (sameWidget(over, under)) continue;
             if (passing(over) || passing(under)) {
                 const Element& other = passing(over) ? under : over;
                 if (other.kind != Kind::Text || contains(other.key, "marketPanel")) continue;
             }
-            // It sits on a plate or a card of its own panel.
+            // A text sits on a plate or a card of its own panel.
             if (under.kind != Kind::Text && inside(over.shown, under.shown) &&
                 isAncestor(under.node->getParent(), over.node))
                 continue;
@@ -330,6 +418,9 @@ const std::vector<KnownFailure> kKnownOverlaps = {
     {"achievements", "", "over achievementList/achievementTable/achievementRow*/menuRewardCollect",
      "the collect button has a gem and \"5\" on its top edge"},
     {"", "", "slotRow0/nodeSlotPrice", "the \"+\" slot's price hangs below the row"},
+    {"hero-upgrades", "", "/nodeLocked colour off ", "the dark shades of locked rows stick out of their rows"},
+    {"artifact-slots", "1080x1920", "/lblArtifactLevel * off *btn-artifact-slot.png",
+     "an artifact slot's level stands above the slot's top"},
 };
 
 // ---------------------------------------------------------------- contrast
