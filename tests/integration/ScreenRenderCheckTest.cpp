@@ -335,8 +335,8 @@ bool drawsAt(const engine::Sprite* sprite, const engine::Vec2& world, ImageAlpha
 }
 
 // Of a grid of points where `over` draws, the share where `under` draws
-// nothing: what of a shade, a plate or a text laid on a card hangs over the card's
-// rounded or shaped edge.
+// nothing: what of a shade, a plate or a text laid on a card hangs over the
+// card's rounded or shaped edge.
 double offTheCard(const Element& over, const engine::Sprite* under, ImageAlpha& images) {
     const auto* overSprite = dynamic_cast<const engine::Sprite*>(over.node);
     const int n = 9;
