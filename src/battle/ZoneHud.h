@@ -10,6 +10,7 @@
 #include "engine/MenuItem.h"
 #include "engine/Node.h"
 #include "panels/PanelIds.h"
+#include "ui/ScreenContext.h"
 
 class ZoneHud : public engine::Node {
 public:
@@ -20,7 +21,10 @@ public:
     static constexpr int kStorePanel = PanelId::kStore;
     static constexpr int kAchievementPanel = PanelId::kAchievement;
 
-    // The one HUD, created on first use and kept for the whole run.
+    // The one HUD, made by the battle scene with its screen context and kept
+    // for the whole run; a later call hands back the same HUD.
+    static ZoneHud* sharedManager(const ui::ScreenContext& ctx);
+    // The HUD once made, else null (the top floor, tools and tests).
     static ZoneHud* sharedManager();
     static bool hasInstance();
     // Drops the HUD (a new game in the same process, tests).
@@ -52,8 +56,15 @@ public:
     engine::Label* getSaveNotice() const;
 
     engine::MenuItemSprite* getSoundButton() const { return soundButton; }
+    const ui::ScreenContext& context() const { return ctx; }
 
 protected:
     ZoneHud() = default;
+    bool init(const ui::ScreenContext& context);
+    // The navigator's requests, answered while this HUD lives.
+    void listenToNavigator();
+    float px(float design) const { return ctx.px(design); }
+
+    ui::ScreenContext ctx;
     engine::MenuItemSprite* soundButton = nullptr;
 };

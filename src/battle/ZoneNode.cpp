@@ -44,9 +44,6 @@ const char* const kBossTime = "updateBossTime";
 const char* const kLastTimePlay = "lastTimePlay";
 const char* const kZoneRetry = "zoneRetry";
 
-// The skills whose effect animation replays on every tap while they run.
-constexpr int kFirstTapSkill = skillEffect::kTapMultiple, kLastTapSkill = skillEffect::kGuardian;
-
 bool isZero(const BigNumber& v) { return CC::isNumberZero(v); }
 
 // The stored base DPS (row 103), not the computed value: heroes hired or not.
@@ -91,7 +88,7 @@ engine::Scene* ZoneNode::createScene() {
 
     // Building the HUD shows the offline earnings, whose going starts the fight.
     const bool hudExisted = ZoneHud::hasInstance();
-    ZoneHud* hud = ZoneHud::sharedManager();
+    ZoneHud* hud = ZoneHud::sharedManager(app ? app->screenContext() : ui::ScreenContext{});
     if (hud) {
         if (app) app->hudLayer = hud;
         // The HUD lives for the whole run; a later game scene takes it over.
@@ -242,7 +239,9 @@ void ZoneNode::startGame() {
     loadOpponentHealth();
     loadFightLeaveUs();
 
-    if (auto* market = ClickerMarket::sharedManager()) market->loadActiveSkillList();
+    GameApp* game = GameApp::sharedApplication();
+    if (auto* market = ClickerMarket::sharedManager(game ? game->screenContext() : ui::ScreenContext{}))
+        market->loadActiveSkillList();
 
     // A boss fight in progress at the last exit starts again with a full countdown.
     if (isBossOpponent()) loadBossTime();
@@ -493,17 +492,8 @@ void ZoneNode::tapOnBattle() {
     tapReady = false;
     attackInProgress = true;
 
-    GameApp* app = GameApp::sharedApplication();
-    if (app) {
-        for (SkillButton* button : app->skillButtons) {
-            SkillData* skill = button ? button->getSkill() : nullptr;
-            if (!skill || !skill->mySkill) continue;
-            const int id = skill->mySkill->skillId;
-            if (id < kFirstTapSkill || id > kLastTapSkill) continue;
-            if (skill->mySkill->timeStamp <= 0 || button->isAnimationOn()) continue;
-            button->loadSkillAnimation();
-        }
-    }
+    // The running tap skills play their animation at the strike (the skill bar answers).
+    if (GameApp* app = GameApp::sharedApplication()) app->navigator().heroStrikes.emit();
 
     if (hero) {
         hero->stopAllActions();

@@ -56,6 +56,14 @@ struct Navigator {
     engine::Signal<> hideGoalMessage;
     engine::Signal<engine::Vec2> showGoalHand;  // world position of the hand's tip
     engine::Signal<> hideGoalHand;
+    // Lower the market's raised panel (a tutorial step that ends in it).
+    engine::Signal<> closeMarket;
+    // The skills on the battle bar changed: the skill bar is built again.
+    engine::Signal<> skillBarChanged;
+    // The stored mana changed outside the market: its bar shows it again.
+    engine::Signal<> manaChanged;
+    // The hero strikes the opponent: the running tap skills play their animation.
+    engine::Signal<> heroStrikes;
 };
 
 // What a panel may ask of the battle without knowing its class. The battle
