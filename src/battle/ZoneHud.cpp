@@ -150,9 +150,10 @@ bool ZoneHud::init(const ui::ScreenContext& context) {
     if (scoreBar->getParent()) scoreBar->removeFromParent();
     addChild(scoreBar);
 
-    if (ClickerMarket* market = ClickerMarket::sharedManager(ctx)) {
+    market = ClickerMarket::sharedManager(ctx);
+    if (market) {
         if (market->getParent()) market->removeFromParent();
-        addChild(market, 1);
+        addChild(market.get(), 1);
     }
     loadOfflineEarning(true);
     loadSound();
@@ -239,8 +240,7 @@ void ZoneHud::loadStorePanel(int id) {
             return;
         case PanelRow::OnHud::OpenTab:
             // A tab of the market opens there, with the market's close.
-            if (ClickerMarket* market = ClickerMarket::sharedManager())
-                if (market->getSelectedTab() != id) market->setButton(id);
+            if (market && market->getSelectedTab() != id) market->setButton(id);
             closePanelsOverTheMarket();
             return;
     }
@@ -263,7 +263,7 @@ void ZoneHud::showSavedValues(bool rowsRead) {
     // (and a panel built again might try it again at once).
     if (!rowsRead) return;
     VorxScoreBar::sharedManager()->updateScoreBar();
-    if (ClickerMarket* market = ClickerMarket::sharedManager()) market->showSavedValues();
+    if (market) market->showSavedValues();
     SkillButton::showSavedStates();
     std::vector<engine::RefPtr<StorePanel>> panels;
     for (engine::Node* child : getChildren())

@@ -12,6 +12,8 @@
 #include "panels/PanelIds.h"
 #include "ui/ScreenContext.h"
 
+class ClickerMarket;
+
 class ZoneHud : public engine::Node {
 public:
     // Panel ids of loadStorePanel under the HUD's names (defined once in
@@ -66,5 +68,7 @@ protected:
     float px(float design) const { return ctx.px(design); }
 
     ui::ScreenContext ctx;
+    // The market the HUD carries (it lives for the run, as the HUD does).
+    engine::RefPtr<ClickerMarket> market;
     engine::MenuItemSprite* soundButton = nullptr;
 };

@@ -16,8 +16,8 @@ class HeroData;
 class HeroUpgradeList : public StorePanel, public engine::TableViewDataSource, public engine::TableViewDelegate {
 public:
     // Nothing when the selected hero index names no hero.
-    static HeroUpgradeList* create();
-    bool init() override;
+    static HeroUpgradeList* create(const ui::ScreenContext& ctx);
+    bool init(const ui::ScreenContext& ctx);
 
     void loadHeroInfo();
     void loadUpdateInfo();

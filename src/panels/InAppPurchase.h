@@ -25,10 +25,10 @@ public:
     static constexpr int kRewardAlertTag = 1, kCompleteAlertTag = 2, kBuyAlertTag = 3;
     static constexpr int kOfferCount = 3;
 
-    static InAppPurchase* create();
+    static InAppPurchase* create(const ui::ScreenContext& ctx);
     // Its section of the script driver's dump.
     static nlohmann::json dumpSection();
-    bool init() override;
+    bool init(const ui::ScreenContext& ctx);
     const char* getKind() const override { return "InAppPurchase"; }
 
     void loadScoreBar();

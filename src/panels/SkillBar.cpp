@@ -59,6 +59,10 @@ SkillButton* SkillBar::buttonFor(int skillIndex) const {
     return nullptr;
 }
 
+void SkillBar::askRebuild() const {
+    if (ctx.nav) ctx.nav->skillBarChanged.emit();
+}
+
 void SkillBar::removeButtons() {
     const std::vector<SkillButton*> shown = buttons_;
     for (SkillButton* button : shown)

@@ -23,6 +23,8 @@ public:
     const std::vector<SkillButton*>& buttons() const { return buttons_; }
     // The button of a skill (its index in the skill list), or null.
     SkillButton* buttonFor(int skillIndex) const;
+    // Asks the bar's owner to build it again (the skills on it changed).
+    void askRebuild() const;
     // Takes every button off (each ends what it must: a reset's cut effect).
     void removeButtons();
     // A button that goes forgets itself here.

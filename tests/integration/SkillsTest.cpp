@@ -352,7 +352,7 @@ TEST_F(SkillsTest, TheTenthStepMovesTheLevelAndTheTopLevelBuysNothing) {
     onBar(4001);
     wallet()->addResource(resource::kBucks, CC::getNewVector("100000"));
     const int index = indexOf(4001);
-    SkillUpdatePanel* panel = SkillUpdatePanel::create(nullptr, index);
+    SkillUpdatePanel* panel = SkillUpdatePanel::create(game()->screenContext(), nullptr, index);
     ASSERT_NE(panel, nullptr);
     game()->hudLayer->addChild(panel, 1);
     for (int step = 1; step <= 9; ++step) panel->upgradeCallBack(nullptr);
