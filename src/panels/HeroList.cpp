@@ -34,6 +34,9 @@ namespace {
 
 HeroList* s_heroList = nullptr;
 
+// Row units from the window's right edge to the coin plate's right end.
+constexpr float kHeaderEndInset = 28;
+
 int currentGoal() {
     Goal* goal = Goal::sharedManager();
     return goal ? goal->getCurrentGoal() : -1;
@@ -142,7 +145,9 @@ void HeroList::loadCoinDisplay() {
     scoreBar->setName("heroListScoreBar");
     scoreBar->setScale(cs);
     const float plateWidth = cellUnits(scoreBar->getContentSize()).width;
-    scoreBar->setPosition(panelSize.width / 2 - cellUnits(10) - plateWidth / 2, topBar->getPositionY());
+    // Inside the header's pointed end, which reaches the window's edge: 10
+    // units in, the plate touched the edge on a narrow screen.
+    scoreBar->setPosition(panelSize.width / 2 - cellUnits(kHeaderEndInset) - plateWidth / 2, topBar->getPositionY());
     addChild(scoreBar, 2);
 
     coinIcon = Sprite::create(AssetPaths::ResourceBar + "r-" + std::to_string(resource::kCoins) + ".png");
