@@ -34,8 +34,15 @@ namespace {
 
 HeroList* s_heroList = nullptr;
 
-// Row units from the window's right edge to the coin plate's right end.
+// Row units from the window's right edge to the coin plate's and the amount
+// selector's right ends.
 constexpr float kHeaderEndInset = 28;
+// Row units from the panel's top down to the list's top and from the panel's
+// bottom up to the list's bottom: the list sits 30 units lower than the rows
+// of the first layout, which left that band empty above the tabs, so that the
+// amount selector has the room above it.
+constexpr float kListTopBelowPanelTop = 175;
+constexpr float kListBottomAbovePanelBottom = 145;
 
 int currentGoal() {
     Goal* goal = Goal::sharedManager();
@@ -174,8 +181,12 @@ void HeroList::loadAmountSelector() {
     button->setTag(0);
     button->setCallback([this](Ref* sender) { amountCallBack(sender); });
     const Size size = cellUnits(button->getContentSize());
-    const Vec2 position(panelSize.width / 2 - size.width / 2 - cellUnits(10),
-                        panelSize.height / 2 - size.height - cellUnits(40));
+    // Right below the coin plate, in the band between the header's lower edge
+    // and the list's top, so that it covers neither.
+    const float headerBottom = topBar->getPositionY() - topBar->getContentSize().height * topBar->getScaleY() / 2;
+    const float listTop = panelSize.height / 2 - cellUnits(kListTopBelowPanelTop);
+    const Vec2 position(panelSize.width / 2 - size.width / 2 - cellUnits(kHeaderEndInset),
+                        (headerBottom + listTop) / 2);
     button->setPosition(position);
     Menu* menu = Menu::create(button, nullptr);
     menu->setPosition(Vec2::ZERO);
@@ -194,13 +205,14 @@ void HeroList::loadAmountSelector() {
 }
 
 void HeroList::loadTableView() {
-    const Size size(panelSize.width, panelSize.height - cellUnits(320));
+    const Size size(panelSize.width,
+                    panelSize.height - cellUnits(kListBottomAbovePanelBottom) - cellUnits(kListTopBelowPanelTop));
     table = TableView::create(this, size);
     table->setName("heroTable");
     table->setDirection(ScrollView::Direction::VERTICAL);
     table->setVerticalFillOrder(TableView::VerticalFillOrder::TOP_DOWN);
     table->setDelegate(this);
-    table->setPosition(-panelSize.width / 2, cellUnits(175) - panelSize.height / 2);
+    table->setPosition(-panelSize.width / 2, cellUnits(kListBottomAbovePanelBottom) - panelSize.height / 2);
     addChild(table, 15);
     table->reloadData();
 }
@@ -243,6 +255,7 @@ TableViewCell* HeroList::tableCellAtIndex(TableView* tableView, long idx) {
     cell->setContentSize(Size(rowWidth, rowHeight));  // what a row touch must hit
 
     Sprite* bg = Sprite::create(AssetPaths::ClickerStore + "bg-tableview-cell.png");
+    bg->setName("bgHeroRow");
     bg->setScale(cs);
     bg->setPosition(rowWidth / 2, mid);
     cell->addChild(bg);

@@ -6,9 +6,11 @@
 #include "RenderCheck.h"
 #include "battle/ZoneNode.h"
 #include "panels/ClickerMarket.h"
+#include "panels/HeroList.h"
 
 namespace {
 
+using render::expectApart;
 using render::screenBox;
 
 class MarketScreensTest : public PhoneSizeFixture {
@@ -37,6 +39,23 @@ TEST_P(MarketScreensTest, TheHeroListsCoinPlateKeepsOffTheWindowsEdge) {
     ASSERT_NE(plate, nullptr);
     const float room = float(GetParam().width) - screenBox(plate).getMaxX();
     EXPECT_GE(room, 12 * uiScale()) << "the coin plate ends " << room << " px from the window's right edge";
+    keepPictureOnFailure("hero-list");
+}
+
+// The selector sits in the band between the header and the list.
+TEST_P(MarketScreensTest, TheHeroListsAmountSelectorKeepsOffTheHeaderAndTheFirstRow) {
+    openTab(ClickerMarket::kHeroList);
+    HeroList* list = HeroList::getInstance();
+    ASSERT_NE(list, nullptr);
+    engine::Node* selector = named("btnLevelAmount");
+    ASSERT_NE(selector, nullptr);
+    ASSERT_NE(list->cellForDataIndex(0), nullptr);
+    engine::Node* firstRow = list->cellForDataIndex(0)->getChildByName("bgHeroRow");
+    ASSERT_NE(firstRow, nullptr);
+    // The images' own boxes: the selector's caption box is larger than its text.
+    const engine::Rect button = selector->getWorldBoundingBox();
+    expectApart(button, "the amount selector", list->getTopBar()->getWorldBoundingBox(), "the HEROES header");
+    expectApart(button, "the amount selector", firstRow->getWorldBoundingBox(), "the first hero row");
     keepPictureOnFailure("hero-list");
 }
 
