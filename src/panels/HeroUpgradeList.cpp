@@ -19,6 +19,11 @@
 using namespace engine;
 using CC = ClickerCalculation;
 
+namespace {
+// "Unlock Lvl 100" fits on the icon in two lines at this size (design units).
+constexpr float kUnlockFont = 22;
+}  // namespace
+
 HeroUpgradeList* HeroUpgradeList::create(const ui::ScreenContext& ctx) {
     auto* panel = new HeroUpgradeList();
     if (panel->init(ctx)) {
@@ -191,18 +196,21 @@ TableViewCell* HeroUpgradeList::tableCellAtIndex(TableView* tableView, long idx)
 
     switch (getUpgradeState(hero, *upgrade)) {
         case UpgradeState::Locked: {
-            LayerColor* shade = LayerColor::create(Color4B(0, 0, 0, 127), px(130), px(130));
+            // The shade covers the icon exactly: a fixed square stuck out of
+            // the row above and below it.
+            const Size iconBox = ctx.px(icon->getContentSize());
+            LayerColor* shade = LayerColor::create(Color4B(0, 0, 0, 127), iconBox.width, iconBox.height);
             shade->setName("nodeLocked");
             shade->setCascadeOpacityEnabled(false);  // the shade is half dark, its caption is not
-            shade->setPosition(icon->getPositionX() - px(65), mid - px(65));
+            shade->setPosition(icon->getPositionX() - iconBox.width / 2, mid - iconBox.height / 2);
             cell->addChild(shade, 3);
-            Label* unlock = createLabel("Unlock\nLvl " + std::to_string(upgrade->unlockLevel), px(30));
+            Label* unlock = createLabel("Unlock\nLvl " + std::to_string(upgrade->unlockLevel), px(kUnlockFont));
             unlock->setName("lblUnlockLevel");
             unlock->setTextColor(Color4B::WHITE);
             unlock->enableOutline(Color4B::BLACK, 2);  // readable over a bright icon
-            unlock->setDimensions(px(130), px(130));
+            unlock->setDimensions(iconBox);
             unlock->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
-            unlock->setPosition(px(65), px(65));
+            unlock->setPosition(iconBox.width / 2, iconBox.height / 2);
             shade->addChild(unlock);
             break;
         }

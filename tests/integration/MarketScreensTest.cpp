@@ -2,11 +2,17 @@
 // clear of its neighbours and of the window's edges.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "PhoneSizeFixture.h"
 #include "RenderCheck.h"
+#include "battle/ZoneHud.h"
 #include "battle/ZoneNode.h"
+#include "engine/TableViewCell.h"
 #include "panels/ClickerMarket.h"
 #include "panels/HeroList.h"
+#include "panels/HeroUpgradeList.h"
+#include "panels/PanelIds.h"
 
 namespace {
 
@@ -24,6 +30,16 @@ protected:
     void openTab(int id) {
         market()->setButton(id);
         advance(0.5);
+    }
+    // The first hero's upgrade window, over the hero list.
+    HeroUpgradeList* openUpgrades() {
+        openTab(ClickerMarket::kHeroList);
+        game()->selectedHeroIndex = 0;
+        game()->navigator().openPanel.emit(PanelId::kHeroUpgrade);
+        advance(0.3);
+        for (engine::Node* child : game()->hudLayer->getChildren())
+            if (auto* panel = dynamic_cast<HeroUpgradeList*>(child)) return panel;
+        return nullptr;
     }
     float uiScale() const { return game()->screenContext().frame.scale; }
     void keepPictureOnFailure(const std::string& name) {
@@ -57,6 +73,37 @@ TEST_P(MarketScreensTest, TheHeroListsAmountSelectorKeepsOffTheHeaderAndTheFirst
     expectApart(button, "the amount selector", list->getTopBar()->getWorldBoundingBox(), "the HEROES header");
     expectApart(button, "the amount selector", firstRow->getWorldBoundingBox(), "the first hero row");
     keepPictureOnFailure("hero-list");
+}
+
+// A locked upgrade's shade and caption stay on its icon, inside its row.
+TEST_P(MarketScreensTest, ALockedUpgradesShadeAndCaptionStayOnItsIcon) {
+    HeroUpgradeList* panel = openUpgrades();
+    ASSERT_NE(panel, nullptr);
+    int locked = 0;
+    for (long i = 0; i < panel->getTable()->numberOfCells(); ++i) {
+        engine::TableViewCell* row = panel->getTable()->cellAtIndex(i);
+        engine::Node* shade = row ? row->getChildByName("nodeLocked") : nullptr;
+        if (!shade) continue;
+        ++locked;
+        SCOPED_TRACE(row->getName());
+        // The icon is the row's first sprite after its background.
+        engine::Node* icon = row->getChildren().at(1);
+        const engine::Rect box = shade->getWorldBoundingBox(), iconBox = icon->getWorldBoundingBox();
+        EXPECT_TRUE(
+            std::abs(box.getMinX() - iconBox.getMinX()) < 1 && std::abs(box.getMinY() - iconBox.getMinY()) < 1 &&
+            std::abs(box.size.width - iconBox.size.width) < 1 && std::abs(box.size.height - iconBox.size.height) < 1)
+            << "the shade (" << box.origin.x << ", " << box.origin.y << ", " << box.size.width << " x "
+            << box.size.height << ") is not the icon's box (" << iconBox.origin.x << ", " << iconBox.origin.y << ", "
+            << iconBox.size.width << " x " << iconBox.size.height << ")";
+        auto* caption = shade->getChildByName<engine::Label*>("lblUnlockLevel");
+        ASSERT_NE(caption, nullptr);
+        // Each line, measured alone at the caption's size, fits the icon's width.
+        for (const char* line : {"Unlock", "Lvl 100"})
+            EXPECT_LE(StorePanel::createLabel(line, caption->getFontSize())->getContentSize().width, box.size.width)
+                << "\"" << line << "\" is wider than the icon";
+    }
+    EXPECT_GT(locked, 0) << "a new hero has locked upgrades";
+    keepPictureOnFailure("hero-upgrades");
 }
 
 }  // namespace
