@@ -22,6 +22,11 @@ using CC = ClickerCalculation;
 namespace {
 // "Unlock Lvl 100" fits on the icon in two lines at this size (design units).
 constexpr float kUnlockFont = 22;
+
+// The hero list's level-up faces: orange when the coins cover the price, grey when not.
+std::string buyImage(bool affordable) {
+    return AssetPaths::ClickerButton + (affordable ? "btn-level-up.png" : "btn-level-up-selected.png");
+}
 }  // namespace
 
 HeroUpgradeList* HeroUpgradeList::create(const ui::ScreenContext& ctx) {
@@ -63,7 +68,30 @@ bool HeroUpgradeList::init(const ui::ScreenContext& context) {
     if (Node* menu = crossButton->getParent()) crossButton->setPosition(corner - menu->getPosition());
 
     loadUpdateInfo();
+    // The BUY faces follow the coins, as the hero list's LVL UP buttons do.
+    Resources* wallet = ctx.wallet ? ctx.wallet : Resources::sharedManager();
+    wallet->resourceChanged.connect(this, [this](int id, const BigNumber&) {
+        if (id == resource::kCoins) refreshBuyButtons();
+    });
     return true;
+}
+
+bool HeroUpgradeList::isAffordable(const DBUpgrade& upgrade) const {
+    Resources* wallet = ctx.wallet ? ctx.wallet : Resources::sharedManager();
+    return !CC::isSmaller(wallet->amountOfResource(resource::kCoins), CC::getValueForText(upgrade.upgradePrice));
+}
+
+void HeroUpgradeList::refreshBuyButtons() {
+    if (!table) return;
+    for (long i = 0; i < table->numberOfCells(); ++i) {
+        TableViewCell* cell = table->cellAtIndex(i);
+        const DBUpgrade* upgrade = upgradeAt(i);
+        Node* buy = cell ? cell->getChildByName("nodeBuy") : nullptr;
+        auto* button = buy ? buy->getChildByName<ScrollableButton*>("btnBuy") : nullptr;
+        if (!button || !upgrade) continue;
+        const std::string image = buyImage(isAffordable(*upgrade));
+        if (button->getNormalPath() != image) button->setImage(image, 0);
+    }
 }
 
 void HeroUpgradeList::loadHeroInfo() {
@@ -220,7 +248,7 @@ TableViewCell* HeroUpgradeList::tableCellAtIndex(TableView* tableView, long idx)
             Node* buy = Node::create();
             buy->setName("nodeBuy");
             cell->addChild(buy, 3);
-            ScrollableButton* button = createScrollableButton(AssetPaths::ClickerButton + "btn-level-up.png");
+            ScrollableButton* button = createScrollableButton(buyImage(isAffordable(*upgrade)));
             button->setName("btnBuy");
             const Size buttonSize = button->getContentSize();
             // Centred on the card: 25 x scale lower, the button (100 x scale

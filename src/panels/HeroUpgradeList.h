@@ -53,6 +53,9 @@ protected:
 
 private:
     const DBUpgrade* upgradeAt(long index) const;
+    bool isAffordable(const DBUpgrade& upgrade) const;
+    // Each BUY shows grey while the coins fall short of its price.
+    void refreshBuyButtons();
 
     HeroData* hero = nullptr;
     engine::Sprite* heroInfo = nullptr;

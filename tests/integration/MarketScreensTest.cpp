@@ -8,11 +8,15 @@
 #include "RenderCheck.h"
 #include "battle/ZoneHud.h"
 #include "battle/ZoneNode.h"
+#include "data/ResourceIds.h"
+#include "data/Resources.h"
 #include "engine/TableViewCell.h"
+#include "numbers/ClickerCalculation.h"
 #include "panels/ClickerMarket.h"
 #include "panels/HeroList.h"
 #include "panels/HeroUpgradeList.h"
 #include "panels/PanelIds.h"
+#include "panels/ScrollableButton.h"
 
 namespace {
 
@@ -104,6 +108,42 @@ TEST_P(MarketScreensTest, ALockedUpgradesShadeAndCaptionStayOnItsIcon) {
     }
     EXPECT_GT(locked, 0) << "a new hero has locked upgrades";
     keepPictureOnFailure("hero-upgrades");
+}
+
+// A BUY the coins do not cover reads grey, as an unaffordable LVL UP does,
+// and turns orange once they do.
+TEST_P(MarketScreensTest, AnUpgradesBuyGoesGreyWhileTheCoinsFallShort) {
+    wallet()->addResource(resource::kCoins, ClickerCalculation::getValueForText("5000"));
+    ASSERT_TRUE(HeroList::buyHeroLevels(0, 10)) << "the first hero reaches its first upgrade";
+    HeroUpgradeList* panel = openUpgrades();
+    ASSERT_NE(panel, nullptr);
+    auto buyButton = [&]() -> ScrollableButton* {
+        for (long i = 0; i < panel->getTable()->numberOfCells(); ++i)
+            if (engine::TableViewCell* row = panel->getTable()->cellAtIndex(i))
+                if (engine::Node* buy = row->getChildByName("nodeBuy"))
+                    return buy->getChildByName<ScrollableButton*>("btnBuy");
+        return nullptr;
+    };
+    auto face = [&] {
+        const render::Picture pic = render::capture();
+        EXPECT_TRUE(pic.ok()) << pic.error;
+        const engine::Rect box = buyButton()->getWorldBoundingBox();
+        const render::RegionStats st =
+            pic.region(engine::Rect(box.getMinX() + box.size.width * 0.2f, box.getMinY() + box.size.height * 0.15f,
+                                    box.size.width * 0.6f, box.size.height * 0.15f));
+        return st;
+    };
+    ASSERT_NE(buyButton(), nullptr);
+    wallet()->subResource(resource::kCoins, wallet()->amountOfResource(resource::kCoins));
+    advance(0.1);
+    const render::RegionStats shortOf = face();
+    wallet()->addResource(resource::kCoins, ClickerCalculation::getValueForText("1000000"));
+    advance(0.1);
+    const render::RegionStats covered = face();
+    EXPECT_LT(shortOf.r - shortOf.b, covered.r - covered.b - 60)
+        << "the BUY face looks the same with and without the coins: (" << shortOf.r << ", " << shortOf.g << ", "
+        << shortOf.b << ") against (" << covered.r << ", " << covered.g << ", " << covered.b << ")";
+    keepPictureOnFailure("hero-upgrades-buy");
 }
 
 }  // namespace
