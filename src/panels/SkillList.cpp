@@ -28,6 +28,9 @@ namespace {
 
 SkillList* s_skillList = nullptr;
 
+// Design units between the list's bottom and the market's tabs.
+constexpr float kListGapAboveTabs = 8;
+
 void playSound(const char* file) { AudioEngine::getInstance()->playEffect(AssetPaths::Sound + file); }
 
 SkillData* skillOf(int index) {
@@ -112,9 +115,9 @@ void SkillList::setTouchEnable() {
 
 void SkillList::loadTableView() {
     const float barHeight = topBar->getContentSize().height * topBar->getScaleY();
-    // Between the header and the market's tab bar: panel height less 200 x s
-    // would run the table under the one or the other.
-    const float bottom = px(175);
+    // Between the header and the market's tab bar, down to just above the
+    // tabs: 175 units up it left an empty band above them.
+    const float bottom = px(kTabBarHeight + kListGapAboveTabs);
     const float height = panelSize.height - bottom - barHeight - px(10);
     table = TableView::create(this, Size(panelSize.width, height));
     table->setName("skillTable");

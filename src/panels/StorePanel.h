@@ -51,6 +51,9 @@ public:
     // countdown, hit-point bar) on a short screen.
     static float panelHeight(const ui::Frame& frame);
     static float panelHeight();
+    // Design units of the market's tab bar, which covers the bottom of every
+    // tab panel.
+    static constexpr float kTabBarHeight = 100;
 
     // A panel asks for another panel by id (panels/PanelIds.h): the
     // navigator's openPanel, which the HUD answers.

@@ -2,6 +2,7 @@
 // clear of its neighbours and of the window's edges.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "PhoneSizeFixture.h"
@@ -144,6 +145,20 @@ TEST_P(MarketScreensTest, AnUpgradesBuyGoesGreyWhileTheCoinsFallShort) {
         << "the BUY face looks the same with and without the coins: (" << shortOf.r << ", " << shortOf.g << ", "
         << shortOf.b << ") against (" << covered.r << ", " << covered.g << ", " << covered.b << ")";
     keepPictureOnFailure("hero-upgrades-buy");
+}
+
+// The skill list runs down to the tabs, leaving no empty band above them.
+TEST_P(MarketScreensTest, TheSkillListReachesDownToTheTabs) {
+    openTab(ClickerMarket::kSkillList);
+    engine::Node* table = named("skillTable");
+    ASSERT_NE(table, nullptr);
+    float tabsTop = 0;
+    for (engine::MenuItemSprite* tab : market()->getTabButtons())
+        tabsTop = std::max(tabsTop, tab->getWorldBoundingBox().getMaxY());
+    const float gap = table->getWorldBoundingBox().getMinY() - tabsTop;
+    EXPECT_GE(gap, 0) << "the list runs under the tabs";
+    EXPECT_LE(gap, 20 * uiScale()) << "the list stops " << gap << " px above the tabs";
+    keepPictureOnFailure("skills");
 }
 
 }  // namespace
