@@ -26,6 +26,16 @@ std::string priceText(const SkillData* skill) {
     return ClickerCalculation::getAbbreviationForValue(skill->getSkillCost());
 }
 
+// Ten upgrade steps make a level: "3 of 10 upgrades to Level 2".
+std::string stepsText(const SkillData& skill) {
+    return std::to_string(std::max(skill.mySkill->myLevel, 0) % 10) + " of 10 upgrades to Level " +
+           std::to_string(skill.getMySkillLevel() + 1);
+}
+
+const Color4B kHeadingColour(110, 62, 20, 255);  // the brown of the window's wood
+const Color4B kStepsColour(20, 40, 170, 255);    // the blue the lists give levels
+constexpr float kTextWidth = 460;                // design units, inside the window's frame
+
 }  // namespace
 
 SkillUpdatePanel* SkillUpdatePanel::create(const ui::ScreenContext& ctx, SkillList* list, int index) {
@@ -152,13 +162,31 @@ void SkillUpdatePanel::loadReward() {
     rewardNode = Node::create();
     rewardNode->setName("nodeReward");
     addChild(rewardNode, 2);
-    Label* text = createLabel(skill->getStringDescription(), px(16));
+    // The band between the level and the upgrade button says what the
+    // upgrades lead to: a heading, the next level's effect, centred and
+    // large enough to read, and how far the steps have come.
+    Label* heading = createLabelWithBold(skill->isTopLevel() ? "TOP LEVEL" : "NEXT LEVEL", px(22));
+    heading->setName("lblRewardHeading");
+    heading->setTextColor(kHeadingColour);
+    heading->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
+    heading->setPosition(win.width / 2, win.height / 2 - px(20));
+    rewardNode->addChild(heading);
+
+    Label* text = createLabel(skill->getStringDescription(), px(22));
     text->setName("lblSkillDescription");
     text->setTextColor(Color4B::BLACK);
-    text->setDimensions(px(330), px(90));
-    text->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
-    text->setPosition(win.width / 2 + px(35), win.height / 2 - px(85));
+    text->setDimensions(px(kTextWidth), px(84));
+    text->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
+    text->setPosition(win.width / 2, win.height / 2 - px(78));
     rewardNode->addChild(text);
+
+    Label* steps = createLabel(stepsText(*skill), px(20));
+    steps->setName("lblSkillSteps");
+    steps->setTextColor(kStepsColour);
+    steps->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
+    steps->setPosition(win.width / 2, win.height / 2 - px(150));
+    steps->setVisible(!skill->isTopLevel());
+    rewardNode->addChild(steps);
 }
 
 void SkillUpdatePanel::updateProgressBar() {
@@ -202,6 +230,8 @@ void SkillUpdatePanel::showLevel(const SkillData& shown) {
         }
     }
     if (levelLabel) levelLabel->setString("Level " + std::to_string(skill->getMySkillLevel()));
+    if (auto* steps = rewardNode ? rewardNode->getChildByName<Label*>("lblSkillSteps") : nullptr)
+        steps->setString(stepsText(*skill));
     // At the top level the window offers no further step.
     if (upgradeButton) upgradeButton->setVisible(!skill->isTopLevel());
 }

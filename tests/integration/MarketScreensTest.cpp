@@ -11,6 +11,7 @@
 #include "battle/ZoneNode.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
+#include "data/SkillData.h"
 #include "engine/TableViewCell.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/ClickerMarket.h"
@@ -18,6 +19,7 @@
 #include "panels/HeroUpgradeList.h"
 #include "panels/PanelIds.h"
 #include "panels/ScrollableButton.h"
+#include "panels/SkillUpdatePanel.h"
 
 namespace {
 
@@ -159,6 +161,46 @@ TEST_P(MarketScreensTest, TheSkillListReachesDownToTheTabs) {
     EXPECT_GE(gap, 0) << "the list runs under the tabs";
     EXPECT_LE(gap, 20 * uiScale()) << "the list stops " << gap << " px above the tabs";
     keepPictureOnFailure("skills");
+}
+
+// The skill upgrade window fills its middle: a heading, the next level's
+// effect centred at a readable size and the steps to the next level, each
+// clear of the others, between the level and the upgrade button.
+TEST_P(MarketScreensTest, TheSkillUpgradeWindowSaysWhatTheStepsLeadTo) {
+    wallet()->addResource(resource::kCoins, ClickerCalculation::getValueForText("5000"));
+    ASSERT_TRUE(HeroList::buyHeroLevels(0, 1)) << "the first hero brings the first skill";
+    wallet()->addResource(resource::kBucks, ClickerCalculation::getValueForText("1000"));
+    int index = -1;
+    for (size_t i = 0; i < game()->skillList.size(); ++i)
+        if (game()->skillList[i]->mySkill->skillId == 4001) index = int(i);
+    ASSERT_GE(index, 0);
+    SkillUpdatePanel* panel = SkillUpdatePanel::create(game()->screenContext(), nullptr, index);
+    ASSERT_NE(panel, nullptr);
+    game()->hudLayer->addChild(panel, 1);
+    advance(0.1);
+    engine::Node* reward = panel->getRewardNode();
+    auto* heading = reward->getChildByName<engine::Label*>("lblRewardHeading");
+    auto* description = reward->getChildByName<engine::Label*>("lblSkillDescription");
+    auto* steps = reward->getChildByName<engine::Label*>("lblSkillSteps");
+    ASSERT_TRUE(heading && description && steps);
+    const float centre = float(GetParam().width) / 2;
+    EXPECT_NEAR(description->getWorldBoundingBox().getMidX(), centre, 1) << "the description is off centre";
+    EXPECT_GE(description->getFontSize(), 20 * uiScale()) << "the description is small print";
+    const engine::Rect level = panel->getLevelLabel()->getWorldBoundingBox();
+    const engine::Rect button = named("btnSkillUpgrade")->getWorldBoundingBox();
+    const std::pair<const char*, engine::Label*> texts[] = {
+        {"the heading", heading}, {"the description", description}, {"the steps", steps}};
+    for (const auto& [what, label] : texts) {
+        const engine::Rect box = label->getWorldBoundingBox();
+        EXPECT_LE(box.getMaxY(), level.getMinY() + 0.5f) << what << " reaches up into the level";
+        EXPECT_GE(box.getMinY(), button.getMaxY() - 0.5f) << what << " reaches down into the upgrade button";
+    }
+    expectApart(heading->getWorldBoundingBox(), "the heading", description->getWorldBoundingBox(), "the description");
+    expectApart(description->getWorldBoundingBox(), "the description", steps->getWorldBoundingBox(), "the steps");
+    EXPECT_EQ(steps->getString(), "0 of 10 upgrades to Level 2");
+    panel->upgradeCallBack(nullptr);
+    EXPECT_EQ(steps->getString(), "1 of 10 upgrades to Level 2") << "the steps follow a bought step";
+    keepPictureOnFailure("skill-upgrade");
 }
 
 }  // namespace
