@@ -99,14 +99,13 @@ bool InAppPurchase::init(const ui::ScreenContext& context) {
 // --- the bucks and coins plate
 
 void InAppPurchase::loadScoreBar() {
-    const float c = cellScale;
     auto makeCell = [&](int resourceId, Sprite*& plate, Sprite*& icon, Label*& label, float side) {
         plate = Sprite::create(AssetPaths::ClickerStore + "bg-resource-cell.png");
-        plate->setScale(c);
-        const float width = plate->getContentSize().width * c;
+        plate->setScale(cellScale);
+        const Size shown = cellUnits(plate->getContentSize());
         // Just under the top bar, whose art carries the panel's title.
         const float barBottom = topBar->getPositionY() - topBar->getContentSize().height * topBar->getScaleY() / 2;
-        plate->setPosition(side * (5 * c + width / 2), barBottom - 4 * c - plate->getContentSize().height * c / 2);
+        plate->setPosition(side * (cellUnits(5) + shown.width / 2), barBottom - cellUnits(4) - shown.height / 2);
         plate->setName(resourceId == resource::kBucks ? "storeBucksPlate" : "storeCoinsPlate");
         addChild(plate, 2);
         icon = Sprite::create(AssetPaths::ResourceBar + "r-" + std::to_string(resourceId) + ".png");
@@ -171,7 +170,7 @@ Size InAppPurchase::tableCellSizeForIndex(TableView*, long row) {
     return Size(panelSize.width, px(250));
 }
 
-Size InAppPurchase::cellSizeForTable(TableView*) { return Size(panelSize.width, 330 * ctx.frame.scale); }
+Size InAppPurchase::cellSizeForTable(TableView*) { return Size(panelSize.width, px(330)); }
 
 TableViewCell* InAppPurchase::tableCellAtIndex(TableView* tableView, long row) {
     TableViewCell* cell = tableView->dequeueCell();

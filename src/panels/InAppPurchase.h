@@ -73,6 +73,9 @@ protected:
 
     std::string videoReward = "10";
     float cellScale = 1;
+    // Row units (the design row fitted to the panel's width) to pixels.
+    float cellUnits(float units) const { return units * cellScale; }
+    engine::Size cellUnits(engine::Size units) const { return {units.width * cellScale, units.height * cellScale}; }
     BigNumber pendingCoins, pendingPrice;
     engine::Sprite* bucksCell = nullptr;
     engine::Sprite* coinsCell = nullptr;
