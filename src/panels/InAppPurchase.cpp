@@ -76,13 +76,17 @@ bool InAppPurchase::init(const ui::ScreenContext& context) {
 
     // Laid out around the centre of the market's panel slot.
     background = Sprite::create(AssetPaths::InAppPurchase + "bg-iap.png");
-    // As tall as the panel, which is shorter than 1015 x scale on a short screen.
+    // The panel's size, as the market's own background: at the UI scale alone
+    // it fell short of a wide window's edges and the market's frame showed
+    // around it as a second one.
     const Size art = background->getContentSize();
-    background->setScale(s, art.height > 0 ? panelSize.height / art.height : s);
+    background->setScale(art.width > 0 ? panelSize.width / art.width : s,
+                         art.height > 0 ? panelSize.height / art.height : s);
     background->setPosition(Vec2::ZERO);
     addChild(background);
+    // Across the window, as the other tabs' headers (StorePanel::loadTopBar).
     topBar = Sprite::create(AssetPaths::InAppPurchase + "bg-header-iap.png");
-    topBar->setScale(s);
+    topBar->setScale(topBar->getContentSize().width > 0 ? panelSize.width / topBar->getContentSize().width : s);
     topBar->setPosition(0, panelSize.height / 2 - px(2) - ctx.px(topBar->getContentSize()).height / 2);
     addChild(topBar, 1);
 

@@ -203,4 +203,20 @@ TEST_P(MarketScreensTest, TheSkillUpgradeWindowSaysWhatTheStepsLeadTo) {
     keepPictureOnFailure("skill-upgrade");
 }
 
+// The store fills the market's panel as the other tabs do: its background
+// and its header span the window, leaving no frame of the market around it.
+TEST_P(MarketScreensTest, TheStoreSpansTheWindowAsTheOtherTabs) {
+    openTab(ClickerMarket::kHeroList);
+    const float heroHeader = HeroList::getInstance()->getTopBar()->getWorldBoundingBox().size.width;
+    openTab(ClickerMarket::kInAppPurchase);
+    StorePanel* store = market()->getCurrentPanel();
+    ASSERT_NE(store, nullptr);
+    const float width = float(GetParam().width);
+    EXPECT_NEAR(store->getBackground()->getWorldBoundingBox().size.width, width, 1)
+        << "the store's background leaves the market's frame showing";
+    EXPECT_NEAR(store->getTopBar()->getWorldBoundingBox().size.width, heroHeader, 1)
+        << "the store's header is narrower than the hero list's";
+    keepPictureOnFailure("store");
+}
+
 }  // namespace
