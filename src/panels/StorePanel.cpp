@@ -33,9 +33,10 @@ float StorePanel::panelHeight(const ui::Frame& frame) {
     // 140 units below the top of the safe area; 2 more keep the panel off it.
     // The close button, which stands up to 49 units above the panel's right
     // end, then stays clear of the boss buttons (down to 85 units below the
-    // top) and beside the centred bar.
-    const float room = frame.safeArea.size.height - frame.px(142);
-    return std::max(0.0f, std::min(frame.px(1015), room));
+    // top) and beside the centred bar. The panel fills that room at every
+    // size: held to 1015 units, it left a band of sky above it on a tall
+    // window, with its close button apart from it.
+    return std::max(0.0f, frame.safeArea.size.height - frame.px(142));
 }
 
 float StorePanel::panelHeight() { return panelHeight(fallbackContext().frame); }

@@ -46,9 +46,9 @@ public:
     void loadTitle(const std::string& text);
 
     // The height of the market's sliding panel, which every tab panel fills:
-    // 1015 design units, but never so tall that the raised panel or its close
-    // button covers the battle's top band (progress bar, boss buttons and
-    // countdown, hit-point bar) on a short screen.
+    // the safe area below the battle's top band (progress bar, boss buttons
+    // and countdown, hit-point bar), which neither the raised panel nor its
+    // close button covers.
     static float panelHeight(const ui::Frame& frame);
     static float panelHeight();
     // Design units of the market's tab bar, which covers the bottom of every

@@ -219,4 +219,18 @@ TEST_P(MarketScreensTest, TheStoreSpansTheWindowAsTheOtherTabs) {
     keepPictureOnFailure("store");
 }
 
+// Raised, the market fills the window up to the battle's top band at every
+// size (no band of sky between them), its close button on its top edge.
+TEST_P(MarketScreensTest, TheRaisedMarketFillsTheRoomBelowTheTopBand) {
+    openTab(ClickerMarket::kHeroList);
+    const ui::Frame& frame = game()->screenContext().frame;
+    const float bandBottom = frame.safeArea.getMaxY() - frame.px(142);
+    const engine::Rect panel = named("marketBackground")->getWorldBoundingBox();
+    EXPECT_NEAR(panel.getMaxY(), bandBottom, 1) << "the raised market's top stands apart from the battle's top band";
+    const engine::Rect cross = named("btnMarketClose")->getWorldBoundingBox();
+    EXPECT_TRUE(cross.getMinY() <= panel.getMaxY() + frame.px(4) && cross.getMaxY() >= panel.getMaxY())
+        << "the close button floats apart from the market's top edge";
+    keepPictureOnFailure("market");
+}
+
 }  // namespace
