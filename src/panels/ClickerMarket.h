@@ -40,6 +40,7 @@ public:
     static ClickerMarket* create(const ui::ScreenContext& ctx);
     // Its section of the script driver's dump.
     static nlohmann::json dumpSection();
+    using engine::Node::init;
     bool init(const ui::ScreenContext& ctx);
 
     void bttonCallBack(engine::Ref* sender);

@@ -25,6 +25,7 @@ public:
     static HeroList* create(const ui::ScreenContext& ctx);
     // Its section of the script driver's dump.
     static nlohmann::json dumpSection();
+    using StorePanel::init;
     bool init(const ui::ScreenContext& ctx);
 
     void loadData();

@@ -17,6 +17,7 @@ class HeroUpgradeList : public StorePanel, public engine::TableViewDataSource, p
 public:
     // Nothing when the selected hero index names no hero.
     static HeroUpgradeList* create(const ui::ScreenContext& ctx);
+    using StorePanel::init;
     bool init(const ui::ScreenContext& ctx);
 
     void loadHeroInfo();

@@ -28,6 +28,7 @@ public:
     static InAppPurchase* create(const ui::ScreenContext& ctx);
     // Its section of the script driver's dump.
     static nlohmann::json dumpSection();
+    using StorePanel::init;
     bool init(const ui::ScreenContext& ctx);
     const char* getKind() const override { return "InAppPurchase"; }
 

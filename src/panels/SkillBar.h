@@ -14,6 +14,7 @@ class SkillBar : public engine::Node {
 public:
     // A bar of the skills on the battle bar now, placed above the mana bar.
     static SkillBar* create(const ui::ScreenContext& ctx);
+    using engine::Node::init;
     bool init(const ui::ScreenContext& ctx);
 
     // The bar last built while it lives, else null.

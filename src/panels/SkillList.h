@@ -24,6 +24,7 @@ public:
     static constexpr int kDisableAlertTag = 1;
 
     static SkillList* create(const ui::ScreenContext& ctx);
+    using StorePanel::init;
     bool init(const ui::ScreenContext& ctx);
     void setTouchEnable();
     void loadTableView();
