@@ -351,7 +351,8 @@ TableViewCell* HeroList::tableCellAtIndex(TableView* tableView, long idx) {
     refreshRowButton(cell, affordable);
 
     if (d == 0 && currentGoal() == 2) {
-        SpineObject* hand = SpineObject::create(AssetPaths::Goal + "tap", 0.2f);
+        SpineObject* hand =
+            SpineObject::create(GameApp::sharedApplication()->screenContext(), AssetPaths::Goal + "tap", 0.2f);
         if (hand) {
             hand->setName("animTutorial");
             hand->setScale(0.75f);
@@ -612,7 +613,7 @@ void HeroList::levelUpdate(int index) {
     SaveTransaction purchase;
     const bool bought = buyHeroLevels(int(it - app->heroList.begin()), amount);
     if (bought && tutorialStep)
-        if (Goal* g = Goal::sharedManager()) g->checkGoalCompletion(goal::kHeroTapDamage, 1);
+        if (ctx.nav) ctx.nav->goalProgress.emit(goal::kHeroTapDamage, 1);
     if (!bought) {
         // The goal is a level bought, not a press: without the coins it stays,
         // and the player, sent to this very button, is told why nothing came.

@@ -46,7 +46,7 @@ bool SkillBar::init(const ui::ScreenContext& context) {
     setPosition(ctx.frame.window.width / 2 - ctx.px(kBarWidth) / 2 + ctx.px(kButtonWidth) / 2,
                 ctx.frame.safeArea.origin.y + ctx.px(kBarHeight));
     if (ctx.nav)
-        ctx.nav->heroStrikes.connect(this, [this] {
+        ctx.nav->heroAttacked.connect(this, [this] {
             for (SkillButton* button : buttons_)
                 if (button) button->showTapSkillAnimation();
         });

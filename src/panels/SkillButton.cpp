@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/SpineObject.h"
-#include "battle/ZoneNode.h"
 #include "data/ArtifactData.h"
 #include "data/AssetPaths.h"
 #include "data/CatalogueIds.h"
@@ -577,22 +576,24 @@ void SkillButton::loadSkillAnimation() {
     const int id = getSkillId();
     playSound(soundOf(id));
     if (!hasAnimation(id)) return;
-    GameApp* app = GameApp::sharedApplication();
-    ZoneNode* battle = app ? app->battleNode : nullptr;
-    if (!battle) return;
-    SpineObject* animation = SpineObject::create(AssetPaths::SkillAnimation + "p" + std::to_string(id) + "a", 0.2f);
+    ui::BattleActions* battle = ctx.battleActions();
+    Node* layer = battle ? battle->effectLayer() : nullptr;
+    if (!layer) return;
+    SpineObject* animation =
+        SpineObject::create(ctx, AssetPaths::SkillAnimation + "p" + std::to_string(id) + "a", 0.2f);
     if (!animation) return;
     animation->setName("skillAnimation" + std::to_string(id));
-    Node* at = playsAtHero(id) ? static_cast<Node*>(battle->getHero()) : static_cast<Node*>(battle->getOpponent());
-    Vec2 position(battle->getContentSize().width / 2, battle->getContentSize().height / 2);
+    Node* hero = battle->heroNode();
+    Node* at = playsAtHero(id) ? hero : battle->opponentNode();
+    Vec2 position(layer->getContentSize().width / 2, layer->getContentSize().height / 2);
     if (at && at->getParent())
-        position = battle->convertToNodeSpace(at->getParent()->convertToWorldSpace(at->getPosition()));
+        position = layer->convertToNodeSpace(at->getParent()->convertToWorldSpace(at->getPosition()));
     animation->setPosition(position);
-    battle->addChild(animation, 10);
+    layer->addChild(animation, 10);
     skillAnimation = animation;
     skillAnimation->retain();
-    if (playsAtHero(id) && battle->getHero()) {
-        battle->getHero()->setVisible(false);
+    if (playsAtHero(id) && hero) {
+        hero->setVisible(false);
         heroHidden = true;
     }
     const bool loop = id == skillEffect::kDpsPercent;
@@ -609,11 +610,11 @@ void SkillButton::removeSkillAnimation() {
     if (!skillAnimation) return;
     SpineObject* animation = skillAnimation;
     skillAnimation = nullptr;
-    GameApp* app = GameApp::sharedApplication();
-    ZoneNode* battle = app ? app->battleNode : nullptr;
+    ui::BattleActions* battle = ctx.battleActions();
+    Node* hero = battle ? battle->heroNode() : nullptr;
     animation->setCompleteListener(nullptr);
     if (animation->getParent()) animation->removeFromParentAndCleanup(true);
-    if (heroHidden && battle && battle->getHero()) battle->getHero()->setVisible(true);
+    if (heroHidden && hero) hero->setVisible(true);
     heroHidden = false;
     animation->release();
 }
