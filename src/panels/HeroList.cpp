@@ -351,8 +351,7 @@ TableViewCell* HeroList::tableCellAtIndex(TableView* tableView, long idx) {
     refreshRowButton(cell, affordable);
 
     if (d == 0 && currentGoal() == 2) {
-        SpineObject* hand =
-            SpineObject::create(GameApp::sharedApplication()->screenContext(), AssetPaths::Goal + "tap", 0.2f);
+        SpineObject* hand = SpineObject::create(ctx, AssetPaths::Goal + "tap", 0.2f);
         if (hand) {
             hand->setName("animTutorial");
             hand->setScale(0.75f);
