@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
+#include "battle/SpineObject.h"
 #include "battle/ZoneHud.h"
 #include "battle/ZoneNode.h"
-#include "data/CatalogueIds.h"
-#include "data/SkillData.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
 #include "game/GameApp.h"
@@ -14,7 +13,6 @@
 #include "panels/Goal.h"
 #include "panels/GoalTutorial.h"
 #include "panels/OfflineEarning.h"
-#include "panels/SkillButton.h"
 
 namespace {
 
@@ -49,6 +47,20 @@ void answerBattle(GameApp* app, ZoneNode* battle) {
     });
     nav.goalProgress.connect(battle, [](int kind, int amount) {
         if (Goal* goal = Goal::sharedManager()) goal->checkGoalCompletion(kind, amount);
+    });
+    // The market and the hero list ask for the goal and lay their panels over its message and hand.
+    nav.currentGoal.connect(battle, [](int& current) {
+        if (Goal* goal = Goal::sharedManager()) current = goal->getCurrentGoal();
+    });
+    nav.goalMessageShown.connect(battle, [](bool shown) {
+        Goal* goal = Goal::sharedManager();
+        GoalTutorial* tutorial = goal ? goal->getTutorial() : nullptr;
+        if (tutorial && tutorial->getParent()) tutorial->setMessageShown(shown);
+    });
+    nav.goalHandShown.connect(battle, [](bool shown) {
+        Goal* goal = Goal::sharedManager();
+        GoalTutorial* tutorial = goal ? goal->getTutorial() : nullptr;
+        if (tutorial && tutorial->getPointer()) tutorial->getPointer()->setVisible(shown);
     });
 }
 

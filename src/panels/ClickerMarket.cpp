@@ -18,7 +18,6 @@
 #include "engine/Menu.h"
 #include "engine/UserDefault.h"
 #include "game/GameApp.h"
-#include "panels/Goal.h"
 #include "panels/HeroList.h"
 #include "panels/SkillBar.h"
 #include "panels/StorePanel.h"
@@ -32,12 +31,6 @@ constexpr int kSlideActionTag = 0x5d1de;
 
 const Color4B kCaptionColor = Color4B::WHITE;
 const Color4B kSelectedCaptionColor(255, 246, 160, 255);
-
-// The active tutorial goal, -1 when none.
-int currentGoal() {
-    Goal* goal = Goal::sharedManager();
-    return goal ? goal->getCurrentGoal() : -1;
-}
 
 void playClick() { AudioEngine::getInstance()->playEffect(AssetPaths::Sound + "click.mp3"); }
 
@@ -328,9 +321,13 @@ void ClickerMarket::setGoalMessageShown(bool shown) {
     // (a refused purchase's BUY brings the store up during the tutorial);
     // the hand stays on the hero tab.
     // The closing message after the last goal as well, for its five seconds.
-    Goal* goal = Goal::sharedManager();
-    GoalTutorial* tutorial = goal ? goal->getTutorial() : nullptr;
-    if (tutorial && tutorial->getParent()) tutorial->setMessageShown(shown);
+    if (ctx.nav) ctx.nav->goalMessageShown.emit(shown);
+}
+
+int ClickerMarket::currentGoal() const {
+    int current = -1;
+    if (ctx.nav) ctx.nav->currentGoal.emit(current);
+    return current;
 }
 
 void ClickerMarket::crossCallBack(Ref*) {

@@ -98,6 +98,8 @@ private:
     void removeCurrentPanel();
     // Shows or hides the standing goal's message (not its hand).
     void setGoalMessageShown(bool shown);
+    // The tutorial's current goal, -1 when none.
+    int currentGoal() const;
     float px(float design) const { return ctx.px(design); }
     // Where the sliding panel's centre stands lowered, out of sight.
     engine::Vec2 loweredPosition() const;

@@ -23,7 +23,6 @@
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/ClickerMarket.h"
-#include "panels/Goal.h"
 #include "panels/PanelIds.h"
 #include "panels/ScrollableButton.h"
 
@@ -43,11 +42,6 @@ constexpr float kHeaderEndInset = 28;
 // amount selector has the room above it.
 constexpr float kListTopBelowPanelTop = 175;
 constexpr float kListBottomAbovePanelBottom = 145;
-
-int currentGoal() {
-    Goal* goal = Goal::sharedManager();
-    return goal ? goal->getCurrentGoal() : -1;
-}
 
 std::string abbreviation(const BigNumber& value) { return CC::getAbbreviationForValue(value); }
 
@@ -680,13 +674,17 @@ void HeroList::removeFromParentAndCleanup(bool cleanup) {
     Node::removeFromParentAndCleanup(cleanup);
 }
 
+int HeroList::currentGoal() const {
+    int current = -1;
+    if (ctx.nav) ctx.nav->currentGoal.emit(current);
+    return current;
+}
+
 void HeroList::showGoalPointer(bool show) {
     // During goal 2 the list's first row carries the hand; the tutorial's own
     // comes back when the list goes without the goal done.
-    if (currentGoal() != goal::kHeroTapDamage) return;
-    Goal* g = Goal::sharedManager();
-    GoalTutorial* tutorial = g ? g->getTutorial() : nullptr;
-    if (tutorial && tutorial->getPointer()) tutorial->getPointer()->setVisible(show);
+    if (currentGoal() != goal::kHeroTapDamage || !ctx.nav) return;
+    ctx.nav->goalHandShown.emit(show);
     // Its message too: over the list it covered the header and the first row.
-    if (tutorial) tutorial->setMessageShown(show);
+    ctx.nav->goalMessageShown.emit(show);
 }

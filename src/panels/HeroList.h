@@ -89,6 +89,8 @@ private:
         long long artifacts = 0;
         BigNumber price;
     };
+    // The tutorial's current goal, -1 when none.
+    int currentGoal() const;
     void loadCoinDisplay();
     void loadAmountSelector();
     void loadTableView();

@@ -73,6 +73,11 @@ struct Navigator {
     engine::Signal<> skillBarChanged;
     // The stored mana changed outside the market: its bar shows it again.
     engine::Signal<> manaChanged;
+    // Asks the tutorial's current goal; it stays -1 while no goal stands.
+    engine::Signal<int&> currentGoal;
+    // Shows or hides the standing goal's message (a panel lies over it) and its hand.
+    engine::Signal<bool> goalMessageShown;
+    engine::Signal<bool> goalHandShown;
 };
 
 // What a panel may ask of the battle without knowing its class. The battle
