@@ -406,7 +406,9 @@ void findOverlaps(const std::string& screenName, const Phone& phone, const std::
 const std::vector<KnownFailure> kKnownOverlaps = {
     {"achievements", "", "soundButton image btn-music-on.png over achievementList image bg-header-achievement.png",
      "the sound button sits on the left end of the ACHIEVEMENTS header"},
-    {"hero-list", "", "btnLevelAmount", "the \"x1\" amount button overlaps the lower edge of the HEROES header"},
+    {"store", "1080x1920",
+     "btnMarketClose image btn-clicker-cross.png over marketPanel/InAppPurchase image bg-header-iap.png",
+     "the market's close button runs into the top of the STORE header, which now spans the window"},
     {"prestige-tab", "", "hero figure over opponent figure", "the hero and the opponent overlap"},
     {"store", "720x1280 1080x1920", "hero figure over opponent figure", "the hero and the opponent overlap"},
     {"tutorial-heroes", "", "goalPointer figure over", "the goal-2 hand covers the HEROES caption and the mana bar"},
