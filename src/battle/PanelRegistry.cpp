@@ -27,8 +27,10 @@ namespace {
 using OnHud = PanelRow::OnHud;
 
 template <class Panel>
-StorePanel* make() {
-    return Panel::create();
+StorePanel* make(const ui::ScreenContext& ctx) {
+    // Panels are handed the context as they come to take it.
+    if constexpr (requires { Panel::create(ctx); }) return Panel::create(ctx);
+    else return Panel::create();
 }
 
 // The tabs first, left to right as the market shows them.

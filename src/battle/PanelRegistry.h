@@ -13,6 +13,8 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "ui/ScreenContext.h"
+
 class StorePanel;
 
 struct PanelRow {
@@ -23,7 +25,7 @@ struct PanelRow {
         OpenTab,  // the market raises the id's tab and the panels over the market close
     };
     int id;
-    StorePanel* (*create)();
+    StorePanel* (*create)(const ui::ScreenContext& ctx);
     const char* tabImage;  // the image stem of its tab on the market's bar; null: no tab
     const char* tabCaption;
     OnHud onHud;

@@ -46,8 +46,8 @@ struct CantPurchaseAnswer : AlertViewDelegate {
 CantPurchaseAnswer s_cantPurchaseAnswer;
 
 void showCantPurchase(int, const BigNumber&) {
-    AlertView* alert = AlertView::create("Can't Purchase!", "You do not have enough resource to buy this item.",
-                                         &s_cantPurchaseAnswer);
+    AlertView* alert = AlertView::create(GameApp::sharedApplication()->screenContext(), "Can't Purchase!",
+                                         "You do not have enough resource to buy this item.", &s_cantPurchaseAnswer);
     if (alert == nullptr) return;
     alert->addButtonWithTitle("BUY");
     alert->addButtonWithTitle("LATER");
@@ -118,6 +118,10 @@ bool ZoneHud::init() {
     if (app) {
         setContentSize(app->windowSize);
         app->hudLayer = this;
+        // What a panel asks to show on the HUD (an alert's panel, a wait box, an offer).
+        app->navigator().showOnHud.connect(this, [this](engine::Node* node, int z) {
+            if (node) addChild(node, z);
+        });
     }
 
     Resources* wallet = Resources::sharedManager();
@@ -161,7 +165,7 @@ bool ZoneHud::init() {
 }
 
 void ZoneHud::loadOfflineEarning(bool startGame) {
-    OfflineEarning* earning = OfflineEarning::sharedManager();
+    OfflineEarning* earning = OfflineEarning::sharedManager(GameApp::sharedApplication()->screenContext());
     if (!earning) return;
     earning->setStartGame(startGame);
     if (earning->getParent() == this) {
@@ -226,7 +230,7 @@ void ZoneHud::loadStorePanel(int id) {
         case PanelRow::OnHud::Nothing:
             return;
         case PanelRow::OnHud::Over:
-            if (StorePanel* panel = row->create()) addChild(panel, 1);
+            if (StorePanel* panel = row->create(GameApp::sharedApplication()->screenContext())) addChild(panel, 1);
             return;
         case PanelRow::OnHud::OpenTab:
             // A tab of the market opens there, with the market's close.
@@ -295,5 +299,5 @@ engine::Label* ZoneHud::getSaveNotice() const {
 
 void ZoneHud::startGoal() {
     if (Goal::sharedManager() && Goal::sharedManager()->getParent() == this) return;
-    if (auto* goal = Goal::create()) addChild(goal);
+    if (auto* goal = Goal::create(GameApp::sharedApplication()->screenContext())) addChild(goal);
 }

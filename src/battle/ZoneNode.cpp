@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "battle/CollectResource.h"
+#include "battle/OfflineReplay.h"
 #include "battle/SpineObject.h"
 #include "battle/ZoneHud.h"
 #include "data/AchievementData.h"
@@ -86,6 +87,7 @@ engine::Scene* ZoneNode::createScene() {
     ZoneNode* battle = ZoneNode::create();
     if (battle) {
         if (app) app->battleNode = battle;
+        if (app) app->setBattleActions(battle);
         scene->addChild(battle);
     }
 
@@ -118,6 +120,7 @@ ZoneNode::ZoneNode() : zone(DBZone::create()) {}
 ZoneNode::~ZoneNode() {
     GameApp* app = GameApp::sharedApplication();
     if (app && app->battleNode == this) app->battleNode = nullptr;
+    if (app && app->screenContext().battleActions() == this) app->setBattleActions(nullptr);
     if (s_battle == this) s_battle = nullptr;
     if (touchListener) touchListener->release();
 }
@@ -220,6 +223,7 @@ void ZoneNode::removeFromParentAndCleanup(bool cleanup) {
     }
     GameApp* app = GameApp::sharedApplication();
     if (app && app->battleNode == this) app->battleNode = nullptr;
+    if (app && app->screenContext().battleActions() == this) app->setBattleActions(nullptr);
     if (s_battle == this) s_battle = nullptr;
     Node::removeFromParentAndCleanup(cleanup);
 }
@@ -230,7 +234,7 @@ void ZoneNode::startGame() {
     if (gameStarted) return;
     gameStarted = true;
 
-    AdsAnimation* ads = AdsAnimation::sharedManager();
+    AdsAnimation* ads = AdsAnimation::sharedManager(GameApp::sharedApplication()->screenContext());
     if (ads) {
         if (ads->getParent()) ads->removeFromParentAndCleanup(false);
         addChild(ads, 10);
@@ -890,4 +894,11 @@ std::string ZoneNode::getStateName() const {
     if (isBossFightRunning()) return "boss";
     if (!bossMode) return "farming";
     return "fighting";
+}
+
+engine::Node* ZoneNode::heroNode() { return hero; }
+engine::Node* ZoneNode::opponentNode() { return opponent; }
+
+BigNumber ZoneNode::offlineEarningFor(int64_t seconds) {
+    return OfflineReplay::total(OfflineReplay::fromBattle(*this, seconds));
 }

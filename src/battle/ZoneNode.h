@@ -23,6 +23,7 @@
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
 #include "numbers/BigNumber.h"
+#include "ui/ScreenContext.h"
 
 class SpineObject;
 namespace engine {
@@ -30,7 +31,7 @@ class EventListenerTouchOneByOne;
 class Menu;
 }  // namespace engine
 
-class ZoneNode : public engine::Node {
+class ZoneNode : public engine::Node, public ui::BattleActions {
 public:
     enum class DamageKind { Tap, DPS };
     // Hero states and opponent states, as the animation codes that show them.
@@ -86,7 +87,6 @@ public:
     void loadDoubleCoinsFor5Min();
     void setAutoTapper();
     void setMagnet();
-    void setDoubleCoinsFor5Min();
     void setMarchcentDealsPosition();
     int getAutoTapperTime() const { return autoTapper.time(); }
     int getMagnetTime() const { return magnet.time(); }
@@ -268,4 +268,18 @@ protected:
     Boost magnet{Boost::kMagnet};
     Boost doubleCoins{Boost::kDoubleCoins};
     int boostIconCount = 0;
+
+public:
+    // --- what the panels may ask of the battle (ui::BattleActions)
+    engine::Node* effectLayer() override { return this; }
+    engine::Node* heroNode() override;
+    engine::Node* opponentNode() override;
+    void setDoubleCoinsFor5Min() override;
+    bool autoTapperRunning() const override { return isAutoTapperRunning(); }
+    bool magnetRunning() const override { return isMagnetRunning(); }
+    void showAutoTapper() override { loadAutoTapper(); }
+    void showMagnet() override { loadMagnet(); }
+    void resetZone() override { resetZoneData(); }
+    void reloadZoneStage() override { reloadStage(); }
+    BigNumber offlineEarningFor(int64_t seconds) override;
 };

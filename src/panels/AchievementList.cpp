@@ -4,6 +4,7 @@
 
 #include "data/AchievementData.h"
 #include "data/AssetPaths.h"
+#include "data/GameData.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "data/SaveTransaction.h"
@@ -11,7 +12,6 @@
 #include "engine/Menu.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
-#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 
 using namespace engine;
@@ -21,8 +21,8 @@ namespace {
 
 std::vector<AchievementData*>& achievements() {
     static std::vector<AchievementData*> none;
-    GameApp* app = GameApp::sharedApplication();
-    return app ? app->achievementList : none;
+    GameData* data = GameData::current();
+    return data ? data->achievementList : none;
 }
 
 std::string joined(const std::vector<std::string>& parts) {
@@ -72,9 +72,9 @@ void AchievementList::showSavedValues() {
     if (table) table->reloadData();
 }
 
-AchievementList* AchievementList::create() {
+AchievementList* AchievementList::create(const ui::ScreenContext& ctx) {
     auto* panel = new AchievementList();
-    if (panel->init()) {
+    if (panel->init(ctx)) {
         panel->autorelease();
         return panel;
     }
@@ -82,11 +82,12 @@ AchievementList* AchievementList::create() {
     return nullptr;
 }
 
-bool AchievementList::init() {
+bool AchievementList::init(const ui::ScreenContext& context) {
+    ctx = context;
     if (!StorePanel::init()) return false;
     setName("achievementList");
-    const float s = application->scale;
-    const Rect safe = application->safeArea;
+    const float s = ctx.frame.scale;
+    const Rect safe = ctx.frame.safeArea;
     panelSize = safe.size;
 
     background = Sprite::create(AssetPaths::AchievementList + "bg-achievementList.png");
@@ -107,22 +108,22 @@ bool AchievementList::init() {
     crossButton->setName("btnCross");
     const Size cross(crossButton->getContentSize().width * crossButton->getScaleX(),
                      crossButton->getContentSize().height * crossButton->getScaleY());
-    const Vec2 corner(safe.origin.x + safe.size.width - 5 * s - cross.width / 2,
+    const Vec2 corner(safe.origin.x + safe.size.width - ctx.px(5) - cross.width / 2,
                       safe.origin.y + safe.size.height - barHeight / 2);
     if (Node* menu = crossButton->getParent()) crossButton->setPosition(corner - menu->getPosition());
 
     Sprite* cell = Sprite::create(AssetPaths::AchievementList + "bg-quest-cell.png");
     const float cellWidth = cell->getContentSize().width;
-    cellScale = cellWidth > 0 ? (safe.size.width - 20 * s) / cellWidth : s;
+    cellScale = cellWidth > 0 ? (safe.size.width - ctx.px(20)) / cellWidth : s;
     loadTableView();
     return true;
 }
 
 // The table starts under the top bar, so its first row is not hidden by it.
 void AchievementList::loadTableView() {
-    const Rect safe = application->safeArea;
+    const Rect safe = ctx.frame.safeArea;
     const float barHeight = topBar->getContentSize().height * topBar->getScaleY();
-    table = TableView::create(this, Size(safe.size.width, safe.size.height - barHeight - 5 * application->scale));
+    table = TableView::create(this, Size(safe.size.width, safe.size.height - barHeight - ctx.px(5)));
     table->setName("achievementTable");
     table->setDirection(ScrollView::Direction::VERTICAL);
     table->setVerticalFillOrder(TableView::VerticalFillOrder::TOP_DOWN);

@@ -7,13 +7,15 @@
 
 #include "engine/TableView.h"
 #include "panels/StorePanel.h"
+#include "ui/ScreenContext.h"
 
 class AchievementList : public StorePanel, public engine::TableViewDataSource, public engine::TableViewDelegate {
 public:
-    static AchievementList* create();
+    static AchievementList* create(const ui::ScreenContext& ctx);
     // Its section of the script driver's dump.
     static nlohmann::json dumpSection();
-    bool init() override;
+    using StorePanel::init;
+    bool init(const ui::ScreenContext& ctx);
 
     void loadTableView();
     long numberOfCellsInTableView(engine::TableView* table) override;
@@ -36,6 +38,7 @@ protected:
     AchievementList() = default;
 
 private:
+    ui::ScreenContext ctx;
     float cellScale = 1;
     engine::TableView* table = nullptr;
 };

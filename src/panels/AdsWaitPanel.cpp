@@ -8,9 +8,9 @@ namespace {
 int s_open = 0;
 }
 
-AdsWaitPanel* AdsWaitPanel::create() {
+AdsWaitPanel* AdsWaitPanel::create(const ui::ScreenContext& ctx) {
     auto* panel = new AdsWaitPanel();
-    if (panel->init()) {
+    if (panel->init(ctx)) {
         panel->autorelease();
         return panel;
     }
@@ -22,22 +22,22 @@ AdsWaitPanel::~AdsWaitPanel() { --s_open; }
 
 int AdsWaitPanel::openCount() { return s_open; }
 
-bool AdsWaitPanel::init() {
+bool AdsWaitPanel::init(const ui::ScreenContext& context) {
     ++s_open;  // counted from here: the destructor runs for a failed init too
+    ctx = context;
     if (!StorePanel::init()) return false;
     setName("AdsWaitPanel");
     loadSmallBackground(AssetPaths::Store + "bg-store-small.png");
     loadInfoText();
     loadCrossButton();
     // The close button sits in the small background's top-right corner, 5 x s in from it.
-    const float s = ui::scale();
     if (crossButton && background) {
         const engine::Size bg(background->getContentSize().width * background->getScaleX(),
                               background->getContentSize().height * background->getScaleY());
         const engine::Size item = crossButton->getContentSize() * crossButton->getScale();
         const engine::Vec2 c = background->getPosition();
-        crossButton->setPosition(c.x + bg.width / 2 - item.width / 2 - 5 * s,
-                                 c.y + bg.height / 2 - item.height / 2 - 5 * s);
+        crossButton->setPosition(c.x + bg.width / 2 - item.width / 2 - ctx.px(5),
+                                 c.y + bg.height / 2 - item.height / 2 - ctx.px(5));
         crossButton->setName("btnAdsWaitClose");
         if (auto* menu = getChildByName<engine::Menu*>("menuCross")) menu->setPosition(engine::Vec2::ZERO);
     }
@@ -45,9 +45,8 @@ bool AdsWaitPanel::init() {
 }
 
 void AdsWaitPanel::loadInfoText() {
-    const float s = ui::scale();
     const engine::Size win = getContentSize();
-    engine::Label* info = createLabel("Wait for ads to load", 30 * s);
+    engine::Label* info = createLabel("Wait for ads to load", ctx.px(30));
     info->setDimensions(win);
     info->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     info->setTextColor(engine::Color4B::BLACK);

@@ -2,11 +2,13 @@
 // Shown by a screen that offers a video when none is loaded yet: "Wait for
 // ads to load" over the dimmed screen. Only its close button removes it.
 #include "panels/StorePanel.h"
+#include "ui/ScreenContext.h"
 
 class AdsWaitPanel : public StorePanel {
 public:
-    static AdsWaitPanel* create();
-    bool init() override;
+    static AdsWaitPanel* create(const ui::ScreenContext& ctx);
+    using StorePanel::init;
+    bool init(const ui::ScreenContext& ctx);
     void loadInfoText();
     const char* getKind() const override { return "AdsWaitPanel"; }
 
@@ -16,4 +18,6 @@ public:
 protected:
     AdsWaitPanel() = default;
     ~AdsWaitPanel() override;
+
+    ui::ScreenContext ctx;
 };

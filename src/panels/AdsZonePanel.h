@@ -1,15 +1,21 @@
 #pragma once
 // The coins offer: the amount a watched video pays, with cancel and watch.
 // A small-window panel: a touch that ends outside it closes it too.
+#include "engine/Ref.h"
 #include "numbers/BigNumber.h"
 #include "panels/StorePanel.h"
+#include "ui/ScreenContext.h"
+
+class AdsAnimation;
 
 class AdsZonePanel : public StorePanel {
 public:
     static constexpr int kCoinsOffer = 2, kGemsOffer = 3;
-    static AdsZonePanel* create(int type);
+    // The offer of the layer that made it (its amount, its video); without
+    // one the panel offers nothing to watch.
+    static AdsZonePanel* create(const ui::ScreenContext& ctx, int type, AdsAnimation* offers = nullptr);
     using StorePanel::init;
-    bool init(int type);
+    bool init(const ui::ScreenContext& ctx, int type, AdsAnimation* offers);
     const char* getKind() const override { return "AdsZonePanel"; }
 
     engine::Node* loadResourceNodeForScore(int resourceId, const BigNumber& value);
@@ -20,5 +26,7 @@ public:
 
 protected:
     AdsZonePanel() = default;
+    ui::ScreenContext ctx;
     int type = kCoinsOffer;
+    engine::RefPtr<AdsAnimation> offers;
 };

@@ -3,14 +3,13 @@
 #include "battle/SpineObject.h"
 #include "data/AssetPaths.h"
 #include "engine/Actions.h"
-#include "game/GameApp.h"
 #include "panels/ArtifactList.h"
 
 using namespace engine;
 
-ArtifactBuyPanel* ArtifactBuyPanel::create(ArtifactList* list) {
+ArtifactBuyPanel* ArtifactBuyPanel::create(const ui::ScreenContext& ctx, ArtifactList* list) {
     auto* panel = new ArtifactBuyPanel();
-    if (panel->init(list)) {
+    if (panel->init(ctx, list)) {
         panel->autorelease();
         return panel;
     }
@@ -20,7 +19,8 @@ ArtifactBuyPanel* ArtifactBuyPanel::create(ArtifactList* list) {
 
 ArtifactBuyPanel::~ArtifactBuyPanel() = default;
 
-bool ArtifactBuyPanel::init(ArtifactList* list) {
+bool ArtifactBuyPanel::init(const ui::ScreenContext& context, ArtifactList* list) {
+    ctx = context;
     if (!StorePanel::init()) return false;
     setName("artifactBuyPanel");
     artifactList = list;
@@ -30,11 +30,10 @@ bool ArtifactBuyPanel::init(ArtifactList* list) {
 }
 
 void ArtifactBuyPanel::loadAnimation() {
-    const float s = application ? application->scale : 1.0f;
     const Size size = getContentSize();
     animationHolder = Node::create();
     animationHolder->setName("nodeBuyAnimation");
-    animationHolder->setPosition(size.width / 2, size.height / 2 - 300 * s);
+    animationHolder->setPosition(size.width / 2, size.height / 2 - ctx.px(300));
     addChild(animationHolder, 2);
     character = SpineObject::create(AssetPaths::ArtifactList + "alchamey", 0.6f);
     if (character) {

@@ -6,6 +6,7 @@
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "panels/StorePanel.h"
+#include "ui/ScreenContext.h"
 
 class ArtifactList;
 class SpineObject;
@@ -15,9 +16,9 @@ public:
     // The animation the alchemist plays ("animation").
     static constexpr int kBrewAnimation = 16;
 
-    static ArtifactBuyPanel* create(ArtifactList* list);
+    static ArtifactBuyPanel* create(const ui::ScreenContext& ctx, ArtifactList* list);
     using StorePanel::init;
-    bool init(ArtifactList* list);
+    bool init(const ui::ScreenContext& ctx, ArtifactList* list);
     void loadAnimation();
 
     bool isFinished() const { return finished; }
@@ -30,6 +31,7 @@ private:
     void finish();
 
     // Kept alive until the purchase completes, even when the market closes meanwhile.
+    ui::ScreenContext ctx;
     engine::RefPtr<ArtifactList> artifactList;
     engine::Node* animationHolder = nullptr;
     SpineObject* character = nullptr;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "battle/ZoneHud.h"
 #include "data/AchievementData.h"
 #include "data/ArtifactData.h"
 #include "data/AssetPaths.h"
 #include "data/CatalogueIds.h"
 #include "data/DBArtifact.h"
+#include "data/GameData.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "data/SaveTransaction.h"
@@ -18,12 +18,10 @@
 #include "engine/Menu.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
-#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AlertView.h"
 #include "panels/ArtifactBuyPanel.h"
 #include "panels/ArtifactUpdatePanel.h"
-#include "panels/ClickerMarket.h"
 #include "panels/ScrollableButton.h"
 #include "panels/SkillButton.h"
 
@@ -46,22 +44,8 @@ bool isMax(const BigNumber& price) { return !price.empty() && price[0] == "-1"; 
 
 std::vector<ArtifactData*>& owned() {
     static std::vector<ArtifactData*> none;
-    GameApp* app = GameApp::sharedApplication();
-    return app ? app->artifactList : none;
-}
-
-// Cooldowns and running times of the skills follow the artifacts. Buttons
-// that can recompute their times do so in place; otherwise the skill bar is
-// built again from the saved skills.
-template <class Button>
-void refreshSkillButtons() {
-    if constexpr (requires { Button::refreshAllTimes(); }) {
-        Button::refreshAllTimes();
-    } else {
-        GameApp* app = GameApp::sharedApplication();
-        if (app && !app->skillButtons.empty())
-            if (ClickerMarket* market = ClickerMarket::sharedManager()) market->loadActiveSkillList();
-    }
+    GameData* data = GameData::current();
+    return data ? data->artifactList : none;
 }
 
 void playEffect(const char* name) { AudioEngine::getInstance()->playEffect(AssetPaths::Sound + name); }
@@ -152,15 +136,16 @@ void ArtifactList::refreshBonuses() {
     Resources* wallet = Resources::sharedManager();
     wallet->setTapDamageValue();
     wallet->setDpsValue(true);
-    refreshSkillButtons<SkillButton>();
+    // Cooldowns and running times of the skills follow the artifacts.
+    SkillButton::refreshAllTimes();
     artifactsChanged().emit();
 }
 
 // ---------------------------------------------------------------- panel
 
-ArtifactList* ArtifactList::create() {
+ArtifactList* ArtifactList::create(const ui::ScreenContext& ctx) {
     auto* panel = new ArtifactList();
-    if (panel->init()) {
+    if (panel->init(ctx)) {
         panel->autorelease();
         return panel;
     }
@@ -174,11 +159,10 @@ ArtifactList::~ArtifactList() {
     if (s_list == this) s_list = nullptr;
 }
 
-bool ArtifactList::init() {
+bool ArtifactList::init(const ui::ScreenContext& context) {
+    ctx = context;
     if (!StorePanel::init()) return false;
     colorBackground->setOpacity(0);
-    screenScale = application->scale;
-    const float s = screenScale;
 
     background = Sprite::create(AssetPaths::ArtifactList + "bg-artifact-list.png");
     const Size img = background->getContentSize();
@@ -190,7 +174,7 @@ bool ArtifactList::init() {
 
     loadTopBar(AssetPaths::ArtifactList + "bg-header-artifact.png");
     const float barHeight = topBar->getContentSize().height * topBar->getScaleY();
-    topBar->setPosition(0, panelSize.height / 2 - 2 * s - barHeight / 2);
+    topBar->setPosition(0, panelSize.height / 2 - ctx.px(2) - barHeight / 2);
 
     loadBuyArtifact();
     loadTableView();
@@ -202,13 +186,13 @@ bool ArtifactList::init() {
 // The buy button stands just above the market's tab bar, which covers the
 // lowest 175 units of the panel; the grid fills the room above it.
 void ArtifactList::loadBuyArtifact() {
-    const float s = screenScale;
+    const float s = ctx.frame.scale;
     MenuItemSprite* buy = createButton(AssetPaths::ArtifactList + "btn-artifact-buy.png");
     buy->setName("btnBuyArtifact");
     buy->setScale(s);
     buy->setCallback([this](Ref* sender) { buyArtifactCallBack(sender); });
     const Size box = buy->getContentSize();
-    buy->setPosition(0, -panelSize.height / 2 + 185 * s + box.height * s / 2);
+    buy->setPosition(0, -panelSize.height / 2 + ctx.px(185) + ctx.px(box.height) / 2);
     Label* caption = createLabelWithBold("BUY", 26);
     caption->setName("lbl");
     caption->setTextColor(Color4B::WHITE);
@@ -236,10 +220,9 @@ void ArtifactList::updateBuyArtifact() {
 }
 
 void ArtifactList::loadTableView() {
-    const float s = screenScale;
-    const float top = topBar->getPositionY() - topBar->getContentSize().height * topBar->getScaleY() / 2 - 70 * s;
-    const float bottom = -panelSize.height / 2 + 185 * s + 80 * s + 10 * s;
-    const float height = std::min(560 * s, top - bottom);
+    const float top = topBar->getPositionY() - topBar->getContentSize().height * topBar->getScaleY() / 2 - ctx.px(70);
+    const float bottom = -panelSize.height / 2 + ctx.px(185) + ctx.px(80) + ctx.px(10);
+    const float height = std::min(ctx.px(560), top - bottom);
     table = TableView::create(this, Size(panelSize.width, height));
     table->setName("artifactTable");
     table->setDirection(ScrollView::Direction::VERTICAL);
@@ -259,11 +242,11 @@ long ArtifactList::numberOfCellsInTableView(TableView*) { return slotRows() + 1;
 
 // A grid row is as tall as a slot (160 units), so the rows never overlap.
 Size ArtifactList::tableCellSizeForIndex(TableView*, long idx) {
-    if (idx < slotRows()) return Size(panelSize.width, 160 * screenScale);
-    return Size(panelSize.width, 150 * screenScale);
+    if (idx < slotRows()) return Size(panelSize.width, ctx.px(160));
+    return Size(panelSize.width, ctx.px(150));
 }
 
-Size ArtifactList::cellSizeForTable(TableView*) { return Size(panelSize.width, 165 * screenScale); }
+Size ArtifactList::cellSizeForTable(TableView*) { return Size(panelSize.width, ctx.px(165)); }
 
 TableViewCell* ArtifactList::tableCellAtIndex(TableView* tableView, long idx) {
     TableViewCell* cell = tableView->dequeueCell();
@@ -272,10 +255,10 @@ TableViewCell* ArtifactList::tableCellAtIndex(TableView* tableView, long idx) {
     if (idx >= slotRows()) return cell;
     const int row = static_cast<int>(idx);
     cell->setName("slotRow" + std::to_string(row));
-    const float s = screenScale;
+    const float s = ctx.frame.scale;
     const Size size = tableCellSizeForIndex(tableView, idx);
     cell->setContentSize(size);
-    const float slotW = 120 * s, slotH = 160 * s;
+    const float slotW = ctx.px(120), slotH = ctx.px(160);
     const float left = size.width / 2 - kSlotsPerRow * slotW / 2;
     auto place = [&](int i) { return Vec2(left + (i % kSlotsPerRow + 0.5f) * slotW, size.height - 0.5f * slotH); };
 
@@ -345,11 +328,11 @@ TableViewCell* ArtifactList::tableCellAtIndex(TableView* tableView, long idx) {
     const Size box = buySlot->getContentSize();
     const float fit = box.width > 0 ? std::min(120 / box.width, 160 / box.height) : 1.0f;
     buySlot->setScale(s * fit);
-    buySlot->setPosition(place(slots) + Vec2(0, 12 * s));
+    buySlot->setPosition(place(slots) + Vec2(0, ctx.px(12)));
     buySlot->setCallback([this](Ref* sender) { buySlotCallBack(sender); });
     cell->addChild(buySlot, 1);
     Node* price = loadResourceNodeForBuySlot(resource::kBucks, abbreviation(ArtifactData::getSlotBuyPrice()));
-    price->setPosition(place(slots) - Vec2(0, 55 * s));
+    price->setPosition(place(slots) - Vec2(0, ctx.px(55)));
     cell->addChild(price, 2);
     return cell;
 }
@@ -380,18 +363,17 @@ void ArtifactList::updateBtnUpdateSlot(ScrollableButton* button, ArtifactData* a
 Node* ArtifactList::loadResourceNodeForBuySlot(int resourceId, const std::string& text) {
     Node* node = Node::create();
     node->setName("nodeSlotPrice");
-    const float s = screenScale;
     Sprite* icon = Sprite::create(AssetPaths::ResourceBar + "r-" + std::to_string(resourceId) + ".png");
-    icon->setScale(0.5f * s);
+    icon->setScale(ctx.px(0.5f));
     node->addChild(icon);
-    Label* amount = createLabel(text, 24 * s);
+    Label* amount = createLabel(text, ctx.px(24));
     amount->setName("lblAmountResource");
     amount->setTextColor(Color4B::WHITE);
     amount->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
-    const float iconWidth = icon->getContentSize().width * 0.5f * s;
-    const float total = iconWidth + 5 * s + amount->getContentSize().width;
+    const float iconWidth = ctx.px(icon->getContentSize().width * 0.5f);
+    const float total = iconWidth + ctx.px(5) + amount->getContentSize().width;
     icon->setPosition(-total / 2 + iconWidth / 2, 0);
-    amount->setPosition(-total / 2 + iconWidth + 5 * s, 0);
+    amount->setPosition(-total / 2 + iconWidth + ctx.px(5), 0);
     node->addChild(amount);
     return node;
 }
@@ -399,7 +381,7 @@ Node* ArtifactList::loadResourceNodeForBuySlot(int resourceId, const std::string
 Sprite* ArtifactList::makePlate(int resourceId, Label*& label, const std::string& name) {
     Sprite* plate = Sprite::create(AssetPaths::ClickerStore + "bg-resource-cell.png");
     plate->setName(name);
-    plate->setScale(screenScale);
+    plate->setScale(ctx.frame.scale);
     addChild(plate, 16);
     Sprite* icon = Sprite::create(AssetPaths::ResourceBar + "r-" + std::to_string(resourceId) + ".png");
     icon->setScale(0.5f);
@@ -427,13 +409,12 @@ void ArtifactList::loadScoreBar() {
 
 void ArtifactList::setScorePosition() {
     if (!bucksPlate || !pointsPlate) return;
-    const float s = screenScale;
     const float barBottom = topBar->getPositionY() - topBar->getContentSize().height * topBar->getScaleY() / 2;
-    const float plateW = bucksPlate->getContentSize().width * s;
-    const float plateH = bucksPlate->getContentSize().height * s;
-    const float y = barBottom - 8 * s - plateH / 2;
-    bucksPlate->setPosition(-plateW / 2 - 10 * s, y);
-    pointsPlate->setPosition(plateW / 2 + 10 * s, y);
+    const float plateW = ctx.px(bucksPlate->getContentSize().width);
+    const float plateH = ctx.px(bucksPlate->getContentSize().height);
+    const float y = barBottom - ctx.px(8) - plateH / 2;
+    bucksPlate->setPosition(-plateW / 2 - ctx.px(10), y);
+    pointsPlate->setPosition(plateW / 2 + ctx.px(10), y);
 }
 
 void ArtifactList::updateScoreBar() {
@@ -447,7 +428,7 @@ void ArtifactList::updateScoreBar() {
 void ArtifactList::buyArtifactCallBack(Ref*) {
     if (static_cast<int>(owned().size()) >= ArtifactData::getArtifactSlotNumber()) {
         AlertView* alert =
-            AlertView::create("Can't Buy???", "You need to buy another slot to buy this artifact.", this);
+            AlertView::create(ctx, "Can't Buy???", "You need to buy another slot to buy this artifact.", this);
         if (!alert) return;
         alert->addButtonWithTitle("OK");
         alert->setTag(1);
@@ -455,13 +436,8 @@ void ArtifactList::buyArtifactCallBack(Ref*) {
         return;
     }
     if (!canBuyArtifact(true)) return;
-    ArtifactBuyPanel* panel = ArtifactBuyPanel::create(this);
-    if (!panel) return;
-    if (ZoneHud::hasInstance()) {
-        ZoneHud::sharedManager()->addChild(panel, 1);
-    } else if (Scene* scene = Director::getInstance()->getRunningScene()) {
-        scene->addChild(panel, 100);
-    }
+    ArtifactBuyPanel* panel = ArtifactBuyPanel::create(ctx, this);
+    if (panel && ctx.nav) ctx.nav->showOnHud.emit(panel, 1);
 }
 
 void ArtifactList::buyArtifactFinal() {
@@ -490,13 +466,8 @@ void ArtifactList::updateArtifactCallBack(Ref* sender) {
     const int index = node->getTag();
     if (index < 0 || index >= static_cast<int>(owned().size())) return;
     playEffect("click.mp3");
-    ArtifactUpdatePanel* panel = ArtifactUpdatePanel::create(this, index);
-    if (!panel) return;
-    if (ZoneHud::hasInstance()) {
-        ZoneHud::sharedManager()->addChild(panel, 1);
-    } else if (Scene* scene = Director::getInstance()->getRunningScene()) {
-        scene->addChild(panel, 100);
-    }
+    ArtifactUpdatePanel* panel = ArtifactUpdatePanel::create(ctx, this, index);
+    if (panel && ctx.nav) ctx.nav->showOnHud.emit(panel, 1);
 }
 
 bool ArtifactList::updateArtifactFinal(int index) {

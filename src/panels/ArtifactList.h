@@ -18,6 +18,7 @@
 #include "numbers/BigNumber.h"
 #include "panels/AlertViewDelegate.h"
 #include "panels/StorePanel.h"
+#include "ui/ScreenContext.h"
 
 class ArtifactData;
 class ScrollableButton;
@@ -29,10 +30,11 @@ class ArtifactList : public StorePanel,
 public:
     static constexpr int kSlotsPerRow = 5;
 
-    static ArtifactList* create();
+    static ArtifactList* create(const ui::ScreenContext& ctx);
     // Its section of the script driver's dump.
     static nlohmann::json dumpSection();
-    bool init() override;
+    using StorePanel::init;
+    bool init(const ui::ScreenContext& ctx);
 
     void loadBuyArtifact();
     void loadTableView();
@@ -97,7 +99,7 @@ private:
 
     bool freshPurchase = false;
     engine::Label* buyPriceLabel = nullptr;
-    float screenScale = 1;
+    ui::ScreenContext ctx;
     engine::TableView* table = nullptr;
     engine::Sprite* bucksPlate = nullptr;
     engine::Sprite* bucksIcon = nullptr;

@@ -10,15 +10,16 @@
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "panels/StorePanel.h"
+#include "ui/ScreenContext.h"
 
 class ArtifactList;
 class ArtifactData;
 
 class ArtifactUpdatePanel : public StorePanel {
 public:
-    static ArtifactUpdatePanel* create(ArtifactList* list, int index);
+    static ArtifactUpdatePanel* create(const ui::ScreenContext& ctx, ArtifactList* list, int index);
     using StorePanel::init;
-    bool init(ArtifactList* list, int index);
+    bool init(const ui::ScreenContext& ctx, ArtifactList* list, int index);
 
     void loadNextPrevButton();
     void setNextPrevButton();
@@ -45,6 +46,7 @@ protected:
 private:
     ArtifactData* shown() const;
 
+    ui::ScreenContext ctx;
     engine::RefPtr<ArtifactList> artifactList;
     int index = 0;
     engine::MenuItemSprite* prevButton = nullptr;

@@ -110,6 +110,14 @@ bool ClickerMarket::init() {
     loadButtons();
     loadHeroBuyAlert();
     loadSeeAllAlert();
+    // Panels ask the market to close or to show a reset game through the navigator.
+    if (GameApp* app = GameApp::sharedApplication()) {
+        app->navigator().closeMarket.connect(this, [this] { crossCallBack(nullptr); });
+        app->navigator().prestigeResetDone.connect(this, [this] {
+            loadActiveSkillList();
+            updateScoreBar();
+        });
+    }
 
     scheduleOnce([this](float dt) { loadScoreBar(dt); }, 0.1f, "loadScoreBar");
     schedule([this](float dt) { alertIconSchedule(dt); }, 1.0f, "alertIconSchedule");
@@ -234,7 +242,7 @@ std::string ClickerMarket::getTabCaption(int id) {
 
 StorePanel* ClickerMarket::createTabPanel(int id) {
     const PanelRow* row = PanelRegistry::find(id);
-    return row && row->tabImage ? row->create() : nullptr;
+    return row && row->tabImage ? row->create(GameApp::sharedApplication()->screenContext()) : nullptr;
 }
 
 // --- tabs and the sliding panel
@@ -322,9 +330,9 @@ void ClickerMarket::setGoalMessageShown(bool shown) {
     // (a refused purchase's BUY brings the store up during the tutorial);
     // the hand stays on the hero tab.
     // The closing message after the last goal as well, for its five seconds.
-    Goal* goal = Goal::sharedManager();
-    GoalTutorial* tutorial = goal ? goal->getTutorial() : nullptr;
-    if (tutorial && tutorial->getParent()) tutorial->setMessageShown(shown);
+    ui::Navigator& nav = GameApp::sharedApplication()->navigator();
+    if (shown) nav.showGoalMessage.emit("");
+    else nav.hideGoalMessage.emit();
 }
 
 void ClickerMarket::crossCallBack(Ref*) {

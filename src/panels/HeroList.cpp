@@ -669,9 +669,14 @@ void HeroList::showGoalPointer(bool show) {
     // During goal 2 the list's first row carries the hand; the tutorial's own
     // comes back when the list goes without the goal done.
     if (currentGoal() != goal::kHeroTapDamage) return;
-    Goal* g = Goal::sharedManager();
-    GoalTutorial* tutorial = g ? g->getTutorial() : nullptr;
-    if (tutorial && tutorial->getPointer()) tutorial->getPointer()->setVisible(show);
     // Its message too: over the list it covered the header and the first row.
-    if (tutorial) tutorial->setMessageShown(show);
+    GameApp* app = GameApp::sharedApplication();
+    ui::Navigator& nav = app->navigator();
+    if (show) {
+        nav.showGoalHand.emit(GoalTutorial::getGoalPosition(app->screenContext().frame, goal::kHeroTapDamage));
+        nav.showGoalMessage.emit("");
+    } else {
+        nav.hideGoalHand.emit();
+        nav.hideGoalMessage.emit();
+    }
 }

@@ -245,7 +245,7 @@ void InAppPurchase::buyCoinCallBack(Ref* sender) {
     const int index = node->getTag();
     pendingCoins = coinsForOffer(index);
     pendingPrice = CC::getNewVector(getBuyBucksForIndex(index));
-    AlertView* alert = AlertView::create("Buy Coins?",
+    AlertView* alert = AlertView::create(GameApp::sharedApplication()->screenContext(), "Buy Coins?",
                                          "Do you want to buy " + CC::getAbbreviationForValue(pendingCoins) +
                                              " Coins for " + CC::getAbbreviationForValue(pendingPrice) + " Gems.",
                                          this);
@@ -272,8 +272,8 @@ bool InAppPurchase::buyCoinFinal() {
     wallet->addResource(resource::kCoins, pendingCoins);
     if (!change.commit()) return false;
     updateScoreBar();
-    AlertView* alert =
-        AlertView::create("Buy Complete", "You got " + CC::getAbbreviationForValue(pendingCoins) + " coins", this);
+    AlertView* alert = AlertView::create(GameApp::sharedApplication()->screenContext(), "Buy Complete",
+                                         "You got " + CC::getAbbreviationForValue(pendingCoins) + " coins", this);
     if (!alert) return true;
     alert->addButtonWithTitle("OK");
     alert->setTag(kCompleteAlertTag);
@@ -295,7 +295,7 @@ void InAppPurchase::inAppCallBack(Ref* sender) {
     }
     GameApp* app = GameApp::sharedApplication();
     if (!app || !app->hudLayer) return;
-    if (AdsWaitPanel* wait = AdsWaitPanel::create()) {
+    if (AdsWaitPanel* wait = AdsWaitPanel::create(GameApp::sharedApplication()->screenContext())) {
         waitPanel.reset(wait);
         app->hudLayer->addChild(wait, 100);
     }
@@ -314,7 +314,8 @@ void InAppPurchase::provideContentForViewAdd(const std::string&) {
 }
 
 void InAppPurchase::loadAlert(const std::string& amount) {
-    AlertView* alert = AlertView::create("Reward", "You got " + amount + " Bucks", this);
+    AlertView* alert = AlertView::create(GameApp::sharedApplication()->screenContext(), "Reward",
+                                         "You got " + amount + " Bucks", this);
     if (!alert) return;
     alert->addButtonWithTitle("OK");
     alert->setTag(kRewardAlertTag);

@@ -9,10 +9,12 @@
 // frame converts them to pixels in one place (px), at the one UI scale the
 // start-up rules give for the window. Text is laid out at its final pixel
 // size, so a label is made with px(size), never scaled after it is made.
+#include <cstdint>
 #include <string>
 
 #include "engine/Signal.h"
 #include "engine/Types.h"
+#include "numbers/BigNumber.h"
 
 namespace engine {
 class Clock;
@@ -56,6 +58,12 @@ struct Navigator {
     engine::Signal<> hideGoalMessage;
     engine::Signal<engine::Vec2> showGoalHand;  // world position of the hand's tip
     engine::Signal<> hideGoalHand;
+    // Asks where the goal's message ends below: its owner lowers the value to the message's lower edge (world y) while it shows.
+    engine::Signal<float&> goalMessageBottom;
+    // Close the market's open tab and the panels over it: back to the battle.
+    engine::Signal<> closeMarket;
+    // A prestige reset landed: the market shows the reset game's skill bar and mana.
+    engine::Signal<> prestigeResetDone;
 };
 
 // What a panel may ask of the battle without knowing its class. The battle
@@ -68,6 +76,17 @@ public:
     virtual engine::Node* heroNode() = 0;
     virtual engine::Node* opponentNode() = 0;
     virtual void setDoubleCoinsFor5Min() = 0;
+    // Whether the merchant's auto tapper or magnet runs now.
+    virtual bool autoTapperRunning() const = 0;
+    virtual bool magnetRunning() const = 0;
+    // Shows a boost whose start time was just stored (a merchant deal).
+    virtual void showAutoTapper() = 0;
+    virtual void showMagnet() = 0;
+    // The fight's zone state back to zone 1 (inside a prestige reset's change), then its stage rebuilt after it.
+    virtual void resetZone() = 0;
+    virtual void reloadZoneStage() = 0;
+    // The coins the battle earns over that many seconds away, at its damage and rewards of now.
+    virtual BigNumber offlineEarningFor(int64_t seconds) = 0;
 };
 
 struct ScreenContext {

@@ -15,7 +15,7 @@
 
 namespace {
 
-StorePanel* noPanel() { return nullptr; }
+StorePanel* noPanel(const ui::ScreenContext&) { return nullptr; }
 nlohmann::json kDump() { return {}; }
 
 TEST(InvariantsDeathTest, AreCheckedInTheTestBuilds) {
