@@ -497,6 +497,45 @@ TEST_F(TutorialTest, FromAFreshStartToItsEndAndNeverAgain) {
     EXPECT_EQ(Goal::sharedManager()->getTutorial(), nullptr);
 }
 
+// The goal owns its message and hand; another screen asks through the
+// navigator, and a request with no goal standing changes nothing.
+TEST_F(TutorialTest, OtherScreensShowAndHideTheMessageAndHandThroughTheNavigator) {
+    startBattle();
+    advance(0.1);
+    ui::Navigator& nav = game()->navigator();
+    GoalTutorial* tutorial = Goal::sharedManager()->getTutorial();
+    ASSERT_NE(tutorial, nullptr);
+    engine::Label* message = tutorial->getMessage();
+    ASSERT_NE(tutorial->getPointer(), nullptr);
+    float bottom = 1e9f;
+    nav.goalMessageBottom.emit(bottom);
+    EXPECT_FLOAT_EQ(bottom, message->getWorldBoundingBox().getMinY());
+
+    nav.hideGoalMessage.emit();
+    nav.hideGoalHand.emit();
+    EXPECT_FALSE(message->isShownOnScreen());
+    EXPECT_FALSE(tutorial->getPointer()->isVisible());
+    bottom = 1e9f;
+    nav.goalMessageBottom.emit(bottom);
+    EXPECT_EQ(bottom, 1e9f) << "a hidden message holds no room";
+
+    const engine::Vec2 tip(100, 200);
+    nav.showGoalHand.emit(tip);
+    nav.showGoalMessage.emit("");
+    EXPECT_TRUE(message->isShownOnScreen());
+    EXPECT_EQ(message->getString(), "Tap On Screen") << "an empty text keeps the goal's own";
+    EXPECT_TRUE(tutorial->getPointer()->isVisible());
+    EXPECT_EQ(tutorial->getPointer()->getParent()->convertToWorldSpace(tutorial->getPointer()->getPosition()), tip);
+
+    // Gone from the HUD, the goal no longer answers.
+    Goal::sharedManager()->removeGoal();
+    advance(0.1);
+    bottom = 1e9f;
+    nav.goalMessageBottom.emit(bottom);
+    nav.showGoalMessage.emit("");
+    EXPECT_EQ(bottom, 1e9f);
+}
+
 TEST_F(TutorialTest, ARestartAfterTheFirstGoalResumesAtTheSecond) {
     startBattle();
     advance(0.1);
