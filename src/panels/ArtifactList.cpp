@@ -255,7 +255,6 @@ TableViewCell* ArtifactList::tableCellAtIndex(TableView* tableView, long idx) {
     if (idx >= slotRows()) return cell;
     const int row = static_cast<int>(idx);
     cell->setName("slotRow" + std::to_string(row));
-    const float s = ctx.frame.scale;
     const Size size = tableCellSizeForIndex(tableView, idx);
     cell->setContentSize(size);
     const float slotW = ctx.px(120), slotH = ctx.px(160);
@@ -271,9 +270,10 @@ TableViewCell* ArtifactList::tableCellAtIndex(TableView* tableView, long idx) {
             AssetPaths::ArtifactList + (filled ? "btn-artifact-slot.png" : "btn-artifact-empty-slot.png"));
         button->setName("btnUpdateSlot" + std::to_string(i));
         button->setTag(i);
+        // The button's box is its art at the UI scale already: it is fitted to
+        // the slot in design units, and what lies on it is laid out in pixels.
         const Size box = button->getContentSize();
-        const float fit = box.width > 0 ? std::min(120 / box.width, 160 / box.height) : 1.0f;
-        button->setScale(s * fit);
+        button->setScale(fitToSlot(box));
         button->setPosition(place(i));
         button->setCallback([this](Ref* sender) { updateArtifactCallBack(sender); });
         cell->addChild(button, 1);
@@ -284,50 +284,48 @@ TableViewCell* ArtifactList::tableCellAtIndex(TableView* tableView, long idx) {
             Sprite::create(artifactIcon(artifact->myArtifact->artifactId, artifact->myArtifact->myArtifactLevel));
         icon->setName("imgArtifactIcon");
         icon->setAnchorPoint(Vec2::ANCHOR_MIDDLE_BOTTOM);
-        icon->setScale(0.7f);
-        icon->setPosition(box.width / 2, 50);
+        icon->setScale(ctx.px(0.7f));
+        icon->setPosition(box.width / 2, ctx.px(50));
         button->addChild(icon, 1);
 
         Sprite* priceIcon =
             Sprite::create(AssetPaths::ResourceBar + "r-" + std::to_string(resource::kPrestige) + ".png");
         priceIcon->setName("btnScoreBarBack");
-        priceIcon->setScale(0.6f);
-        priceIcon->setPosition(box.width / 2 - 30, 28);
+        priceIcon->setScale(ctx.px(0.6f));
+        priceIcon->setPosition(box.width / 2 - ctx.px(30), ctx.px(28));
         button->addChild(priceIcon, 2);
-        Label* price = createLabel("", 24);
+        Label* price = createLabel("", ctx.px(24));
         price->setName("lblAmountResource");
         price->setTextColor(Color4B::WHITE);
         price->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
-        price->setPosition(box.width / 2 - 12, 28);
+        price->setPosition(box.width / 2 - ctx.px(12), ctx.px(28));
         button->addChild(price, 2);
-        Label* level = createLabel("", 24);
+        Label* level = createLabel("", ctx.px(24));
         level->setName("lblArtifactLevel");
         level->setTextColor(Color4B::WHITE);
-        level->setPosition(box.width / 2, box.height - 20);
+        level->setPosition(box.width / 2, box.height - ctx.px(20));
         button->addChild(level, 2);
-        Label* max = createLabel("MAX", 24);
+        Label* max = createLabel("MAX", ctx.px(24));
         max->setName("lblComplete");
         max->setTextColor(Color4B::YELLOW);
-        max->setPosition(box.width / 2, 15 + 12);
+        max->setPosition(box.width / 2, ctx.px(27));
         button->addChild(max, 2);
         // The icon of the slot always shows the artifact's level.
         updateBtnUpdateSlot(button, artifact);
 
         if (freshPurchase && i == static_cast<int>(list.size()) - 1) {
             freshPurchase = false;
-            icon->setScale(1.2f);
-            icon->runAction(Sequence::create(ScaleTo::create(0.3f, 0.3f), ScaleTo::create(0.3f, 0.9f),
-                                             ScaleTo::create(0.3f, 0.5f), ScaleTo::create(0.3f, 0.3f),
-                                             ScaleTo::create(0.3f, 0.7f), nullptr));
+            icon->setScale(ctx.px(1.2f));
+            icon->runAction(Sequence::create(ScaleTo::create(0.3f, ctx.px(0.3f)), ScaleTo::create(0.3f, ctx.px(0.9f)),
+                                             ScaleTo::create(0.3f, ctx.px(0.5f)), ScaleTo::create(0.3f, ctx.px(0.3f)),
+                                             ScaleTo::create(0.3f, ctx.px(0.7f)), nullptr));
         }
     }
 
     if (slots / kSlotsPerRow != row) return cell;
     ScrollableButton* buySlot = createScrollableButton(AssetPaths::ArtifactList + "btn-artifact-buy-slot.png");
     buySlot->setName("btnBuySlot");
-    const Size box = buySlot->getContentSize();
-    const float fit = box.width > 0 ? std::min(120 / box.width, 160 / box.height) : 1.0f;
-    buySlot->setScale(s * fit);
+    buySlot->setScale(fitToSlot(buySlot->getContentSize()));
     buySlot->setPosition(place(slots) + Vec2(0, ctx.px(12)));
     buySlot->setCallback([this](Ref* sender) { buySlotCallBack(sender); });
     cell->addChild(buySlot, 1);
@@ -335,6 +333,11 @@ TableViewCell* ArtifactList::tableCellAtIndex(TableView* tableView, long idx) {
     price->setPosition(place(slots) - Vec2(0, ctx.px(55)));
     cell->addChild(price, 2);
     return cell;
+}
+
+float ArtifactList::fitToSlot(const Size& box) const {
+    const Size art = ctx.frame.design(box);
+    return art.width > 0 && art.height > 0 ? std::min(120 / art.width, 160 / art.height) : 1.0f;
 }
 
 void ArtifactList::updateBtnUpdateSlot(ScrollableButton* button, ArtifactData* artifact) {

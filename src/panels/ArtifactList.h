@@ -96,6 +96,8 @@ protected:
 
 private:
     engine::Sprite* makePlate(int resourceId, engine::Label*& label, const std::string& name);
+    // The scale that fits a slot button of that box into a 120 x 160 slot.
+    float fitToSlot(const engine::Size& box) const;
 
     bool freshPurchase = false;
     engine::Label* buyPriceLabel = nullptr;

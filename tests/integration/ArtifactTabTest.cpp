@@ -1,0 +1,65 @@
+// The artifact tab at the three phone sizes: what a slot shows keeps its
+// design size (pixels over the UI scale), so the slot looks the same at every size.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "PhoneSizeFixture.h"
+#include "RenderCheck.h"
+#include "data/ArtifactData.h"
+#include "data/DBArtifact.h"
+#include "engine/Label.h"
+#include "engine/Sprite.h"
+#include "panels/ArtifactList.h"
+#include "panels/ClickerMarket.h"
+#include "ui/Widgets.h"
+
+namespace {
+
+engine::Node* findIn(engine::Node* root, const std::string& name) {
+    if (!root) return nullptr;
+    if (root->getName() == name) return root;
+    for (engine::Node* child : root->getChildren())
+        if (engine::Node* found = findIn(child, name)) return found;
+    return nullptr;
+}
+
+}  // namespace
+
+class ArtifactTabTest : public PhoneSizeFixture {
+protected:
+    ArtifactList* openWithOneArtifact() {
+        startBattle();
+        ArtifactData::createArtifactInDatabase(DBArtifact::getAllArtifactInfo()[0]->artifactId);
+        market()->setButton(ClickerMarket::kArtifactList);
+        advance(1.0);
+        return ArtifactList::getInstance();
+    }
+    float scale() const { return game()->screenContext().frame.scale; }
+};
+
+INSTANTIATE_TEST_SUITE_P(PhoneSizes, ArtifactTabTest, phoneSizes(), windowName);
+
+TEST_P(ArtifactTabTest, ASlotsContentsKeepTheirDesignSizeAtEverySize) {
+    ArtifactList* list = openWithOneArtifact();
+    ASSERT_NE(list, nullptr);
+    engine::Node* slot = findIn(list, "btnUpdateSlot0");
+    auto* icon = dynamic_cast<engine::Sprite*>(findIn(slot, "imgArtifactIcon"));
+    auto* price = dynamic_cast<engine::Label*>(findIn(slot, "lblAmountResource"));
+    ASSERT_NE(icon, nullptr);
+    ASSERT_NE(price, nullptr);
+    const float s = scale();
+    // The slot is 120 design units wide; its 140-unit art and what lies on it
+    // are fitted into that, the icon at 0.7 of its own image.
+    const float fit = 120.0f / 140.0f;
+    const struct {
+        const char* what;
+        float drawn, design;
+    } cases[] = {
+        {"slot width", render::screenBox(slot).size.width, 120},
+        {"icon width", render::screenBox(icon).size.width, icon->getContentSize().width * 0.7f * fit},
+        {"price text height", render::screenBox(price).size.height,
+         ui::createLabel(price->getString(), 24)->getContentSize().height * fit},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(c.drawn / s, c.design, c.design * 0.05f) << c.what;
+}
