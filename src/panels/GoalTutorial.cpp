@@ -56,10 +56,10 @@ Vec2 GoalTutorial::getGoalPosition(const ui::Frame& frame, int goalId) {
         case goal::kTapOnScreen:
             return Vec2(W / 2 + frame.px(20), H / 2 - frame.px(60));
         case goal::kHeroTapDamage:
-            // On the hero tab, which stands in the middle of the tab bar at
-            // the bottom of the safe area: 25 x s below that edge would put
-            // the hand under the screen's edge (the hand is turned to point
-            // down at it, see setAnimation).
+            // On the hero tab's icon, in the middle of the tab bar at the
+            // bottom of the safe area: the hand, turned to point down and at
+            // under half size (see setAnimation), taps between the tab's caption
+            // below and the mana bar above without covering either.
             return Vec2(W / 2 + frame.px(25), frame.safeArea.origin.y + frame.px(70));
         default:
             return Vec2(2 * W, 2 * H);
@@ -78,8 +78,11 @@ void GoalTutorial::setAnimation() {
     if (pointer) {
         pointer->setVisible(false);
         // The hand points up at the opponent and down at the tab bar, so that
-        // it stays on screen above the bottom edge.
-        pointer->setScaleY(pointedGoal == goal::kHeroTapDamage ? -1.0f : 1.0f);
+        // it stays on screen above the bottom edge; there it is made smaller, to
+        // fit in the band between the tabs' captions and the mana bar.
+        const bool atTabs = pointedGoal == goal::kHeroTapDamage;
+        pointer->setScale(atTabs ? kHandAtTabsScale : 1.0f);
+        pointer->setScaleY(atTabs ? -kHandAtTabsScale : 1.0f);
     }
     arrowAnimation(getGoalPosition(ctx.frame, pointedGoal));
     if (pointedGoal != 0) setVisible(true);

@@ -12,6 +12,8 @@ class SpineObject;
 class GoalTutorial : public engine::Node {
 public:
     static constexpr float kClosingSeconds = 5.0f;
+    // The hand's size where it points at the market's tabs.
+    static constexpr float kHandAtTabsScale = 0.45f;
 
     static GoalTutorial* create(const ui::ScreenContext& ctx);
     using engine::Node::init;
