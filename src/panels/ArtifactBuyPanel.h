@@ -1,6 +1,6 @@
 #pragma once
-// The short animation of an artifact purchase: the alchemist grows in over
-// the artifact tab and brews once; when the brew ends the panel goes and the
+// The short animation of an artifact purchase: in a window over the dimmed
+// artifact tab, the alchemist grows in beside "Brewing..." and brews once; when the brew ends the panel goes and the
 // purchase completes (ArtifactList::buyArtifactFinal). Nothing is spent or
 // added before that, so a game closed during the brew keeps its points.
 #include "engine/Node.h"
@@ -20,6 +20,8 @@ public:
     using StorePanel::init;
     bool init(const ui::ScreenContext& ctx, ArtifactList* list);
     void loadAnimation();
+    // What the alchemist is doing, beside him.
+    void loadCaption();
 
     bool isFinished() const { return finished; }
 

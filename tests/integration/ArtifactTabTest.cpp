@@ -8,8 +8,11 @@
 #include "RenderCheck.h"
 #include "data/ArtifactData.h"
 #include "data/DBArtifact.h"
+#include "data/ResourceIds.h"
+#include "data/Resources.h"
 #include "engine/Label.h"
 #include "engine/Sprite.h"
+#include "numbers/ClickerCalculation.h"
 #include "panels/ArtifactList.h"
 #include "panels/ClickerMarket.h"
 #include "ui/Widgets.h"
@@ -62,4 +65,26 @@ TEST_P(ArtifactTabTest, ASlotsContentsKeepTheirDesignSizeAtEverySize) {
          ui::createLabel(price->getString(), 24)->getContentSize().height * fit},
     };
     for (const auto& c : cases) EXPECT_NEAR(c.drawn / s, c.design, c.design * 0.05f) << c.what;
+}
+
+TEST_P(ArtifactTabTest, TheBrewingWindowHoldsTheAlchemistAndSaysWhatHeDoes) {
+    ArtifactList* list = openWithOneArtifact();
+    ASSERT_NE(list, nullptr);
+    wallet()->addResource(resource::kPrestige, ClickerCalculation::getNewVector("1000"));
+    list->buyArtifactCallBack(nullptr);
+    advance(0.5);  // grown in
+    engine::Node* window = findIn(runningScene(), "imgBuyArtifact");
+    ASSERT_NE(window, nullptr);
+    const engine::Rect box = render::screenBox(window);
+    render::expectOnScreen(window, "the brewing window");
+    for (const char* name : {"lblBrewing", "lblBrewingInfo", "alchamey"}) {
+        engine::Node* part = findIn(runningScene(), name);
+        ASSERT_NE(part, nullptr) << name;
+        const engine::Rect inner = render::screenBox(part);
+        EXPECT_TRUE(box.containsPoint({inner.getMinX(), inner.getMinY()}) &&
+                    box.containsPoint({inner.getMaxX(), inner.getMaxY()}))
+            << name << " lies outside the window";
+    }
+    render::expectApart(render::screenBox(findIn(runningScene(), "alchamey")), "the alchemist",
+                        render::screenBox(findIn(runningScene(), "lblBrewingInfo")), "the caption");
 }
