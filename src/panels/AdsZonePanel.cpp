@@ -28,15 +28,32 @@ bool AdsZonePanel::init(const ui::ScreenContext& context, int offerType, AdsAnim
     const Size win = getContentSize();
     loadSmallBackground(AssetPaths::Ads + "bg-ad-panel.png");
 
-    auto* icon =
-        Sprite::create(AssetPaths::Ads + (type == kGemsOffer ? "ad-panel-gem-icon.png" : "ad-panel-gold-icon.png"));
+    // Top to bottom inside the 540 x 520 window: what it offers, the icon,
+    // the amount, then the two buttons clear of its lower edge.
+    const Vec2 centre(win.width / 2, win.height / 2);
+    const bool gems = type == kGemsOffer;
+    Label* title = createLabelWithBold(gems ? "Free Gems" : "Free Coins", ctx.px(36));
+    title->setName("lblAdsOfferTitle");
+    title->setTextColor(Color4B::BLACK);
+    title->setPosition(centre + ctx.px(0, 200));
+    addChild(title, 1);
+    Label* info = createLabel(gems ? "Watch a short video to get these gems" : "Watch a short video to get these coins",
+                              ctx.px(26));
+    info->setName("lblAdsOfferInfo");
+    info->setTextColor(Color4B::BLACK);
+    info->setDimensions(ctx.px(460), 0);
+    info->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
+    info->setPosition(centre + ctx.px(0, 145));
+    addChild(info, 1);
+
+    auto* icon = Sprite::create(AssetPaths::Ads + (gems ? "ad-panel-gem-icon.png" : "ad-panel-gold-icon.png"));
     icon->setScale(s);
-    icon->setPosition(win.width / 2, win.height / 2 + ctx.px(50));
+    icon->setPosition(centre + ctx.px(0, 45));
     addChild(icon, 1);
 
     Node* amount =
         loadResourceNodeForScore(1, offers ? offers->getCoinsValue() : ClickerCalculation::getNewVector("0"));
-    amount->setPosition(win.width / 2, win.height / 2 - ctx.px(150));
+    amount->setPosition(centre + ctx.px(0, -70));
     amount->setName("adsOfferAmount");
     addChild(amount, 1);
     loadAllButtons();
@@ -76,7 +93,7 @@ void AdsZonePanel::loadAllButtons() {
     watch->setCallback([this](Ref* sender) { watchCallBack(sender); });
     auto* menu = Menu::create(cancel, watch, nullptr);
     menu->alignItemsHorizontallyWithPadding(ctx.px(50));
-    menu->setPosition(win.width / 2, win.height / 2 - ctx.px(250));
+    menu->setPosition(win.width / 2, win.height / 2 - ctx.px(180));
     addChild(menu, 1);
 }
 

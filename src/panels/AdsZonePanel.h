@@ -1,5 +1,6 @@
 #pragma once
-// The coins offer: the amount a watched video pays, with cancel and watch.
+// The coins offer: a title and a line that say what it is, the amount a
+// watched video pays, with cancel and watch.
 // A small-window panel: a touch that ends outside it closes it too.
 #include "engine/Ref.h"
 #include "numbers/BigNumber.h"
