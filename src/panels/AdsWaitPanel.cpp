@@ -44,13 +44,28 @@ bool AdsWaitPanel::init(const ui::ScreenContext& context) {
     return true;
 }
 
+// A title in the window's upper band, the message in its middle and what to
+// do about it below, inside the 520 x 420 window.
 void AdsWaitPanel::loadInfoText() {
     const engine::Size win = getContentSize();
+    const engine::Vec2 centre(win.width / 2, win.height / 2);
+    engine::Label* title = createLabelWithBold("No Video Yet", ctx.px(34));
+    title->setName("lblAdsWaitTitle");
+    title->setTextColor(engine::Color4B::BLACK);
+    title->setPosition(centre + ctx.px(0, 120));
+    addChild(title, 1);
     engine::Label* info = createLabel("Wait for ads to load", ctx.px(30));
     info->setDimensions(win);
     info->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     info->setTextColor(engine::Color4B::BLACK);
-    info->setPosition(win.width / 2, win.height / 2);
+    info->setPosition(centre + ctx.px(0, 10));
     info->setName("lblAdsWait");
     addChild(info, 1);
+    engine::Label* hint = createLabel("A video is on its way: try again in a moment.", ctx.px(24));
+    hint->setName("lblAdsWaitHint");
+    hint->setDimensions(ctx.px(420), 0);
+    hint->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
+    hint->setTextColor(engine::Color4B(70, 55, 40, 255));
+    hint->setPosition(centre + ctx.px(0, -85));
+    addChild(hint, 1);
 }

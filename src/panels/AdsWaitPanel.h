@@ -1,6 +1,7 @@
 #pragma once
-// Shown by a screen that offers a video when none is loaded yet: "Wait for
-// ads to load" over the dimmed screen. Only its close button removes it.
+// Shown by a screen that offers a video when none is loaded yet: a title,
+// "Wait for ads to load" and what to do, over the dimmed screen. Only its
+// close button removes it.
 #include "panels/StorePanel.h"
 #include "ui/ScreenContext.h"
 
