@@ -97,6 +97,16 @@ void AdsZonePanel::loadAllButtons() {
     addChild(menu, 1);
 }
 
+void AdsZonePanel::onEnter() {
+    StorePanel::onEnter();
+    if (ctx.nav) ctx.nav->hideGoalMessage.emit();
+}
+
+void AdsZonePanel::onExit() {
+    if (ctx.nav) ctx.nav->showGoalMessage.emit("");
+    StorePanel::onExit();
+}
+
 void AdsZonePanel::cancelCallBack(Ref*) { removeFromParentAndCleanup(true); }
 
 void AdsZonePanel::watchCallBack(Ref*) {

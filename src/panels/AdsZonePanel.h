@@ -24,6 +24,10 @@ public:
     void cancelCallBack(engine::Ref* sender);
     void watchCallBack(engine::Ref* sender);
     int getType() const { return type; }
+    // The tutorial's message steps aside while the offer is up: the window
+    // would cut it, and it tells the player what to do once the offer goes.
+    void onEnter() override;
+    void onExit() override;
 
 protected:
     AdsZonePanel() = default;

@@ -26,6 +26,8 @@
 #include "engine/ScriptDriver.h"
 #include "engine/Sprite.h"
 #include "numbers/ClickerCalculation.h"
+#include "panels/AdsAnimation.h"
+#include "panels/AdsZonePanel.h"
 #include "panels/AlertView.h"
 #include "panels/ClickerMarket.h"
 #include "panels/Goal.h"
@@ -534,6 +536,24 @@ TEST_F(TutorialTest, OtherScreensShowAndHideTheMessageAndHandThroughTheNavigator
     nav.goalMessageBottom.emit(bottom);
     nav.showGoalMessage.emit("");
     EXPECT_EQ(bottom, 1e9f);
+}
+
+// The coin offer's window would cut the message: the message steps aside
+// while the offer is up and comes back when it goes.
+TEST_F(TutorialTest, TheCoinOfferPutsTheMessageAsideWhileItIsUp) {
+    startBattle();
+    advance(0.1);
+    engine::Label* message = Goal::sharedManager()->getTutorial()->getMessage();
+    ASSERT_TRUE(message->isShownOnScreen());
+    AdsZonePanel* offer =
+        AdsZonePanel::create(game()->screenContext(), AdsZonePanel::kCoinsOffer, AdsAnimation::sharedManager());
+    ASSERT_NE(offer, nullptr);
+    game()->navigator().showOnHud.emit(offer, 10);
+    advance(0.1);
+    EXPECT_FALSE(message->isShownOnScreen());
+    offer->cancelCallBack(nullptr);
+    advance(0.1);
+    EXPECT_TRUE(message->isShownOnScreen());
 }
 
 TEST_F(TutorialTest, ARestartAfterTheFirstGoalResumesAtTheSecond) {
