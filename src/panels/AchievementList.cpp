@@ -97,11 +97,16 @@ bool AchievementList::init(const ui::ScreenContext& context) {
     background->setPosition(safe.origin.x + safe.size.width / 2, safe.origin.y + safe.size.height / 2);
     addChild(background);
 
+    // The header leaves the top-left corner to the HUD's sound button, which
+    // stays above every panel: across the whole width it sat on the header's end.
     topBar = Sprite::create(AssetPaths::AchievementList + "bg-header-achievement.png");
+    topBar->setName("imgAchievementHeader");
     const Size bar = topBar->getContentSize();
-    topBar->setScale(bar.width > 0 ? safe.size.width / bar.width : s);
+    const float headerLeft = safe.origin.x + ctx.px(kSoundCornerWidth);
+    const float headerWidth = safe.origin.x + safe.size.width - headerLeft;
+    topBar->setScale(bar.width > 0 ? headerWidth / bar.width : s);
     const float barHeight = bar.height * topBar->getScaleY();
-    topBar->setPosition(safe.origin.x + safe.size.width / 2, safe.origin.y + safe.size.height - barHeight / 2);
+    topBar->setPosition(headerLeft + headerWidth / 2, safe.origin.y + safe.size.height - barHeight / 2);
     addChild(topBar, 1);
 
     loadCrossButton();

@@ -11,6 +11,10 @@
 
 class AchievementList : public StorePanel, public engine::TableViewDataSource, public engine::TableViewDelegate {
 public:
+    // The top-left corner of the safe area the HUD's sound button takes (2.5
+    // units in, 64 wide, and a gap), which the header leaves free.
+    static constexpr float kSoundCornerWidth = 72;
+
     static AchievementList* create(const ui::ScreenContext& ctx);
     // Its section of the script driver's dump.
     static nlohmann::json dumpSection();
