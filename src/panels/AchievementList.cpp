@@ -13,6 +13,7 @@
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
 #include "numbers/ClickerCalculation.h"
+#include "ui/Widgets.h"
 
 using namespace engine;
 using CC = ClickerCalculation;
@@ -209,19 +210,29 @@ TableViewCell* AchievementList::tableCellAtIndex(TableView* tableView, long idx)
 
     Label* complete = createLabel("Complete", 30 * c);
     complete->setName("lblComplete");
-    complete->setTextColor(Color4B::WHITE);
+    // Dark green on the light card: white there could not be read.
+    complete->setTextColor(Color4B(30, 110, 40, 255));
     complete->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
     complete->setPosition(place);
     cell->addChild(complete, 1);
 
+    // On the button: what it does over the reward it pays, both inside it
+    // (the reward alone sat on its top edge and said nothing).
+    Label* caption = createLabelWithBold("COLLECT", 22 * c);
+    caption->setName("lblCollect");
+    caption->setTextColor(Color4B::WHITE);
+    ui::outlineForReading(caption, ctx.frame);
+    caption->setPosition(place.x, place.y + 14 * c);
+    cell->addChild(caption, 2);
     Sprite* bucks = Sprite::create(AssetPaths::ResourceBar + "r-" + std::to_string(resource::kBucks) + ".png");
     bucks->setName("btnScoreBarBack");
     bucks->setScale(c / 2);
-    bucks->setPosition(place.x - 20 * c, place.y + 25 * c);
+    bucks->setPosition(place.x - 16 * c, place.y - 14 * c);
     cell->addChild(bucks, 2);
-    Label* amount = createLabel("0", 24 * c);
+    Label* amount = createLabel("0", 22 * c);
     amount->setName("lblAmountResource");
     amount->setTextColor(Color4B::WHITE);
+    ui::outlineForReading(amount, ctx.frame);
     amount->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
     amount->setPosition(bucks->getPositionX() + bucks->getContentSize().width * c / 4 + 5 * c, bucks->getPositionY());
     cell->addChild(amount, 2);
@@ -274,11 +285,13 @@ void AchievementList::loadCellInfo(TableViewCell* cell, int index) {
         break;
     }
     Node* menu = cell->getChildByName("menuRewardCollect");
+    Node* caption = cell->getChildByName("lblCollect");
     Node* bucks = cell->getChildByName("btnScoreBarBack");
     auto* amount = dynamic_cast<Label*>(cell->getChildByName("lblAmountResource"));
     Node* complete = cell->getChildByName("lblComplete");
     const bool show = waiting >= 0;
     if (menu) menu->setVisible(show);
+    if (caption) caption->setVisible(show);
     if (bucks) bucks->setVisible(show);
     if (amount) {
         amount->setVisible(show);

@@ -6,9 +6,10 @@
 
 #include "PhoneSizeFixture.h"
 #include "RenderCheck.h"
-#include "data/ResourceIds.h"
+#include "data/AchievementData.h"
+#include "data/DBAchievementInfo.h"
+#include "data/DBMyAchieve.h"
 #include "engine/Label.h"
-#include "numbers/ClickerCalculation.h"
 #include "panels/AchievementList.h"
 
 namespace {
@@ -44,4 +45,37 @@ TEST_P(AchievementListTest, TheSoundButtonKeepsItsCornerBesideTheHeader) {
     ASSERT_NE(sound, nullptr);
     render::expectApart(sound, "the sound button", list->getTopBar(), "the header");
     render::expectApart(findIn(list, "btnCross"), "the close button", sound, "the sound button");
+}
+
+TEST_P(AchievementListTest, AWaitingRewardsButtonSaysCollectAndShowsTheRewardInsideIt) {
+    startBattle();
+    // Pocket Money's first step reached, its reward not yet collected.
+    AchievementData* pocket = nullptr;
+    for (AchievementData* a : game()->achievementList)
+        if (a && a->info && a->info->achieveId == 7001) pocket = a;
+    ASSERT_NE(pocket, nullptr);
+    pocket->myAchieve->achieveStatus = "1;0;0;0;0";
+    pocket->myAchieve->updateDatabase();
+    pocket->updateAchieveStatus();
+    AchievementList* list = open();
+    ASSERT_NE(list, nullptr);
+    engine::Node* row = findIn(list, "achievementRow7001");
+    ASSERT_NE(row, nullptr);
+    engine::Node* button = findIn(row, "btnRewardCollect");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isShownOnScreen()) << "Pocket Money's first step waits";
+    const engine::Rect box = render::screenBox(button);
+    auto* caption = dynamic_cast<engine::Label*>(findIn(row, "lblCollect"));
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getString(), "COLLECT");
+    for (engine::Node* part :
+         {findIn(row, "lblCollect"), findIn(row, "btnScoreBarBack"), findIn(row, "lblAmountResource")}) {
+        ASSERT_NE(part, nullptr);
+        EXPECT_TRUE(part->isShownOnScreen()) << part->getName();
+        const engine::Rect inner = render::screenBox(part);
+        EXPECT_TRUE(box.containsPoint({inner.getMinX(), inner.getMinY()}) &&
+                    box.containsPoint({inner.getMaxX(), inner.getMaxY()}))
+            << part->getName() << " is not inside the collect button";
+    }
+    render::expectApart(findIn(row, "lblCollect"), "the caption", findIn(row, "lblAmountResource"), "the reward");
 }
