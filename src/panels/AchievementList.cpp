@@ -179,8 +179,17 @@ TableViewCell* AchievementList::tableCellAtIndex(TableView* tableView, long idx)
     text->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
     text->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
     const float textLeft = icon->getPositionX() + icon->getContentSize().width * c / 2 + 20 * c;
-    text->setPosition(textLeft, h - 45 * c);
+    text->setPosition(textLeft, h - 32 * c);
     cell->addChild(text, 1);
+
+    // What the achievement asks for, between its title and its bar.
+    Label* asks = createLabel(a->info->achieveText, 20 * c);
+    asks->setName("lblAsks");
+    asks->setTextColor(Color4B(80, 60, 40, 255));
+    asks->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
+    asks->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
+    asks->setPosition(textLeft, h - 59 * c);
+    cell->addChild(asks, 1);
 
     Sprite* frame = Sprite::create(AssetPaths::AchievementList + "bg-progress-bar.png");
     frame->setName("imgProgressBar");
@@ -196,6 +205,13 @@ TableViewCell* AchievementList::tableCellAtIndex(TableView* tableView, long idx)
     fill->setScale(c);
     fill->setPosition(textLeft + frame->getContentSize().width * c / 2, frame->getPositionY());
     cell->addChild(fill, 2);
+    // How far the player is towards the next step: "3.94K / 1.00M".
+    Label* progress = createLabel("", 18 * c);
+    progress->setName("lblProgress");
+    progress->setTextColor(Color4B::WHITE);
+    ui::outlineForReading(progress, ctx.frame);
+    progress->setPosition(fill->getPosition());
+    cell->addChild(progress, 3);
 
     MenuItemSprite* collect = createButton(AssetPaths::AchievementList + "btn-reward-collect.png");
     collect->setName("btnRewardCollect");
@@ -273,8 +289,15 @@ void AchievementList::loadCellInfo(TableViewCell* cell, int index) {
         target = i < a->targets.size() ? a->targets[i] : "0";
         break;
     }
+    const bool allReached = current == "0" && target == "0";
     if (auto* fill = dynamic_cast<ProgressTimer*>(cell->getChildByName("proTimeProgressBar")))
-        fill->setPercentage(current == "0" && target == "0" ? 100.0f : CC::getPercentage(current, target));
+        fill->setPercentage(allReached ? 100.0f : CC::getPercentage(current, target));
+    if (auto* progress = dynamic_cast<Label*>(cell->getChildByName("lblProgress"))) {
+        progress->setVisible(!allReached);
+        if (!allReached)
+            progress->setString(CC::getAbbreviationForValue(CC::getValueForText(current)) + " / " +
+                                CC::getAbbreviationForValue(CC::getValueForText(target)));
+    }
 
     int waiting = -1;
     bool allCollected = true;

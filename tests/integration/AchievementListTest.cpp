@@ -10,6 +10,7 @@
 #include "data/DBAchievementInfo.h"
 #include "data/DBMyAchieve.h"
 #include "engine/Label.h"
+#include "numbers/ClickerCalculation.h"
 #include "panels/AchievementList.h"
 
 namespace {
@@ -78,4 +79,35 @@ TEST_P(AchievementListTest, AWaitingRewardsButtonSaysCollectAndShowsTheRewardIns
             << part->getName() << " is not inside the collect button";
     }
     render::expectApart(findIn(row, "lblCollect"), "the caption", findIn(row, "lblAmountResource"), "the reward");
+}
+
+TEST_P(AchievementListTest, EachRowSaysWhatItAsksForAndHowFarThePlayerIs) {
+    startBattle();
+    AchievementList* list = open();
+    ASSERT_NE(list, nullptr);
+    for (int id : {7001, 7002}) {
+        SCOPED_TRACE(id);
+        engine::Node* row = findIn(list, "achievementRow" + std::to_string(id));
+        ASSERT_NE(row, nullptr);
+        const AchievementData* a = nullptr;
+        for (const AchievementData* each : game()->achievementList)
+            if (each && each->info && each->info->achieveId == id) a = each;
+        ASSERT_NE(a, nullptr);
+        auto* asks = dynamic_cast<engine::Label*>(findIn(row, "lblAsks"));
+        auto* progress = dynamic_cast<engine::Label*>(findIn(row, "lblProgress"));
+        ASSERT_NE(asks, nullptr);
+        ASSERT_NE(progress, nullptr);
+        EXPECT_EQ(asks->getString(), a->info->achieveText);
+        EXPECT_TRUE(asks->isShownOnScreen());
+        render::expectApart(asks, "what it asks", findIn(row, "lblTitle"), "the title");
+        render::expectApart(asks, "what it asks", findIn(row, "imgProgressBar"), "the bar");
+        // "current / first target" on the bar, inside it.
+        EXPECT_NE(progress->getString().find(" / " + ClickerCalculation::getAbbreviationForValue(
+                                                         ClickerCalculation::getValueForText(a->targets[0]))),
+                  std::string::npos)
+            << progress->getString();
+        const engine::Rect bar = render::screenBox(findIn(row, "imgProgressBar")), text = render::screenBox(progress);
+        EXPECT_TRUE(bar.containsPoint({text.getMinX(), text.getMidY()}) &&
+                    bar.containsPoint({text.getMaxX(), text.getMidY()}));
+    }
 }
