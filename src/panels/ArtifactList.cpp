@@ -326,7 +326,7 @@ TableViewCell* ArtifactList::tableCellAtIndex(TableView* tableView, long idx) {
     ScrollableButton* buySlot = createScrollableButton(AssetPaths::ArtifactList + "btn-artifact-buy-slot.png");
     buySlot->setName("btnBuySlot");
     buySlot->setScale(fitToSlot(buySlot->getContentSize()));
-    buySlot->setPosition(place(slots) + Vec2(0, ctx.px(12)));
+    buySlot->setPosition(place(slots));
     buySlot->setCallback([this](Ref* sender) { buySlotCallBack(sender); });
     cell->addChild(buySlot, 1);
     Node* price = loadResourceNodeForBuySlot(resource::kBucks, abbreviation(ArtifactData::getSlotBuyPrice()));

@@ -88,3 +88,18 @@ TEST_P(ArtifactTabTest, TheBrewingWindowHoldsTheAlchemistAndSaysWhatHeDoes) {
     render::expectApart(render::screenBox(findIn(runningScene(), "alchamey")), "the alchemist",
                         render::screenBox(findIn(runningScene(), "lblBrewingInfo")), "the caption");
 }
+
+TEST_P(ArtifactTabTest, TheSlotForBucksStandsInTheRowWithItsPriceOnIt) {
+    ArtifactList* list = openWithOneArtifact();
+    ASSERT_NE(list, nullptr);
+    const engine::Rect slot = render::screenBox(findIn(list, "btnUpdateSlot0"));
+    engine::Node* buySlot = findIn(list, "btnBuySlot");
+    engine::Node* price = findIn(list, "nodeSlotPrice");
+    ASSERT_NE(buySlot, nullptr);
+    ASSERT_NE(price, nullptr);
+    const engine::Rect plus = render::screenBox(buySlot), priceBox = render::screenBox(price);
+    EXPECT_NEAR(plus.getMinY(), slot.getMinY(), 1);
+    EXPECT_NEAR(plus.getMaxY(), slot.getMaxY(), 1);
+    EXPECT_GE(priceBox.getMinY(), plus.getMinY()) << "the price hangs below the slot";
+    EXPECT_LE(priceBox.getMaxY(), plus.getMaxY());
+}
