@@ -8,10 +8,12 @@
 #include "data/AssetPaths.h"
 #include "data/CatalogueIds.h"
 #include "data/DBArtifact.h"
+#include "data/DBArtifactSingle.h"
 #include "data/GameData.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "data/SaveTransaction.h"
+#include "data/TextParse.h"
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
@@ -24,6 +26,7 @@
 #include "panels/ArtifactUpdatePanel.h"
 #include "panels/ScrollableButton.h"
 #include "panels/SkillButton.h"
+#include "ui/Widgets.h"
 
 using namespace engine;
 using CC = ClickerCalculation;
@@ -220,17 +223,87 @@ void ArtifactList::updateBuyArtifact() {
 }
 
 void ArtifactList::loadTableView() {
-    const float top = topBar->getPositionY() - topBar->getContentSize().height * topBar->getScaleY() / 2 - ctx.px(70);
-    const float bottom = -panelSize.height / 2 + ctx.px(185) + ctx.px(80) + ctx.px(10);
-    const float height = std::min(ctx.px(560), top - bottom);
+    gridTop = topBar->getPositionY() - topBar->getContentSize().height * topBar->getScaleY() / 2 - ctx.px(70);
+    gridFloor = -panelSize.height / 2 + ctx.px(185) + ctx.px(80) + ctx.px(10);
+    const float height = gridHeight();
     table = TableView::create(this, Size(panelSize.width, height));
     table->setName("artifactTable");
     table->setDirection(ScrollView::Direction::VERTICAL);
     table->setVerticalFillOrder(TableView::VerticalFillOrder::TOP_DOWN);
     table->setDelegate(this);
-    table->setPosition(-panelSize.width / 2, top - height);
+    table->setPosition(-panelSize.width / 2, gridTop - height);
     addChild(table, 15);
     table->reloadData();
+    loadBonuses();
+}
+
+// The grid takes the rows it has, up to all the room above BUY; below it the
+// owned artifacts say what they give, so the tab's middle is not left empty.
+float ArtifactList::gridHeight() const {
+    const float room = std::min(ctx.px(560), gridTop - gridFloor);
+    return std::max(0.0f, std::min(room, slotRows() * ctx.px(160)));
+}
+
+void ArtifactList::loadBonuses() {
+    if (!table) return;
+    const float height = gridHeight();
+    if (table->getViewSize().height != height) {
+        table->setViewSize(Size(panelSize.width, height));
+        table->setPosition(-panelSize.width / 2, gridTop - height);
+        table->reloadData();
+    }
+    if (bonusNode) bonusNode->removeFromParentAndCleanup(true);
+    bonusNode = Node::create();
+    bonusNode->setName("nodeBonuses");
+    addChild(bonusNode, 16);
+    const float top = gridTop - height - ctx.px(15), floor = gridFloor;
+    const float line = ctx.px(26);
+    if (top - floor < ctx.px(40) + line) return;  // the grid fills the room
+
+    Label* header = createLabelWithBold("BONUSES", ctx.px(24));
+    header->setName("lblBonusesTitle");
+    header->setTextColor(Color4B(255, 225, 120, 255));
+    ui::outlineForReading(header, ctx.frame);
+    header->setPosition(0, top - ctx.px(14));
+    bonusNode->addChild(header);
+
+    float y = top - ctx.px(50);
+    auto add = [&](const std::string& text, const Color4B& colour, bool bold, const std::string& name) {
+        Label* label = bold ? createLabelWithBold(text, ctx.px(20)) : createLabel(text, ctx.px(20));
+        label->setName(name);
+        label->setTextColor(colour);
+        label->setPosition(0, y);
+        bonusNode->addChild(label);
+        y -= line;
+    };
+    const std::vector<ArtifactData*>& list = owned();
+    if (list.empty()) {
+        add("Buy an artifact: each one gives a lasting bonus", Color4B::WHITE, false, "lblBonusHint");
+        return;
+    }
+    // An artifact's name and its bonuses at its level, while they fit; the
+    // rest are a tap away in the artifact's window.
+    for (size_t i = 0; i < list.size(); ++i) {
+        const ArtifactData* artifact = list[i];
+        const DBArtifactSingle* row = artifact ? artifact->currentLevelRow() : nullptr;
+        if (!row || !artifact->artifact || !artifact->myArtifact) continue;
+        std::vector<std::string> effects;
+        for (const std::string& pair : textParse::split(row->effects, ";"))
+            if (!pair.empty()) effects.push_back(ArtifactUpdatePanel::getStringForReward(pair));
+        // A block fits with a line to spare below it for the "..." of those
+        // after it; otherwise that "..." closes the list where it fits.
+        const float lowest = floor + ctx.px(12);
+        const bool last = i + 1 == list.size();
+        if (y - line * float(effects.size() + (last ? 0 : 1)) < lowest) {
+            if (y >= lowest) add("...", Color4B::WHITE, false, "lblBonusMore");
+            return;
+        }
+        add(artifact->artifact->artifactName + "  Lv " + std::to_string(artifact->myArtifact->myArtifactLevel),
+            Color4B(255, 225, 120, 255), true, "lblBonusName" + std::to_string(i));
+        for (size_t k = 0; k < effects.size(); ++k)
+            add(effects[k], Color4B::WHITE, false, "lblBonus" + std::to_string(i) + "_" + std::to_string(k));
+        y -= ctx.px(6);
+    }
 }
 
 // The slot grid is one table row a line of kSlotsPerRow slots (the slot for
@@ -453,6 +526,7 @@ void ArtifactList::buyArtifactFinal() {
     if (table) table->reloadData();
     // The new artifact's icon pops only when its row is in view now.
     freshPurchase = false;
+    loadBonuses();
 }
 
 void ArtifactList::updateOthersData() { refreshBonuses(); }
@@ -461,6 +535,7 @@ void ArtifactList::buySlotCallBack(Ref*) {
     if (!buySlot()) return;
     updateScoreBar();
     if (table) table->reloadData();
+    loadBonuses();
 }
 
 void ArtifactList::updateArtifactCallBack(Ref* sender) {
@@ -481,5 +556,6 @@ bool ArtifactList::updateArtifactFinal(int index) {
     auto* button =
         grid ? dynamic_cast<ScrollableButton*>(grid->getChildByName("btnUpdateSlot" + std::to_string(index))) : nullptr;
     if (button) updateBtnUpdateSlot(button, owned()[size_t(index)]);
+    loadBonuses();
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The market's artifact tab: the player's artifact slots as a grid (each
-// owned artifact with its icon, level and upgrade price, or MAX), a button
+// owned artifact with its icon, level and upgrade price, or MAX), under it
+// what each owned artifact gives at its level, a button
 // that buys one more slot for bucks, a button that buys a random artifact for
 // prestige points (after a short animation in ArtifactBuyPanel), and the
 // bucks and prestige points. Touching an owned artifact opens its
@@ -38,6 +39,9 @@ public:
 
     void loadBuyArtifact();
     void loadTableView();
+    // The owned artifacts' bonuses in the room the grid leaves above BUY
+    // (the grid is sized to its rows first); again after each change.
+    void loadBonuses();
     void loadScoreBar();
     void updateScoreBar();
     void setScorePosition();
@@ -98,11 +102,14 @@ private:
     engine::Sprite* makePlate(int resourceId, engine::Label*& label, const std::string& name);
     // The scale that fits a slot button of that box into a 120 x 160 slot.
     float fitToSlot(const engine::Size& box) const;
+    float gridHeight() const;
 
     bool freshPurchase = false;
     engine::Label* buyPriceLabel = nullptr;
     ui::ScreenContext ctx;
     engine::TableView* table = nullptr;
+    float gridTop = 0, gridFloor = 0;  // the room of the grid and the bonuses, in the panel's space
+    engine::Node* bonusNode = nullptr;
     engine::Sprite* bucksPlate = nullptr;
     engine::Sprite* bucksIcon = nullptr;
     engine::Label* bucksLabel = nullptr;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "PhoneSizeFixture.h"
 #include "RenderCheck.h"
@@ -102,4 +103,37 @@ TEST_P(ArtifactTabTest, TheSlotForBucksStandsInTheRowWithItsPriceOnIt) {
     EXPECT_NEAR(plus.getMaxY(), slot.getMaxY(), 1);
     EXPECT_GE(priceBox.getMinY(), plus.getMinY()) << "the price hangs below the slot";
     EXPECT_LE(priceBox.getMaxY(), plus.getMaxY());
+}
+
+// Below the grid the owned artifacts say what they give, in the room above
+// BUY and clear of each other, however many there are.
+TEST_P(ArtifactTabTest, TheRoomUnderTheGridShowsTheOwnedArtifactsBonuses) {
+    startBattle();
+    const int artifactId = DBArtifact::getAllArtifactInfo()[0]->artifactId;
+    for (int owned : {0, 1, 9}) {
+        SCOPED_TRACE(std::to_string(owned) + " owned");
+        while (int(game()->artifactList.size()) < owned) ArtifactData::createArtifactInDatabase(artifactId);
+        market()->setButton(ClickerMarket::kArtifactList);
+        advance(1.0);
+        ArtifactList* list = ArtifactList::getInstance();
+        ASSERT_NE(list, nullptr);
+        engine::Node* bonuses = findIn(list, "nodeBonuses");
+        ASSERT_NE(bonuses, nullptr);
+        EXPECT_NE(findIn(bonuses, owned ? "lblBonusName0" : "lblBonusHint"), nullptr);
+        // The grid's view, not its whole content (the rows it scrolls to).
+        const engine::Vec2 gridOrigin = list->getTable()->convertToWorldSpace(engine::Vec2::ZERO);
+        const engine::Rect grid(gridOrigin.x, gridOrigin.y, list->getTable()->getViewSize().width,
+                                list->getTable()->getViewSize().height);
+        const engine::Rect buy = render::screenBox(findIn(list, "btnBuyArtifact"));
+        std::vector<engine::Rect> lines;
+        for (engine::Node* label : bonuses->getChildren()) {
+            const engine::Rect box = render::screenBox(label);
+            EXPECT_LE(box.getMaxY(), grid.getMinY() + 1) << label->getName() << " reaches into the grid";
+            EXPECT_GE(box.getMinY(), buy.getMaxY()) << label->getName() << " reaches down to BUY";
+            for (const engine::Rect& other : lines) render::expectApart(box, label->getName(), other, "a line above");
+            lines.push_back(box);
+        }
+        market()->crossCallBack(nullptr);
+        advance(1.0);
+    }
 }
