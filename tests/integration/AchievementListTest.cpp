@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "NodeSearch.h"
 #include "PhoneSizeFixture.h"
 #include "RenderCheck.h"
 #include "data/AchievementData.h"
@@ -12,18 +13,6 @@
 #include "engine/Label.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AchievementList.h"
-
-namespace {
-
-engine::Node* findIn(engine::Node* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->getName() == name) return root;
-    for (engine::Node* child : root->getChildren())
-        if (engine::Node* found = findIn(child, name)) return found;
-    return nullptr;
-}
-
-}  // namespace
 
 class AchievementListTest : public PhoneSizeFixture {
 protected:
@@ -45,7 +34,7 @@ TEST_P(AchievementListTest, TheSoundButtonKeepsItsCornerBesideTheHeader) {
     engine::Node* sound = named("soundButton");
     ASSERT_NE(sound, nullptr);
     render::expectApart(sound, "the sound button", list->getTopBar(), "the header");
-    render::expectApart(findIn(list, "btnCross"), "the close button", sound, "the sound button");
+    render::expectApart(findNamed(list, "btnCross"), "the close button", sound, "the sound button");
 }
 
 TEST_P(AchievementListTest, AWaitingRewardsButtonSaysCollectAndShowsTheRewardInsideIt) {
@@ -60,17 +49,17 @@ TEST_P(AchievementListTest, AWaitingRewardsButtonSaysCollectAndShowsTheRewardIns
     pocket->updateAchieveStatus();
     AchievementList* list = open();
     ASSERT_NE(list, nullptr);
-    engine::Node* row = findIn(list, "achievementRow7001");
+    engine::Node* row = findNamed(list, "achievementRow7001");
     ASSERT_NE(row, nullptr);
-    engine::Node* button = findIn(row, "btnRewardCollect");
+    engine::Node* button = findNamed(row, "btnRewardCollect");
     ASSERT_NE(button, nullptr);
     ASSERT_TRUE(button->isShownOnScreen()) << "Pocket Money's first step waits";
     const engine::Rect box = render::screenBox(button);
-    auto* caption = dynamic_cast<engine::Label*>(findIn(row, "lblCollect"));
+    auto* caption = dynamic_cast<engine::Label*>(findNamed(row, "lblCollect"));
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->getString(), "COLLECT");
     for (engine::Node* part :
-         {findIn(row, "lblCollect"), findIn(row, "btnScoreBarBack"), findIn(row, "lblAmountResource")}) {
+         {findNamed(row, "lblCollect"), findNamed(row, "btnScoreBarBack"), findNamed(row, "lblAmountResource")}) {
         ASSERT_NE(part, nullptr);
         EXPECT_TRUE(part->isShownOnScreen()) << part->getName();
         const engine::Rect inner = render::screenBox(part);
@@ -78,7 +67,7 @@ TEST_P(AchievementListTest, AWaitingRewardsButtonSaysCollectAndShowsTheRewardIns
                     box.containsPoint({inner.getMaxX(), inner.getMaxY()}))
             << part->getName() << " is not inside the collect button";
     }
-    render::expectApart(findIn(row, "lblCollect"), "the caption", findIn(row, "lblAmountResource"), "the reward");
+    render::expectApart(findNamed(row, "lblCollect"), "the caption", findNamed(row, "lblAmountResource"), "the reward");
 }
 
 TEST_P(AchievementListTest, EachRowSaysWhatItAsksForAndHowFarThePlayerIs) {
@@ -87,26 +76,27 @@ TEST_P(AchievementListTest, EachRowSaysWhatItAsksForAndHowFarThePlayerIs) {
     ASSERT_NE(list, nullptr);
     for (int id : {7001, 7002}) {
         SCOPED_TRACE(id);
-        engine::Node* row = findIn(list, "achievementRow" + std::to_string(id));
+        engine::Node* row = findNamed(list, "achievementRow" + std::to_string(id));
         ASSERT_NE(row, nullptr);
         const AchievementData* a = nullptr;
         for (const AchievementData* each : game()->achievementList)
             if (each && each->info && each->info->achieveId == id) a = each;
         ASSERT_NE(a, nullptr);
-        auto* asks = dynamic_cast<engine::Label*>(findIn(row, "lblAsks"));
-        auto* progress = dynamic_cast<engine::Label*>(findIn(row, "lblProgress"));
+        auto* asks = dynamic_cast<engine::Label*>(findNamed(row, "lblAsks"));
+        auto* progress = dynamic_cast<engine::Label*>(findNamed(row, "lblProgress"));
         ASSERT_NE(asks, nullptr);
         ASSERT_NE(progress, nullptr);
         EXPECT_EQ(asks->getString(), a->info->achieveText);
         EXPECT_TRUE(asks->isShownOnScreen());
-        render::expectApart(asks, "what it asks", findIn(row, "lblTitle"), "the title");
-        render::expectApart(asks, "what it asks", findIn(row, "imgProgressBar"), "the bar");
+        render::expectApart(asks, "what it asks", findNamed(row, "lblTitle"), "the title");
+        render::expectApart(asks, "what it asks", findNamed(row, "imgProgressBar"), "the bar");
         // "current / first target" on the bar, inside it.
         EXPECT_NE(progress->getString().find(" / " + ClickerCalculation::getAbbreviationForValue(
                                                          ClickerCalculation::getValueForText(a->targets[0]))),
                   std::string::npos)
             << progress->getString();
-        const engine::Rect bar = render::screenBox(findIn(row, "imgProgressBar")), text = render::screenBox(progress);
+        const engine::Rect bar = render::screenBox(findNamed(row, "imgProgressBar")),
+                           text = render::screenBox(progress);
         EXPECT_TRUE(bar.containsPoint({text.getMinX(), text.getMidY()}) &&
                     bar.containsPoint({text.getMaxX(), text.getMidY()}));
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "NodeSearch.h"
 #include "PhoneSizeFixture.h"
 #include "RenderCheck.h"
 #include "data/ArtifactData.h"
@@ -17,18 +18,6 @@
 #include "panels/ArtifactList.h"
 #include "panels/ClickerMarket.h"
 #include "ui/Widgets.h"
-
-namespace {
-
-engine::Node* findIn(engine::Node* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->getName() == name) return root;
-    for (engine::Node* child : root->getChildren())
-        if (engine::Node* found = findIn(child, name)) return found;
-    return nullptr;
-}
-
-}  // namespace
 
 class ArtifactTabTest : public PhoneSizeFixture {
 protected:
@@ -47,9 +36,9 @@ INSTANTIATE_TEST_SUITE_P(PhoneSizes, ArtifactTabTest, phoneSizes(), windowName);
 TEST_P(ArtifactTabTest, ASlotsContentsKeepTheirDesignSizeAtEverySize) {
     ArtifactList* list = openWithOneArtifact();
     ASSERT_NE(list, nullptr);
-    engine::Node* slot = findIn(list, "btnUpdateSlot0");
-    auto* icon = dynamic_cast<engine::Sprite*>(findIn(slot, "imgArtifactIcon"));
-    auto* price = dynamic_cast<engine::Label*>(findIn(slot, "lblAmountResource"));
+    engine::Node* slot = findNamed(list, "btnUpdateSlot0");
+    auto* icon = dynamic_cast<engine::Sprite*>(findNamed(slot, "imgArtifactIcon"));
+    auto* price = dynamic_cast<engine::Label*>(findNamed(slot, "lblAmountResource"));
     ASSERT_NE(icon, nullptr);
     ASSERT_NE(price, nullptr);
     const float s = scale();
@@ -74,28 +63,28 @@ TEST_P(ArtifactTabTest, TheBrewingWindowHoldsTheAlchemistAndSaysWhatHeDoes) {
     wallet()->addResource(resource::kPrestige, ClickerCalculation::getNewVector("1000"));
     list->buyArtifactCallBack(nullptr);
     advance(0.5);  // grown in
-    engine::Node* window = findIn(runningScene(), "imgBuyArtifact");
+    engine::Node* window = findNamed(runningScene(), "imgBuyArtifact");
     ASSERT_NE(window, nullptr);
     const engine::Rect box = render::screenBox(window);
     render::expectOnScreen(window, "the brewing window");
     for (const char* name : {"lblBrewing", "lblBrewingInfo", "alchamey"}) {
-        engine::Node* part = findIn(runningScene(), name);
+        engine::Node* part = findNamed(runningScene(), name);
         ASSERT_NE(part, nullptr) << name;
         const engine::Rect inner = render::screenBox(part);
         EXPECT_TRUE(box.containsPoint({inner.getMinX(), inner.getMinY()}) &&
                     box.containsPoint({inner.getMaxX(), inner.getMaxY()}))
             << name << " lies outside the window";
     }
-    render::expectApart(render::screenBox(findIn(runningScene(), "alchamey")), "the alchemist",
-                        render::screenBox(findIn(runningScene(), "lblBrewingInfo")), "the caption");
+    render::expectApart(render::screenBox(findNamed(runningScene(), "alchamey")), "the alchemist",
+                        render::screenBox(findNamed(runningScene(), "lblBrewingInfo")), "the caption");
 }
 
 TEST_P(ArtifactTabTest, TheSlotForBucksStandsInTheRowWithItsPriceOnIt) {
     ArtifactList* list = openWithOneArtifact();
     ASSERT_NE(list, nullptr);
-    const engine::Rect slot = render::screenBox(findIn(list, "btnUpdateSlot0"));
-    engine::Node* buySlot = findIn(list, "btnBuySlot");
-    engine::Node* price = findIn(list, "nodeSlotPrice");
+    const engine::Rect slot = render::screenBox(findNamed(list, "btnUpdateSlot0"));
+    engine::Node* buySlot = findNamed(list, "btnBuySlot");
+    engine::Node* price = findNamed(list, "nodeSlotPrice");
     ASSERT_NE(buySlot, nullptr);
     ASSERT_NE(price, nullptr);
     const engine::Rect plus = render::screenBox(buySlot), priceBox = render::screenBox(price);
@@ -117,14 +106,14 @@ TEST_P(ArtifactTabTest, TheRoomUnderTheGridShowsTheOwnedArtifactsBonuses) {
         advance(1.0);
         ArtifactList* list = ArtifactList::getInstance();
         ASSERT_NE(list, nullptr);
-        engine::Node* bonuses = findIn(list, "nodeBonuses");
+        engine::Node* bonuses = findNamed(list, "nodeBonuses");
         ASSERT_NE(bonuses, nullptr);
-        EXPECT_NE(findIn(bonuses, owned ? "lblBonusName0" : "lblBonusHint"), nullptr);
+        EXPECT_NE(findNamed(bonuses, owned ? "lblBonusName0" : "lblBonusHint"), nullptr);
         // The grid's view, not its whole content (the rows it scrolls to).
         const engine::Vec2 gridOrigin = list->getTable()->convertToWorldSpace(engine::Vec2::ZERO);
         const engine::Rect grid(gridOrigin.x, gridOrigin.y, list->getTable()->getViewSize().width,
                                 list->getTable()->getViewSize().height);
-        const engine::Rect buy = render::screenBox(findIn(list, "btnBuyArtifact"));
+        const engine::Rect buy = render::screenBox(findNamed(list, "btnBuyArtifact"));
         std::vector<engine::Rect> lines;
         for (engine::Node* label : bonuses->getChildren()) {
             const engine::Rect box = render::screenBox(label);

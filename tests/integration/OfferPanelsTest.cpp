@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "NodeSearch.h"
 #include "PhoneSizeFixture.h"
 #include "RenderCheck.h"
 #include "panels/AdsAnimation.h"
@@ -12,14 +13,6 @@
 #include "panels/AdsZonePanel.h"
 
 namespace {
-
-engine::Node* findIn(engine::Node* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->getName() == name) return root;
-    for (engine::Node* child : root->getChildren())
-        if (engine::Node* found = findIn(child, name)) return found;
-    return nullptr;
-}
 
 bool inside(const engine::Rect& outer, const engine::Rect& inner) {
     return inner.getMinX() >= outer.getMinX() && inner.getMaxX() <= outer.getMaxX() &&
@@ -38,7 +31,7 @@ protected:
         render::expectOnScreen(window, "the window");
         std::vector<engine::Rect> boxes;
         for (const std::string& name : parts) {
-            engine::Node* part = findIn(panel, name);
+            engine::Node* part = findNamed(panel, name);
             ASSERT_NE(part, nullptr) << name;
             boxes.push_back(render::screenBox(part));
             EXPECT_TRUE(inside(window, boxes.back())) << name << " is not inside the window";
