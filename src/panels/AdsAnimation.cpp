@@ -154,10 +154,16 @@ void AdsAnimation::loadCoinsDoubleFor5Min() {
     button->setName("btnAdsDoubleCoins");
     button->setCallback([this](Ref* sender) { coinsDoubleFor5MinCallback(sender); });
     auto* menu = Menu::create(button, nullptr);
-    // Hugging the right edge, below a standing goal's message.
+    // At the right edge with a margin (flush, it touched the edge at 480 wide).
+    // A goal's message text it would meet sends it above the text: below the
+    // text stands the waiting opponent, whose face it covered.
     const float half = ctx.px(button->getContentSize().height) / 2;
-    const float y = std::min(win.height / 2 + ctx.px(350), goalMessageBottom() - half - ctx.px(5));
-    menu->setPosition(win.width - ctx.px(button->getContentSize().width) / 2, y);
+    float y = win.height / 2 + ctx.px(350);
+    engine::Rect message;
+    if (ctx.nav) ctx.nav->goalMessageArea.emit(message);
+    if (message.size.height > 0 && y - half < message.getMaxY() + ctx.px(5) && y + half > message.getMinY() - ctx.px(5))
+        y = message.getMaxY() + ctx.px(5) + half;
+    menu->setPosition(win.width - ctx.px(button->getContentSize().width) / 2 - ctx.px(8), y);
     doubleCoinsNode->addChild(menu, 1);
 }
 
@@ -176,7 +182,7 @@ void AdsAnimation::loadCoinsNode() {
     button->setTag(0);
     button->setName("btnAdsCoin");
     button->setCallback([this](Ref* sender) { coinsCallback(sender); });
-    if (SpineObject* shine = SpineObject::create(AssetPaths::Ads + "adcoin", 0.2f)) {
+    if (SpineObject* shine = SpineObject::create(ctx, AssetPaths::Ads + "adcoin", 0.2f)) {
         shine->setPosition(button->getContentSize().width / 2, 0);
         shine->startAnimation(10);
         button->addChild(shine, 1);

@@ -60,7 +60,7 @@ void ArtifactBuyPanel::loadAnimation() {
     animationHolder->setName("nodeBuyAnimation");
     animationHolder->setPosition(background->getPosition() + ctx.px(-170, -105));
     addChild(animationHolder, 2);
-    character = SpineObject::create(AssetPaths::ArtifactList + "alchamey", 0.45f);
+    character = SpineObject::create(ctx, AssetPaths::ArtifactList + "alchamey", 0.45f);
     if (character) {
         character->setName("alchamey");
         animationHolder->addChild(character);

@@ -81,6 +81,18 @@ void Goal::listenToNavigator() {
     nav.showGoalHand.connect(this, [showing](engine::Vec2 tip) {
         if (GoalTutorial* t = showing()) t->showHandAt(tip);
     });
+    // Where the message's text stands (its label's box is the whole width and
+    // 200 units high; the text is the lines it has), for what must not cover it.
+    nav.goalMessageArea.connect(this, [showing](engine::Rect& area) {
+        GoalTutorial* t = showing();
+        engine::Label* message = t ? t->getMessage() : nullptr;
+        if (!message || !message->isVisible() || message->getString().empty() || !message->isShownOnScreen()) return;
+        const engine::Rect box = message->getWorldBoundingBox();
+        const float text = std::min(box.size.height, message->getStringNumLines() * message->getLineHeight());
+        area = engine::Rect(box.origin.x, box.getMidY() - text / 2, box.size.width, text);
+    });
+    // A step the battle or a panel reports.
+    nav.goalProgress.connect(this, [this](int kind, int amount) { checkGoalCompletion(kind, amount); });
     nav.goalMessageBottom.connect(this, [this, showing](float& bottom) {
         GoalTutorial* t = currentGoal != -1 ? showing() : nullptr;
         engine::Label* message = t ? t->getMessage() : nullptr;

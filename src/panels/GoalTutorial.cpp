@@ -42,7 +42,7 @@ void GoalTutorial::loadAnimation() {
     message->setPosition(W / 2, H / 2 + ctx.px(285));
     addChild(message, 1);
 
-    pointer = SpineObject::create(AssetPaths::Goal + "tap", 0.2f);
+    pointer = SpineObject::create(ctx, AssetPaths::Goal + "tap", 0.2f);
     if (pointer) {
         pointer->setName("goalPointer");
         addChild(pointer, 2);

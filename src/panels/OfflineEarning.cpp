@@ -93,7 +93,7 @@ BigNumber OfflineEarning::getTotalOfflineEarning(ui::BattleActions* battle) {
     // that ended while the game was closed must not count in them.
     SkillButton::endSkillsThatRanOut();
     BigNumber earned = zero();
-    if (last != 0 && battle) earned = battle->offlineEarningFor(stored::elapsed(last, now));
+    if (last != 0 && battle) earned = battle->offlineCoins(stored::elapsed(last, now));
     const BigNumber pending = storedPendingTotal();
     BigNumber sum = CC::addition(pending, earned);
     if (CC::isNumberZero(sum) || CC::isSmaller(sum, CC::getNewVector("1"))) sum = zero();

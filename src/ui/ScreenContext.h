@@ -58,12 +58,21 @@ struct Navigator {
     engine::Signal<> hideGoalMessage;
     engine::Signal<engine::Vec2> showGoalHand;  // world position of the hand's tip
     engine::Signal<> hideGoalHand;
-    // Asks where the goal's message ends below: its owner lowers the value to the message's lower edge (world y) while it shows.
-    engine::Signal<float&> goalMessageBottom;
+    // The battle's fight started (the skill bar and the ads animation join it).
+    engine::Signal<> battleStarted;
+    // A tap started the hero's attack (tap skills that run replay their effect).
+    engine::Signal<> heroAttacked;
+    // A step of a tutorial goal was done (the goal's kind, the amount).
+    engine::Signal<int, int> goalProgress;
+    // Asks where the goal's message text stands, in world coordinates; the
+    // goal's owner fills the box while its message shows (else it stays empty).
+    engine::Signal<engine::Rect&> goalMessageArea;
     // Close the market's open tab and the panels over it: back to the battle.
     engine::Signal<> closeMarket;
     // A prestige reset landed: the market shows the reset game's skill bar and mana.
     engine::Signal<> prestigeResetDone;
+    // Asks where the room the goal's message keeps ends below (its box, not only its text); its owner lowers the value (world y) while it shows.
+    engine::Signal<float&> goalMessageBottom;
 };
 
 // What a panel may ask of the battle without knowing its class. The battle
@@ -76,6 +85,8 @@ public:
     virtual engine::Node* heroNode() = 0;
     virtual engine::Node* opponentNode() = 0;
     virtual void setDoubleCoinsFor5Min() = 0;
+    // The coins the battle as it stands would earn over this much time away.
+    virtual BigNumber offlineCoins(int64_t elapsedSeconds) = 0;
     // Whether the merchant's auto tapper or magnet runs now.
     virtual bool autoTapperRunning() const = 0;
     virtual bool magnetRunning() const = 0;
@@ -85,8 +96,6 @@ public:
     // The fight's zone state back to zone 1 (inside a prestige reset's change), then its stage rebuilt after it.
     virtual void resetZone() = 0;
     virtual void reloadZoneStage() = 0;
-    // The coins the battle earns over that many seconds away, at its damage and rewards of now.
-    virtual BigNumber offlineEarningFor(int64_t seconds) = 0;
 };
 
 struct ScreenContext {
