@@ -98,7 +98,12 @@ void Goal::listenToNavigator() {
         engine::Label* message = t ? t->getMessage() : nullptr;
         if (message && message->isVisible()) bottom = std::min(bottom, message->getWorldBoundingBox().getMinY());
     });
-    whenLeavingScene([this] { listening = false; });
+}
+
+void Goal::onExit() {
+    // Leaving cuts the listeners off (Node::onExit); onEnter connects them again.
+    Node::onExit();
+    listening = false;
 }
 
 Goal::~Goal() {

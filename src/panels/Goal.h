@@ -36,6 +36,7 @@ public:
     void removeGoal();
     void removeFromParentAndCleanup(bool cleanup) override;
     void onEnter() override;
+    void onExit() override;
 
     // The id of the active goal, -1 when no goal is active.
     int getCurrentGoal() const { return currentGoal; }
