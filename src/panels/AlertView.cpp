@@ -88,8 +88,9 @@ bool AlertView::init(const ui::ScreenContext& ctx, const std::string& title, con
         titleLabel->setPosition(win.width / 2, win.height / 2 + box.height / 2 - f.px(40));
         addChild(titleLabel);
     }
-    // The message's margin is 130 pixels at every size, as it always was.
-    if (Label* messageLabel = makeLabel(message, f.px(30), Size(box.width - 130, f.px(200)))) {
+    // 65 units in from each side of the window, so the message wraps alike at
+    // every size (130 pixels at every size wrapped it sooner on small windows).
+    if (Label* messageLabel = makeLabel(message, f.px(30), Size(box.width - f.px(130), f.px(200)))) {
         messageLabel->setName("lblMessage");
         messageLabel->setPosition(win.width / 2, win.height / 2 + f.px(20));
         addChild(messageLabel, 1);
