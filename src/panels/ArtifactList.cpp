@@ -23,6 +23,7 @@
 #include "numbers/ClickerCalculation.h"
 #include "panels/AlertView.h"
 #include "panels/ArtifactBuyPanel.h"
+#include "panels/ArtifactIcon.h"
 #include "panels/ArtifactUpdatePanel.h"
 #include "panels/ScrollableButton.h"
 #include "panels/SkillButton.h"
@@ -68,10 +69,7 @@ nlohmann::json ArtifactList::dumpSection() {
 
 // ---------------------------------------------------------------- rules
 
-std::string ArtifactList::artifactIcon(int artifactId, int level) {
-    const int stage = level >= 20 ? 5 : std::max(level, 0) / 5 + 1;
-    return AssetPaths::Artifact + "artifact-" + std::to_string(artifactId) + "-" + std::to_string(stage) + ".png";
-}
+std::string ArtifactList::artifactIcon(int artifactId, int level) { return artifactIconPath(artifactId, level); }
 
 int ArtifactList::shownSlots() {
     return std::max(ArtifactData::getArtifactSlotNumber(), static_cast<int>(owned().size()));
@@ -544,8 +542,15 @@ void ArtifactList::updateArtifactCallBack(Ref* sender) {
     const int index = node->getTag();
     if (index < 0 || index >= static_cast<int>(owned().size())) return;
     playEffect("click.mp3");
-    ArtifactUpdatePanel* panel = ArtifactUpdatePanel::create(ctx, this, index);
+    ArtifactUpdatePanel* panel = makeUpdatePanel(index);
     if (panel && ctx.nav) ctx.nav->showOnHud.emit(panel, 1);
+}
+
+ArtifactUpdatePanel* ArtifactList::makeUpdatePanel(int index) {
+    // The window upgrades through this tab, so the slot shows the new level
+    // too; it keeps the tab alive while it is up.
+    return ArtifactUpdatePanel::create(
+        ctx, index, [this](int shown) { return updateArtifactFinal(shown); }, this);
 }
 
 bool ArtifactList::updateArtifactFinal(int index) {

@@ -22,6 +22,7 @@
 #include "ui/ScreenContext.h"
 
 class ArtifactData;
+class ArtifactUpdatePanel;
 class ScrollableButton;
 
 class ArtifactList : public StorePanel,
@@ -51,6 +52,8 @@ public:
     void updateOthersData();
     void buySlotCallBack(engine::Ref* sender);
     void updateArtifactCallBack(engine::Ref* sender);
+    // The window of the owned artifact at that index, upgrading through this tab.
+    ArtifactUpdatePanel* makeUpdatePanel(int index);
     // The upgrade with its sound and the grid's button; false when it did not land.
     bool updateArtifactFinal(int index);
     void updateBtnUpdateSlot(ScrollableButton* button, ArtifactData* artifact);

@@ -1,6 +1,7 @@
 #include "panels/ArtifactUpdatePanel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "data/ArtifactData.h"
 #include "data/AssetPaths.h"
@@ -11,7 +12,7 @@
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "numbers/ClickerCalculation.h"
-#include "panels/ArtifactList.h"
+#include "panels/ArtifactIcon.h"
 
 using namespace engine;
 using CC = ClickerCalculation;
@@ -51,9 +52,10 @@ bool isMax(const BigNumber& price) { return !price.empty() && price[0] == "-1"; 
 
 }  // namespace
 
-ArtifactUpdatePanel* ArtifactUpdatePanel::create(const ui::ScreenContext& ctx, ArtifactList* list, int index) {
+ArtifactUpdatePanel* ArtifactUpdatePanel::create(const ui::ScreenContext& ctx, int index, Upgrade upgrade,
+                                                 engine::Node* owner) {
     auto* panel = new ArtifactUpdatePanel();
-    if (panel->init(ctx, list, index)) {
+    if (panel->init(ctx, index, std::move(upgrade), owner)) {
         panel->autorelease();
         return panel;
     }
@@ -63,11 +65,13 @@ ArtifactUpdatePanel* ArtifactUpdatePanel::create(const ui::ScreenContext& ctx, A
 
 ArtifactUpdatePanel::~ArtifactUpdatePanel() = default;
 
-bool ArtifactUpdatePanel::init(const ui::ScreenContext& context, ArtifactList* list, int shownIndex) {
+bool ArtifactUpdatePanel::init(const ui::ScreenContext& context, int shownIndex, Upgrade upgradeStep,
+                               engine::Node* opener) {
     ctx = context;
     if (!StorePanel::initWithSmallWindow()) return false;
     setName("artifactUpdatePanel");
-    artifactList = list;
+    upgrade = std::move(upgradeStep);
+    owner = opener;
     index = shownIndex;
     if (!shown()) return false;
     loadSmallBackground(AssetPaths::ArtifactList + "bg-artifect-upgrade.png");
@@ -153,7 +157,7 @@ void ArtifactUpdatePanel::loadArtifactInfo() {
     addChild(infoNode, 2);
 
     const int level = artifact->myArtifact->myArtifactLevel;
-    Sprite* icon = Sprite::create(ArtifactList::artifactIcon(artifact->myArtifact->artifactId, level));
+    Sprite* icon = Sprite::create(artifactIconPath(artifact->myArtifact->artifactId, level));
     icon->setName("imgArtifactIcon");
     icon->setScale(s);
     icon->setPosition(centre.x, centre.y + ctx.px(240));
@@ -271,8 +275,7 @@ void ArtifactUpdatePanel::upgradeCallBack(Ref*) {
     const BigNumber price = artifact->getUpdatePrice();
     if (isMax(price)) return;
     if (!Resources::sharedManager()->checkResourceAvailable(resource::kPrestige, price, true)) return;
-    const bool upgraded =
-        artifactList ? artifactList->updateArtifactFinal(index) : ArtifactList::upgradeArtifact(index);
+    const bool upgraded = upgrade && upgrade(index);
     if (!upgraded) return;
     const int level = artifact->myArtifact->myArtifactLevel;
     if (level % 5 == 0) {

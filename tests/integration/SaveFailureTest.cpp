@@ -428,8 +428,7 @@ const Change kChanges[] = {
          }
          t.give(resource::kPrestige, "1e9");
          t.open(ClickerMarket::kArtifactList);
-         t.artifactWindow =
-             ArtifactUpdatePanel::create(GameApp::sharedApplication()->screenContext(), ArtifactList::getInstance(), 0);
+         t.artifactWindow = ArtifactList::getInstance()->makeUpdatePanel(0);
          ZoneHud::sharedManager()->addChild(t.artifactWindow, 1);
      },
      [](SaveFailureTest& t) { t.artifactWindow->upgradeCallBack(nullptr); },
