@@ -2,19 +2,13 @@
 
 #include "battle/ZoneHud.h"
 #include "battle/ZoneNode.h"
-#include "data/CatalogueIds.h"
-#include "data/SkillData.h"
 #include "engine/Scene.h"
 #include "game/GameApp.h"
 #include "panels/AdsAnimation.h"
 #include "panels/ClickerMarket.h"
 #include "panels/OfflineEarning.h"
-#include "panels/SkillButton.h"
 
 namespace {
-
-// The skills whose effect animation replays on every tap while they run.
-constexpr int kFirstTapSkill = skillEffect::kTapMultiple, kLastTapSkill = skillEffect::kGuardian;
 
 // The panels' answers to the battle, heard while the battle is in the scene.
 void answerBattle(GameApp* app, ZoneNode* battle) {
@@ -26,16 +20,7 @@ void answerBattle(GameApp* app, ZoneNode* battle) {
         }
         if (auto* market = ClickerMarket::sharedManager()) market->loadActiveSkillList();
     });
-    nav.heroAttacked.connect(battle, [app] {
-        for (SkillButton* button : app->skillButtons) {
-            SkillData* skill = button ? button->getSkill() : nullptr;
-            if (!skill || !skill->mySkill) continue;
-            const int id = skill->mySkill->skillId;
-            if (id < kFirstTapSkill || id > kLastTapSkill) continue;
-            if (skill->mySkill->timeStamp <= 0 || button->isAnimationOn()) continue;
-            button->loadSkillAnimation();
-        }
-    });
+    // A tap's attack: the market's skill bar replays its running tap skills (it listens itself).
     // The offline earnings panel stands before the fight of the game's battle node.
     OfflineEarning::earningCounted().connect(battle, [battle] {
         if (battle->isGameBattle()) battle->startLastTimePlay();
@@ -68,7 +53,7 @@ engine::Scene* gamescene::create() {
 
     // Building the HUD shows the offline earnings, whose going starts the fight.
     const bool hudExisted = ZoneHud::hasInstance();
-    if (ZoneHud* hud = ZoneHud::sharedManager()) {
+    if (ZoneHud* hud = ZoneHud::sharedManager(app->screenContext())) {
         app->hudLayer = hud;
         // The HUD lives for the whole run; a later game scene takes it over.
         if (hud->getParent()) hud->removeFromParent();

@@ -21,14 +21,16 @@
 #include "panels/PanelIds.h"
 #include "panels/SkillButton.h"
 #include "panels/SkillList.h"
+#include "ui/ScreenContext.h"
 
 namespace {
 
 using OnHud = PanelRow::OnHud;
 
+// A panel is handed the screen context it lays out in; one that does not
+// take it yet finds the game object's itself.
 template <class Panel>
 StorePanel* make(const ui::ScreenContext& ctx) {
-    // Panels are handed the context as they come to take it.
     if constexpr (requires { Panel::create(ctx); }) return Panel::create(ctx);
     else return Panel::create();
 }

@@ -84,8 +84,7 @@ AchievementList* AchievementList::create(const ui::ScreenContext& ctx) {
 }
 
 bool AchievementList::init(const ui::ScreenContext& context) {
-    ctx = context;
-    if (!StorePanel::init()) return false;
+    if (!StorePanel::init(context)) return false;
     setName("achievementList");
     const float s = ctx.frame.scale;
     const Rect safe = ctx.frame.safeArea;

@@ -42,7 +42,6 @@ protected:
     AchievementList() = default;
 
 private:
-    ui::ScreenContext ctx;
     float cellScale = 1;
     engine::TableView* table = nullptr;
 };

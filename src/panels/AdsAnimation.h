@@ -79,8 +79,6 @@ protected:
     // below (it tells a new player what to do); far above the window without one.
     float goalMessageBottom() const;
 
-    ui::ScreenContext ctx;
-
     int pendingOffer = kNone;
     BigNumber coinsValue;
     engine::Node* doubleCoinsNode = nullptr;

@@ -24,8 +24,7 @@ int AdsWaitPanel::openCount() { return s_open; }
 
 bool AdsWaitPanel::init(const ui::ScreenContext& context) {
     ++s_open;  // counted from here: the destructor runs for a failed init too
-    ctx = context;
-    if (!StorePanel::init()) return false;
+    if (!StorePanel::init(context)) return false;
     setName("AdsWaitPanel");
     loadSmallBackground(AssetPaths::Store + "bg-store-small.png");
     loadInfoText();

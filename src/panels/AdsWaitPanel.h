@@ -19,6 +19,4 @@ public:
 protected:
     AdsWaitPanel() = default;
     ~AdsWaitPanel() override;
-
-    ui::ScreenContext ctx;
 };

@@ -19,9 +19,8 @@ AdsZonePanel* AdsZonePanel::create(const ui::ScreenContext& ctx, int type, AdsAn
 }
 
 bool AdsZonePanel::init(const ui::ScreenContext& context, int offerType, AdsAnimation* offerLayer) {
-    ctx = context;
     offers = offerLayer;
-    if (!initWithSmallWindow()) return false;
+    if (!StorePanel::initWithSmallWindow(context)) return false;
     type = offerType;
     setName("AdsZonePanel");
     const float s = ctx.frame.scale;

@@ -31,7 +31,6 @@ public:
 
 protected:
     AdsZonePanel() = default;
-    ui::ScreenContext ctx;
     int type = kCoinsOffer;
     engine::RefPtr<AdsAnimation> offers;
 };

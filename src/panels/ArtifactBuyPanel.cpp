@@ -21,8 +21,7 @@ ArtifactBuyPanel* ArtifactBuyPanel::create(const ui::ScreenContext& ctx, Artifac
 ArtifactBuyPanel::~ArtifactBuyPanel() = default;
 
 bool ArtifactBuyPanel::init(const ui::ScreenContext& context, ArtifactList* list) {
-    ctx = context;
-    if (!StorePanel::init()) return false;
+    if (!StorePanel::init(context)) return false;
     setName("artifactBuyPanel");
     artifactList = list;
     // A window over the dimmed tab, with the alchemist at its left and what

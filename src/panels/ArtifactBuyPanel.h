@@ -33,7 +33,6 @@ private:
     void finish();
 
     // Kept alive until the purchase completes, even when the market closes meanwhile.
-    ui::ScreenContext ctx;
     engine::RefPtr<ArtifactList> artifactList;
     engine::Node* animationHolder = nullptr;
     SpineObject* character = nullptr;

@@ -161,8 +161,7 @@ ArtifactList::~ArtifactList() {
 }
 
 bool ArtifactList::init(const ui::ScreenContext& context) {
-    ctx = context;
-    if (!StorePanel::init()) return false;
+    if (!StorePanel::init(context)) return false;
     colorBackground->setOpacity(0);
 
     background = Sprite::create(AssetPaths::ArtifactList + "bg-artifact-list.png");

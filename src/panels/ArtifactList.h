@@ -109,7 +109,6 @@ private:
 
     bool freshPurchase = false;
     engine::Label* buyPriceLabel = nullptr;
-    ui::ScreenContext ctx;
     engine::TableView* table = nullptr;
     float gridTop = 0, gridFloor = 0;  // the room of the grid and the bonuses, in the panel's space
     engine::Node* bonusNode = nullptr;

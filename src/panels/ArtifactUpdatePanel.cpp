@@ -67,8 +67,7 @@ ArtifactUpdatePanel::~ArtifactUpdatePanel() = default;
 
 bool ArtifactUpdatePanel::init(const ui::ScreenContext& context, int shownIndex, Upgrade upgradeStep,
                                engine::Node* opener) {
-    ctx = context;
-    if (!StorePanel::initWithSmallWindow()) return false;
+    if (!StorePanel::initWithSmallWindow(context)) return false;
     setName("artifactUpdatePanel");
     upgrade = std::move(upgradeStep);
     owner = opener;

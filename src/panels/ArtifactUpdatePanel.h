@@ -51,7 +51,6 @@ protected:
 private:
     ArtifactData* shown() const;
 
-    ui::ScreenContext ctx;
     Upgrade upgrade;
     engine::RefPtr<engine::Node> owner;
     int index = 0;

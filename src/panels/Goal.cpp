@@ -91,6 +91,15 @@ void Goal::listenToNavigator() {
         const float text = std::min(box.size.height, message->getStringNumLines() * message->getLineHeight());
         area = engine::Rect(box.origin.x, box.getMidY() - text / 2, box.size.width, text);
     });
+    // The market and the hero list lay their panels over the message and the
+    // hand, and ask which goal stands.
+    nav.goalMessageShown.connect(this, [showing](bool shown) {
+        if (GoalTutorial* t = showing()) t->setMessageShown(shown);
+    });
+    nav.goalHandShown.connect(this, [showing](bool shown) {
+        if (GoalTutorial* t = showing()) t->setHandShown(shown);
+    });
+    nav.currentGoal.connect(this, [this](int& current) { current = currentGoal; });
     // A step the battle or a panel reports.
     nav.goalProgress.connect(this, [this](int kind, int amount) { checkGoalCompletion(kind, amount); });
     nav.goalMessageBottom.connect(this, [this, showing](float& bottom) {

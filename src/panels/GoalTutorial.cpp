@@ -135,8 +135,10 @@ void GoalTutorial::showHandAt(const Vec2& position) {
     pointer->setVisible(true);
 }
 
-void GoalTutorial::hideHand() {
-    if (pointer) pointer->setVisible(false);
+void GoalTutorial::hideHand() { setHandShown(false); }
+
+void GoalTutorial::setHandShown(bool shown) {
+    if (pointer) pointer->setVisible(shown);
 }
 
 void GoalTutorial::startClosingTime() {

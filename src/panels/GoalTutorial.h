@@ -37,6 +37,8 @@ public:
     // Shows the hand with its tip at a world point, or hides it.
     void showHandAt(const engine::Vec2& position);
     void hideHand();
+    // Shows or hides the hand where it stands.
+    void setHandShown(bool shown);
     // Where the pointer stands for a goal; off screen for an id outside the chain.
     static engine::Vec2 getGoalPosition(const ui::Frame& frame, int goalId);
     // The message of a goal ("" for an id outside the chain).

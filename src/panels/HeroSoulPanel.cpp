@@ -179,7 +179,10 @@ bool HeroSoulPanel::performReset(const ui::ScreenContext& ctx, const BigNumber& 
     wallet->setTapDamageValue();
     if (data) data->pendingPrestigeReward = points;
     // The market's skill bar and its mana, which the reset refilled.
-    if (ctx.nav) ctx.nav->prestigeResetDone.emit();
+    if (ctx.nav) {
+        ctx.nav->skillBarChanged.emit();
+        ctx.nav->manaChanged.emit();
+    }
     if (fight) fight->reloadZoneStage();
     return true;
 }
@@ -203,8 +206,7 @@ HeroSoulPanel::~HeroSoulPanel() {
 }
 
 bool HeroSoulPanel::init(const ui::ScreenContext& context) {
-    ctx = context;
-    if (!StorePanel::init()) return false;
+    if (!StorePanel::init(context)) return false;
     loadBackGroundClicker();
     colorBackground->setOpacity(0);
     autoTapperPrice = goldBagPrice = magnetPrice = number(kDealPrice);

@@ -105,7 +105,6 @@ private:
     void askToConfirm(int tag, const std::string& title, const std::string& message);
     void setStockLabel(int deal);
 
-    ui::ScreenContext ctx;
     float elementScale = 1;
     BigNumber prestigePoints;
     engine::TableView* dealsTable = nullptr;

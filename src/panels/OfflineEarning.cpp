@@ -65,8 +65,7 @@ OfflineEarning::~OfflineEarning() {
 }
 
 bool OfflineEarning::init(const ui::ScreenContext& context) {
-    ctx = context;
-    if (!StorePanel::init()) return false;
+    if (!StorePanel::init(context)) return false;
     setName("OfflineEarning");
     // A second dimming layer: this panel darkens the screen more than others.
     loadBackGroundColor();

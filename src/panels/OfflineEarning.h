@@ -80,7 +80,6 @@ protected:
     OfflineEarning() = default;
     ~OfflineEarning() override;
 
-    ui::ScreenContext ctx;
     BigNumber total;
     bool startGameFlag = false;
     bool paid = false;

@@ -67,10 +67,17 @@ struct Navigator {
     // Asks where the goal's message text stands, in world coordinates; the
     // goal's owner fills the box while its message shows (else it stays empty).
     engine::Signal<engine::Rect&> goalMessageArea;
-    // Close the market's open tab and the panels over it: back to the battle.
+    // Lower the market's raised panel (a tutorial step that ends in it).
     engine::Signal<> closeMarket;
-    // A prestige reset landed: the market shows the reset game's skill bar and mana.
-    engine::Signal<> prestigeResetDone;
+    // The skills on the battle bar changed: the skill bar is built again.
+    engine::Signal<> skillBarChanged;
+    // The stored mana changed outside the market: its bar shows it again.
+    engine::Signal<> manaChanged;
+    // Asks the tutorial's current goal; it stays -1 while no goal stands.
+    engine::Signal<int&> currentGoal;
+    // Shows or hides the standing goal's message (a panel lies over it) and its hand.
+    engine::Signal<bool> goalMessageShown;
+    engine::Signal<bool> goalHandShown;
     // Asks where the room the goal's message keeps ends below (its box, not only its text); its owner lowers the value (world y) while it shows.
     engine::Signal<float&> goalMessageBottom;
 };

@@ -12,6 +12,7 @@
 #include "battle/PanelRegistry.h"
 #include "data/SaveTransaction.h"
 #include "engine/Assert.h"
+#include "ui/ScreenContext.h"
 
 namespace {
 
