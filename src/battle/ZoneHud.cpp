@@ -45,8 +45,9 @@ struct CantPurchaseAnswer : AlertViewDelegate {
 CantPurchaseAnswer s_cantPurchaseAnswer;
 
 void showCantPurchase(int, const BigNumber&) {
-    AlertView* alert = AlertView::create("Can't Purchase!", "You do not have enough resource to buy this item.",
-                                         &s_cantPurchaseAnswer);
+    if (!s_hud) return;
+    AlertView* alert = AlertView::create(s_hud->context(), "Can't Purchase!",
+                                         "You do not have enough resource to buy this item.", &s_cantPurchaseAnswer);
     if (alert == nullptr) return;
     alert->addButtonWithTitle("BUY");
     alert->addButtonWithTitle("LATER");
@@ -173,7 +174,7 @@ void ZoneHud::listenToNavigator() {
 }
 
 void ZoneHud::loadOfflineEarning(bool startGame) {
-    OfflineEarning* earning = OfflineEarning::sharedManager();
+    OfflineEarning* earning = OfflineEarning::sharedManager(ctx);
     if (!earning) return;
     earning->setStartGame(startGame);
     if (earning->getParent() == this) {
@@ -302,5 +303,5 @@ engine::Label* ZoneHud::getSaveNotice() const {
 
 void ZoneHud::startGoal() {
     if (Goal::sharedManager() && Goal::sharedManager()->getParent() == this) return;
-    if (auto* goal = Goal::create()) addChild(goal);
+    if (auto* goal = Goal::create(ctx)) addChild(goal);
 }

@@ -245,7 +245,7 @@ void InAppPurchase::buyCoinCallBack(Ref* sender) {
     const int index = node->getTag();
     pendingCoins = coinsForOffer(index);
     pendingPrice = CC::getNewVector(getBuyBucksForIndex(index));
-    AlertView* alert = AlertView::create("Buy Coins?",
+    AlertView* alert = AlertView::create(ctx, "Buy Coins?",
                                          "Do you want to buy " + CC::getAbbreviationForValue(pendingCoins) +
                                              " Coins for " + CC::getAbbreviationForValue(pendingPrice) + " Gems.",
                                          this);
@@ -273,7 +273,7 @@ bool InAppPurchase::buyCoinFinal() {
     if (!change.commit()) return false;
     updateScoreBar();
     AlertView* alert =
-        AlertView::create("Buy Complete", "You got " + CC::getAbbreviationForValue(pendingCoins) + " coins", this);
+        AlertView::create(ctx, "Buy Complete", "You got " + CC::getAbbreviationForValue(pendingCoins) + " coins", this);
     if (!alert) return true;
     alert->addButtonWithTitle("OK");
     alert->setTag(kCompleteAlertTag);
@@ -294,7 +294,7 @@ void InAppPurchase::inAppCallBack(Ref* sender) {
         return;
     }
     if (!ctx.nav) return;
-    if (AdsWaitPanel* wait = AdsWaitPanel::create()) {
+    if (AdsWaitPanel* wait = AdsWaitPanel::create(ctx)) {
         waitPanel.reset(wait);
         ctx.nav->showOnHud.emit(wait, 100);
     }
@@ -313,7 +313,7 @@ void InAppPurchase::provideContentForViewAdd(const std::string&) {
 }
 
 void InAppPurchase::loadAlert(const std::string& amount) {
-    AlertView* alert = AlertView::create("Reward", "You got " + amount + " Bucks", this);
+    AlertView* alert = AlertView::create(ctx, "Reward", "You got " + amount + " Bucks", this);
     if (!alert) return;
     alert->addButtonWithTitle("OK");
     alert->setTag(kRewardAlertTag);

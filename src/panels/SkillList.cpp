@@ -318,7 +318,7 @@ void SkillList::inActiveCallBack(Ref* sender) {
     const int index = tagOf(sender);
     const BarAnswer answer = takeOffBar(index);
     if (answer == BarAnswer::Busy) {
-        AlertView* alert = AlertView::create("Disable???", "Please disable skill first.", this);
+        AlertView* alert = AlertView::create(ctx, "Disable???", "Please disable skill first.", this);
         if (!alert) return;
         alert->addButtonWithTitle("OK");
         alert->setTag(kDisableAlertTag);

@@ -78,6 +78,8 @@ struct Navigator {
     // Shows or hides the standing goal's message (a panel lies over it) and its hand.
     engine::Signal<bool> goalMessageShown;
     engine::Signal<bool> goalHandShown;
+    // Asks where the room the goal's message keeps ends below (its box, not only its text); its owner lowers the value (world y) while it shows.
+    engine::Signal<float&> goalMessageBottom;
 };
 
 // What a panel may ask of the battle without knowing its class. The battle
@@ -92,6 +94,15 @@ public:
     virtual void setDoubleCoinsFor5Min() = 0;
     // The coins the battle as it stands would earn over this much time away.
     virtual BigNumber offlineCoins(int64_t elapsedSeconds) = 0;
+    // Whether the merchant's auto tapper or magnet runs now.
+    virtual bool autoTapperRunning() const = 0;
+    virtual bool magnetRunning() const = 0;
+    // Shows a boost whose start time was just stored (a merchant deal).
+    virtual void showAutoTapper() = 0;
+    virtual void showMagnet() = 0;
+    // The fight's zone state back to zone 1 (inside a prestige reset's change), then its stage rebuilt after it.
+    virtual void resetZone() = 0;
+    virtual void reloadZoneStage() = 0;
 };
 
 struct ScreenContext {

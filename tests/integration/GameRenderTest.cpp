@@ -105,7 +105,7 @@ TEST_F(GameRenderTest, TheHeroTabRaisesTheHeroListOverTheBattle) {
 TEST_F(GameRenderTest, AnAlertDimsTheScreenAndShowsItsBoxOnTop) {
     advance(2);
     const render::Picture before = render::capture();
-    AlertView* alert = AlertView::create("Can't Purchase!", "Not enough coins.", nullptr);
+    AlertView* alert = AlertView::create(game()->screenContext(), "Can't Purchase!", "Not enough coins.", nullptr);
     ASSERT_NE(alert, nullptr);
     alert->show();
     advance(0.2);
@@ -600,7 +600,7 @@ TEST_P(BattleScreenRenderTest, TheSoundToggleWorksWhileAPanelIsOpenButNotUnderAn
     tapCentre(named("soundButton"));
     EXPECT_FALSE(muted()) << "the upgrade list took the sound toggle's touch";
 
-    AlertView* alert = AlertView::create("Can't Purchase!", "Not enough coins.", nullptr);
+    AlertView* alert = AlertView::create(game()->screenContext(), "Can't Purchase!", "Not enough coins.", nullptr);
     ASSERT_NE(alert, nullptr);
     alert->show();
     advance(0.2);
@@ -850,7 +850,7 @@ TEST_P(TutorialRenderTest, AlertsDimTheGoalMessageAndTheVideoOffersKeepOffIt) {
         return most;
     };
     const int before = brightest(render::capture());
-    AlertView* alert = AlertView::create("Can't Purchase!", "Not enough coins.", nullptr);
+    AlertView* alert = AlertView::create(game()->screenContext(), "Can't Purchase!", "Not enough coins.", nullptr);
     ASSERT_NE(alert, nullptr);
     alert->show();
     advance(0.2);

@@ -783,7 +783,7 @@ class StandingGoal : public Goal {
 public:
     static StandingGoal* at(int goal) {
         auto* g = new StandingGoal();
-        g->init();
+        g->init(GameApp::sharedApplication()->screenContext());
         g->currentGoal = goal;
         g->autorelease();
         return g;

@@ -428,7 +428,7 @@ const Change kChanges[] = {
          }
          t.give(resource::kPrestige, "1e9");
          t.open(ClickerMarket::kArtifactList);
-         t.artifactWindow = ArtifactUpdatePanel::create(ArtifactList::getInstance(), 0);
+         t.artifactWindow = ArtifactList::getInstance()->makeUpdatePanel(0);
          ZoneHud::sharedManager()->addChild(t.artifactWindow, 1);
      },
      [](SaveFailureTest& t) { t.artifactWindow->upgradeCallBack(nullptr); },
@@ -451,14 +451,23 @@ const Change kChanges[] = {
          t.onBar(skillEffect::kTapMultiple);
          t.open(ClickerMarket::kHeroSoulPanel);
      },
-     [](SaveFailureTest&) { HeroSoulPanel::performReset(HeroSoulPanel::currentPrestigePoints()); },
+     [](SaveFailureTest&) {
+         HeroSoulPanel::performReset(GameApp::sharedApplication()->screenContext(),
+                                     HeroSoulPanel::currentPrestigePoints());
+     },
      [](SaveFailureTest&) {
          for (SkillButton* button : skillBarButtons()) button->skillCallBack(nullptr);
      }},
     {"MerchantGoldBag", atZone12(ClickerMarket::kHeroSoulPanel),
-     [](SaveFailureTest&) { HeroSoulPanel::buyDeal(HeroSoulPanel::kGoldBag); }, nullptr},
+     [](SaveFailureTest&) {
+         HeroSoulPanel::buyDeal(GameApp::sharedApplication()->screenContext(), HeroSoulPanel::kGoldBag);
+     },
+     nullptr},
     {"MerchantAutoTapper", atZone12(ClickerMarket::kHeroSoulPanel),
-     [](SaveFailureTest&) { HeroSoulPanel::buyDeal(HeroSoulPanel::kAutoTapper); }, nullptr},
+     [](SaveFailureTest&) {
+         HeroSoulPanel::buyDeal(GameApp::sharedApplication()->screenContext(), HeroSoulPanel::kAutoTapper);
+     },
+     nullptr},
     {"OfflineEarningsCollected",
      [](SaveFailureTest& t) {
          t.give(resource::kDps, "100");
