@@ -134,8 +134,6 @@ bool agree(double a, double b) {
 
 // Known on today's screens; each entry names the fault the player sees.
 const std::vector<KnownFailure> kKnownProportions = {
-    {"", "480x800 1080x1920", "btnUpdateSlot*/",
-     "the artifact slots' icons, prices and levels keep one pixel size at every window size"},
     {"", "1080x1920", "marketPanel",
      "the market's contents are drawn at the window's width over 640 (1.69), not at the UI scale 1.5"},
     {"achievements", "1080x1920", "achievementList",
@@ -404,8 +402,6 @@ void findOverlaps(const std::string& screenName, const Phone& phone, const std::
 }
 
 const std::vector<KnownFailure> kKnownOverlaps = {
-    {"achievements", "", "soundButton image btn-music-on.png over achievementList image bg-header-achievement.png",
-     "the sound button sits on the left end of the ACHIEVEMENTS header"},
     {"store", "1080x1920",
      "btnMarketClose image btn-clicker-cross.png over marketPanel/InAppPurchase image bg-header-iap.png",
      "the market's close button runs into the top of the STORE header, which now spans the window"},
@@ -416,13 +412,10 @@ const std::vector<KnownFailure> kKnownOverlaps = {
     {"", "", "btnAdsCoin* over * figure", "the wandering coin crosses the hero and the opponents"},
     {"boss", "", "doubleCoins image bg-ads-coins-double.png at the side",
      "the x2 coins countdown badge touches the window's right side"},
-    {"coin-offer", "", "AdsZonePanel/btnAds", "the coin-offer panel's buttons straddle its lower edge"},
     {"achievements", "", "over achievementList/achievementTable/achievementRow*/menuRewardCollect",
      "the collect button has a gem and \"5\" on its top edge"},
     {"", "", "slotRow0/nodeSlotPrice", "the \"+\" slot's price hangs below the row"},
     {"hero-upgrades", "", "/nodeLocked colour off ", "the dark shades of locked rows stick out of their rows"},
-    {"artifact-slots", "1080x1920", "/lblArtifactLevel * off *btn-artifact-slot.png",
-     "an artifact slot's level stands above the slot's top"},
 };
 
 // ---------------------------------------------------------------- contrast
@@ -430,15 +423,12 @@ const std::vector<KnownFailure> kKnownOverlaps = {
 const std::vector<KnownFailure> kKnownContrast = {
     {"skill-upgrade", "", "btnSkillUpgrade/lblAmountResource",
      "the white gem price on the skill upgrade's light green button (3.3:1)"},
-    {"achievements", "", "achievementRow*/lblAmountResource",
-     "the white \"5\" on the achievement's green collect button (2.1:1)"},
     {"artifact-update", "", "btnArtifactUpgrade/lbl \"UPGRADE\"",
      "the white UPGRADE on the artifact upgrade's light green button (2.5:1)"},
     {"artifact-update", "", "btnArtifactUpgrade/lblAmountResource",
      "the white price on the artifact upgrade's light green button (3.8:1)"},
     {"", "", "btnUpdateSlot*/lblAmountResource", "the white price on an artifact slot's light purple (2.9:1)"},
-    {"", "720x1280 1080x1920", "btnUpdateSlot*/lblArtifactLevel",
-     "the white level on an artifact slot's light purple (1.8:1)"},
+    {"", "", "btnUpdateSlot*/lblArtifactLevel", "the white level on an artifact slot's light purple (1.8:1)"},
 };
 
 // Every text the player sees on the screen, measured on one frame drawn with
