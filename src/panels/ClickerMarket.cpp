@@ -21,6 +21,7 @@
 #include "panels/HeroList.h"
 #include "panels/SkillBar.h"
 #include "panels/StorePanel.h"
+#include "ui/Widgets.h"
 
 using namespace engine;
 
@@ -176,7 +177,7 @@ void ClickerMarket::loadButtons() {
         caption->setName("lblTab");
         caption->setTextColor(kCaptionColor);
         // Kept 2 x the UI scale wide on screen also where a long name is narrowed.
-        StorePanel::outlineForReading(caption);
+        ui::outlineForReading(caption, ctx.frame);
         caption->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
         caption->setPosition(size.width / 2, size.height * 0.27f);
         // A long name ("ARTIFACTS") is narrowed to the tab instead of running
@@ -405,7 +406,7 @@ void ClickerMarket::loadScoreBar(float) {
     manaLabel->setName("lblMana");
     manaLabel->setDimensions(W, px(30));
     manaLabel->setTextColor(Color4B::WHITE);
-    StorePanel::outlineForReading(manaLabel);
+    ui::outlineForReading(manaLabel, ctx.frame);
     manaLabel->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
     manaLabel->setPosition(manaBackground->getPosition());
     addChild(manaLabel);

@@ -107,7 +107,7 @@ bool measure(engine::Label* label, const render::Picture& with, Reading& out) {
     // Sizes on screen: the label's own units times its scale in the world.
     const engine::AffineTransform t = label->getNodeToWorldTransform();
     const double worldScale = std::sqrt(std::fabs(t.a * t.d - t.b * t.c));
-    const double s = ui::scale();
+    const double s = GameApp::sharedApplication()->screenContext().frame.scale;
     const double fontSize = label->getFontSize() * worldScale;
     const bool large = fontSize >= (label->isBold() ? 24 : 32) * s - 0.01;
     // An outline counts when it is wide enough and the frame shows it: on a
