@@ -83,8 +83,9 @@ BigNumber HeroData::priceForLevel(const std::string& basePrice, int currentLevel
     // levels, each climbed again after every reset.
     struct Base {
         BigNumber base;
-        std::vector<BigNumber> chunks;  // chunks[p]: chunkPrice(base, p), empty until asked
-        std::vector<BigNumber> totals;  // totals[i]: the sum of i + 1 full chunks
+        std::vector<BigNumber> chunks;      // chunks[p]: chunkPrice(base, p), empty until asked
+        std::vector<BigNumber> totals;      // totals[i]: the sum of i + 1 full chunks, added one by one
+        std::vector<BigNumber> fullPrices;  // fullPrices[m]: the price of m full chunks, empty until asked
     };
     static std::unordered_map<std::string, Base> known;
     auto found = known.find(basePrice);
@@ -93,7 +94,8 @@ BigNumber HeroData::priceForLevel(const std::string& basePrice, int currentLevel
         std::string mantissa, exponent;
         textParse::soundAmountText(basePrice, mantissa, exponent);
         found =
-            known.emplace(basePrice, Base{CC::getNewVector(mantissa, exponent), std::vector<BigNumber>(501), {}}).first;
+            known.emplace(basePrice, Base{CC::getNewVector(mantissa, exponent), std::vector<BigNumber>(501), {}, {}})
+                .first;
     }
     Base& b = found->second;
     const auto chunk = [&b](long long p) -> const BigNumber& {
@@ -112,15 +114,17 @@ BigNumber HeroData::priceForLevel(const std::string& basePrice, int currentLevel
     const long long full = n / 500, rest = n % 500;
     const BigNumber& part = chunk(500);
     if (b.totals.empty()) b.totals.push_back(CC::addition(zero, part));
-    BigNumber total = b.totals.front();
-    const std::string count = std::to_string(full);
-    const bool exactForm = total.size() == 1 || (total.size() == 2 && total[1] == "0");
-    if (exactForm && total[0].size() + count.size() <= kExactSumDigits) {
-        if (full > 1) total = CC::multiplication(total, CC::getNewVector(count, "0"));
-    } else {
-        // Kept up to a bound on memory; past it the sum goes on from the last
-        // kept total.
-        constexpr std::size_t kKeptTotals = 20000;
+    // Kept up to a bound on memory; past it the sum goes on from the last
+    // kept total.
+    constexpr std::size_t kKeptTotals = 20000;
+    const auto fullChunks = [&]() {
+        BigNumber total = b.totals.front();
+        const std::string count = std::to_string(full);
+        const bool exactForm = total.size() == 1 || (total.size() == 2 && total[1] == "0");
+        if (exactForm && total[0].size() + count.size() <= kExactSumDigits) {
+            if (full > 1) total = CC::multiplication(total, CC::getNewVector(count, "0"));
+            return total;
+        }
         std::vector<BigNumber>& totals = b.totals;
         while (static_cast<long long>(totals.size()) < full && totals.size() < kKeptTotals)
             totals.push_back(CC::addition(totals.back(), part));
@@ -128,6 +132,17 @@ BigNumber HeroData::priceForLevel(const std::string& basePrice, int currentLevel
             static_cast<std::size_t>(std::min<long long>(full, static_cast<long long>(totals.size())));
         total = totals[from - 1];
         for (long long i = static_cast<long long>(from); i < full; ++i) total = CC::addition(total, part);
+        return total;
+    };
+    BigNumber total;
+    if (full < static_cast<long long>(kKeptTotals)) {
+        if (b.fullPrices.size() <= static_cast<std::size_t>(full))
+            b.fullPrices.resize(static_cast<std::size_t>(full) + 1);
+        BigNumber& kept = b.fullPrices[static_cast<std::size_t>(full)];
+        if (kept.empty()) kept = fullChunks();
+        total = kept;
+    } else {
+        total = fullChunks();
     }
     if (rest > 0) total = CC::addition(total, chunk(rest));
     return total;
