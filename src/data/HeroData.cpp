@@ -155,28 +155,35 @@ BigNumber HeroData::getBuyPriceForLevel(int k) const {
 BigNumber HeroData::getBuyPriceForLevel(int k, const BigNumber& discount) const {
     // Sums of the next levels ask for the same levels again after every
     // purchase (the window moves by the levels bought): the discounted prices
-    // of a base are kept until the discount changes.
+    // of a base are kept until the discount changes, each level in the slot
+    // of its number modulo the table's size, which holds any run of
+    // consecutive levels that a sum asks for.
+    constexpr std::size_t kSlots = 1024;
     struct Prices {
         BigNumber discount;
-        std::unordered_map<long long, BigNumber> byLevel;
+        std::vector<std::pair<long long, BigNumber>> slots;  // (level, price); level -1: empty
     };
     static std::unordered_map<std::string, Prices> known;
     const long long level = std::max<long long>(static_cast<long long>(k) + myHero->myHeroLevel - 1, 0);
     auto base = known.find(hero->heroPrice);
     if (base == known.end()) {
         if (known.size() >= 256) known.clear();
-        base = known.emplace(hero->heroPrice, Prices{discount, {}}).first;
+        base = known
+                   .emplace(hero->heroPrice,
+                            Prices{discount, std::vector<std::pair<long long, BigNumber>>(kSlots, {-1, {}})})
+                   .first;
     }
     Prices& prices = base->second;
     if (prices.discount != discount) {
         prices.discount = discount;
-        prices.byLevel.clear();
+        for (auto& slot : prices.slots) slot.first = -1;
     }
-    if (auto it = prices.byLevel.find(level); it != prices.byLevel.end()) return it->second;
+    auto& slot = prices.slots[static_cast<std::size_t>(level) % kSlots];
+    if (slot.first == level) return slot.second;
     BigNumber price = ArtifactData::applyDiscount(priceForLevel(hero->heroPrice, myHero->myHeroLevel, k), discount);
     if (CC::isNumberZero(price)) price = CC::getNewVector("100");
-    if (prices.byLevel.size() >= 1024) prices.byLevel.clear();
-    prices.byLevel.emplace(level, price);
+    slot.first = level;
+    slot.second = price;
     return price;
 }
 
