@@ -401,6 +401,7 @@ bool AutoPlayer::bestOffer(const HeroList* list, Offer& best, bool& anyAffordabl
 
     Offer top, topAffordable;
     std::vector<Offer> levelOffers;
+    levelOffers.reserve(size_t(rows));  // asked every frame: one allocation, not one per doubling
     auto consider = [&](const Offer& o) {
         if (!o.hasGain()) return;
         if (top.dataIndex < 0 || o.ratio() > top.ratio()) top = o;
