@@ -27,17 +27,18 @@ buying keeps hiring and levelling the DPS heroes.
 DPS hero k brings 1.75^(k-1) DPS for 72 coins a DPS, the same damage per coin
 for every hero, so hiring the next hero keeps DPS in step with the zones (hit
 points 1.55 a zone). A DPS hero's upgrades (levels 5, 10, 20, 35, 60, 100)
-raise the whole DPS row (103) by 40 % for the first hero, 0.845 times that
-for each hero after it, never under 5 %, at ten times the level's price times
-their place: a player who levels every hero to its upgrades multiplies the
-row many times over, so the percentages are modest and the prices high
-enough that a player who watches every video reaches zone 51 after half an
-hour, not before, and the first run meets its wall in the 60s near the
-first hour, with or without videos (the video offers' doubled coins and
-6,000-coin sums count most in the first minutes). The regular opponents of
-zones 31 to 50 then take a few ticks each: at 50 % a first hero's upgrade
-they fell at the first tick about half the time, but zone 51 came before
-half an hour.
+raise the whole DPS row (103) by 25, 25, 35, 65, 65 and 65 % for the first
+hero, 0.845 times that for each hero after it, never under 5 %, at thirteen
+times the level's price times their place: a player who levels every hero
+to its upgrades multiplies the row many times over, so the percentages are
+modest and the prices high. The small early upgrades keep a player who
+watches every video from zone 51 for the first half hour; the large ones
+from level 35 on make the regular opponents of zones 31 to 50 fall at the
+first DPS tick about half the time; the first run meets its wall in the 60s
+near the first hour, with or without videos (the video offers' doubled
+coins and 6,000-coin sums count most in the first minutes). With the same
+percentage at every level, either zone 51 came before half an hour (50 %)
+or the opponents of zones 31 to 50 never fell at the first tick (40 %).
 
 Past level 501 a level adds less damage per coin than the one before, and
 nothing from level 50,001 on (HeroData): the heroes' damage tops out within a
@@ -118,12 +119,12 @@ PRICE_PER_DPS = 72
 # The upgrades of a DPS hero: unlock level, the percentage the first DPS hero
 # gets, and the resource it raises (103 DPS, 102 tap damage). Later heroes get
 # the percentage times UPGRADE_FALL^(k-1), never under UPGRADE_FLOOR.
-UPGRADES = [(5, 40, 103), (10, 40, 103), (20, 40, 103), (35, 40, 103), (60, 40, 103), (100, 40, 103)]
+UPGRADES = [(5, 25, 103), (10, 25, 103), (20, 35, 103), (35, 65, 103), (60, 65, 103), (100, 65, 103)]
 UPGRADE_FALL = 0.845
 UPGRADE_FLOOR = 5
 # An upgrade costs this many times the level that unlocks it, times (1 + its
 # place); the tapping hero's by TAP_UPGRADE_PRICE instead.
-UPGRADE_PRICE = 10
+UPGRADE_PRICE = 13
 TAP_UPGRADE_PRICE = 1.5
 # The first upgrades of the tapping hero may cost less than TAP_UPGRADE_PRICE
 # (one factor per upgrade, in order; the rest at TAP_UPGRADE_PRICE).
