@@ -74,8 +74,10 @@ engine::Scene* gamescene::create() {
     if (ZoneNode* battle = ZoneNode::create(app->screenContext())) {
         app->battleNode = battle;
         app->setBattleActions(battle);
-        battle->leaving.connect([app, battle] {
-            if (app->battleNode != battle) return;
+        // Looked up when the battle goes: the game object may have gone first.
+        battle->leaving.connect([battle] {
+            GameApp* app = GameApp::sharedApplication();
+            if (!app || app->battleNode != battle) return;
             app->battleNode = nullptr;
             app->setBattleActions(nullptr);
         });
