@@ -33,7 +33,7 @@ void AutoPlayerPrestige::step(double now, int zone, bool resetsAllowed) {
     if (artifactsAllowed) spendPoints();
     if (!resetsAllowed || !wantsReset(now, zone)) return;
     const BigNumber points = HeroSoulPanel::currentPrestigePoints();
-    if (!HeroSoulPanel::performReset(points)) return;
+    if (!HeroSoulPanel::performReset(GameApp::sharedApplication()->screenContext(), points)) return;
     ++resetCount;
     // The points of the reset go to artifacts at once.
     if (artifactsAllowed) spendPoints();
@@ -90,7 +90,9 @@ void AutoPlayerPrestige::spendBucks() {
         CC::addition(ArtifactData::getSlotBuyPrice(), CC::getNewVector(std::to_string(HeroSoulPanel::kDealPrice), "0"));
     for (int deal : {HeroSoulPanel::kGoldBag, HeroSoulPanel::kAutoTapper, HeroSoulPanel::kMagnet}) {
         if (!wallet->checkResourceAvailable(resource::kBucks, reserve, false)) return;
-        if (HeroSoulPanel::dealStock(deal) > 0 && HeroSoulPanel::buyDeal(deal)) ++deals;
+        if (HeroSoulPanel::dealStock(deal) > 0 &&
+            HeroSoulPanel::buyDeal(GameApp::sharedApplication()->screenContext(), deal))
+            ++deals;
     }
 }
 

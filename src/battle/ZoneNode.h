@@ -144,4 +144,10 @@ public:
     engine::Node* opponentNode() override;
     void setDoubleCoinsFor5Min() override { boosts_.setDoubleCoinsFor5Min(); }
     BigNumber offlineCoins(int64_t elapsedSeconds) override;
+    bool autoTapperRunning() const override { return isAutoTapperRunning(); }
+    bool magnetRunning() const override { return isMagnetRunning(); }
+    void showAutoTapper() override { loadAutoTapper(); }
+    void showMagnet() override { loadMagnet(); }
+    void resetZone() override { resetZoneData(); }
+    void reloadZoneStage() override { reloadStage(); }
 };

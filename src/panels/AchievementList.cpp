@@ -4,6 +4,7 @@
 
 #include "data/AchievementData.h"
 #include "data/AssetPaths.h"
+#include "data/GameData.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "data/SaveTransaction.h"
@@ -11,8 +12,8 @@
 #include "engine/Menu.h"
 #include "engine/ProgressTimer.h"
 #include "engine/Sprite.h"
-#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
+#include "ui/Widgets.h"
 
 using namespace engine;
 using CC = ClickerCalculation;
@@ -21,8 +22,8 @@ namespace {
 
 std::vector<AchievementData*>& achievements() {
     static std::vector<AchievementData*> none;
-    GameApp* app = GameApp::sharedApplication();
-    return app ? app->achievementList : none;
+    GameData* data = GameData::current();
+    return data ? data->achievementList : none;
 }
 
 std::string joined(const std::vector<std::string>& parts) {
@@ -72,9 +73,9 @@ void AchievementList::showSavedValues() {
     if (table) table->reloadData();
 }
 
-AchievementList* AchievementList::create() {
+AchievementList* AchievementList::create(const ui::ScreenContext& ctx) {
     auto* panel = new AchievementList();
-    if (panel->init()) {
+    if (panel->init(ctx)) {
         panel->autorelease();
         return panel;
     }
@@ -82,11 +83,11 @@ AchievementList* AchievementList::create() {
     return nullptr;
 }
 
-bool AchievementList::init() {
-    if (!StorePanel::init()) return false;
+bool AchievementList::init(const ui::ScreenContext& context) {
+    if (!StorePanel::init(context)) return false;
     setName("achievementList");
-    const float s = application->scale;
-    const Rect safe = application->safeArea;
+    const float s = ctx.frame.scale;
+    const Rect safe = ctx.frame.safeArea;
     panelSize = safe.size;
 
     background = Sprite::create(AssetPaths::AchievementList + "bg-achievementList.png");
@@ -96,33 +97,38 @@ bool AchievementList::init() {
     background->setPosition(safe.origin.x + safe.size.width / 2, safe.origin.y + safe.size.height / 2);
     addChild(background);
 
+    // The header leaves the top-left corner to the HUD's sound button, which
+    // stays above every panel: across the whole width it sat on the header's end.
     topBar = Sprite::create(AssetPaths::AchievementList + "bg-header-achievement.png");
+    topBar->setName("imgAchievementHeader");
     const Size bar = topBar->getContentSize();
-    topBar->setScale(bar.width > 0 ? safe.size.width / bar.width : s);
+    const float headerLeft = safe.origin.x + ctx.px(kSoundCornerWidth);
+    const float headerWidth = safe.origin.x + safe.size.width - headerLeft;
+    topBar->setScale(bar.width > 0 ? headerWidth / bar.width : s);
     const float barHeight = bar.height * topBar->getScaleY();
-    topBar->setPosition(safe.origin.x + safe.size.width / 2, safe.origin.y + safe.size.height - barHeight / 2);
+    topBar->setPosition(headerLeft + headerWidth / 2, safe.origin.y + safe.size.height - barHeight / 2);
     addChild(topBar, 1);
 
     loadCrossButton();
     crossButton->setName("btnCross");
     const Size cross(crossButton->getContentSize().width * crossButton->getScaleX(),
                      crossButton->getContentSize().height * crossButton->getScaleY());
-    const Vec2 corner(safe.origin.x + safe.size.width - 5 * s - cross.width / 2,
+    const Vec2 corner(safe.origin.x + safe.size.width - ctx.px(5) - cross.width / 2,
                       safe.origin.y + safe.size.height - barHeight / 2);
     if (Node* menu = crossButton->getParent()) crossButton->setPosition(corner - menu->getPosition());
 
     Sprite* cell = Sprite::create(AssetPaths::AchievementList + "bg-quest-cell.png");
     const float cellWidth = cell->getContentSize().width;
-    cellScale = cellWidth > 0 ? (safe.size.width - 20 * s) / cellWidth : s;
+    cellScale = cellWidth > 0 ? (safe.size.width - ctx.px(20)) / cellWidth : s;
     loadTableView();
     return true;
 }
 
 // The table starts under the top bar, so its first row is not hidden by it.
 void AchievementList::loadTableView() {
-    const Rect safe = application->safeArea;
+    const Rect safe = ctx.frame.safeArea;
     const float barHeight = topBar->getContentSize().height * topBar->getScaleY();
-    table = TableView::create(this, Size(safe.size.width, safe.size.height - barHeight - 5 * application->scale));
+    table = TableView::create(this, Size(safe.size.width, safe.size.height - barHeight - ctx.px(5)));
     table->setName("achievementTable");
     table->setDirection(ScrollView::Direction::VERTICAL);
     table->setVerticalFillOrder(TableView::VerticalFillOrder::TOP_DOWN);
@@ -172,8 +178,17 @@ TableViewCell* AchievementList::tableCellAtIndex(TableView* tableView, long idx)
     text->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
     text->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
     const float textLeft = icon->getPositionX() + icon->getContentSize().width * c / 2 + 20 * c;
-    text->setPosition(textLeft, h - 45 * c);
+    text->setPosition(textLeft, h - 32 * c);
     cell->addChild(text, 1);
+
+    // What the achievement asks for, between its title and its bar.
+    Label* asks = createLabel(a->info->achieveText, 20 * c);
+    asks->setName("lblAsks");
+    asks->setTextColor(Color4B(80, 60, 40, 255));
+    asks->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
+    asks->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
+    asks->setPosition(textLeft, h - 59 * c);
+    cell->addChild(asks, 1);
 
     Sprite* frame = Sprite::create(AssetPaths::AchievementList + "bg-progress-bar.png");
     frame->setName("imgProgressBar");
@@ -189,6 +204,13 @@ TableViewCell* AchievementList::tableCellAtIndex(TableView* tableView, long idx)
     fill->setScale(c);
     fill->setPosition(textLeft + frame->getContentSize().width * c / 2, frame->getPositionY());
     cell->addChild(fill, 2);
+    // How far the player is towards the next step: "3.94K / 1.00M".
+    Label* progress = createLabel("", 18 * c);
+    progress->setName("lblProgress");
+    progress->setTextColor(Color4B::WHITE);
+    ui::outlineForReading(progress, ctx.frame);
+    progress->setPosition(fill->getPosition());
+    cell->addChild(progress, 3);
 
     MenuItemSprite* collect = createButton(AssetPaths::AchievementList + "btn-reward-collect.png");
     collect->setName("btnRewardCollect");
@@ -203,19 +225,29 @@ TableViewCell* AchievementList::tableCellAtIndex(TableView* tableView, long idx)
 
     Label* complete = createLabel("Complete", 30 * c);
     complete->setName("lblComplete");
-    complete->setTextColor(Color4B::WHITE);
+    // Dark green on the light card: white there could not be read.
+    complete->setTextColor(Color4B(30, 110, 40, 255));
     complete->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
     complete->setPosition(place);
     cell->addChild(complete, 1);
 
+    // On the button: what it does over the reward it pays, both inside it
+    // (the reward alone sat on its top edge and said nothing).
+    Label* caption = createLabelWithBold("COLLECT", 22 * c);
+    caption->setName("lblCollect");
+    caption->setTextColor(Color4B::WHITE);
+    ui::outlineForReading(caption, ctx.frame);
+    caption->setPosition(place.x, place.y + 14 * c);
+    cell->addChild(caption, 2);
     Sprite* bucks = Sprite::create(AssetPaths::ResourceBar + "r-" + std::to_string(resource::kBucks) + ".png");
     bucks->setName("btnScoreBarBack");
     bucks->setScale(c / 2);
-    bucks->setPosition(place.x - 20 * c, place.y + 25 * c);
+    bucks->setPosition(place.x - 16 * c, place.y - 14 * c);
     cell->addChild(bucks, 2);
-    Label* amount = createLabel("0", 24 * c);
+    Label* amount = createLabel("0", 22 * c);
     amount->setName("lblAmountResource");
     amount->setTextColor(Color4B::WHITE);
+    ui::outlineForReading(amount, ctx.frame);
     amount->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
     amount->setPosition(bucks->getPositionX() + bucks->getContentSize().width * c / 4 + 5 * c, bucks->getPositionY());
     cell->addChild(amount, 2);
@@ -256,8 +288,15 @@ void AchievementList::loadCellInfo(TableViewCell* cell, int index) {
         target = i < a->targets.size() ? a->targets[i] : "0";
         break;
     }
+    const bool allReached = current == "0" && target == "0";
     if (auto* fill = dynamic_cast<ProgressTimer*>(cell->getChildByName("proTimeProgressBar")))
-        fill->setPercentage(current == "0" && target == "0" ? 100.0f : CC::getPercentage(current, target));
+        fill->setPercentage(allReached ? 100.0f : CC::getPercentage(current, target));
+    if (auto* progress = dynamic_cast<Label*>(cell->getChildByName("lblProgress"))) {
+        progress->setVisible(!allReached);
+        if (!allReached)
+            progress->setString(CC::getAbbreviationForValue(CC::getValueForText(current)) + " / " +
+                                CC::getAbbreviationForValue(CC::getValueForText(target)));
+    }
 
     int waiting = -1;
     bool allCollected = true;
@@ -268,11 +307,13 @@ void AchievementList::loadCellInfo(TableViewCell* cell, int index) {
         break;
     }
     Node* menu = cell->getChildByName("menuRewardCollect");
+    Node* caption = cell->getChildByName("lblCollect");
     Node* bucks = cell->getChildByName("btnScoreBarBack");
     auto* amount = dynamic_cast<Label*>(cell->getChildByName("lblAmountResource"));
     Node* complete = cell->getChildByName("lblComplete");
     const bool show = waiting >= 0;
     if (menu) menu->setVisible(show);
+    if (caption) caption->setVisible(show);
     if (bucks) bucks->setVisible(show);
     if (amount) {
         amount->setVisible(show);

@@ -7,13 +7,19 @@
 
 #include "engine/TableView.h"
 #include "panels/StorePanel.h"
+#include "ui/ScreenContext.h"
 
 class AchievementList : public StorePanel, public engine::TableViewDataSource, public engine::TableViewDelegate {
 public:
-    static AchievementList* create();
+    // The top-left corner of the safe area the HUD's sound button takes (2.5
+    // units in, 64 wide, and a gap), which the header leaves free.
+    static constexpr float kSoundCornerWidth = 72;
+
+    static AchievementList* create(const ui::ScreenContext& ctx);
     // Its section of the script driver's dump.
     static nlohmann::json dumpSection();
-    bool init() override;
+    using StorePanel::init;
+    bool init(const ui::ScreenContext& ctx);
 
     void loadTableView();
     long numberOfCellsInTableView(engine::TableView* table) override;

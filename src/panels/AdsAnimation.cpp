@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "battle/SpineObject.h"
-#include "battle/ZoneHud.h"
-#include "battle/ZoneNode.h"
 #include "data/AssetPaths.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
@@ -21,7 +19,6 @@
 #include "numbers/ClickerCalculation.h"
 #include "panels/AdsZonePanel.h"
 #include "panels/AlertView.h"
-#include "panels/Goal.h"
 #include "platform/VideoAdsManager.h"
 #include "ui/Widgets.h"
 
@@ -40,17 +37,6 @@ constexpr int kDoubleCoinsAlertTag = 1, kCoinsAlertTag = 2;
 bool videoReady() { return VideoAdsManager::sharedManager()->isVideoAdsAvailable(); }
 
 bool onLayer(const Node* layer, const Node* node) { return node && node->getParent() == layer; }
-
-// The lower edge of the standing tutorial goal's message box, which the
-// offers keep below (the message tells a new player what to do); far above
-// the window when no goal stands.
-float goalMessageBottom() {
-    Goal* goal = Goal::sharedManager();
-    GoalTutorial* tutorial = goal && goal->getCurrentGoal() != -1 ? goal->getTutorial() : nullptr;
-    Label* message = tutorial && tutorial->getParent() ? tutorial->getMessage() : nullptr;
-    if (!message || !message->isVisible()) return 1e9f;
-    return message->getWorldBoundingBox().getMinY();
-}
 
 // How far the coin offer reaches above its centre (its shine rises above the button).
 constexpr float kCoinReachAbove = 95;
@@ -76,10 +62,18 @@ nlohmann::json AdsAnimation::dumpSection() {
     return j;
 }
 
-AdsAnimation* AdsAnimation::sharedManager() {
+AdsAnimation* AdsAnimation::sharedManager() { return s_layer; }
+
+float AdsAnimation::goalMessageBottom() const {
+    float bottom = 1e9f;
+    if (ctx.nav) ctx.nav->goalMessageBottom.emit(bottom);
+    return bottom;
+}
+
+AdsAnimation* AdsAnimation::sharedManager(const ui::ScreenContext& ctx) {
     if (!s_layer) {
         auto* layer = new AdsAnimation();
-        if (!layer->init()) {
+        if (!layer->init(ctx)) {
             layer->release();
             return nullptr;
         }
@@ -103,10 +97,10 @@ AdsAnimation::~AdsAnimation() {
     if (s_layer == this) s_layer = nullptr;
 }
 
-bool AdsAnimation::init() {
+bool AdsAnimation::init(const ui::ScreenContext& context) {
     // A plain node: no backdrop, no touch of its own.
     if (!Node::init()) return false;
-    application = GameApp::sharedApplication();
+    ctx = context;
     setName("AdsAnimation");
     pendingOffer = kNone;
     coinsValue = CC::getNewVector("0");
@@ -149,8 +143,8 @@ void AdsAnimation::loadCoinsDoubleFor5Min() {
     doubleCoinsNode = nullptr;
     if (!videoReady() || !gateOpen(SettingsKeys::CoinsDoubleFor5Min, kDoubleCoinsGateSeconds)) return;
 
-    const float s = ui::scale();
-    const Size win = application ? application->windowSize : getContentSize();
+    const float s = ctx.frame.scale;
+    const Size win = ctx.frame.window;
     doubleCoinsNode = Node::create();
     doubleCoinsNode->setName("adsDoubleCoinsOffer");
     addChild(doubleCoinsNode);
@@ -163,13 +157,13 @@ void AdsAnimation::loadCoinsDoubleFor5Min() {
     // At the right edge with a margin (flush, it touched the edge at 480 wide).
     // A goal's message text it would meet sends it above the text: below the
     // text stands the waiting opponent, whose face it covered.
-    const float half = button->getContentSize().height * s / 2;
-    float y = win.height / 2 + 350 * s;
+    const float half = ctx.px(button->getContentSize().height) / 2;
+    float y = win.height / 2 + ctx.px(350);
     engine::Rect message;
-    if (application) application->navigator().goalMessageArea.emit(message);
-    if (message.size.height > 0 && y - half < message.getMaxY() + 5 * s && y + half > message.getMinY() - 5 * s)
-        y = message.getMaxY() + 5 * s + half;
-    menu->setPosition(win.width - button->getContentSize().width * s / 2 - 8 * s, y);
+    if (ctx.nav) ctx.nav->goalMessageArea.emit(message);
+    if (message.size.height > 0 && y - half < message.getMaxY() + ctx.px(5) && y + half > message.getMinY() - ctx.px(5))
+        y = message.getMaxY() + ctx.px(5) + half;
+    menu->setPosition(win.width - ctx.px(button->getContentSize().width) / 2 - ctx.px(8), y);
     doubleCoinsNode->addChild(menu, 1);
 }
 
@@ -178,8 +172,8 @@ void AdsAnimation::loadCoinsNode() {
     coinNode = nullptr;
     if (!videoReady() || !gateOpen(SettingsKeys::CoinsRewardTime, kCoinsGateSeconds)) return;
 
-    const float s = ui::scale();
-    const Size win = application ? application->windowSize : getContentSize();
+    const float s = ctx.frame.scale;
+    const Size win = ctx.frame.window;
     coinNode = Node::create();
     coinNode->setName("adsCoinOffer");
     addChild(coinNode);
@@ -188,8 +182,7 @@ void AdsAnimation::loadCoinsNode() {
     button->setTag(0);
     button->setName("btnAdsCoin");
     button->setCallback([this](Ref* sender) { coinsCallback(sender); });
-    if (SpineObject* shine =
-            SpineObject::create(GameApp::sharedApplication()->screenContext(), AssetPaths::Ads + "adcoin", 0.2f)) {
+    if (SpineObject* shine = SpineObject::create(ctx, AssetPaths::Ads + "adcoin", 0.2f)) {
         shine->setPosition(button->getContentSize().width / 2, 0);
         shine->startAnimation(10);
         button->addChild(shine, 1);
@@ -198,25 +191,22 @@ void AdsAnimation::loadCoinsNode() {
     menu->setPosition(Vec2::ZERO);
     coinNode->addChild(menu, 1);
     // Just off the left edge, above the middle: the first move brings it in.
-    coinNode->setPosition(-100 * s, std::min(win.height / 2 + 300 * s, coinCeiling()));
+    coinNode->setPosition(-ctx.px(100), std::min(win.height / 2 + ctx.px(300), coinCeiling()));
     loadCoinsNodeAnimation();
 }
 
 float AdsAnimation::coinCeiling() const {
     // Below the battle's top bar and the coin count under it (180 x s below
     // the top, swelling at each payment), and below a standing goal's message.
-    const float s = ui::scale();
-    const Size win = application ? application->windowSize : getContentSize();
-    const Rect safe = application ? application->safeArea : Rect(0, 0, win.width, win.height);
-    const float belowCoins = safe.origin.y + safe.size.height - 205 * s - kCoinReachAbove * s;
-    const float belowMessage = goalMessageBottom() - kCoinReachAbove * s;
+    const Rect safe = ctx.frame.safeArea;
+    const float belowCoins = safe.origin.y + safe.size.height - ctx.px(205) - ctx.px(kCoinReachAbove);
+    const float belowMessage = goalMessageBottom() - ctx.px(kCoinReachAbove);
     return std::min(belowCoins, belowMessage);
 }
 
 void AdsAnimation::loadCoinsNodeAnimation() {
     if (!isCoinOfferShown()) return;
-    const float s = ui::scale();
-    const Size win = application ? application->windowSize : getContentSize();
+    const Size win = ctx.frame.window;
     const float W = win.width, H = win.height;
     const uint32_t halfW = std::max<uint32_t>(1, uint32_t(W / 2)), halfH = std::max<uint32_t>(1, uint32_t(H / 2));
     Random* random = Random::getInstance();
@@ -230,28 +220,28 @@ void AdsAnimation::loadCoinsNodeAnimation() {
     const auto draw = [random](uint32_t span) { return float(random->next() % span); };
     if (p.x <= W / 2 && p.y <= H / 2) {
         const float dx = draw(halfW), dy = draw(halfH);
-        candidates.emplace_back(p.x + 100 * s + dx, p.y + 100 * s + dy);
+        candidates.emplace_back(p.x + ctx.px(100) + dx, p.y + ctx.px(100) + dy);
     }
     if (p.x >= W / 2 && p.y <= H / 2) {
         const float dx = draw(halfW), dy = draw(halfH);
-        candidates.emplace_back(p.x - 100 * s - dx, p.y + 100 * s + dy);
+        candidates.emplace_back(p.x - ctx.px(100) - dx, p.y + ctx.px(100) + dy);
     }
     if (p.x <= W / 2 && p.y >= H / 2) {
         const float dx = draw(halfW), dy = draw(halfH);
-        candidates.emplace_back(p.x + 100 * s + dx, p.y - 100 * s - dy);
+        candidates.emplace_back(p.x + ctx.px(100) + dx, p.y - ctx.px(100) - dy);
     }
     if (p.x >= W / 2 && p.y >= H / 2) {
         const float dx = draw(halfW), dy = draw(halfH);
-        candidates.emplace_back(p.x - 100 * s - dx, p.y - 100 * s - dy);
+        candidates.emplace_back(p.x - ctx.px(100) - dx, p.y - ctx.px(100) - dy);
     }
     if (candidates.empty()) return;
     Vec2 target = candidates[random->next() % candidates.size()];
 
     // The coin stays where it can be seen and tapped: inside the window, above
     // the skill bar and the market's tabs, below the coin count and a goal's message.
-    const Rect safe = application ? application->safeArea : Rect(0, 0, W, H);
-    const float half = 60 * s;
-    const float bottom = safe.origin.y + 420 * s, top = coinCeiling();
+    const Rect safe = ctx.frame.safeArea;
+    const float half = ctx.px(60);
+    const float bottom = safe.origin.y + ctx.px(420), top = coinCeiling();
     target.x = std::clamp(target.x, half, std::max(half, W - half));
     target.y = std::clamp(target.y, bottom, std::max(bottom, top));
 
@@ -268,9 +258,9 @@ void AdsAnimation::coinsDoubleFor5MinCallback(Ref*) {
 
 void AdsAnimation::coinsCallback(Ref*) {
     setCoinsValue();
-    GameApp* app = GameApp::sharedApplication();
-    if (!app || !app->hudLayer) return;
-    if (AdsZonePanel* panel = AdsZonePanel::create(AdsZonePanel::kCoinsOffer)) app->hudLayer->addChild(panel, 10);
+    if (!ctx.nav) return;
+    if (AdsZonePanel* panel = AdsZonePanel::create(ctx, AdsZonePanel::kCoinsOffer, this))
+        ctx.nav->showOnHud.emit(panel, 10);
 }
 
 void AdsAnimation::setCoinsValue() { coinsValue = CC::multiplication("100", "60"); }
@@ -295,9 +285,8 @@ void AdsAnimation::giveCoinsDoubleFor5MinReward() {
     scheduleCheck(kAfterDoubleCoinsSeconds + kGateMargin);
     if (isDoubleCoinsOfferShown()) doubleCoinsNode->removeFromParentAndCleanup(true);
     doubleCoinsNode = nullptr;
-    GameApp* app = GameApp::sharedApplication();
-    if (app && app->battleNode) app->battleNode->setDoubleCoinsFor5Min();
-    AlertView* alert = AlertView::create("Reward???", "You enable x2 coins reward for 5 min.", this);
+    if (ui::BattleActions* battle = ctx.battleActions()) battle->setDoubleCoinsFor5Min();
+    AlertView* alert = AlertView::create(ctx, "Reward???", "You enable x2 coins reward for 5 min.", this);
     if (!alert) return;
     alert->addButtonWithTitle("OK");
     alert->setTag(kDoubleCoinsAlertTag);
@@ -320,7 +309,7 @@ void AdsAnimation::giveCoinsReward() {
         return;
     }
     AlertView* alert =
-        AlertView::create("Reward???", "You get " + CC::getAbbreviationForValue(coinsValue) + " Coins.", this);
+        AlertView::create(ctx, "Reward???", "You get " + CC::getAbbreviationForValue(coinsValue) + " Coins.", this);
     if (!alert) return;
     alert->addButtonWithTitle("OK");
     alert->setTag(kCoinsAlertTag);

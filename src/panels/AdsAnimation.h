@@ -16,6 +16,7 @@
 #include "panels/AlertViewDelegate.h"
 #include "panels/StorePanel.h"
 #include "platform/VideoAdsDelegate.h"
+#include "ui/ScreenContext.h"
 
 class AdsAnimation : public StorePanel, public VideoAdsDelegate, public AlertViewDelegate {
 public:
@@ -26,14 +27,18 @@ public:
     static constexpr float kWanderSeconds = 10;
     enum PendingOffer { kNone = -1, kDoubleCoins = 1, kCoins = 2 };
 
-    // The process-wide layer, created on first use (the battle adds it when the fight starts).
+    // The process-wide layer, created on first use with the context of the
+    // game that first asks (the battle adds it when the fight starts).
+    static AdsAnimation* sharedManager(const ui::ScreenContext& ctx);
+    // The layer when one exists, else null (never creates one).
     static AdsAnimation* sharedManager();
     // Its section of the script driver's dump.
     static nlohmann::json dumpSection();
     static AdsAnimation* existingLayer();
     // Drops the layer (a new game in the same process, tests).
     static void destroyInstance();
-    bool init() override;
+    using StorePanel::init;
+    bool init(const ui::ScreenContext& ctx);
     const char* getKind() const override { return "AdsAnimation"; }
 
     void loadAds(float dt);
@@ -70,6 +75,9 @@ protected:
     AdsAnimation() = default;
     ~AdsAnimation() override;
     void scheduleCheck(float seconds);
+    // The lower edge of the standing goal's message, which the offers keep
+    // below (it tells a new player what to do); far above the window without one.
+    float goalMessageBottom() const;
 
     int pendingOffer = kNone;
     BigNumber coinsValue;

@@ -8,9 +8,9 @@
 
 using namespace engine;
 
-AdsZonePanel* AdsZonePanel::create(int type) {
+AdsZonePanel* AdsZonePanel::create(const ui::ScreenContext& ctx, int type, AdsAnimation* offers) {
     auto* panel = new AdsZonePanel();
-    if (panel->init(type)) {
+    if (panel->init(ctx, type, offers)) {
         panel->autorelease();
         return panel;
     }
@@ -18,24 +18,41 @@ AdsZonePanel* AdsZonePanel::create(int type) {
     return nullptr;
 }
 
-bool AdsZonePanel::init(int offerType) {
-    if (!initWithSmallWindow()) return false;
+bool AdsZonePanel::init(const ui::ScreenContext& context, int offerType, AdsAnimation* offerLayer) {
+    offers = offerLayer;
+    if (!StorePanel::initWithSmallWindow(context)) return false;
     type = offerType;
     setName("AdsZonePanel");
-    const float s = ui::scale();
+    const float s = ctx.frame.scale;
     const Size win = getContentSize();
     loadSmallBackground(AssetPaths::Ads + "bg-ad-panel.png");
 
-    auto* icon =
-        Sprite::create(AssetPaths::Ads + (type == kGemsOffer ? "ad-panel-gem-icon.png" : "ad-panel-gold-icon.png"));
+    // Top to bottom inside the 540 x 520 window: what it offers, the icon,
+    // the amount, then the two buttons clear of its lower edge.
+    const Vec2 centre(win.width / 2, win.height / 2);
+    const bool gems = type == kGemsOffer;
+    Label* title = createLabelWithBold(gems ? "Free Gems" : "Free Coins", ctx.px(36));
+    title->setName("lblAdsOfferTitle");
+    title->setTextColor(Color4B::BLACK);
+    title->setPosition(centre + ctx.px(0, 200));
+    addChild(title, 1);
+    Label* info = createLabel(gems ? "Watch a short video to get these gems" : "Watch a short video to get these coins",
+                              ctx.px(26));
+    info->setName("lblAdsOfferInfo");
+    info->setTextColor(Color4B::BLACK);
+    info->setDimensions(ctx.px(460), 0);
+    info->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
+    info->setPosition(centre + ctx.px(0, 145));
+    addChild(info, 1);
+
+    auto* icon = Sprite::create(AssetPaths::Ads + (gems ? "ad-panel-gem-icon.png" : "ad-panel-gold-icon.png"));
     icon->setScale(s);
-    icon->setPosition(win.width / 2, win.height / 2 + 50 * s);
+    icon->setPosition(centre + ctx.px(0, 45));
     addChild(icon, 1);
 
-    AdsAnimation* offers = AdsAnimation::sharedManager();
     Node* amount =
         loadResourceNodeForScore(1, offers ? offers->getCoinsValue() : ClickerCalculation::getNewVector("0"));
-    amount->setPosition(win.width / 2, win.height / 2 - 150 * s);
+    amount->setPosition(centre + ctx.px(0, -70));
     amount->setName("adsOfferAmount");
     addChild(amount, 1);
     loadAllButtons();
@@ -43,28 +60,27 @@ bool AdsZonePanel::init(int offerType) {
 }
 
 Node* AdsZonePanel::loadResourceNodeForScore(int resourceId, const BigNumber& value) {
-    const float s = ui::scale();
     Node* node = Node::create();
     auto* icon = Sprite::create(AssetPaths::ResourcesBar + "r-" + std::to_string(resourceId) + ".png");
-    icon->setScale(0.75f * s);
-    Label* label = createLabel(ClickerCalculation::getAbbreviationForValue(value), 32 * s);
+    icon->setScale(ctx.px(0.75f));
+    Label* label = createLabel(ClickerCalculation::getAbbreviationForValue(value), ctx.px(32));
     label->setName("lblAmountResource");
     label->setTextColor(Color4B::BLACK);
     label->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
-    const Size iconSize = icon->getContentSize() * (0.75f * s);
+    const Size iconSize = icon->getContentSize() * (ctx.px(0.75f));
     const float labelWidth = label->getContentSize().width;
     // The pair centred on the node.
-    const float width = iconSize.width + 1.5f * s + labelWidth;
+    const float width = iconSize.width + ctx.px(1.5f) + labelWidth;
     icon->setPosition(-width / 2 + iconSize.width / 2, 0);
-    label->setPosition(-width / 2 + iconSize.width + 1.5f * s + labelWidth / 2, 0);
+    label->setPosition(-width / 2 + iconSize.width + ctx.px(1.5f) + labelWidth / 2, 0);
     node->addChild(icon, 1);
     node->addChild(label, 1);
-    node->setContentSize(Size(iconSize.width + labelWidth + 5 * s, iconSize.height + 10 * s));
+    node->setContentSize(Size(iconSize.width + labelWidth + ctx.px(5), iconSize.height + ctx.px(10)));
     return node;
 }
 
 void AdsZonePanel::loadAllButtons() {
-    const float s = ui::scale();
+    const float s = ctx.frame.scale;
     const Size win = getContentSize();
     auto* cancel = createButton(AssetPaths::Ads + "btn-cancel-ad.png");
     cancel->setScale(s);
@@ -75,9 +91,19 @@ void AdsZonePanel::loadAllButtons() {
     watch->setName("btnAdsWatch");
     watch->setCallback([this](Ref* sender) { watchCallBack(sender); });
     auto* menu = Menu::create(cancel, watch, nullptr);
-    menu->alignItemsHorizontallyWithPadding(50 * s);
-    menu->setPosition(win.width / 2, win.height / 2 - 250 * s);
+    menu->alignItemsHorizontallyWithPadding(ctx.px(50));
+    menu->setPosition(win.width / 2, win.height / 2 - ctx.px(180));
     addChild(menu, 1);
+}
+
+void AdsZonePanel::onEnter() {
+    StorePanel::onEnter();
+    if (ctx.nav) ctx.nav->hideGoalMessage.emit();
+}
+
+void AdsZonePanel::onExit() {
+    if (ctx.nav) ctx.nav->showGoalMessage.emit("");
+    StorePanel::onExit();
 }
 
 void AdsZonePanel::cancelCallBack(Ref*) { removeFromParentAndCleanup(true); }
@@ -85,6 +111,6 @@ void AdsZonePanel::cancelCallBack(Ref*) { removeFromParentAndCleanup(true); }
 void AdsZonePanel::watchCallBack(Ref*) {
     RefPtr<AdsZonePanel> keep(this);
     if (type == kCoinsOffer)
-        if (AdsAnimation* offers = AdsAnimation::sharedManager()) offers->coinsCallbackFinal();
+        if (offers) offers->coinsCallbackFinal();
     removeFromParentAndCleanup(true);
 }

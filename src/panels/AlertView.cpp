@@ -12,7 +12,6 @@
 #include "engine/MenuItem.h"
 #include "engine/Scene.h"
 #include "engine/Sprite.h"
-#include "game/GameApp.h"
 
 using namespace engine;
 
@@ -25,17 +24,6 @@ std::vector<AlertView*>& shownAlerts() {
     return alerts;
 }
 
-float uiScale() {
-    GameApp* app = GameApp::sharedApplication();
-    return app ? app->scale : 1.0f;
-}
-
-Size windowSize() {
-    GameApp* app = GameApp::sharedApplication();
-    if (app && app->windowSize.width > 0 && app->windowSize.height > 0) return app->windowSize;
-    return Director::getInstance()->getWinSize();
-}
-
 Label* makeLabel(const std::string& text, float size, const Size& box) {
     Label* label = Label::createWithTTF(text, AssetPaths::Fonts + "arial.ttf", size, box, TextHAlignment::CENTER,
                                         TextVAlignment::CENTER);
@@ -45,9 +33,10 @@ Label* makeLabel(const std::string& text, float size, const Size& box) {
 
 }  // namespace
 
-AlertView* AlertView::create(const std::string& title, const std::string& message, AlertViewDelegate* delegate) {
+AlertView* AlertView::create(const ui::ScreenContext& ctx, const std::string& title, const std::string& message,
+                             AlertViewDelegate* delegate) {
     auto* alert = new AlertView();
-    if (alert->init(title, message, delegate)) {
+    if (alert->init(ctx, title, message, delegate)) {
         alert->autorelease();
         return alert;
     }
@@ -60,14 +49,18 @@ AlertView::~AlertView() {
     alerts.erase(std::remove(alerts.begin(), alerts.end(), this), alerts.end());
 }
 
-bool AlertView::init(const std::string& title, const std::string& message, AlertViewDelegate* delegate) {
+bool AlertView::init(const ui::ScreenContext& ctx, const std::string& title, const std::string& message,
+                     AlertViewDelegate* delegate) {
     if (!Node::init()) return false;
     title_ = title;
     message_ = message;
     delegate_ = delegate;
+    frame_ = ctx.frame;
+    // A frame not yet laid out (a tool before the window): the director's window.
+    if (frame_.window.width <= 0 || frame_.window.height <= 0) frame_.window = Director::getInstance()->getWinSize();
     setTag(INVALID_TAG);
-    const float s = uiScale();
-    const Size win = windowSize();
+    const ui::Frame& f = frame_;
+    const Size win = f.window;
     setContentSize(win);
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setPosition(win.width / 2, win.height / 2);
@@ -82,41 +75,41 @@ bool AlertView::init(const std::string& title, const std::string& message, Alert
     addChild(dim);
 
     Sprite* background = Sprite::create(AssetPaths::Store + "bg-store-small.png");
-    float bgWidth = 500 * s, bgHeight = 350 * s;
+    Size box = f.px(Size(500, 350));
     if (background != nullptr) {
-        background->setScale(s);
+        background->setScale(f.scale);
         background->setPosition(win.width / 2, win.height / 2);
         addChild(background);
-        bgWidth = background->getContentSize().width * s;
-        bgHeight = background->getContentSize().height * s;
+        box = f.px(background->getContentSize());
     }
 
-    if (Label* titleLabel = makeLabel(title, 30 * s, Size(bgWidth, 30 * s))) {
+    if (Label* titleLabel = makeLabel(title, f.px(30), Size(box.width, f.px(30)))) {
         titleLabel->setName("lblTitle");
-        titleLabel->setPosition(win.width / 2, win.height / 2 + bgHeight / 2 - 40 * s);
+        titleLabel->setPosition(win.width / 2, win.height / 2 + box.height / 2 - f.px(40));
         addChild(titleLabel);
     }
-    if (Label* messageLabel = makeLabel(message, 30 * s, Size(bgWidth - 130, 200 * s))) {
+    // 65 units in from each side of the window, so the message wraps alike at
+    // every size (130 pixels at every size wrapped it sooner on small windows).
+    if (Label* messageLabel = makeLabel(message, f.px(30), Size(box.width - f.px(130), f.px(200)))) {
         messageLabel->setName("lblMessage");
-        messageLabel->setPosition(win.width / 2, win.height / 2 + 20 * s);
+        messageLabel->setPosition(win.width / 2, win.height / 2 + f.px(20));
         addChild(messageLabel, 1);
     }
 
     menu_ = Menu::create();
-    menu_->setPosition(win.width / 2, win.height / 2 - 120 * s);
+    menu_->setPosition(win.width / 2, win.height / 2 - f.px(120));
     addChild(menu_);
     return true;
 }
 
 void AlertView::addButtonWithTitle(const std::string& title) {
-    const float s = uiScale();
     const std::string image = AssetPaths::Button + "btn_alert_view.png";
     Sprite* normal = Sprite::create(image);
     Sprite* selected = Sprite::create(image);
     if (selected != nullptr) selected->setColor(Color3B::GRAY);
     MenuItemSprite* button = MenuItemSprite::create(normal, selected, [this](Ref* sender) { buttonCallBack(sender); });
     if (button == nullptr) return;
-    button->setScale(s);
+    button->setScale(frame_.scale);
     button->setTag(static_cast<int>(buttonTitles_.size()));
     button->setName("btnAlert" + std::to_string(buttonTitles_.size()));
     const Size size = button->getContentSize();
@@ -132,7 +125,7 @@ void AlertView::addButtonWithTitle(const std::string& title) {
 
 void AlertView::show() {
     if (buttonTitles_.empty()) addButtonWithTitle("OK");
-    menu_->alignItemsHorizontallyWithPadding(5 * uiScale());
+    menu_->alignItemsHorizontallyWithPadding(frame_.px(5));
     Node* host = hostProvider ? hostProvider() : nullptr;
     if (host == nullptr) host = Director::getInstance()->getRunningScene();
     if (host != nullptr) host->addChild(this, 1000);

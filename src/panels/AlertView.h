@@ -3,7 +3,7 @@
 // swallows every touch while it is up; a tapped button reports
 // (tag, button index) to the delegate and closes the alert.
 //
-//   AlertView* alert = AlertView::create("Reset?", "Do you want ...", this);
+//   AlertView* alert = AlertView::create(ctx, "Reset?", "Do you want ...", this);
 //   alert->addButtonWithTitle("NO");   // index 0
 //   alert->addButtonWithTitle("YES");  // index 1
 //   alert->setTag(1);
@@ -14,6 +14,7 @@
 
 #include "engine/Node.h"
 #include "panels/AlertViewDelegate.h"
+#include "ui/ScreenContext.h"
 
 namespace engine {
 class Menu;
@@ -24,9 +25,11 @@ class Ref;
 
 class AlertView : public engine::Node {
 public:
-    static AlertView* create(const std::string& title, const std::string& message, AlertViewDelegate* delegate);
+    static AlertView* create(const ui::ScreenContext& ctx, const std::string& title, const std::string& message,
+                             AlertViewDelegate* delegate);
     using engine::Node::init;
-    bool init(const std::string& title, const std::string& message, AlertViewDelegate* delegate);
+    bool init(const ui::ScreenContext& ctx, const std::string& title, const std::string& message,
+              AlertViewDelegate* delegate);
 
     // Appends a button; its index is the number of buttons added before it.
     void addButtonWithTitle(const std::string& title);
@@ -63,5 +66,6 @@ private:
     std::string title_;
     std::string message_;
     std::vector<engine::MenuItem*> buttons_;
+    ui::Frame frame_;
     bool closed_ = false;
 };

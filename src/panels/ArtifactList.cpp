@@ -3,29 +3,31 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "battle/ZoneHud.h"
 #include "data/AchievementData.h"
 #include "data/ArtifactData.h"
 #include "data/AssetPaths.h"
 #include "data/CatalogueIds.h"
 #include "data/DBArtifact.h"
+#include "data/DBArtifactSingle.h"
+#include "data/GameData.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "data/SaveTransaction.h"
+#include "data/TextParse.h"
 #include "engine/Actions.h"
 #include "engine/AudioEngine.h"
 #include "engine/Director.h"
 #include "engine/Menu.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
-#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AlertView.h"
 #include "panels/ArtifactBuyPanel.h"
+#include "panels/ArtifactIcon.h"
 #include "panels/ArtifactUpdatePanel.h"
-#include "panels/ClickerMarket.h"
 #include "panels/ScrollableButton.h"
 #include "panels/SkillButton.h"
+#include "ui/Widgets.h"
 
 using namespace engine;
 using CC = ClickerCalculation;
@@ -46,22 +48,8 @@ bool isMax(const BigNumber& price) { return !price.empty() && price[0] == "-1"; 
 
 std::vector<ArtifactData*>& owned() {
     static std::vector<ArtifactData*> none;
-    GameApp* app = GameApp::sharedApplication();
-    return app ? app->artifactList : none;
-}
-
-// Cooldowns and running times of the skills follow the artifacts. Buttons
-// that can recompute their times do so in place; otherwise the skill bar is
-// built again from the saved skills.
-template <class Button>
-void refreshSkillButtons() {
-    if constexpr (requires { Button::refreshAllTimes(); }) {
-        Button::refreshAllTimes();
-    } else {
-        GameApp* app = GameApp::sharedApplication();
-        if (app && !app->skillButtons.empty())
-            if (ClickerMarket* market = ClickerMarket::sharedManager()) market->loadActiveSkillList();
-    }
+    GameData* data = GameData::current();
+    return data ? data->artifactList : none;
 }
 
 void playEffect(const char* name) { AudioEngine::getInstance()->playEffect(AssetPaths::Sound + name); }
@@ -81,10 +69,7 @@ nlohmann::json ArtifactList::dumpSection() {
 
 // ---------------------------------------------------------------- rules
 
-std::string ArtifactList::artifactIcon(int artifactId, int level) {
-    const int stage = level >= 20 ? 5 : std::max(level, 0) / 5 + 1;
-    return AssetPaths::Artifact + "artifact-" + std::to_string(artifactId) + "-" + std::to_string(stage) + ".png";
-}
+std::string ArtifactList::artifactIcon(int artifactId, int level) { return artifactIconPath(artifactId, level); }
 
 int ArtifactList::shownSlots() {
     return std::max(ArtifactData::getArtifactSlotNumber(), static_cast<int>(owned().size()));
@@ -152,15 +137,16 @@ void ArtifactList::refreshBonuses() {
     Resources* wallet = Resources::sharedManager();
     wallet->setTapDamageValue();
     wallet->setDpsValue(true);
-    refreshSkillButtons<SkillButton>();
+    // Cooldowns and running times of the skills follow the artifacts.
+    SkillButton::refreshAllTimes();
     artifactsChanged().emit();
 }
 
 // ---------------------------------------------------------------- panel
 
-ArtifactList* ArtifactList::create() {
+ArtifactList* ArtifactList::create(const ui::ScreenContext& ctx) {
     auto* panel = new ArtifactList();
-    if (panel->init()) {
+    if (panel->init(ctx)) {
         panel->autorelease();
         return panel;
     }
@@ -174,11 +160,9 @@ ArtifactList::~ArtifactList() {
     if (s_list == this) s_list = nullptr;
 }
 
-bool ArtifactList::init() {
-    if (!StorePanel::init()) return false;
+bool ArtifactList::init(const ui::ScreenContext& context) {
+    if (!StorePanel::init(context)) return false;
     colorBackground->setOpacity(0);
-    screenScale = application->scale;
-    const float s = screenScale;
 
     background = Sprite::create(AssetPaths::ArtifactList + "bg-artifact-list.png");
     const Size img = background->getContentSize();
@@ -190,7 +174,7 @@ bool ArtifactList::init() {
 
     loadTopBar(AssetPaths::ArtifactList + "bg-header-artifact.png");
     const float barHeight = topBar->getContentSize().height * topBar->getScaleY();
-    topBar->setPosition(0, panelSize.height / 2 - 2 * s - barHeight / 2);
+    topBar->setPosition(0, panelSize.height / 2 - ctx.px(2) - barHeight / 2);
 
     loadBuyArtifact();
     loadTableView();
@@ -202,13 +186,13 @@ bool ArtifactList::init() {
 // The buy button stands just above the market's tab bar, which covers the
 // lowest 175 units of the panel; the grid fills the room above it.
 void ArtifactList::loadBuyArtifact() {
-    const float s = screenScale;
+    const float s = ctx.frame.scale;
     MenuItemSprite* buy = createButton(AssetPaths::ArtifactList + "btn-artifact-buy.png");
     buy->setName("btnBuyArtifact");
     buy->setScale(s);
     buy->setCallback([this](Ref* sender) { buyArtifactCallBack(sender); });
     const Size box = buy->getContentSize();
-    buy->setPosition(0, -panelSize.height / 2 + 185 * s + box.height * s / 2);
+    buy->setPosition(0, -panelSize.height / 2 + ctx.px(185) + ctx.px(box.height) / 2);
     Label* caption = createLabelWithBold("BUY", 26);
     caption->setName("lbl");
     caption->setTextColor(Color4B::WHITE);
@@ -236,18 +220,87 @@ void ArtifactList::updateBuyArtifact() {
 }
 
 void ArtifactList::loadTableView() {
-    const float s = screenScale;
-    const float top = topBar->getPositionY() - topBar->getContentSize().height * topBar->getScaleY() / 2 - 70 * s;
-    const float bottom = -panelSize.height / 2 + 185 * s + 80 * s + 10 * s;
-    const float height = std::min(560 * s, top - bottom);
+    gridTop = topBar->getPositionY() - topBar->getContentSize().height * topBar->getScaleY() / 2 - ctx.px(70);
+    gridFloor = -panelSize.height / 2 + ctx.px(185) + ctx.px(80) + ctx.px(10);
+    const float height = gridHeight();
     table = TableView::create(this, Size(panelSize.width, height));
     table->setName("artifactTable");
     table->setDirection(ScrollView::Direction::VERTICAL);
     table->setVerticalFillOrder(TableView::VerticalFillOrder::TOP_DOWN);
     table->setDelegate(this);
-    table->setPosition(-panelSize.width / 2, top - height);
+    table->setPosition(-panelSize.width / 2, gridTop - height);
     addChild(table, 15);
     table->reloadData();
+    loadBonuses();
+}
+
+// The grid takes the rows it has, up to all the room above BUY; below it the
+// owned artifacts say what they give, so the tab's middle is not left empty.
+float ArtifactList::gridHeight() const {
+    const float room = std::min(ctx.px(560), gridTop - gridFloor);
+    return std::max(0.0f, std::min(room, slotRows() * ctx.px(160)));
+}
+
+void ArtifactList::loadBonuses() {
+    if (!table) return;
+    const float height = gridHeight();
+    if (table->getViewSize().height != height) {
+        table->setViewSize(Size(panelSize.width, height));
+        table->setPosition(-panelSize.width / 2, gridTop - height);
+        table->reloadData();
+    }
+    if (bonusNode) bonusNode->removeFromParentAndCleanup(true);
+    bonusNode = Node::create();
+    bonusNode->setName("nodeBonuses");
+    addChild(bonusNode, 16);
+    const float top = gridTop - height - ctx.px(15), floor = gridFloor;
+    const float line = ctx.px(26);
+    if (top - floor < ctx.px(40) + line) return;  // the grid fills the room
+
+    Label* header = createLabelWithBold("BONUSES", ctx.px(24));
+    header->setName("lblBonusesTitle");
+    header->setTextColor(Color4B(255, 225, 120, 255));
+    ui::outlineForReading(header, ctx.frame);
+    header->setPosition(0, top - ctx.px(14));
+    bonusNode->addChild(header);
+
+    float y = top - ctx.px(50);
+    auto add = [&](const std::string& text, const Color4B& colour, bool bold, const std::string& name) {
+        Label* label = bold ? createLabelWithBold(text, ctx.px(20)) : createLabel(text, ctx.px(20));
+        label->setName(name);
+        label->setTextColor(colour);
+        label->setPosition(0, y);
+        bonusNode->addChild(label);
+        y -= line;
+    };
+    const std::vector<ArtifactData*>& list = owned();
+    if (list.empty()) {
+        add("Buy an artifact: each one gives a lasting bonus", Color4B::WHITE, false, "lblBonusHint");
+        return;
+    }
+    // An artifact's name and its bonuses at its level, while they fit; the
+    // rest are a tap away in the artifact's window.
+    for (size_t i = 0; i < list.size(); ++i) {
+        const ArtifactData* artifact = list[i];
+        const DBArtifactSingle* row = artifact ? artifact->currentLevelRow() : nullptr;
+        if (!row || !artifact->artifact || !artifact->myArtifact) continue;
+        std::vector<std::string> effects;
+        for (const std::string& pair : textParse::split(row->effects, ";"))
+            if (!pair.empty()) effects.push_back(ArtifactUpdatePanel::getStringForReward(pair));
+        // A block fits with a line to spare below it for the "..." of those
+        // after it; otherwise that "..." closes the list where it fits.
+        const float lowest = floor + ctx.px(12);
+        const bool last = i + 1 == list.size();
+        if (y - line * float(effects.size() + (last ? 0 : 1)) < lowest) {
+            if (y >= lowest) add("...", Color4B::WHITE, false, "lblBonusMore");
+            return;
+        }
+        add(artifact->artifact->artifactName + "  Lv " + std::to_string(artifact->myArtifact->myArtifactLevel),
+            Color4B(255, 225, 120, 255), true, "lblBonusName" + std::to_string(i));
+        for (size_t k = 0; k < effects.size(); ++k)
+            add(effects[k], Color4B::WHITE, false, "lblBonus" + std::to_string(i) + "_" + std::to_string(k));
+        y -= ctx.px(6);
+    }
 }
 
 // The slot grid is one table row a line of kSlotsPerRow slots (the slot for
@@ -259,11 +312,11 @@ long ArtifactList::numberOfCellsInTableView(TableView*) { return slotRows() + 1;
 
 // A grid row is as tall as a slot (160 units), so the rows never overlap.
 Size ArtifactList::tableCellSizeForIndex(TableView*, long idx) {
-    if (idx < slotRows()) return Size(panelSize.width, 160 * screenScale);
-    return Size(panelSize.width, 150 * screenScale);
+    if (idx < slotRows()) return Size(panelSize.width, ctx.px(160));
+    return Size(panelSize.width, ctx.px(150));
 }
 
-Size ArtifactList::cellSizeForTable(TableView*) { return Size(panelSize.width, 165 * screenScale); }
+Size ArtifactList::cellSizeForTable(TableView*) { return Size(panelSize.width, ctx.px(165)); }
 
 TableViewCell* ArtifactList::tableCellAtIndex(TableView* tableView, long idx) {
     TableViewCell* cell = tableView->dequeueCell();
@@ -272,10 +325,9 @@ TableViewCell* ArtifactList::tableCellAtIndex(TableView* tableView, long idx) {
     if (idx >= slotRows()) return cell;
     const int row = static_cast<int>(idx);
     cell->setName("slotRow" + std::to_string(row));
-    const float s = screenScale;
     const Size size = tableCellSizeForIndex(tableView, idx);
     cell->setContentSize(size);
-    const float slotW = 120 * s, slotH = 160 * s;
+    const float slotW = ctx.px(120), slotH = ctx.px(160);
     const float left = size.width / 2 - kSlotsPerRow * slotW / 2;
     auto place = [&](int i) { return Vec2(left + (i % kSlotsPerRow + 0.5f) * slotW, size.height - 0.5f * slotH); };
 
@@ -288,9 +340,10 @@ TableViewCell* ArtifactList::tableCellAtIndex(TableView* tableView, long idx) {
             AssetPaths::ArtifactList + (filled ? "btn-artifact-slot.png" : "btn-artifact-empty-slot.png"));
         button->setName("btnUpdateSlot" + std::to_string(i));
         button->setTag(i);
+        // The button's box is its art at the UI scale already: it is fitted to
+        // the slot in design units, and what lies on it is laid out in pixels.
         const Size box = button->getContentSize();
-        const float fit = box.width > 0 ? std::min(120 / box.width, 160 / box.height) : 1.0f;
-        button->setScale(s * fit);
+        button->setScale(fitToSlot(box));
         button->setPosition(place(i));
         button->setCallback([this](Ref* sender) { updateArtifactCallBack(sender); });
         cell->addChild(button, 1);
@@ -301,57 +354,60 @@ TableViewCell* ArtifactList::tableCellAtIndex(TableView* tableView, long idx) {
             Sprite::create(artifactIcon(artifact->myArtifact->artifactId, artifact->myArtifact->myArtifactLevel));
         icon->setName("imgArtifactIcon");
         icon->setAnchorPoint(Vec2::ANCHOR_MIDDLE_BOTTOM);
-        icon->setScale(0.7f);
-        icon->setPosition(box.width / 2, 50);
+        icon->setScale(ctx.px(0.7f));
+        icon->setPosition(box.width / 2, ctx.px(50));
         button->addChild(icon, 1);
 
         Sprite* priceIcon =
             Sprite::create(AssetPaths::ResourceBar + "r-" + std::to_string(resource::kPrestige) + ".png");
         priceIcon->setName("btnScoreBarBack");
-        priceIcon->setScale(0.6f);
-        priceIcon->setPosition(box.width / 2 - 30, 28);
+        priceIcon->setScale(ctx.px(0.6f));
+        priceIcon->setPosition(box.width / 2 - ctx.px(30), ctx.px(28));
         button->addChild(priceIcon, 2);
-        Label* price = createLabel("", 24);
+        Label* price = createLabel("", ctx.px(24));
         price->setName("lblAmountResource");
         price->setTextColor(Color4B::WHITE);
         price->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
-        price->setPosition(box.width / 2 - 12, 28);
+        price->setPosition(box.width / 2 - ctx.px(12), ctx.px(28));
         button->addChild(price, 2);
-        Label* level = createLabel("", 24);
+        Label* level = createLabel("", ctx.px(24));
         level->setName("lblArtifactLevel");
         level->setTextColor(Color4B::WHITE);
-        level->setPosition(box.width / 2, box.height - 20);
+        level->setPosition(box.width / 2, box.height - ctx.px(20));
         button->addChild(level, 2);
-        Label* max = createLabel("MAX", 24);
+        Label* max = createLabel("MAX", ctx.px(24));
         max->setName("lblComplete");
         max->setTextColor(Color4B::YELLOW);
-        max->setPosition(box.width / 2, 15 + 12);
+        max->setPosition(box.width / 2, ctx.px(27));
         button->addChild(max, 2);
         // The icon of the slot always shows the artifact's level.
         updateBtnUpdateSlot(button, artifact);
 
         if (freshPurchase && i == static_cast<int>(list.size()) - 1) {
             freshPurchase = false;
-            icon->setScale(1.2f);
-            icon->runAction(Sequence::create(ScaleTo::create(0.3f, 0.3f), ScaleTo::create(0.3f, 0.9f),
-                                             ScaleTo::create(0.3f, 0.5f), ScaleTo::create(0.3f, 0.3f),
-                                             ScaleTo::create(0.3f, 0.7f), nullptr));
+            icon->setScale(ctx.px(1.2f));
+            icon->runAction(Sequence::create(ScaleTo::create(0.3f, ctx.px(0.3f)), ScaleTo::create(0.3f, ctx.px(0.9f)),
+                                             ScaleTo::create(0.3f, ctx.px(0.5f)), ScaleTo::create(0.3f, ctx.px(0.3f)),
+                                             ScaleTo::create(0.3f, ctx.px(0.7f)), nullptr));
         }
     }
 
     if (slots / kSlotsPerRow != row) return cell;
     ScrollableButton* buySlot = createScrollableButton(AssetPaths::ArtifactList + "btn-artifact-buy-slot.png");
     buySlot->setName("btnBuySlot");
-    const Size box = buySlot->getContentSize();
-    const float fit = box.width > 0 ? std::min(120 / box.width, 160 / box.height) : 1.0f;
-    buySlot->setScale(s * fit);
-    buySlot->setPosition(place(slots) + Vec2(0, 12 * s));
+    buySlot->setScale(fitToSlot(buySlot->getContentSize()));
+    buySlot->setPosition(place(slots));
     buySlot->setCallback([this](Ref* sender) { buySlotCallBack(sender); });
     cell->addChild(buySlot, 1);
     Node* price = loadResourceNodeForBuySlot(resource::kBucks, abbreviation(ArtifactData::getSlotBuyPrice()));
-    price->setPosition(place(slots) - Vec2(0, 55 * s));
+    price->setPosition(place(slots) - Vec2(0, ctx.px(55)));
     cell->addChild(price, 2);
     return cell;
+}
+
+float ArtifactList::fitToSlot(const Size& box) const {
+    const Size art = ctx.frame.design(box);
+    return art.width > 0 && art.height > 0 ? std::min(120 / art.width, 160 / art.height) : 1.0f;
 }
 
 void ArtifactList::updateBtnUpdateSlot(ScrollableButton* button, ArtifactData* artifact) {
@@ -380,18 +436,17 @@ void ArtifactList::updateBtnUpdateSlot(ScrollableButton* button, ArtifactData* a
 Node* ArtifactList::loadResourceNodeForBuySlot(int resourceId, const std::string& text) {
     Node* node = Node::create();
     node->setName("nodeSlotPrice");
-    const float s = screenScale;
     Sprite* icon = Sprite::create(AssetPaths::ResourceBar + "r-" + std::to_string(resourceId) + ".png");
-    icon->setScale(0.5f * s);
+    icon->setScale(ctx.px(0.5f));
     node->addChild(icon);
-    Label* amount = createLabel(text, 24 * s);
+    Label* amount = createLabel(text, ctx.px(24));
     amount->setName("lblAmountResource");
     amount->setTextColor(Color4B::WHITE);
     amount->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
-    const float iconWidth = icon->getContentSize().width * 0.5f * s;
-    const float total = iconWidth + 5 * s + amount->getContentSize().width;
+    const float iconWidth = ctx.px(icon->getContentSize().width * 0.5f);
+    const float total = iconWidth + ctx.px(5) + amount->getContentSize().width;
     icon->setPosition(-total / 2 + iconWidth / 2, 0);
-    amount->setPosition(-total / 2 + iconWidth + 5 * s, 0);
+    amount->setPosition(-total / 2 + iconWidth + ctx.px(5), 0);
     node->addChild(amount);
     return node;
 }
@@ -399,7 +454,7 @@ Node* ArtifactList::loadResourceNodeForBuySlot(int resourceId, const std::string
 Sprite* ArtifactList::makePlate(int resourceId, Label*& label, const std::string& name) {
     Sprite* plate = Sprite::create(AssetPaths::ClickerStore + "bg-resource-cell.png");
     plate->setName(name);
-    plate->setScale(screenScale);
+    plate->setScale(ctx.frame.scale);
     addChild(plate, 16);
     Sprite* icon = Sprite::create(AssetPaths::ResourceBar + "r-" + std::to_string(resourceId) + ".png");
     icon->setScale(0.5f);
@@ -427,13 +482,12 @@ void ArtifactList::loadScoreBar() {
 
 void ArtifactList::setScorePosition() {
     if (!bucksPlate || !pointsPlate) return;
-    const float s = screenScale;
     const float barBottom = topBar->getPositionY() - topBar->getContentSize().height * topBar->getScaleY() / 2;
-    const float plateW = bucksPlate->getContentSize().width * s;
-    const float plateH = bucksPlate->getContentSize().height * s;
-    const float y = barBottom - 8 * s - plateH / 2;
-    bucksPlate->setPosition(-plateW / 2 - 10 * s, y);
-    pointsPlate->setPosition(plateW / 2 + 10 * s, y);
+    const float plateW = ctx.px(bucksPlate->getContentSize().width);
+    const float plateH = ctx.px(bucksPlate->getContentSize().height);
+    const float y = barBottom - ctx.px(8) - plateH / 2;
+    bucksPlate->setPosition(-plateW / 2 - ctx.px(10), y);
+    pointsPlate->setPosition(plateW / 2 + ctx.px(10), y);
 }
 
 void ArtifactList::updateScoreBar() {
@@ -447,7 +501,7 @@ void ArtifactList::updateScoreBar() {
 void ArtifactList::buyArtifactCallBack(Ref*) {
     if (static_cast<int>(owned().size()) >= ArtifactData::getArtifactSlotNumber()) {
         AlertView* alert =
-            AlertView::create("Can't Buy???", "You need to buy another slot to buy this artifact.", this);
+            AlertView::create(ctx, "Can't Buy???", "You need to buy another slot to buy this artifact.", this);
         if (!alert) return;
         alert->addButtonWithTitle("OK");
         alert->setTag(1);
@@ -455,13 +509,8 @@ void ArtifactList::buyArtifactCallBack(Ref*) {
         return;
     }
     if (!canBuyArtifact(true)) return;
-    ArtifactBuyPanel* panel = ArtifactBuyPanel::create(this);
-    if (!panel) return;
-    if (ZoneHud::hasInstance()) {
-        ZoneHud::sharedManager()->addChild(panel, 1);
-    } else if (Scene* scene = Director::getInstance()->getRunningScene()) {
-        scene->addChild(panel, 100);
-    }
+    ArtifactBuyPanel* panel = ArtifactBuyPanel::create(ctx, this);
+    if (panel && ctx.nav) ctx.nav->showOnHud.emit(panel, 1);
 }
 
 void ArtifactList::buyArtifactFinal() {
@@ -474,6 +523,7 @@ void ArtifactList::buyArtifactFinal() {
     if (table) table->reloadData();
     // The new artifact's icon pops only when its row is in view now.
     freshPurchase = false;
+    loadBonuses();
 }
 
 void ArtifactList::updateOthersData() { refreshBonuses(); }
@@ -482,6 +532,7 @@ void ArtifactList::buySlotCallBack(Ref*) {
     if (!buySlot()) return;
     updateScoreBar();
     if (table) table->reloadData();
+    loadBonuses();
 }
 
 void ArtifactList::updateArtifactCallBack(Ref* sender) {
@@ -490,13 +541,15 @@ void ArtifactList::updateArtifactCallBack(Ref* sender) {
     const int index = node->getTag();
     if (index < 0 || index >= static_cast<int>(owned().size())) return;
     playEffect("click.mp3");
-    ArtifactUpdatePanel* panel = ArtifactUpdatePanel::create(this, index);
-    if (!panel) return;
-    if (ZoneHud::hasInstance()) {
-        ZoneHud::sharedManager()->addChild(panel, 1);
-    } else if (Scene* scene = Director::getInstance()->getRunningScene()) {
-        scene->addChild(panel, 100);
-    }
+    ArtifactUpdatePanel* panel = makeUpdatePanel(index);
+    if (panel && ctx.nav) ctx.nav->showOnHud.emit(panel, 1);
+}
+
+ArtifactUpdatePanel* ArtifactList::makeUpdatePanel(int index) {
+    // The window upgrades through this tab, so the slot shows the new level
+    // too; it keeps the tab alive while it is up.
+    return ArtifactUpdatePanel::create(
+        ctx, index, [this](int shown) { return updateArtifactFinal(shown); }, this);
 }
 
 bool ArtifactList::updateArtifactFinal(int index) {
@@ -507,5 +560,6 @@ bool ArtifactList::updateArtifactFinal(int index) {
     auto* button =
         grid ? dynamic_cast<ScrollableButton*>(grid->getChildByName("btnUpdateSlot" + std::to_string(index))) : nullptr;
     if (button) updateBtnUpdateSlot(button, owned()[size_t(index)]);
+    loadBonuses();
     return true;
 }

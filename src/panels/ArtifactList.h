@@ -1,6 +1,7 @@
 #pragma once
 // The market's artifact tab: the player's artifact slots as a grid (each
-// owned artifact with its icon, level and upgrade price, or MAX), a button
+// owned artifact with its icon, level and upgrade price, or MAX), under it
+// what each owned artifact gives at its level, a button
 // that buys one more slot for bucks, a button that buys a random artifact for
 // prestige points (after a short animation in ArtifactBuyPanel), and the
 // bucks and prestige points. Touching an owned artifact opens its
@@ -18,8 +19,10 @@
 #include "numbers/BigNumber.h"
 #include "panels/AlertViewDelegate.h"
 #include "panels/StorePanel.h"
+#include "ui/ScreenContext.h"
 
 class ArtifactData;
+class ArtifactUpdatePanel;
 class ScrollableButton;
 
 class ArtifactList : public StorePanel,
@@ -29,13 +32,17 @@ class ArtifactList : public StorePanel,
 public:
     static constexpr int kSlotsPerRow = 5;
 
-    static ArtifactList* create();
+    static ArtifactList* create(const ui::ScreenContext& ctx);
     // Its section of the script driver's dump.
     static nlohmann::json dumpSection();
-    bool init() override;
+    using StorePanel::init;
+    bool init(const ui::ScreenContext& ctx);
 
     void loadBuyArtifact();
     void loadTableView();
+    // The owned artifacts' bonuses in the room the grid leaves above BUY
+    // (the grid is sized to its rows first); again after each change.
+    void loadBonuses();
     void loadScoreBar();
     void updateScoreBar();
     void setScorePosition();
@@ -45,6 +52,8 @@ public:
     void updateOthersData();
     void buySlotCallBack(engine::Ref* sender);
     void updateArtifactCallBack(engine::Ref* sender);
+    // The window of the owned artifact at that index, upgrading through this tab.
+    ArtifactUpdatePanel* makeUpdatePanel(int index);
     // The upgrade with its sound and the grid's button; false when it did not land.
     bool updateArtifactFinal(int index);
     void updateBtnUpdateSlot(ScrollableButton* button, ArtifactData* artifact);
@@ -94,11 +103,15 @@ protected:
 
 private:
     engine::Sprite* makePlate(int resourceId, engine::Label*& label, const std::string& name);
+    // The scale that fits a slot button of that box into a 120 x 160 slot.
+    float fitToSlot(const engine::Size& box) const;
+    float gridHeight() const;
 
     bool freshPurchase = false;
     engine::Label* buyPriceLabel = nullptr;
-    float screenScale = 1;
     engine::TableView* table = nullptr;
+    float gridTop = 0, gridFloor = 0;  // the room of the grid and the bonuses, in the panel's space
+    engine::Node* bonusNode = nullptr;
     engine::Sprite* bucksPlate = nullptr;
     engine::Sprite* bucksIcon = nullptr;
     engine::Label* bucksLabel = nullptr;

@@ -1,17 +1,18 @@
 #include "panels/ArtifactUpdatePanel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "data/ArtifactData.h"
 #include "data/AssetPaths.h"
+#include "data/GameData.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "data/TextParse.h"
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
-#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
-#include "panels/ArtifactList.h"
+#include "panels/ArtifactIcon.h"
 
 using namespace engine;
 using CC = ClickerCalculation;
@@ -51,9 +52,10 @@ bool isMax(const BigNumber& price) { return !price.empty() && price[0] == "-1"; 
 
 }  // namespace
 
-ArtifactUpdatePanel* ArtifactUpdatePanel::create(ArtifactList* list, int index) {
+ArtifactUpdatePanel* ArtifactUpdatePanel::create(const ui::ScreenContext& ctx, int index, Upgrade upgrade,
+                                                 engine::Node* owner) {
     auto* panel = new ArtifactUpdatePanel();
-    if (panel->init(list, index)) {
+    if (panel->init(ctx, index, std::move(upgrade), owner)) {
         panel->autorelease();
         return panel;
     }
@@ -63,10 +65,12 @@ ArtifactUpdatePanel* ArtifactUpdatePanel::create(ArtifactList* list, int index) 
 
 ArtifactUpdatePanel::~ArtifactUpdatePanel() = default;
 
-bool ArtifactUpdatePanel::init(ArtifactList* list, int shownIndex) {
-    if (!StorePanel::initWithSmallWindow()) return false;
+bool ArtifactUpdatePanel::init(const ui::ScreenContext& context, int shownIndex, Upgrade upgradeStep,
+                               engine::Node* opener) {
+    if (!StorePanel::initWithSmallWindow(context)) return false;
     setName("artifactUpdatePanel");
-    artifactList = list;
+    upgrade = std::move(upgradeStep);
+    owner = opener;
     index = shownIndex;
     if (!shown()) return false;
     loadSmallBackground(AssetPaths::ArtifactList + "bg-artifect-upgrade.png");
@@ -74,14 +78,13 @@ bool ArtifactUpdatePanel::init(ArtifactList* list, int shownIndex) {
 
     loadCrossButton();
     crossButton->setName("btnCross");
-    const float s = application->scale;
     const Size window(background->getContentSize().width * background->getScaleX(),
                       background->getContentSize().height * background->getScaleY());
     const Size cross(crossButton->getContentSize().width * crossButton->getScaleX(),
                      crossButton->getContentSize().height * crossButton->getScaleY());
     // The window's top right corner, inside the window so it is on screen at any width.
-    const Vec2 corner(background->getPositionX() + window.width / 2 - 5 * s - cross.width / 2,
-                      background->getPositionY() + window.height / 2 - 5 * s - cross.height / 2);
+    const Vec2 corner(background->getPositionX() + window.width / 2 - ctx.px(5) - cross.width / 2,
+                      background->getPositionY() + window.height / 2 - ctx.px(5) - cross.height / 2);
     if (Node* menu = crossButton->getParent()) crossButton->setPosition(corner - menu->getPosition());
 
     loadNextPrevButton();
@@ -91,27 +94,26 @@ bool ArtifactUpdatePanel::init(ArtifactList* list, int shownIndex) {
 }
 
 ArtifactData* ArtifactUpdatePanel::shown() const {
-    GameApp* app = GameApp::sharedApplication();
-    if (!app || index < 0 || index >= static_cast<int>(app->artifactList.size())) return nullptr;
-    ArtifactData* artifact = app->artifactList[size_t(index)];
+    if (!ctx.data || index < 0 || index >= static_cast<int>(ctx.data->artifactList.size())) return nullptr;
+    ArtifactData* artifact = ctx.data->artifactList[size_t(index)];
     return artifact && artifact->myArtifact && artifact->artifact ? artifact : nullptr;
 }
 
 void ArtifactUpdatePanel::loadNextPrevButton() {
-    const float s = application->scale;
+    const float s = ctx.frame.scale;
     const Vec2 centre = background->getPosition();
     const float half = background->getContentSize().width * background->getScaleX() / 2;
     prevButton = createButton(AssetPaths::ArtifactList + "btn-arrow-prev.png");
     prevButton->setName("btnPrev");
     prevButton->setScale(s);
     prevButton->setCallback([this](Ref* sender) { prevCallBack(sender); });
-    const float arrow = prevButton->getContentSize().width * s / 2;
-    prevButton->setPosition(centre.x - half + 40 * s + arrow, centre.y + 220 * s);
+    const float arrow = ctx.px(prevButton->getContentSize().width) / 2;
+    prevButton->setPosition(centre.x - half + ctx.px(40) + arrow, centre.y + ctx.px(220));
     nextButton = createButton(AssetPaths::ArtifactList + "btn-arrow-next.png");
     nextButton->setName("btnNext");
     nextButton->setScale(s);
     nextButton->setCallback([this](Ref* sender) { nextCallBack(sender); });
-    nextButton->setPosition(centre.x + half - 40 * s - arrow, centre.y + 220 * s);
+    nextButton->setPosition(centre.x + half - ctx.px(40) - arrow, centre.y + ctx.px(220));
     Menu* menu = Menu::create(prevButton, nextButton, nullptr);
     menu->setPosition(Vec2::ZERO);
     addChild(menu, 3);
@@ -119,8 +121,7 @@ void ArtifactUpdatePanel::loadNextPrevButton() {
 }
 
 void ArtifactUpdatePanel::setNextPrevButton() {
-    GameApp* app = GameApp::sharedApplication();
-    const int count = app ? static_cast<int>(app->artifactList.size()) : 0;
+    const int count = ctx.data ? static_cast<int>(ctx.data->artifactList.size()) : 0;
     prevButton->setEnabled(index > 0);
     nextButton->setEnabled(index < count - 1);
     // A disabled arrow is drawn dim, so the end of the list shows.
@@ -137,8 +138,7 @@ void ArtifactUpdatePanel::prevCallBack(Ref*) {
 }
 
 void ArtifactUpdatePanel::nextCallBack(Ref*) {
-    GameApp* app = GameApp::sharedApplication();
-    if (!app || index + 1 >= static_cast<int>(app->artifactList.size())) return;
+    if (!ctx.data || index + 1 >= static_cast<int>(ctx.data->artifactList.size())) return;
     index += 1;
     setNextPrevButton();
     loadArtifactInfo();
@@ -148,7 +148,7 @@ void ArtifactUpdatePanel::nextCallBack(Ref*) {
 void ArtifactUpdatePanel::loadArtifactInfo() {
     ArtifactData* artifact = shown();
     if (!artifact) return;
-    const float s = application->scale;
+    const float s = ctx.frame.scale;
     const Vec2 centre = background->getPosition();
     if (infoNode) infoNode->removeFromParentAndCleanup(true);
     infoNode = Node::create();
@@ -156,24 +156,24 @@ void ArtifactUpdatePanel::loadArtifactInfo() {
     addChild(infoNode, 2);
 
     const int level = artifact->myArtifact->myArtifactLevel;
-    Sprite* icon = Sprite::create(ArtifactList::artifactIcon(artifact->myArtifact->artifactId, level));
+    Sprite* icon = Sprite::create(artifactIconPath(artifact->myArtifact->artifactId, level));
     icon->setName("imgArtifactIcon");
     icon->setScale(s);
-    icon->setPosition(centre.x, centre.y + 240 * s);
+    icon->setPosition(centre.x, centre.y + ctx.px(240));
     infoNode->addChild(icon);
 
-    Label* name = createLabel(artifact->artifact->artifactName, 30 * s);
+    Label* name = createLabel(artifact->artifact->artifactName, ctx.px(30));
     name->setName("lblArtifactName");
     name->setTextColor(Color4B::WHITE);
     name->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
-    name->setPosition(centre.x, centre.y + 30 * s);
+    name->setPosition(centre.x, centre.y + ctx.px(30));
     infoNode->addChild(name);
 
-    levelLabel = createLabel("Level " + std::to_string(level), 25 * s);
+    levelLabel = createLabel("Level " + std::to_string(level), ctx.px(25));
     levelLabel->setName("lblUpgradeLevel");
     levelLabel->setTextColor(Color4B::WHITE);
     levelLabel->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
-    levelLabel->setPosition(centre.x, name->getPositionY() - 30 * s);
+    levelLabel->setPosition(centre.x, name->getPositionY() - ctx.px(30));
     infoNode->addChild(levelLabel);
     loadReward();
 }
@@ -181,7 +181,6 @@ void ArtifactUpdatePanel::loadArtifactInfo() {
 void ArtifactUpdatePanel::loadReward() {
     ArtifactData* artifact = shown();
     if (!artifact || !levelLabel) return;
-    const float s = application->scale;
     if (rewardNode) rewardNode->removeFromParentAndCleanup(true);
     rewardNode = Node::create();
     rewardNode->setName("nodeReward");
@@ -191,11 +190,11 @@ void ArtifactUpdatePanel::loadReward() {
     int k = 0;
     for (const std::string& pair : textParse::split(row->effects, ";")) {
         if (pair.empty()) continue;
-        Label* line = createLabel(getStringForReward(pair), 22 * s);
+        Label* line = createLabel(getStringForReward(pair), ctx.px(22));
         line->setName("lblReward" + std::to_string(k));
         line->setTextColor(Color4B::WHITE);
         line->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
-        line->setPosition(levelLabel->getPositionX(), levelLabel->getPositionY() - (50 + 30 * k) * s);
+        line->setPosition(levelLabel->getPositionX(), levelLabel->getPositionY() - ctx.px(float(50 + 30 * k)));
         rewardNode->addChild(line);
         ++k;
     }
@@ -220,7 +219,7 @@ std::string ArtifactUpdatePanel::getStringForReward(const std::string& pair) {
 void ArtifactUpdatePanel::loadArtifactUpgrade() {
     ArtifactData* artifact = shown();
     if (!artifact) return;
-    const float s = application->scale;
+    const float s = ctx.frame.scale;
     if (upgradeNode) upgradeNode->removeFromParentAndCleanup(true);
     upgradeNode = Node::create();
     upgradeNode->setName("nodeUpgrade");
@@ -235,7 +234,7 @@ void ArtifactUpdatePanel::loadArtifactUpgrade() {
     button->setScale(s);
     const Size box = button->getContentSize();
     const float bottom = background->getPositionY() - background->getContentSize().height * background->getScaleY() / 2;
-    button->setPosition(background->getPositionX(), bottom + 20 * s + box.height * s / 2);
+    button->setPosition(background->getPositionX(), bottom + ctx.px(20) + ctx.px(box.height) / 2);
     Label* caption = createLabelWithBold(top ? "MAX" : "UPGRADE", 24);
     caption->setName("lbl");
     caption->setTextColor(Color4B::WHITE);
@@ -275,8 +274,7 @@ void ArtifactUpdatePanel::upgradeCallBack(Ref*) {
     const BigNumber price = artifact->getUpdatePrice();
     if (isMax(price)) return;
     if (!Resources::sharedManager()->checkResourceAvailable(resource::kPrestige, price, true)) return;
-    const bool upgraded =
-        artifactList ? artifactList->updateArtifactFinal(index) : ArtifactList::upgradeArtifact(index);
+    const bool upgraded = upgrade && upgrade(index);
     if (!upgraded) return;
     const int level = artifact->myArtifact->myArtifactLevel;
     if (level % 5 == 0) {

@@ -3,6 +3,7 @@
 // bonuses of its level, arrows to step through the owned artifacts, and the
 // upgrade button with the next level's price in prestige points (the max
 // button at the top level).
+#include <functional>
 #include <string>
 
 #include "engine/Label.h"
@@ -10,15 +11,20 @@
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "panels/StorePanel.h"
+#include "ui/ScreenContext.h"
 
-class ArtifactList;
 class ArtifactData;
 
 class ArtifactUpdatePanel : public StorePanel {
 public:
-    static ArtifactUpdatePanel* create(ArtifactList* list, int index);
+    // One level of the owned artifact at an index, as the opener does it (its
+    // grid shows the new level too); false when it did not land.
+    using Upgrade = std::function<bool(int index)>;
+    // `owner` (the tab that opened it) is kept alive while the window is up.
+    static ArtifactUpdatePanel* create(const ui::ScreenContext& ctx, int index, Upgrade upgrade,
+                                       engine::Node* owner = nullptr);
     using StorePanel::init;
-    bool init(ArtifactList* list, int index);
+    bool init(const ui::ScreenContext& ctx, int index, Upgrade upgrade, engine::Node* owner);
 
     void loadNextPrevButton();
     void setNextPrevButton();
@@ -45,7 +51,8 @@ protected:
 private:
     ArtifactData* shown() const;
 
-    engine::RefPtr<ArtifactList> artifactList;
+    Upgrade upgrade;
+    engine::RefPtr<engine::Node> owner;
     int index = 0;
     engine::MenuItemSprite* prevButton = nullptr;
     engine::MenuItemSprite* nextButton = nullptr;

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "battle/ZoneHud.h"
 #include "data/AssetPaths.h"
 #include "data/CatalogueIds.h"
 #include "data/DBZone.h"
@@ -13,16 +12,10 @@
 #include "data/StoredValues.h"
 #include "engine/Actions.h"
 #include "engine/UserDefault.h"
-#include "game/GameApp.h"
 
 namespace {
 
 Goal* s_goal = nullptr;
-
-engine::Node* hud() {
-    GameApp* app = GameApp::sharedApplication();
-    return app ? static_cast<engine::Node*>(app->hudLayer) : nullptr;
-}
 
 }  // namespace
 
@@ -38,9 +31,9 @@ nlohmann::json Goal::dumpSection() {
                           {"message", shown ? message->getString() : ""}};
 }
 
-Goal* Goal::create() {
+Goal* Goal::create(const ui::ScreenContext& ctx) {
     auto* goal = new Goal();
-    if (goal->init()) {
+    if (goal->init(ctx)) {
         goal->autorelease();
         return goal;
     }
@@ -48,12 +41,78 @@ Goal* Goal::create() {
     return nullptr;
 }
 
-bool Goal::init() {
+bool Goal::init(const ui::ScreenContext& context) {
     if (!Node::init()) return false;
+    ctx = context;
     setName("goal");
     s_goal = this;
+    listenToNavigator();
     finAllGoal();
     return true;
+}
+
+void Goal::onEnter() {
+    Node::onEnter();
+    // Leaving the scene cuts the listeners off; a goal put back hears again.
+    listenToNavigator();
+}
+
+// The one place the tutorial's message and hand are shown or hidden for the
+// other screens: a panel raised over the message hides it, the hero list
+// shows its own hand while it is up. The closing message's five seconds
+// count from when it is shown again.
+void Goal::listenToNavigator() {
+    if (!ctx.nav || listening) return;
+    listening = true;
+    ui::Navigator& nav = *ctx.nav;
+    auto showing = [this]() -> GoalTutorial* { return tutorial && tutorial->getParent() ? tutorial.get() : nullptr; };
+    nav.hideGoalMessage.connect(this, [showing] {
+        if (GoalTutorial* t = showing()) t->setMessageShown(false);
+    });
+    nav.showGoalMessage.connect(this, [showing](const std::string& text) {
+        GoalTutorial* t = showing();
+        if (!t) return;
+        if (!text.empty() && t->getMessage()) t->getMessage()->setString(text);
+        t->setMessageShown(true);
+    });
+    nav.hideGoalHand.connect(this, [showing] {
+        if (GoalTutorial* t = showing()) t->hideHand();
+    });
+    nav.showGoalHand.connect(this, [showing](engine::Vec2 tip) {
+        if (GoalTutorial* t = showing()) t->showHandAt(tip);
+    });
+    // Where the message's text stands (its label's box is the whole width and
+    // 200 units high; the text is the lines it has), for what must not cover it.
+    nav.goalMessageArea.connect(this, [showing](engine::Rect& area) {
+        GoalTutorial* t = showing();
+        engine::Label* message = t ? t->getMessage() : nullptr;
+        if (!message || !message->isVisible() || message->getString().empty() || !message->isShownOnScreen()) return;
+        const engine::Rect box = message->getWorldBoundingBox();
+        const float text = std::min(box.size.height, message->getStringNumLines() * message->getLineHeight());
+        area = engine::Rect(box.origin.x, box.getMidY() - text / 2, box.size.width, text);
+    });
+    // The market and the hero list lay their panels over the message and the
+    // hand, and ask which goal stands.
+    nav.goalMessageShown.connect(this, [showing](bool shown) {
+        if (GoalTutorial* t = showing()) t->setMessageShown(shown);
+    });
+    nav.goalHandShown.connect(this, [showing](bool shown) {
+        if (GoalTutorial* t = showing()) t->setHandShown(shown);
+    });
+    nav.currentGoal.connect(this, [this](int& current) { current = currentGoal; });
+    // A step the battle or a panel reports.
+    nav.goalProgress.connect(this, [this](int kind, int amount) { checkGoalCompletion(kind, amount); });
+    nav.goalMessageBottom.connect(this, [this, showing](float& bottom) {
+        GoalTutorial* t = currentGoal != -1 ? showing() : nullptr;
+        engine::Label* message = t ? t->getMessage() : nullptr;
+        if (message && message->isVisible()) bottom = std::min(bottom, message->getWorldBoundingBox().getMinY());
+    });
+}
+
+void Goal::onExit() {
+    // Leaving cuts the listeners off (Node::onExit); onEnter connects them again.
+    Node::onExit();
+    listening = false;
 }
 
 Goal::~Goal() {
@@ -100,12 +159,13 @@ void Goal::finAllGoal() {
 }
 
 void Goal::loadGoalTutorial() {
-    engine::Node* layer = hud();
+    // The message and the hand are drawn on the layer the goal stands on.
+    engine::Node* layer = getParent();
     if (!layer) return;
     const bool held = tutorial && tutorial->getParent() == layer;
     if (currentGoal != -1) {
         if (!held) {
-            tutorial = GoalTutorial::create();
+            tutorial = GoalTutorial::create(ctx);
             if (!tutorial) return;
             layer->addChild(tutorial.get(), 1);
         }

@@ -2,7 +2,9 @@
 // The first-run goal chain: goal 1 asks for a tap kill of zone 1's first
 // opponent, goal 2 for the first level-up of the tap-damage hero. While a
 // goal is active the market and the hero list accept only what it asks, and
-// GoalTutorial shows its message and pointing hand. "GoalTutorialIndex"
+// GoalTutorial shows its message and pointing hand. Goal owns both: other
+// screens hide or show them through the navigator's goal requests, which it
+// answers while it is on the HUD. "GoalTutorialIndex"
 // counts the goals done, so a restart resumes the chain where it stood and a
 // finished tutorial never returns.
 #include <nlohmann/json_fwd.hpp>
@@ -11,11 +13,13 @@
 #include "engine/Node.h"
 #include "engine/Ref.h"
 #include "panels/GoalTutorial.h"
+#include "ui/ScreenContext.h"
 
 class Goal : public engine::Node {
 public:
-    static Goal* create();
-    bool init() override;
+    static Goal* create(const ui::ScreenContext& ctx);
+    using engine::Node::init;
+    bool init(const ui::ScreenContext& ctx);
     const char* getKind() const override { return "Goal"; }
     // The instance on the HUD, or null; never creates one.
     static Goal* sharedManager();
@@ -31,6 +35,8 @@ public:
     void updateGoal_Status();
     void removeGoal();
     void removeFromParentAndCleanup(bool cleanup) override;
+    void onEnter() override;
+    void onExit() override;
 
     // The id of the active goal, -1 when no goal is active.
     int getCurrentGoal() const { return currentGoal; }
@@ -42,9 +48,13 @@ public:
 
 protected:
     ~Goal() override;
+    void listenToNavigator();
+
+    ui::ScreenContext ctx;
 
     std::vector<int> goalChain;
     int currentGoal = -1;
     int displayedGoal = 0;
     engine::RefPtr<GoalTutorial> tutorial;
+    bool listening = false;
 };

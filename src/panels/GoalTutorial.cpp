@@ -4,14 +4,13 @@
 #include "data/AssetPaths.h"
 #include "data/CatalogueIds.h"
 #include "engine/Actions.h"
-#include "game/GameApp.h"
-#include "panels/StorePanel.h"
+#include "ui/Widgets.h"
 
 using namespace engine;
 
-GoalTutorial* GoalTutorial::create() {
+GoalTutorial* GoalTutorial::create(const ui::ScreenContext& ctx) {
     auto* node = new GoalTutorial();
-    if (node->init()) {
+    if (node->init(ctx)) {
         node->autorelease();
         return node;
     }
@@ -19,8 +18,9 @@ GoalTutorial* GoalTutorial::create() {
     return nullptr;
 }
 
-bool GoalTutorial::init() {
+bool GoalTutorial::init(const ui::ScreenContext& context) {
     if (!Node::init()) return false;
+    ctx = context;
     setName("goalTutorial");
     setPosition(Vec2::ZERO);
     loadAnimation();
@@ -28,22 +28,21 @@ bool GoalTutorial::init() {
 }
 
 void GoalTutorial::loadAnimation() {
-    GameApp* app = GameApp::sharedApplication();
-    const float s = app->scale;
-    const float W = app->windowSize.width, H = app->windowSize.height;
-    message = StorePanel::createLabelWithBold("", 40 * s);
+    const ui::Frame& frame = ctx.frame;
+    const float W = frame.window.width, H = frame.window.height;
+    message = ui::createLabelWithBold("", ctx.px(40));
     message->setName("lblGoalMessage");
-    message->setDimensions(W - 50 * s, 200 * s);
+    message->setDimensions(W - ctx.px(50), ctx.px(200));
     message->setTextColor(Color4B::BLACK);
     // Black on the battle's sky and stage: a light rim keeps it readable.
     message->enableOutline(Color4B(255, 255, 255, 220), 3);
     message->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
     // 330 x s above the centre, as designed, let a two-line message touch the
     // coin plate above it; 45 x s lower it clears the plate and the opponent.
-    message->setPosition(W / 2, H / 2 + 285 * s);
+    message->setPosition(W / 2, H / 2 + ctx.px(285));
     addChild(message, 1);
 
-    pointer = SpineObject::create(GameApp::sharedApplication()->screenContext(), AssetPaths::Goal + "tap", 0.2f);
+    pointer = SpineObject::create(ctx, AssetPaths::Goal + "tap", 0.2f);
     if (pointer) {
         pointer->setName("goalPointer");
         addChild(pointer, 2);
@@ -51,19 +50,17 @@ void GoalTutorial::loadAnimation() {
     }
 }
 
-Vec2 GoalTutorial::getGoalPosition(int goalId) {
-    GameApp* app = GameApp::sharedApplication();
-    const float s = app->scale;
-    const float W = app->windowSize.width, H = app->windowSize.height;
+Vec2 GoalTutorial::getGoalPosition(const ui::Frame& frame, int goalId) {
+    const float W = frame.window.width, H = frame.window.height;
     switch (goalId) {
         case goal::kTapOnScreen:
-            return Vec2(W / 2 + 20 * s, H / 2 - 60 * s);
+            return Vec2(W / 2 + frame.px(20), H / 2 - frame.px(60));
         case goal::kHeroTapDamage:
-            // On the hero tab, which stands in the middle of the tab bar at
-            // the bottom of the safe area: 25 x s below that edge would put
-            // the hand under the screen's edge (the hand is turned to point
-            // down at it, see setAnimation).
-            return Vec2(W / 2 + 25 * s, app->safeArea.origin.y + 70 * s);
+            // On the hero tab's icon, in the middle of the tab bar at the
+            // bottom of the safe area: the hand, turned to point down and at
+            // under half size (see setAnimation), taps between the tab's caption
+            // below and the mana bar above without covering either.
+            return Vec2(W / 2 + frame.px(25), frame.safeArea.origin.y + frame.px(70));
         default:
             return Vec2(2 * W, 2 * H);
     }
@@ -81,10 +78,13 @@ void GoalTutorial::setAnimation() {
     if (pointer) {
         pointer->setVisible(false);
         // The hand points up at the opponent and down at the tab bar, so that
-        // it stays on screen above the bottom edge.
-        pointer->setScaleY(pointedGoal == goal::kHeroTapDamage ? -1.0f : 1.0f);
+        // it stays on screen above the bottom edge; there it is made smaller, to
+        // fit in the band between the tabs' captions and the mana bar.
+        const bool atTabs = pointedGoal == goal::kHeroTapDamage;
+        pointer->setScale(atTabs ? kHandAtTabsScale : 1.0f);
+        pointer->setScaleY(atTabs ? -kHandAtTabsScale : 1.0f);
     }
-    arrowAnimation(getGoalPosition(pointedGoal));
+    arrowAnimation(getGoalPosition(ctx.frame, pointedGoal));
     if (pointedGoal != 0) setVisible(true);
 }
 
@@ -127,6 +127,18 @@ void GoalTutorial::setMessageShown(bool shown) {
     if (!message) return;
     message->setVisible(shown);
     if (shown && closing) startClosingTime();
+}
+
+void GoalTutorial::showHandAt(const Vec2& position) {
+    if (!pointer) return;
+    pointer->setPosition(convertToNodeSpace(position));
+    pointer->setVisible(true);
+}
+
+void GoalTutorial::hideHand() { setHandShown(false); }
+
+void GoalTutorial::setHandShown(bool shown) {
+    if (pointer) pointer->setVisible(shown);
 }
 
 void GoalTutorial::startClosingTime() {

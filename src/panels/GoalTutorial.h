@@ -5,15 +5,19 @@
 #include "engine/Label.h"
 #include "engine/Node.h"
 #include "engine/Types.h"
+#include "ui/ScreenContext.h"
 
 class SpineObject;
 
 class GoalTutorial : public engine::Node {
 public:
     static constexpr float kClosingSeconds = 5.0f;
+    // The hand's size where it points at the market's tabs.
+    static constexpr float kHandAtTabsScale = 0.45f;
 
-    static GoalTutorial* create();
-    bool init() override;
+    static GoalTutorial* create(const ui::ScreenContext& ctx);
+    using engine::Node::init;
+    bool init(const ui::ScreenContext& ctx);
     const char* getKind() const override { return "GoalTutorial"; }
 
     void loadAnimation();
@@ -30,8 +34,13 @@ public:
     // Shows or hides the message (a panel raised over it hides it); the
     // closing message's five seconds start when it is first shown.
     void setMessageShown(bool shown);
+    // Shows the hand with its tip at a world point, or hides it.
+    void showHandAt(const engine::Vec2& position);
+    void hideHand();
+    // Shows or hides the hand where it stands.
+    void setHandShown(bool shown);
     // Where the pointer stands for a goal; off screen for an id outside the chain.
-    static engine::Vec2 getGoalPosition(int goalId);
+    static engine::Vec2 getGoalPosition(const ui::Frame& frame, int goalId);
     // The message of a goal ("" for an id outside the chain).
     static const char* messageOf(int goalId);
 
@@ -40,6 +49,8 @@ public:
 
 private:
     void startClosingTime();
+
+    ui::ScreenContext ctx;
 
     bool closing = false, closingTimeStarted = false;
     engine::Label* message = nullptr;

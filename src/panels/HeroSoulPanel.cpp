@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "battle/ZoneNode.h"
 #include "data/AchievementData.h"
 #include "data/AssetPaths.h"
 #include "data/CatalogueIds.h"
@@ -22,9 +21,9 @@
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AlertView.h"
-#include "panels/ClickerMarket.h"
 #include "panels/PanelIds.h"
 #include "panels/ScrollableButton.h"
+#include "ui/Widgets.h"
 
 using namespace engine;
 using CC = ClickerCalculation;
@@ -53,11 +52,6 @@ const char* stockKey(int deal) {
         default:
             return nullptr;
     }
-}
-
-ZoneNode* battle() {
-    GameApp* app = GameApp::sharedApplication();
-    return app ? app->battleNode : nullptr;
 }
 
 }  // namespace
@@ -131,14 +125,14 @@ BigNumber HeroSoulPanel::goldBagValue() {
     return CC::multiplication(DBZone::getZoneReward(DBZone::getZoneId(), 1, false), number(60));
 }
 
-bool HeroSoulPanel::buyDeal(int deal, const BigNumber* goldBagCoins) {
+bool HeroSoulPanel::buyDeal(const ui::ScreenContext& ctx, int deal, const BigNumber* goldBagCoins) {
     const char* key = stockKey(deal);
     if (!key) return false;
     const int stock = dealStock(deal);
     if (stock <= 0) return false;
-    ZoneNode* fight = battle();
-    if (deal == kAutoTapper && fight && fight->isAutoTapperRunning()) return false;
-    if (deal == kMagnet && fight && fight->isMagnetRunning()) return false;
+    ui::BattleActions* fight = ctx.battleActions();
+    if (deal == kAutoTapper && fight && fight->autoTapperRunning()) return false;
+    if (deal == kMagnet && fight && fight->magnetRunning()) return false;
     Resources* wallet = Resources::sharedManager();
     const BigNumber price = number(kDealPrice);
     if (!wallet->checkResourceAvailable(resource::kBucks, price, true)) return false;
@@ -152,15 +146,15 @@ bool HeroSoulPanel::buyDeal(int deal, const BigNumber* goldBagCoins) {
     if (deal == kGoldBag) wallet->addResource(resource::kCoins, coins);
     if (!change.commit()) return false;
     // The start time is stored: the battle shows the boost from it.
-    if (fight && deal == kAutoTapper) fight->loadAutoTapper();
-    if (fight && deal == kMagnet) fight->loadMagnet();
+    if (fight && deal == kAutoTapper) fight->showAutoTapper();
+    if (fight && deal == kMagnet) fight->showMagnet();
     return true;
 }
 
-bool HeroSoulPanel::performReset(const BigNumber& points) {
+bool HeroSoulPanel::performReset(const ui::ScreenContext& ctx, const BigNumber& points) {
     if (points.empty() || CC::isNumberZero(points)) return false;
-    GameApp* app = GameApp::sharedApplication();
-    ZoneNode* fight = battle();
+    GameData* data = ctx.data;
+    ui::BattleActions* fight = ctx.battleActions();
     Resources* wallet = Resources::sharedManager();
     {
         SaveTransaction change;
@@ -171,7 +165,7 @@ bool HeroSoulPanel::performReset(const BigNumber& points) {
         wallet->setTapDamageValue();
         change.setInteger(SettingsKeys::CurrentZoneId, 1);
         change.setInteger(SettingsKeys::CurrentOpponentIndex, 0);
-        if (fight) fight->resetZoneData();
+        if (fight) fight->resetZone();
         wallet->addResource(resource::kPrestige, points);
         wallet->addResource(resource::kLifetimePrestige, points);
         AchievementData::checkGoalCompletion(achievementKind::kPrestiges, "0", "1");
@@ -180,23 +174,24 @@ bool HeroSoulPanel::performReset(const BigNumber& points) {
         if (!change.commit()) return false;
     }
     // The hero list reveals its rows again from the first hero on.
-    if (app) app->unlockedHeroCount = 0;
+    if (data) data->unlockedHeroCount = 0;
     wallet->setDpsValue(true);
     wallet->setTapDamageValue();
-    if (app) app->pendingPrestigeReward = points;
-    if (ClickerMarket* market = ClickerMarket::sharedManager()) {
-        market->loadActiveSkillList();
-        market->updateScoreBar();  // the reset refilled the mana
+    if (data) data->pendingPrestigeReward = points;
+    // The market's skill bar and its mana, which the reset refilled.
+    if (ctx.nav) {
+        ctx.nav->skillBarChanged.emit();
+        ctx.nav->manaChanged.emit();
     }
-    if (fight) fight->reloadStage();
+    if (fight) fight->reloadZoneStage();
     return true;
 }
 
 // ---------------------------------------------------------------- panel
 
-HeroSoulPanel* HeroSoulPanel::create() {
+HeroSoulPanel* HeroSoulPanel::create(const ui::ScreenContext& ctx) {
     auto* panel = new HeroSoulPanel();
-    if (panel->init()) {
+    if (panel->init(ctx)) {
         panel->autorelease();
         return panel;
     }
@@ -210,16 +205,15 @@ HeroSoulPanel::~HeroSoulPanel() {
     if (s_panel == this) s_panel = nullptr;
 }
 
-bool HeroSoulPanel::init() {
-    if (!StorePanel::init()) return false;
+bool HeroSoulPanel::init(const ui::ScreenContext& context) {
+    if (!StorePanel::init(context)) return false;
     loadBackGroundClicker();
     colorBackground->setOpacity(0);
     autoTapperPrice = goldBagPrice = magnetPrice = number(kDealPrice);
 
-    const float s = application->scale;
     loadTopBar(AssetPaths::HeroSoulPanel + "bg-header-hero-soul.png");
     const float barHeight = topBar->getContentSize().height * topBar->getScaleY();
-    topBar->setPosition(0, panelSize.height / 2 - 2 * s - barHeight / 2);
+    topBar->setPosition(0, panelSize.height / 2 - ctx.px(2) - barHeight / 2);
 
     loadData();
     setPrestigePoint();
@@ -259,7 +253,7 @@ int HeroSoulPanel::getStock(int deal) const {
 // The blocks stand one under the other between the top bar and the market's
 // tab bar (which covers the lowest 175 units of the panel).
 void HeroSoulPanel::loadQuest() {
-    const float s = application->scale;
+    const float s = ctx.frame.scale;
     if (questNode) questNode->removeFromParentAndCleanup(true);
     questNode = Node::create();
     questNode->setName("nodeQuest");
@@ -268,12 +262,12 @@ void HeroSoulPanel::loadQuest() {
     Sprite* bg = Sprite::create(AssetPaths::HeroSoulPanel + "bg-current-quest.png");
     bg->setName("imgCurrentQuest");
     const float width = bg->getContentSize().width;
-    elementScale = width > 0 ? (panelSize.width - 20 * s) / width : s;
+    elementScale = width > 0 ? (panelSize.width - ctx.px(20)) / width : s;
     const float e = elementScale;
     const float barBottom = topBar->getPositionY() - topBar->getContentSize().height * topBar->getScaleY() / 2;
     const Size box = bg->getContentSize();
     bg->setScale(e);
-    bg->setPosition(0, barBottom - 8 * s - box.height * e / 2);
+    bg->setPosition(0, barBottom - ctx.px(8) - box.height * e / 2);
     questNode->addChild(bg);
 
     MenuItemSprite* seeAll = createButton(AssetPaths::HeroSoulPanel + "btn-see-all.png");
@@ -293,7 +287,7 @@ void HeroSoulPanel::loadQuest() {
     }
 
     const AchievementData* quest = nullptr;
-    for (const AchievementData* a : application->achievementList)
+    for (const AchievementData* a : ctx.data->achievementList)
         if (a && a->info && a->info->achieveType == achievementKind::kZones) {
             quest = a;
             break;
@@ -345,17 +339,16 @@ void HeroSoulPanel::loadQuest() {
 }
 
 void HeroSoulPanel::loadReset() {
-    const float s = application->scale;
     const float e = elementScale;
     Sprite* quest = questNode ? dynamic_cast<Sprite*>(questNode->getChildByName("imgCurrentQuest")) : nullptr;
     const float questBottom =
-        quest ? quest->getPositionY() - quest->getContentSize().height * e / 2 : panelSize.height / 2 - 300 * s;
+        quest ? quest->getPositionY() - quest->getContentSize().height * e / 2 : panelSize.height / 2 - ctx.px(300);
 
     Sprite* cell = Sprite::create(AssetPaths::HeroSoulPanel + "bg-herosoul-reset-cell.png");
     cell->setName("imgResetCell");
     cell->setScale(e);
     const Size box = cell->getContentSize();
-    cell->setPosition(0, questBottom - 10 * s - box.height * e / 2);
+    cell->setPosition(0, questBottom - ctx.px(10) - box.height * e / 2);
     addChild(cell, 2);
 
     Label* title = createLabelWithBold("Prestige", 28);
@@ -382,7 +375,6 @@ void HeroSoulPanel::loadReset() {
 }
 
 void HeroSoulPanel::loadMerchantDeal() {
-    const float s = application->scale;
     const float e = elementScale;
     Node* cell = getChildByName("imgResetCell");
     const float cellBottom = cell ? cell->getPositionY() - cell->getContentSize().height * e / 2 : 0;
@@ -390,27 +382,26 @@ void HeroSoulPanel::loadMerchantDeal() {
     header->setName("imgMerchantHeader");
     header->setScale(e);
     const float headerHeight = header->getContentSize().height * e;
-    header->setPosition(0, cellBottom - 10 * s - headerHeight / 2);
+    header->setPosition(0, cellBottom - ctx.px(10) - headerHeight / 2);
     addChild(header, 2);
     loadTableView();
 }
 
 void HeroSoulPanel::loadTableView() {
-    const float s = application->scale;
     Node* header = getChildByName("imgMerchantHeader");
     const float headerBottom =
         header ? header->getPositionY() - header->getContentSize().height * header->getScaleY() / 2 : 0;
-    dealsTable = TableView::create(this, Size(panelSize.width, 200 * s));
+    dealsTable = TableView::create(this, Size(panelSize.width, ctx.px(200)));
     dealsTable->setName("dealsTable");
     dealsTable->setDirection(ScrollView::Direction::VERTICAL);
     dealsTable->setVerticalFillOrder(TableView::VerticalFillOrder::TOP_DOWN);
     dealsTable->setDelegate(this);
-    dealsTable->setPosition(-panelSize.width / 2, headerBottom - 200 * s);
+    dealsTable->setPosition(-panelSize.width / 2, headerBottom - ctx.px(200));
     addChild(dealsTable, 15);
     dealsTable->reloadData();
 }
 
-Size HeroSoulPanel::cellSizeForTable(TableView*) { return Size(panelSize.width, 200 * application->scale); }
+Size HeroSoulPanel::cellSizeForTable(TableView*) { return Size(panelSize.width, 200 * ctx.frame.scale); }
 
 long HeroSoulPanel::numberOfCellsInTableView(TableView*) { return 1; }
 
@@ -419,7 +410,6 @@ TableViewCell* HeroSoulPanel::tableCellAtIndex(TableView* table, long idx) {
     if (!cell) cell = TableViewCell::create();
     cell->removeAllChildrenWithCleanup(true);
     if (idx != 0) return cell;
-    const float s = application->scale;
     const Size size = cellSizeForTable(table);
     cell->setContentSize(size);
 
@@ -441,7 +431,7 @@ TableViewCell* HeroSoulPanel::tableCellAtIndex(TableView* table, long idx) {
         // at 720 wide and 0.56 times at 480, their texts off their cards.
         button->setCallback([this](Ref* sender) { othersCallBack(sender); });
         const Size box = button->getContentSize();
-        const float step = box.width + 15 * s;
+        const float step = box.width + ctx.px(15);
         button->setPosition(size.width / 2 + (i - 1) * step, size.height / 2);
         cell->addChild(button, 1);
         createClickerButtonUpperText(button, deals[i].caption);
@@ -450,26 +440,26 @@ TableViewCell* HeroSoulPanel::tableCellAtIndex(TableView* table, long idx) {
         price->setName("nodePrice");
         Sprite* icon = Sprite::create(AssetPaths::ResourceBar + "r-" + std::to_string(resource::kBucks) + ".png");
         icon->setName("btnScoreBarBack");
-        icon->setScale(0.6f * s);
+        icon->setScale(ctx.px(0.6f));
         price->addChild(icon);
-        Label* amount = createLabel(abbreviation(*deals[i].price), 24 * s);
+        Label* amount = createLabel(abbreviation(*deals[i].price), ctx.px(24));
         amount->setName("lblAmountResource");
         amount->setTextColor(Color4B::WHITE);
-        outlineForReading(amount);
+        ui::outlineForReading(amount, ctx.frame);
         amount->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
-        const float iconWidth = icon->getContentSize().width * 0.6f * s;
-        const float total = iconWidth + 5 * s + amount->getContentSize().width;
+        const float iconWidth = ctx.px(icon->getContentSize().width * 0.6f);
+        const float total = iconWidth + ctx.px(5) + amount->getContentSize().width;
         icon->setPosition(-total / 2 + iconWidth / 2, 0);
-        amount->setPosition(-total / 2 + iconWidth + 5 * s, 0);
+        amount->setPosition(-total / 2 + iconWidth + ctx.px(5), 0);
         price->addChild(amount);
-        price->setPosition(box.width / 2, 48 * s);
+        price->setPosition(box.width / 2, ctx.px(48));
         button->addChild(price, 2);
 
-        Label* stock = createLabel(std::to_string(getStock(deals[i].tag)) + " in stock", 20 * s);
+        Label* stock = createLabel(std::to_string(getStock(deals[i].tag)) + " in stock", ctx.px(20));
         stock->setName("lblStock");
         stock->setTextColor(Color4B::WHITE);
-        outlineForReading(stock);
-        stock->setPosition(box.width / 2, 17 * s);
+        ui::outlineForReading(stock, ctx.frame);
+        stock->setPosition(box.width / 2, ctx.px(17));
         button->addChild(stock, 2);
     }
     return cell;
@@ -526,7 +516,7 @@ void HeroSoulPanel::othersCallBack(Ref* sender) {
 }
 
 void HeroSoulPanel::askToConfirm(int tag, const std::string& title, const std::string& message) {
-    AlertView* alert = AlertView::create(title, message, this);
+    AlertView* alert = AlertView::create(ctx, title, message, this);
     if (!alert) return;
     alert->addButtonWithTitle("NO");
     alert->addButtonWithTitle("YES");
@@ -536,8 +526,8 @@ void HeroSoulPanel::askToConfirm(int tag, const std::string& title, const std::s
 
 void HeroSoulPanel::setAutoTapper() {
     if (autoTapperStock <= 0) return outOfStockAlert();
-    ZoneNode* fight = battle();
-    if (fight && fight->isAutoTapperRunning()) return;
+    ui::BattleActions* fight = ctx.battleActions();
+    if (fight && fight->autoTapperRunning()) return;
     askToConfirm(kAutoTapperAlert, "Auto Tapper?",
                  "Do you want to start auto tapper for " + abbreviation(autoTapperPrice) + " bucks?");
 }
@@ -551,14 +541,14 @@ void HeroSoulPanel::setGoldBag() {
 
 void HeroSoulPanel::setMagnet() {
     if (magnetStock <= 0) return outOfStockAlert();
-    ZoneNode* fight = battle();
-    if (fight && fight->isMagnetRunning()) return;
+    ui::BattleActions* fight = ctx.battleActions();
+    if (fight && fight->magnetRunning()) return;
     askToConfirm(kMagnetAlert, "Magnet?",
                  "Do you want enable magnet for 15m for " + abbreviation(magnetPrice) + " bucks?");
 }
 
 void HeroSoulPanel::outOfStockAlert() {
-    AlertView* alert = AlertView::create("Can't Use", "Out Of Stock\nCome back tomorrow", this);
+    AlertView* alert = AlertView::create(ctx, "Can't Use", "Out Of Stock\nCome back tomorrow", this);
     if (!alert) return;
     alert->addButtonWithTitle("OK");
     alert->setTag(kOutOfStockAlert);
@@ -574,17 +564,17 @@ void HeroSoulPanel::setStockLabel(int deal) {
 }
 
 void HeroSoulPanel::startAutoTapper() {
-    if (!buyDeal(kAutoTapper)) return;
+    if (!buyDeal(ctx, kAutoTapper)) return;
     autoTapperStock = dealStock(kAutoTapper);
     updateScoreBar();
-    if (ClickerMarket* market = ClickerMarket::sharedManager()) market->crossCallBack(nullptr);
+    if (ctx.nav) ctx.nav->closeMarket.emit();
 }
 
 void HeroSoulPanel::startMagnet() {
-    if (!buyDeal(kMagnet)) return;
+    if (!buyDeal(ctx, kMagnet)) return;
     magnetStock = dealStock(kMagnet);
     updateScoreBar();
-    if (ClickerMarket* market = ClickerMarket::sharedManager()) market->crossCallBack(nullptr);
+    if (ctx.nav) ctx.nav->closeMarket.emit();
 }
 
 void HeroSoulPanel::startGoldBag() {
@@ -592,7 +582,7 @@ void HeroSoulPanel::startGoldBag() {
     AudioEngine::getInstance()->playEffect(AssetPaths::Sound + "click.mp3");
     // The bag pays what its alert offered, though the zone may have moved on
     // since the tab opened.
-    if (!buyDeal(kGoldBag, &goldBagValueShown)) return;
+    if (!buyDeal(ctx, kGoldBag, &goldBagValueShown)) return;
     goldBagStock = dealStock(kGoldBag);
     setStockLabel(kGoldBag);
     updateScoreBar();
@@ -602,7 +592,8 @@ void HeroSoulPanel::startGoldBag() {
 
 void HeroSoulPanel::resetCallBack(Ref*) {
     if (CC::isNumberZero(prestigePoints)) {
-        AlertView* alert = AlertView::create("Can't Reset?", "You don't get enough prestige point to reset?", this);
+        AlertView* alert =
+            AlertView::create(ctx, "Can't Reset?", "You don't get enough prestige point to reset?", this);
         if (!alert) return;
         alert->addButtonWithTitle("OK");
         alert->setTag(kCantResetAlert);
@@ -615,8 +606,8 @@ void HeroSoulPanel::resetCallBack(Ref*) {
 void HeroSoulPanel::resetFinal() {
     // The points were offered when the tab opened; the zone cannot have moved
     // while the tab is up, but a reset at zone 50 or below gives nothing.
-    if (!performReset(prestigePoints)) return;
-    if (ClickerMarket* market = ClickerMarket::sharedManager()) market->crossCallBack(nullptr);
+    if (!performReset(ctx, prestigePoints)) return;
+    if (ctx.nav) ctx.nav->closeMarket.emit();
 }
 
 void HeroSoulPanel::seeAllCallBack(Ref*) {

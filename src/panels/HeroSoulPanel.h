@@ -16,6 +16,7 @@
 #include "numbers/BigNumber.h"
 #include "panels/AlertViewDelegate.h"
 #include "panels/StorePanel.h"
+#include "ui/ScreenContext.h"
 
 class HeroSoulPanel : public StorePanel,
                       public engine::TableViewDataSource,
@@ -29,10 +30,11 @@ public:
     // Alert tags.
     enum AlertTag { kResetAlert = 1, kAutoTapperAlert, kGoldBagAlert, kMagnetAlert, kOutOfStockAlert, kCantResetAlert };
 
-    static HeroSoulPanel* create();
+    static HeroSoulPanel* create(const ui::ScreenContext& ctx);
     // Its section of the script driver's dump.
     static nlohmann::json dumpSection();
-    bool init() override;
+    using StorePanel::init;
+    bool init(const ui::ScreenContext& ctx);
 
     void loadData();
     void setGoldBagValue();
@@ -70,7 +72,7 @@ public:
     // into 101 and 105, the achievement event and "TotalHeroList" land as one
     // change; then the battle shows the award and reloads its stage. False
     // (and nothing changed) for zero points.
-    static bool performReset(const BigNumber& points);
+    static bool performReset(const ui::ScreenContext& ctx, const BigNumber& points);
     // Refills the three stocks on a new calendar day; a date earlier than the
     // last refill (a clock put back) refills nothing.
     static void refreshDailyStock();
@@ -87,7 +89,7 @@ public:
     // (or the gold bag's coins) land as one change. False: nothing changed.
     // The gold bag pays `goldBagCoins` when given (what its alert offered),
     // else its value now.
-    static bool buyDeal(int deal, const BigNumber* goldBagCoins = nullptr);
+    static bool buyDeal(const ui::ScreenContext& ctx, int deal, const BigNumber* goldBagCoins = nullptr);
 
     // --- what the panel shows, for tools and tests
     const BigNumber& getPrestigePoints() const { return prestigePoints; }

@@ -38,11 +38,11 @@ nlohmann::json OfflineEarning::dumpSection() {
     return j;
 }
 
-OfflineEarning* OfflineEarning::sharedManager() {
+OfflineEarning* OfflineEarning::sharedManager(const ui::ScreenContext& ctx) {
     if (!s_panel) {
         auto* panel = new OfflineEarning();
         s_panel = panel;
-        if (!panel->init()) {
+        if (!panel->init(ctx)) {
             s_panel = nullptr;
             panel->release();
             return nullptr;
@@ -64,8 +64,8 @@ OfflineEarning::~OfflineEarning() {
     if (s_panel == this) s_panel = nullptr;
 }
 
-bool OfflineEarning::init() {
-    if (!StorePanel::init()) return false;
+bool OfflineEarning::init(const ui::ScreenContext& context) {
+    if (!StorePanel::init(context)) return false;
     setName("OfflineEarning");
     // A second dimming layer: this panel darkens the screen more than others.
     loadBackGroundColor();
@@ -82,13 +82,11 @@ BigNumber OfflineEarning::storedPendingTotal() {
     return CC::isNumberZero(CC::getNewVector(m, e)) ? zero() : CC::getNewVector(m, e);
 }
 
-BigNumber OfflineEarning::getTotalOfflineEarning() {
+BigNumber OfflineEarning::getTotalOfflineEarning(ui::BattleActions* battle) {
     const int64_t now = GameApp::getTime();
     // 0: never played. A time ahead of the clock (set back) means nothing
     // away, and it stays: the play time never moves back.
     const int64_t last = stored::settingsForwardStamp(SettingsKeys::LastTimePlay, now);
-    GameApp* app = GameApp::sharedApplication();
-    ui::BattleActions* battle = app ? app->screenContext().battleActions() : nullptr;
 
     // The replay pays the time away at the damage and coins of now: a skill
     // that ended while the game was closed must not count in them.
@@ -114,7 +112,7 @@ BigNumber OfflineEarning::getTotalOfflineEarning() {
 
 void OfflineEarning::updateOffineEarning() {
     if (paid) return;
-    total = getTotalOfflineEarning();
+    total = getTotalOfflineEarning(ctx.battleActions());
     if (CC::isNumberZero(total)) return;
     if (amountLabel && amountLabel->getParent() == this) {
         amountLabel->setString(CC::getAbbreviationForValue(total));
@@ -124,18 +122,18 @@ void OfflineEarning::updateOffineEarning() {
 }
 
 void OfflineEarning::loadTotalCoin() {
-    const float s = ui::scale();
+    const float s = ctx.frame.scale;
     const engine::Size win = getContentSize();
 
-    engine::Label* message = createLabel("While you were away, You've earned: ", 40 * s);
-    message->setDimensions(500 * s, 500 * s);
+    engine::Label* message = createLabel("While you were away, You've earned: ", ctx.px(40));
+    message->setDimensions(ctx.px(500), ctx.px(500));
     message->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     message->setTextColor(engine::Color4B::WHITE);
     message->setPosition(win.width / 2, win.height / 2);
     message->setName("lblOfflineMessage");
     addChild(message, 1);
 
-    amountLabel = createLabel(CC::getAbbreviationForValue(total), 50 * s);
+    amountLabel = createLabel(CC::getAbbreviationForValue(total), ctx.px(50));
     amountLabel->setTextColor(engine::Color4B::WHITE);
     amountLabel->setAlignment(engine::TextHAlignment::LEFT, engine::TextVAlignment::CENTER);
     amountLabel->setName("lblOfflineTotal");
@@ -143,10 +141,10 @@ void OfflineEarning::loadTotalCoin() {
 
     auto* icon = engine::Sprite::create(AssetPaths::ResourceBar + "r-" + std::to_string(resource::kCoins) + ".png");
     icon->setScale(s);
-    icon->setPosition(message->getPositionX() - labelWidth / 2, message->getPositionY() - 80 * s);
+    icon->setPosition(message->getPositionX() - labelWidth / 2, message->getPositionY() - ctx.px(80));
     icon->setName("offlineCoinIcon");
     addChild(icon, 1);
-    amountLabel->setPosition(icon->getPositionX() + icon->getContentSize().width * s / 2 + labelWidth / 2,
+    amountLabel->setPosition(icon->getPositionX() + ctx.px(icon->getContentSize().width) / 2 + labelWidth / 2,
                              icon->getPositionY());
     addChild(amountLabel, 1);
 
@@ -162,14 +160,14 @@ void OfflineEarning::loadTotalCoin() {
     collect->setName("btnCollect");
     collect->setCallback([this](engine::Ref* sender) { acceptCallBack(sender); });
     auto* menu = engine::Menu::create(collectDouble, collect, nullptr);
-    menu->alignItemsHorizontallyWithPadding(30 * s);
+    menu->alignItemsHorizontallyWithPadding(ctx.px(30));
     // On the window, 40 x s above its bottom edge: 320 x s below the centre
     // put the buttons' lower edge on the window's own and they hung across its frame.
-    float buttonsY = win.height / 2 - 320 * s;
+    float buttonsY = win.height / 2 - ctx.px(320);
     if (background) {
         const float windowBottom =
             background->getPositionY() - background->getContentSize().height * background->getScaleY() / 2;
-        buttonsY = windowBottom + 40 * s + collect->getContentSize().height * s / 2;
+        buttonsY = windowBottom + ctx.px(40) + ctx.px(collect->getContentSize().height) / 2;
     }
     menu->setPosition(win.width / 2, buttonsY);
     menu->setName("menuOfflineEarning");
@@ -210,7 +208,7 @@ void OfflineEarning::acceptCallBack(engine::Ref* sender) {
     }
     // Nothing is paid yet: once the wait panel is closed, both buttons still offer the total.
     if (engine::Node* hud = getParent())
-        if (AdsWaitPanel* wait = AdsWaitPanel::create()) hud->addChild(wait, 100);
+        if (AdsWaitPanel* wait = AdsWaitPanel::create(ctx)) hud->addChild(wait, 100);
 }
 
 void OfflineEarning::provideContentForViewAdd(const std::string&) {

@@ -19,6 +19,7 @@
 #include "numbers/BigNumber.h"
 #include "panels/StorePanel.h"
 #include "platform/VideoAdsDelegate.h"
+#include "ui/ScreenContext.h"
 
 class OfflineEarning : public StorePanel, public VideoAdsDelegate {
 public:
@@ -27,20 +28,25 @@ public:
     static constexpr const char* kPendingTotalKey = "OfflineEarningPending";
 
     // The panel while it exists; a new one after the last was closed.
-    static OfflineEarning* sharedManager();
+    // The shared panel, made with the context on first use.
+    static OfflineEarning* sharedManager(const ui::ScreenContext& ctx);
+    // The same when one exists (never creates one).
+    static OfflineEarning* sharedManager() { return existingPanel(); }
     // Its section of the script driver's dump.
     static nlohmann::json dumpSection();
     // The panel when one exists, else nullptr (never creates one).
     static OfflineEarning* existingPanel();
     // Drops the panel without starting anything (a new game in the same process, tests).
     static void destroyInstance();
-    bool init() override;
+    using StorePanel::init;
+    bool init(const ui::ScreenContext& ctx);
     const char* getKind() const override { return "OfflineEarning"; }
 
     // Recomputes the total (and starts the battle's play-time clock); builds
     // the content the first time the total is not zero, else refreshes it.
     void updateOffineEarning();
-    BigNumber getTotalOfflineEarning();
+    // The pending total plus what the battle earned since the last play (none without a battle).
+    static BigNumber getTotalOfflineEarning(ui::BattleActions* battle);
     const BigNumber& getTotal() const { return total; }
     void setStartGame(bool startGame) { startGameFlag = startGame; }
     void loadTotalCoin();

@@ -67,6 +67,19 @@ struct Navigator {
     // Asks where the goal's message text stands, in world coordinates; the
     // goal's owner fills the box while its message shows (else it stays empty).
     engine::Signal<engine::Rect&> goalMessageArea;
+    // Lower the market's raised panel (a tutorial step that ends in it).
+    engine::Signal<> closeMarket;
+    // The skills on the battle bar changed: the skill bar is built again.
+    engine::Signal<> skillBarChanged;
+    // The stored mana changed outside the market: its bar shows it again.
+    engine::Signal<> manaChanged;
+    // Asks the tutorial's current goal; it stays -1 while no goal stands.
+    engine::Signal<int&> currentGoal;
+    // Shows or hides the standing goal's message (a panel lies over it) and its hand.
+    engine::Signal<bool> goalMessageShown;
+    engine::Signal<bool> goalHandShown;
+    // Asks where the room the goal's message keeps ends below (its box, not only its text); its owner lowers the value (world y) while it shows.
+    engine::Signal<float&> goalMessageBottom;
 };
 
 // What a panel may ask of the battle without knowing its class. The battle
@@ -81,6 +94,15 @@ public:
     virtual void setDoubleCoinsFor5Min() = 0;
     // The coins the battle as it stands would earn over this much time away.
     virtual BigNumber offlineCoins(int64_t elapsedSeconds) = 0;
+    // Whether the merchant's auto tapper or magnet runs now.
+    virtual bool autoTapperRunning() const = 0;
+    virtual bool magnetRunning() const = 0;
+    // Shows a boost whose start time was just stored (a merchant deal).
+    virtual void showAutoTapper() = 0;
+    virtual void showMagnet() = 0;
+    // The fight's zone state back to zone 1 (inside a prestige reset's change), then its stage rebuilt after it.
+    virtual void resetZone() = 0;
+    virtual void reloadZoneStage() = 0;
 };
 
 struct ScreenContext {

@@ -1,19 +1,21 @@
 #pragma once
 // The UI toolkit every screen shares: labels in the game's font, buttons whose
 // pressed image is the same file tinted grey, the resource widget (a
-// resource's icon beside its amount) and the sprite hit test. Sizes given to
-// these are design values already multiplied by the UI scale factor, which
-// the game sets once per launch (setScale).
+// resource's icon beside its amount) and the sprite hit test. Label sizes are
+// pixel sizes (a screen passes frame.px(design size)); what lays itself out
+// takes the screen's frame.
 #include <string>
 
 #include "engine/Label.h"
 #include "engine/MenuItem.h"
 #include "engine/Node.h"
 #include "engine/Sprite.h"
+#include "ui/ScreenContext.h"
 
 namespace ui {
 
-// The UI scale factor s (every on-screen size is a design value times s); 1 until set.
+// The process-wide UI scale that screens not yet handed a frame still read; 1
+// until set. The overloads below that take the frame do not read it.
 float scale();
 void setScale(float s);
 
@@ -23,6 +25,7 @@ engine::Label* createLabelWithBold(const std::string& text, float size);
 // the label is drawn, so the text reads on any art behind it: dark round a
 // light fill, light round a dark one (the fill as it is set when this is called).
 void outlineForReading(engine::Label* label);
+void outlineForReading(engine::Label* label, const Frame& frame);
 // The selected image is the same file tinted grey.
 engine::MenuItemSprite* createButton(const std::string& path);
 engine::MenuItemSprite* createButton(const std::string& path, const std::string& selectedPath);
@@ -30,7 +33,9 @@ engine::MenuItemSprite* createButton(const std::string& path, const std::string&
 bool checkSpriteTouch(engine::Sprite* sprite, const engine::Vec2& worldPoint);
 // Icon "r-<id>.png" and the amount label "lblAmountResource"; tagged with the resource id.
 engine::Node* loadResourceNodeForScore(int resourceId, const std::string& text);
+engine::Node* loadResourceNodeForScore(const Frame& frame, int resourceId, const std::string& text);
 // A new amount for such a node, the icon and amount centred again as a pair.
 void updateResourceNodeForScore(engine::Node* node, const std::string& text);
+void updateResourceNodeForScore(const Frame& frame, engine::Node* node, const std::string& text);
 
 }  // namespace ui

@@ -164,7 +164,8 @@ TEST_F(DamagedValuesTest, AChangeThatCouldNotWriteItsRowIsNotDone) {
     relaunch();
     startBattle();
     exec("DELETE FROM resources WHERE resourceid=101");
-    EXPECT_FALSE(HeroSoulPanel::performReset(HeroSoulPanel::currentPrestigePoints()));
+    EXPECT_FALSE(HeroSoulPanel::performReset(GameApp::sharedApplication()->screenContext(),
+                                             HeroSoulPanel::currentPrestigePoints()));
     EXPECT_EQ(settings()->getIntegerForKey(SettingsKeys::CurrentZoneId, -1), 51);
     EXPECT_EQ(storedRow(resource::kBucks), "10e0");
 }

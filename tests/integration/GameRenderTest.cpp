@@ -105,7 +105,7 @@ TEST_F(GameRenderTest, TheHeroTabRaisesTheHeroListOverTheBattle) {
 TEST_F(GameRenderTest, AnAlertDimsTheScreenAndShowsItsBoxOnTop) {
     advance(2);
     const render::Picture before = render::capture();
-    AlertView* alert = AlertView::create("Can't Purchase!", "Not enough coins.", nullptr);
+    AlertView* alert = AlertView::create(game()->screenContext(), "Can't Purchase!", "Not enough coins.", nullptr);
     ASSERT_NE(alert, nullptr);
     alert->show();
     advance(0.2);
@@ -600,7 +600,7 @@ TEST_P(BattleScreenRenderTest, TheSoundToggleWorksWhileAPanelIsOpenButNotUnderAn
     tapCentre(named("soundButton"));
     EXPECT_FALSE(muted()) << "the upgrade list took the sound toggle's touch";
 
-    AlertView* alert = AlertView::create("Can't Purchase!", "Not enough coins.", nullptr);
+    AlertView* alert = AlertView::create(game()->screenContext(), "Can't Purchase!", "Not enough coins.", nullptr);
     ASSERT_NE(alert, nullptr);
     alert->show();
     advance(0.2);
@@ -619,14 +619,14 @@ TEST_P(BattleScreenRenderTest, TheSkillBarStaysOnScreenClearOfTheBoostsAndTheMan
     }
     ASSERT_EQ(onBar, 5) << "the bar holds five skills";
     advance(0.3);
-    ASSERT_EQ(game()->skillButtons.size(), 5u);
+    ASSERT_EQ(skillButtons().size(), 5u);
     // The first one runs, so its countdown shows too.
-    game()->skillButtons[0]->skillCallBack(nullptr);
+    skillButtons()[0]->skillCallBack(nullptr);
     advance(1.1);
     engine::Node* tapper = battle()->getChildByName("autoTapper");
     ASSERT_NE(tapper, nullptr);
     std::vector<std::pair<std::string, engine::Rect>> buttons;
-    for (SkillButton* skill : game()->skillButtons) {
+    for (SkillButton* skill : skillButtons()) {
         engine::Node* button = skill->getButton();  // the image; the button's menu spans the window
         const std::string what = "skill button " + std::to_string(skill->getSkillId());
         expectShownInItsBox(button, what, 0.2);
@@ -850,7 +850,7 @@ TEST_P(TutorialRenderTest, AlertsDimTheGoalMessageAndTheVideoOffersKeepOffIt) {
         return most;
     };
     const int before = brightest(render::capture());
-    AlertView* alert = AlertView::create("Can't Purchase!", "Not enough coins.", nullptr);
+    AlertView* alert = AlertView::create(game()->screenContext(), "Can't Purchase!", "Not enough coins.", nullptr);
     ASSERT_NE(alert, nullptr);
     alert->show();
     advance(0.2);

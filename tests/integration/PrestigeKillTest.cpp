@@ -83,7 +83,8 @@ const KillCase kCases[] = {
      },
      [] {
          if (DBZone::getZoneId() == 51) {
-             HeroSoulPanel::performReset(HeroSoulPanel::currentPrestigePoints());
+             HeroSoulPanel::performReset(GameApp::sharedApplication()->screenContext(),
+                                         HeroSoulPanel::currentPrestigePoints());
              return;
          }
          SaveTransaction again;
@@ -160,7 +161,7 @@ const KillCase kCases[] = {
          setAmount(resource::kBucks, "100");
      },
      [] {
-         if (HeroSoulPanel::buyDeal(HeroSoulPanel::kGoldBag)) return;
+         if (HeroSoulPanel::buyDeal(GameApp::sharedApplication()->screenContext(), HeroSoulPanel::kGoldBag)) return;
          SaveTransaction again;
          again.setInteger(SettingsKeys::TagGoldBag, 5);
          setAmount(resource::kBucks, "100");

@@ -60,7 +60,7 @@ AlertView* topAlert() {
 
 class PrestigeTest : public GameFixture {
 protected:
-    ClickerMarket* market() const { return ClickerMarket::sharedManager(); }
+    ClickerMarket* market() const { return ClickerMarket::sharedManager(game()->screenContext()); }
     engine::Node* scene() const { return runningScene(); }
     std::string amount(int id) { return text(wallet()->amountOfResource(id)); }
 
@@ -167,7 +167,8 @@ TEST_F(PrestigeTest, TheManaBarShowsTheRefilledManaAfterAReset) {
     market()->updateScoreBar();
     auto manaText = [&] { return dynamic_cast<engine::Label*>(find(scene(), "lblMana"))->getString(); };
     ASSERT_EQ(manaText(), "80/150");
-    ASSERT_TRUE(HeroSoulPanel::performReset(HeroSoulPanel::currentPrestigePoints()));
+    ASSERT_TRUE(HeroSoulPanel::performReset(GameApp::sharedApplication()->screenContext(),
+                                            HeroSoulPanel::currentPrestigePoints()));
     ASSERT_EQ(amount(resource::kMana), "150");
     EXPECT_EQ(manaText(), "150/150");
     advance(31);
@@ -187,7 +188,8 @@ TEST_F(PrestigeTest, AResetAfterALostBossStartsTheNewRunFighting) {
     battle()->leaveUsCallBack(nullptr);
     ASSERT_EQ(battle()->getStateName(), "farming");
 
-    ASSERT_TRUE(HeroSoulPanel::performReset(HeroSoulPanel::currentPrestigePoints()));
+    ASSERT_TRUE(HeroSoulPanel::performReset(GameApp::sharedApplication()->screenContext(),
+                                            HeroSoulPanel::currentPrestigePoints()));
     EXPECT_TRUE(runUntil([&] { return game()->pendingPrestigeReward.empty(); }, 3.0));
     EXPECT_EQ(battle()->getZoneId(), 1);
     EXPECT_EQ(battle()->getOpponentIndex(), 0);
@@ -205,7 +207,8 @@ TEST_F(PrestigeTest, NoPointsBelowZone51GiveTheCantResetAlert) {
     EXPECT_EQ(topAlert()->getMessage(), "You don't get enough prestige point to reset?");
     EXPECT_EQ(topAlert()->getButtonTitles(), std::vector<std::string>{"OK"});
     press(0);
-    EXPECT_FALSE(HeroSoulPanel::performReset(HeroSoulPanel::currentPrestigePoints()));
+    EXPECT_FALSE(HeroSoulPanel::performReset(GameApp::sharedApplication()->screenContext(),
+                                             HeroSoulPanel::currentPrestigePoints()));
     EXPECT_EQ(DBZone::getZoneId(), 50);
 }
 
@@ -260,7 +263,8 @@ TEST_F(PrestigeTest, GoldBagsFiveADayThenCantUseUntilTomorrow) {
 TEST_F(PrestigeTest, AClockSetBackADayBringsNoSecondDailyStock) {
     playAtZone(12);
     open(ClickerMarket::kHeroSoulPanel);
-    for (int bag = 0; bag < 5; ++bag) EXPECT_TRUE(HeroSoulPanel::buyDeal(HeroSoulPanel::kGoldBag));
+    for (int bag = 0; bag < 5; ++bag)
+        EXPECT_TRUE(HeroSoulPanel::buyDeal(GameApp::sharedApplication()->screenContext(), HeroSoulPanel::kGoldBag));
     const std::string day = settings()->getStringForKey(SettingsKeys::OthersDate);
     wall(-86400);
     relaunch();
@@ -335,7 +339,7 @@ TEST_F(PrestigeTest, AutoTapperAndMagnetStartOnceAndCloseTheMarket) {
         open(ClickerMarket::kHeroSoulPanel);
         HeroSoulPanel::getInstance()->othersCallBack(button.get());
         EXPECT_EQ(topAlert(), nullptr);
-        EXPECT_FALSE(HeroSoulPanel::buyDeal(c.deal));
+        EXPECT_FALSE(HeroSoulPanel::buyDeal(GameApp::sharedApplication()->screenContext(), c.deal));
         EXPECT_EQ(settings()->getIntegerForKey(c.stockKey, -1), 4);
         market()->crossCallBack(nullptr);
         advance(0.5);
@@ -617,7 +621,7 @@ TEST_F(PrestigeTest, AchievementRewardsAreCollectedOneStepAtATime) {
 TEST_F(PrestigeTest, ADumpReportsTheNewDaysStockWithoutWritingIt) {
     playAtZone(12);
     HeroSoulPanel::refreshDailyStock();
-    ASSERT_TRUE(HeroSoulPanel::buyDeal(HeroSoulPanel::kGoldBag));
+    ASSERT_TRUE(HeroSoulPanel::buyDeal(GameApp::sharedApplication()->screenContext(), HeroSoulPanel::kGoldBag));
     const std::string day = settings()->getStringForKey(SettingsKeys::OthersDate, "");
     ASSERT_FALSE(day.empty());
     wall(86400);

@@ -26,6 +26,8 @@
 #include "engine/ScriptDriver.h"
 #include "engine/Sprite.h"
 #include "numbers/ClickerCalculation.h"
+#include "panels/AdsAnimation.h"
+#include "panels/AdsZonePanel.h"
 #include "panels/AlertView.h"
 #include "panels/ClickerMarket.h"
 #include "panels/Goal.h"
@@ -63,7 +65,7 @@ protected:
         ASSERT_EQ(SkillList::putOnBar(indexOf(skillId)), SkillList::BarAnswer::Done);
     }
     SkillButton* button(int skillId) const {
-        for (SkillButton* b : game()->skillButtons)
+        for (SkillButton* b : skillButtons())
             if (b && b->getSkillId() == skillId) return b;
         return nullptr;
     }
@@ -319,9 +321,9 @@ TEST_F(SkillsTest, TheBarHoldsFiveSkillsAndARunningOrCoolingOneStaysOn) {
     sixth->mySkill->isEnable = 1;
     EXPECT_EQ(SkillList::putOnBar(indexOf(4006)), SkillList::BarAnswer::BarFull);
     EXPECT_EQ(sixth->mySkill->isActive, 0);
-    EXPECT_EQ(game()->skillButtons.size(), 5u);
-    for (size_t i = 0; i < game()->skillButtons.size(); ++i)
-        EXPECT_FLOAT_EQ(game()->skillButtons[i]->getPositionX(), 130 * float(i) * game()->scale);
+    EXPECT_EQ(skillButtons().size(), 5u);
+    for (size_t i = 0; i < skillButtons().size(); ++i)
+        EXPECT_FLOAT_EQ(skillButtons()[i]->getPositionX(), 130 * float(i) * game()->scale);
 
     button(4002)->skillCallBack(nullptr);
     play(25);  // past its 20 s: cooling
@@ -344,7 +346,7 @@ TEST_F(SkillsTest, TheBarHoldsFiveSkillsAndARunningOrCoolingOneStaysOn) {
     EXPECT_EQ(skill(4002)->mySkill->isActive, 0);
     EXPECT_EQ(button(4002), nullptr);
     EXPECT_EQ(SkillList::putOnBar(indexOf(4006)), SkillList::BarAnswer::Done);
-    EXPECT_EQ(game()->skillButtons.size(), 5u);
+    EXPECT_EQ(skillButtons().size(), 5u);
 }
 
 TEST_F(SkillsTest, TheTenthStepMovesTheLevelAndTheTopLevelBuysNothing) {
@@ -352,7 +354,7 @@ TEST_F(SkillsTest, TheTenthStepMovesTheLevelAndTheTopLevelBuysNothing) {
     onBar(4001);
     wallet()->addResource(resource::kBucks, CC::getNewVector("100000"));
     const int index = indexOf(4001);
-    SkillUpdatePanel* panel = SkillUpdatePanel::create(nullptr, index);
+    SkillUpdatePanel* panel = SkillUpdatePanel::create(game()->screenContext(), nullptr, index);
     ASSERT_NE(panel, nullptr);
     game()->hudLayer->addChild(panel, 1);
     for (int step = 1; step <= 9; ++step) panel->upgradeCallBack(nullptr);
@@ -495,6 +497,63 @@ TEST_F(TutorialTest, FromAFreshStartToItsEndAndNeverAgain) {
     advance(0.1);
     EXPECT_EQ(goalNow(), -1);
     EXPECT_EQ(Goal::sharedManager()->getTutorial(), nullptr);
+}
+
+// The goal owns its message and hand; another screen asks through the
+// navigator, and a request with no goal standing changes nothing.
+TEST_F(TutorialTest, OtherScreensShowAndHideTheMessageAndHandThroughTheNavigator) {
+    startBattle();
+    advance(0.1);
+    ui::Navigator& nav = game()->navigator();
+    GoalTutorial* tutorial = Goal::sharedManager()->getTutorial();
+    ASSERT_NE(tutorial, nullptr);
+    engine::Label* message = tutorial->getMessage();
+    ASSERT_NE(tutorial->getPointer(), nullptr);
+    float bottom = 1e9f;
+    nav.goalMessageBottom.emit(bottom);
+    EXPECT_FLOAT_EQ(bottom, message->getWorldBoundingBox().getMinY());
+
+    nav.hideGoalMessage.emit();
+    nav.hideGoalHand.emit();
+    EXPECT_FALSE(message->isShownOnScreen());
+    EXPECT_FALSE(tutorial->getPointer()->isVisible());
+    bottom = 1e9f;
+    nav.goalMessageBottom.emit(bottom);
+    EXPECT_EQ(bottom, 1e9f) << "a hidden message holds no room";
+
+    const engine::Vec2 tip(100, 200);
+    nav.showGoalHand.emit(tip);
+    nav.showGoalMessage.emit("");
+    EXPECT_TRUE(message->isShownOnScreen());
+    EXPECT_EQ(message->getString(), "Tap On Screen") << "an empty text keeps the goal's own";
+    EXPECT_TRUE(tutorial->getPointer()->isVisible());
+    EXPECT_EQ(tutorial->getPointer()->getParent()->convertToWorldSpace(tutorial->getPointer()->getPosition()), tip);
+
+    // Gone from the HUD, the goal no longer answers.
+    Goal::sharedManager()->removeGoal();
+    advance(0.1);
+    bottom = 1e9f;
+    nav.goalMessageBottom.emit(bottom);
+    nav.showGoalMessage.emit("");
+    EXPECT_EQ(bottom, 1e9f);
+}
+
+// The coin offer's window would cut the message: the message steps aside
+// while the offer is up and comes back when it goes.
+TEST_F(TutorialTest, TheCoinOfferPutsTheMessageAsideWhileItIsUp) {
+    startBattle();
+    advance(0.1);
+    engine::Label* message = Goal::sharedManager()->getTutorial()->getMessage();
+    ASSERT_TRUE(message->isShownOnScreen());
+    AdsZonePanel* offer =
+        AdsZonePanel::create(game()->screenContext(), AdsZonePanel::kCoinsOffer, AdsAnimation::sharedManager());
+    ASSERT_NE(offer, nullptr);
+    game()->navigator().showOnHud.emit(offer, 10);
+    advance(0.1);
+    EXPECT_FALSE(message->isShownOnScreen());
+    offer->cancelCallBack(nullptr);
+    advance(0.1);
+    EXPECT_TRUE(message->isShownOnScreen());
 }
 
 TEST_F(TutorialTest, ARestartAfterTheFirstGoalResumesAtTheSecond) {

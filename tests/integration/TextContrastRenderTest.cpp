@@ -21,6 +21,7 @@
 #include "data/DBZone.h"
 #include "data/ResourceIds.h"
 #include "engine/Label.h"
+#include "panels/AdsAnimation.h"
 #include "panels/AdsWaitPanel.h"
 #include "panels/AdsZonePanel.h"
 #include "panels/AlertView.h"
@@ -258,7 +259,7 @@ TEST_P(TextContrastRenderTest, EveryWindowAndAlertReads) {
     expectReadable("achievements");
     tapNamed("btnCross");
 
-    AdsWaitPanel* wait = AdsWaitPanel::create();
+    AdsWaitPanel* wait = AdsWaitPanel::create(game()->screenContext());
     ASSERT_NE(wait, nullptr);
     game()->hudLayer->addChild(wait, 100);
     advance(0.3);
@@ -267,15 +268,16 @@ TEST_P(TextContrastRenderTest, EveryWindowAndAlertReads) {
 
     market()->crossCallBack(nullptr);
     advance(0.5);
-    AdsZonePanel* offer = AdsZonePanel::create(AdsZonePanel::kCoinsOffer);
+    AdsZonePanel* offer =
+        AdsZonePanel::create(game()->screenContext(), AdsZonePanel::kCoinsOffer, AdsAnimation::sharedManager());
     ASSERT_NE(offer, nullptr);
     game()->hudLayer->addChild(offer, 10);
     advance(0.3);
     expectReadable("coin-offer", {}, offer);
     offer->removeFromParent();
 
-    AlertView* alert =
-        AlertView::create("Can't Purchase!", "You do not have enough resource to buy this item.", nullptr);
+    AlertView* alert = AlertView::create(game()->screenContext(), "Can't Purchase!",
+                                         "You do not have enough resource to buy this item.", nullptr);
     ASSERT_NE(alert, nullptr);
     alert->addButtonWithTitle("BUY");
     alert->addButtonWithTitle("LATER");
