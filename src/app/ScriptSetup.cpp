@@ -49,6 +49,21 @@ const bool s_registered = [] {
             wallet->addResource(id, ClickerCalculation::getNewVector(mantissa, exponent));
             return {0, ""};
         });
+    // What a refused purchase brings up (the HUD's alert) over whichever screen
+    // is open, for the checks and the measures of a screen with an alert on it.
+    engine::ScriptHooks::addCommand(
+        "refuse", "RESOURCE AMOUNT: ask the wallet for an amount, as a purchase does (an alert if it lacks it)",
+        [](const std::vector<std::string>& args) -> ScriptCommandResult {
+            int id = 0;
+            std::string mantissa, exponent;
+            if (args.size() != 2 || !textParse::toInt(args[0], id) ||
+                !textParse::soundAmountText(args[1], mantissa, exponent))
+                return {2, "usage: refuse RESOURCE AMOUNT"};
+            const BigNumber amount = ClickerCalculation::getNewVector(mantissa, exponent);
+            if (Resources::sharedManager()->checkResourceAvailable(id, amount, true))
+                return {2, "refuse: the wallet has " + args[1] + " of resource " + args[0]};
+            return {0, ""};
+        });
     // A script that needs a saved game names it, so that it plays the same
     // run from any folder and not only under the test runner.
     engine::ScriptHooks::addCommand(
