@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "numbers/DoubleDouble.h"
@@ -109,20 +111,50 @@ double expOf(const DD& a) {
     return std::ldexp(std::ldexp(v.hi + v.lo, q1), q2);
 }
 
+// The game asks again and again for the same few values (the logarithms of
+// the same prices, frame after frame): the last answers are kept, one slot
+// for each of a thousand inputs. A kept answer is the computed one, so
+// keeping changes no result. One table per thread: the game's is the main one.
+class Memo {
+public:
+    template <typename Compute>
+    double get(double x, double y, Compute compute) {
+        uint64_t a = 0, b = 0;
+        std::memcpy(&a, &x, sizeof a);
+        std::memcpy(&b, &y, sizeof b);
+        Slot& slot = slots_[((a ^ (b * 0xff51afd7ed558ccdULL)) * 0x9e3779b97f4a7c15ULL) >> (64 - kBits)];
+        if (!slot.used || slot.x != a || slot.y != b) slot = {a, b, compute(), true};
+        return slot.value;
+    }
+
+private:
+    static constexpr int kBits = 10;
+    struct Slot {
+        uint64_t x = 0, y = 0;
+        double value = 0;
+        bool used = false;
+    };
+    std::array<Slot, std::size_t{1} << kBits> slots_{};
+};
+
+thread_local Memo t_log10, t_exp10, t_pow;
+
 }  // namespace
 
 double log10(double x) {
     if (std::isnan(x) || x < 0) return std::numeric_limits<double>::quiet_NaN();
     if (x == 0) return -std::numeric_limits<double>::infinity();
     if (std::isinf(x)) return x;
-    const DD r = multiply(logOf(x), kInverseLn10);
-    return r.hi + r.lo;
+    return t_log10.get(x, 0, [x] {
+        const DD r = multiply(logOf(x), kInverseLn10);
+        return r.hi + r.lo;
+    });
 }
 
 double exp10(double y) {
     if (std::isnan(y)) return y;
     if (std::isinf(y)) return y > 0 ? y : 0;
-    return expOf(multiply(kLn10, y));
+    return t_exp10.get(y, 0, [y] { return expOf(multiply(kLn10, y)); });
 }
 
 double pow(double x, double y) {
@@ -132,7 +164,7 @@ double pow(double x, double y) {
     if (x == 1) return 1;
     if (std::isinf(x)) return y > 0 ? x : 0;
     if (std::isinf(y)) return (x > 1) == (y > 0) ? std::numeric_limits<double>::infinity() : 0;
-    return expOf(multiply(logOf(x), y));
+    return t_pow.get(x, y, [x, y] { return expOf(multiply(logOf(x), y)); });
 }
 
 }  // namespace portable
