@@ -1,6 +1,6 @@
 #include "app/IntroScene.h"
 
-#include "battle/ZoneNode.h"
+#include "app/GameScene.h"
 #include "data/AssetPaths.h"
 #include "engine/Director.h"
 #include "engine/LayerColor.h"
@@ -63,7 +63,7 @@ void IntroScene::loadIntroScene() {
 
 void IntroScene::updateIntroScene(float) {
     unscheduleAllCallbacks();
-    engine::Scene* game = ZoneNode::createScene();
+    engine::Scene* game = gamescene::create();
     if (game == nullptr) return;
     engine::Director::getInstance()->replaceScene(engine::TransitionFade::create(0.02f, game));
 }

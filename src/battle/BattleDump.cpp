@@ -7,16 +7,12 @@
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
 #include "engine/UserDefault.h"
-#include "game/GameApp.h"
 
 namespace {
 
 nlohmann::json amount(const BigNumber& value) { return nlohmann::json(value); }
 
-ZoneNode* battle() {
-    GameApp* app = GameApp::sharedApplication();
-    return app ? app->battleNode : nullptr;
-}
+ZoneNode* battle() { return ZoneNode::newest(); }
 
 nlohmann::json dumpWallet() {
     Resources* wallet = Resources::sharedManager();

@@ -3,11 +3,10 @@
 #include "data/AssetPaths.h"
 #include "engine/Actions.h"
 #include "engine/Random.h"
-#include "game/GameApp.h"
 
-CollectResource* CollectResource::create(const engine::Vec2& position) {
+CollectResource* CollectResource::create(const ui::ScreenContext& ctx, const engine::Vec2& position) {
     auto* burst = new CollectResource();
-    if (burst->init(position)) {
+    if (burst->init(ctx, position)) {
         burst->autorelease();
         return burst;
     }
@@ -15,8 +14,9 @@ CollectResource* CollectResource::create(const engine::Vec2& position) {
     return nullptr;
 }
 
-bool CollectResource::init(const engine::Vec2& position) {
+bool CollectResource::init(const ui::ScreenContext& ctx, const engine::Vec2& position) {
     if (!Node::init()) return false;
+    ctx_ = ctx;
     startX = position.x;
     startY = position.y;
     coinImage = AssetPaths::ResourceBar + "coin-dropped.png";
@@ -28,11 +28,8 @@ bool CollectResource::init(const engine::Vec2& position) {
 
 void CollectResource::addResourceSprite(float) {
     if (coinsThrown >= kCoinCount) return;
-    GameApp* app = GameApp::sharedApplication();
-    const float s = app ? app->scale : 1.0f;
-
     auto* coin = engine::Sprite::create(coinImage);
-    coin->setScale(s);
+    coin->setScale(ctx_.frame.scale);
     coin->setPosition(startX, startY);
     addChild(coin);
     coins[coinsThrown] = coin;
@@ -46,8 +43,10 @@ void CollectResource::addResourceSprite(float) {
 
     engine::BezierConfig path;
     path.controlPoint_1 = engine::Vec2(startX, startY);
-    path.controlPoint_2 = engine::Vec2(startX + sign * s * a, startY + s * b + (right ? 0.0f : 100.0f * s));
-    path.endPosition = engine::Vec2(startX + sign * s * (a + c), startY - s * d);
+    // The curve's numbers are design units.
+    path.controlPoint_2 =
+        engine::Vec2(startX + sign * ctx_.px(a), startY + ctx_.px(b) + (right ? 0.0f : ctx_.px(100.0f)));
+    path.endPosition = engine::Vec2(startX + sign * ctx_.px(a + c), startY - ctx_.px(d));
 
     const int index = coinsThrown;
     ++coinsThrown;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <string>
 
-#include "battle/ZoneNode.h"
-#include "data/DBZone.h"
 #include "numbers/ClickerCalculation.h"
 
 namespace {
@@ -42,17 +40,4 @@ BigNumber OfflineReplay::total(const Input& in) {
     if (elapsed >= kMinSecondsForRest)
         earned = CC::addition(earned, CC::division(CC::multiplication(in.coinsPerKill, remaining), int64_t(10)));
     return CC::isNumberZero(earned) ? zero() : earned;
-}
-
-OfflineReplay::Input OfflineReplay::fromBattle(ZoneNode& battle, int64_t elapsedSeconds) {
-    Input in;
-    in.elapsedSeconds = elapsedSeconds;
-    in.dps = battle.getDPSValue();
-    in.coinsPerKill = battle.getEarnResource();
-    in.bossSeconds = battle.getBossTime();
-    in.opponentCount = battle.getOpponentCount();
-    const int zone = battle.getZoneId();
-    in.opponentHp = DBZone::getZoneHp(zone, 0, false);
-    in.bossHp = DBZone::getZoneHp(zone, std::max(0, in.opponentCount - 1), true);
-    return in;
 }

@@ -10,8 +10,6 @@
 
 #include "numbers/BigNumber.h"
 
-class ZoneNode;
-
 struct OfflineReplay {
     // Time away counts up to 180 hours.
     static constexpr int64_t kMaxSeconds = 648000;
@@ -34,7 +32,6 @@ struct OfflineReplay {
     // since the battle deals its DPS once a second and so kills at most one
     // opponent a tick.
     static BigNumber secondsToKill(const BigNumber& hp, const BigNumber& dps);
+    // The battle fills the input from its zone, DPS, reward and boss time.
     static BigNumber total(const Input& input);
-    // The input as the battle stands now (its zone, stage, DPS, reward and boss time).
-    static Input fromBattle(ZoneNode& battle, int64_t elapsedSeconds);
 };

@@ -1,11 +1,10 @@
 #include "battle/SpineObject.h"
 
 #include "engine/Actions.h"
-#include "game/GameApp.h"
 
-SpineObject* SpineObject::create(const std::string& path, float scale) {
+SpineObject* SpineObject::create(const ui::ScreenContext& ctx, const std::string& path, float scale) {
     auto* object = new SpineObject();
-    if (object->init(path, scale)) {
+    if (object->init(ctx, path, scale)) {
         object->autorelease();
         return object;
     }
@@ -13,11 +12,9 @@ SpineObject* SpineObject::create(const std::string& path, float scale) {
     return nullptr;
 }
 
-bool SpineObject::init(const std::string& path, float scale) {
+bool SpineObject::init(const ui::ScreenContext& ctx, const std::string& path, float scale) {
     if (!Node::init()) return false;
-    GameApp* app = GameApp::sharedApplication();
-    const float uiScale = app ? app->scale : 1.0f;
-    skeleton = engine::SkeletonAnimation::create(path + ".json", path + ".atlas", uiScale * scale);
+    skeleton = engine::SkeletonAnimation::create(path + ".json", path + ".atlas", ctx.px(scale));
     if (!skeleton) return false;
     addChild(skeleton);
     currentColor = skeleton->getColor();

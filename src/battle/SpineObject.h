@@ -1,17 +1,18 @@
 #pragma once
 // A skeletal-animation character as a plain node: the skeleton is loaded from
-// a path without extension (path + ".json", path + ".atlas") at the UI scale
-// times the given scale, and animations start by name or by a small code.
+// a path without extension (path + ".json", path + ".atlas") at the frame's
+// UI scale times the given scale, and animations start by name or by a small code.
 #include <string>
 
 #include "engine/Node.h"
 #include "engine/SkeletonAnimation.h"
+#include "ui/ScreenContext.h"
 
 class SpineObject : public engine::Node {
 public:
-    static SpineObject* create(const std::string& path, float scale);
+    static SpineObject* create(const ui::ScreenContext& ctx, const std::string& path, float scale);
     using engine::Node::init;
-    bool init(const std::string& path, float scale);
+    bool init(const ui::ScreenContext& ctx, const std::string& path, float scale);
 
     // Codes stand for fixed names: 1 "idle" ... 18 "runing"; any other "run".
     static std::string getAnimationName(int code);

@@ -160,10 +160,16 @@ void AdsAnimation::loadCoinsDoubleFor5Min() {
     button->setName("btnAdsDoubleCoins");
     button->setCallback([this](Ref* sender) { coinsDoubleFor5MinCallback(sender); });
     auto* menu = Menu::create(button, nullptr);
-    // Hugging the right edge, below a standing goal's message.
+    // At the right edge with a margin (flush, it touched the edge at 480 wide).
+    // A goal's message text it would meet sends it above the text: below the
+    // text stands the waiting opponent, whose face it covered.
     const float half = button->getContentSize().height * s / 2;
-    const float y = std::min(win.height / 2 + 350 * s, goalMessageBottom() - half - 5 * s);
-    menu->setPosition(win.width - button->getContentSize().width * s / 2, y);
+    float y = win.height / 2 + 350 * s;
+    engine::Rect message;
+    if (application) application->navigator().goalMessageArea.emit(message);
+    if (message.size.height > 0 && y - half < message.getMaxY() + 5 * s && y + half > message.getMinY() - 5 * s)
+        y = message.getMaxY() + 5 * s + half;
+    menu->setPosition(win.width - button->getContentSize().width * s / 2 - 8 * s, y);
     doubleCoinsNode->addChild(menu, 1);
 }
 
@@ -182,7 +188,8 @@ void AdsAnimation::loadCoinsNode() {
     button->setTag(0);
     button->setName("btnAdsCoin");
     button->setCallback([this](Ref* sender) { coinsCallback(sender); });
-    if (SpineObject* shine = SpineObject::create(AssetPaths::Ads + "adcoin", 0.2f)) {
+    if (SpineObject* shine =
+            SpineObject::create(GameApp::sharedApplication()->screenContext(), AssetPaths::Ads + "adcoin", 0.2f)) {
         shine->setPosition(button->getContentSize().width / 2, 0);
         shine->startAnimation(10);
         button->addChild(shine, 1);

@@ -36,7 +36,8 @@ void ArtifactBuyPanel::loadAnimation() {
     animationHolder->setName("nodeBuyAnimation");
     animationHolder->setPosition(size.width / 2, size.height / 2 - 300 * s);
     addChild(animationHolder, 2);
-    character = SpineObject::create(AssetPaths::ArtifactList + "alchamey", 0.6f);
+    character =
+        SpineObject::create(GameApp::sharedApplication()->screenContext(), AssetPaths::ArtifactList + "alchamey", 0.6f);
     if (character) {
         character->setName("alchamey");
         animationHolder->addChild(character);

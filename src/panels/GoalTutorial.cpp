@@ -43,7 +43,7 @@ void GoalTutorial::loadAnimation() {
     message->setPosition(W / 2, H / 2 + 285 * s);
     addChild(message, 1);
 
-    pointer = SpineObject::create(AssetPaths::Goal + "tap", 0.2f);
+    pointer = SpineObject::create(GameApp::sharedApplication()->screenContext(), AssetPaths::Goal + "tap", 0.2f);
     if (pointer) {
         pointer->setName("goalPointer");
         addChild(pointer, 2);

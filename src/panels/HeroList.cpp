@@ -336,7 +336,8 @@ TableViewCell* HeroList::tableCellAtIndex(TableView* tableView, long idx) {
     refreshRowButton(cell, affordable);
 
     if (d == 0 && currentGoal() == 2) {
-        SpineObject* hand = SpineObject::create(AssetPaths::Goal + "tap", 0.2f);
+        SpineObject* hand =
+            SpineObject::create(GameApp::sharedApplication()->screenContext(), AssetPaths::Goal + "tap", 0.2f);
         if (hand) {
             hand->setName("animTutorial");
             hand->setScale(0.75f);

@@ -2,8 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "battle/OfflineReplay.h"
-#include "battle/ZoneNode.h"
 #include "data/AssetPaths.h"
 #include "data/ResourceIds.h"
 #include "data/Resources.h"
@@ -90,14 +88,13 @@ BigNumber OfflineEarning::getTotalOfflineEarning() {
     // away, and it stays: the play time never moves back.
     const int64_t last = stored::settingsForwardStamp(SettingsKeys::LastTimePlay, now);
     GameApp* app = GameApp::sharedApplication();
-    ZoneNode* battle = app ? app->battleNode : nullptr;
+    ui::BattleActions* battle = app ? app->screenContext().battleActions() : nullptr;
 
     // The replay pays the time away at the damage and coins of now: a skill
     // that ended while the game was closed must not count in them.
     SkillButton::endSkillsThatRanOut();
     BigNumber earned = zero();
-    if (last != 0 && battle)
-        earned = OfflineReplay::total(OfflineReplay::fromBattle(*battle, stored::elapsed(last, now)));
+    if (last != 0 && battle) earned = battle->offlineCoins(stored::elapsed(last, now));
     const BigNumber pending = storedPendingTotal();
     BigNumber sum = CC::addition(pending, earned);
     if (CC::isNumberZero(sum) || CC::isSmaller(sum, CC::getNewVector("1"))) sum = zero();

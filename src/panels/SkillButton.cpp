@@ -571,7 +571,8 @@ void SkillButton::loadSkillAnimation() {
     GameApp* app = GameApp::sharedApplication();
     ZoneNode* battle = app ? app->battleNode : nullptr;
     if (!battle) return;
-    SpineObject* animation = SpineObject::create(AssetPaths::SkillAnimation + "p" + std::to_string(id) + "a", 0.2f);
+    SpineObject* animation = SpineObject::create(GameApp::sharedApplication()->screenContext(),
+                                                 AssetPaths::SkillAnimation + "p" + std::to_string(id) + "a", 0.2f);
     if (!animation) return;
     animation->setName("skillAnimation" + std::to_string(id));
     Node* at = playsAtHero(id) ? static_cast<Node*>(battle->getHero()) : static_cast<Node*>(battle->getOpponent());

@@ -9,10 +9,12 @@
 // frame converts them to pixels in one place (px), at the one UI scale the
 // start-up rules give for the window. Text is laid out at its final pixel
 // size, so a label is made with px(size), never scaled after it is made.
+#include <cstdint>
 #include <string>
 
 #include "engine/Signal.h"
 #include "engine/Types.h"
+#include "numbers/BigNumber.h"
 
 namespace engine {
 class Clock;
@@ -56,6 +58,15 @@ struct Navigator {
     engine::Signal<> hideGoalMessage;
     engine::Signal<engine::Vec2> showGoalHand;  // world position of the hand's tip
     engine::Signal<> hideGoalHand;
+    // The battle's fight started (the skill bar and the ads animation join it).
+    engine::Signal<> battleStarted;
+    // A tap started the hero's attack (tap skills that run replay their effect).
+    engine::Signal<> heroAttacked;
+    // A step of a tutorial goal was done (the goal's kind, the amount).
+    engine::Signal<int, int> goalProgress;
+    // Asks where the goal's message text stands, in world coordinates; the
+    // goal's owner fills the box while its message shows (else it stays empty).
+    engine::Signal<engine::Rect&> goalMessageArea;
 };
 
 // What a panel may ask of the battle without knowing its class. The battle
@@ -68,6 +79,8 @@ public:
     virtual engine::Node* heroNode() = 0;
     virtual engine::Node* opponentNode() = 0;
     virtual void setDoubleCoinsFor5Min() = 0;
+    // The coins the battle as it stands would earn over this much time away.
+    virtual BigNumber offlineCoins(int64_t elapsedSeconds) = 0;
 };
 
 struct ScreenContext {

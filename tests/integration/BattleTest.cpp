@@ -79,13 +79,13 @@ TEST_F(BattleTest, FirstOpponentOfZoneOneFallsToFiveTapsAndPaysFiveCoins) {
     ASSERT_TRUE(runUntil([&] { return battle()->getOpponentState() == ZoneNode::kOpponentAlive; }, 5.0));
     EXPECT_EQ(battle()->getOpponentIndex(), 1);
     EXPECT_EQ(text(battle()->getHitPoints()), "5");
-    EXPECT_EQ(battle()->getHitPointLabel()->getString(), "5 HP");
+    EXPECT_EQ(battle()->hitPointBar().label()->getString(), "5 HP");
 }
 
 TEST_F(BattleTest, TapsDuringAnAttackAreIgnored) {
     startBattle();
     for (int i = 0; i < 4; ++i) touchBattle();
-    EXPECT_EQ(battle()->getTapCounter(), 0);
+    EXPECT_EQ(battle()->flow().fight().tapCounter(), 0);
     ASSERT_TRUE(runUntil([&] { return !battle()->isAttackInProgress(); }, 6.0));
     EXPECT_EQ(text(battle()->getHitPoints()), "4") << "four touches, one attack, one hit";
 }
@@ -106,12 +106,12 @@ TEST_F(BattleTest, ElevenTapsInOneCriticalWindowMakeTheHitsCritical) {
 
     const BigNumber normal = battle()->getTapDamageValue();
     for (int i = 0; i < 10; ++i) tapAndLand();
-    EXPECT_EQ(battle()->getTapCounter(), 9);
+    EXPECT_EQ(battle()->flow().fight().tapCounter(), 9);
     EXPECT_EQ(text(battle()->getTapDamageValue()), text(normal));
 
     const BigNumber before = battle()->getHitPoints();
     tapAndLand();  // the eleventh
-    EXPECT_EQ(battle()->getTapCounter(), 10);
+    EXPECT_EQ(battle()->flow().fight().tapCounter(), 10);
     const BigNumber criticalHit = CC::addition(normal, ArtifactData::getArtifactEffect(302));
     EXPECT_TRUE(CC::isSmaller(normal, criticalHit));
     EXPECT_EQ(text(battle()->getTapDamageValue()), text(criticalHit));
@@ -120,19 +120,19 @@ TEST_F(BattleTest, ElevenTapsInOneCriticalWindowMakeTheHitsCritical) {
               text(CC::addition(wallet()->getDpsValue(), ArtifactData::getArtifactEffect(324))));
 
     tapAndLand();  // the twelfth starts counting again
-    EXPECT_EQ(battle()->getTapCounter(), 0);
+    EXPECT_EQ(battle()->flow().fight().tapCounter(), 0);
     EXPECT_EQ(text(battle()->getTapDamageValue()), text(normal));
 }
 
 TEST_F(BattleTest, TheCriticalWindowClosesAfterFiveSeconds) {
     startBattle();
     touchBattle();
-    EXPECT_EQ(battle()->getCriticalWindow(), 5);
+    EXPECT_EQ(battle()->flow().fight().criticalWindow(), 5);
     advance(5.1);
-    EXPECT_EQ(battle()->getCriticalWindow(), 0);
+    EXPECT_EQ(battle()->flow().fight().criticalWindow(), 0);
     touchBattle();  // a new window: the counter starts from 0
-    EXPECT_EQ(battle()->getTapCounter(), 0);
-    EXPECT_EQ(battle()->getCriticalWindow(), 5);
+    EXPECT_EQ(battle()->flow().fight().tapCounter(), 0);
+    EXPECT_EQ(battle()->flow().fight().criticalWindow(), 5);
 }
 
 TEST_F(BattleTest, HeroesDealTheirDpsTwiceEachSecond) {
@@ -150,7 +150,7 @@ TEST_F(BattleTest, MagnetAndDoubleCoinsTogetherQuadrupleTheReward) {
     raiseTapDamage("999");
     restartAt(6, 0);
     ASSERT_TRUE(battle()->isMagnetRunning());
-    ASSERT_TRUE(battle()->isDoubleCoinsRunning());
+    ASSERT_TRUE(battle()->boosts().doubleCoins().isRunning());
     tapAndLand();
     EXPECT_EQ(coins(), "36");
 }
@@ -164,9 +164,9 @@ TEST_F(BattleTest, DefeatingTheOpponentBeforeTheBossBringsTheBossWithItsCountdow
     ASSERT_TRUE(runUntil([&] { return battle()->isBossFightRunning(); }, 5.0));
     EXPECT_EQ(battle()->getOpponentIndex(), 9);
     EXPECT_EQ(battle()->getBossTimeLeft(), 30);
-    EXPECT_EQ(battle()->getBossTimeLabel()->getString(), "30s");
+    EXPECT_EQ(battle()->bossControls().timeLabel()->getString(), "30s");
     EXPECT_EQ(text(battle()->getHitPoints()), "50");
-    EXPECT_TRUE(battle()->getLeaveButton()->isVisible());
+    EXPECT_TRUE(battle()->bossControls().leaveButton()->isVisible());
     EXPECT_FALSE(battle()->getFightButton()->isVisible());
 }
 
@@ -175,14 +175,14 @@ TEST_F(BattleTest, ALostBossReturnsToTheOpponentBeforeItWithTheFightButton) {
     ASSERT_TRUE(battle()->isBossFightRunning());
     advance(30.5);
     EXPECT_TRUE(battle()->isBossFightRunning()) << "the countdown shows 0 for a second before the loss";
-    EXPECT_EQ(battle()->getBossTimeLabel()->getString(), "0s");
+    EXPECT_EQ(battle()->bossControls().timeLabel()->getString(), "0s");
     advance(1.0);
     EXPECT_FALSE(battle()->isBossFightRunning());
     EXPECT_EQ(battle()->getOpponentIndex(), 8);
     EXPECT_EQ(settings()->getIntegerForKey("currentOpponentIndex", -1), 8);
     EXPECT_FALSE(battle()->isBossMode());
     EXPECT_TRUE(battle()->getFightButton()->isVisible());
-    EXPECT_FALSE(battle()->getLeaveButton()->isVisible());
+    EXPECT_FALSE(battle()->bossControls().leaveButton()->isVisible());
     EXPECT_EQ(text(battle()->getHitPoints()), "5");
 
     // Farming the opponent before the boss pays the regular reward and stays there.
@@ -213,19 +213,19 @@ TEST_F(BattleTest, LeavingTheBossFightIsALoss) {
 
 TEST_F(BattleTest, TheFarmedOpponentVariesButNeverWearsTheBossesArt) {
     restartAt(1, 9);
-    const auto& list = *battle()->getZone().opponentList;
+    const auto& list = *battle()->position().zone->opponentList;
     const int bossId = list.back()->opponentId;
     std::set<int> seen;
     for (int round = 0; round < 40; ++round) {
         battle()->leaveUsCallBack(nullptr);
         ASSERT_EQ(battle()->getStateName(), "farming");
-        EXPECT_NE(battle()->getCurrentOpponentId(), bossId) << "round " << round;
-        seen.insert(battle()->getCurrentOpponentId());
+        EXPECT_NE(battle()->cast().currentOpponentId(), bossId) << "round " << round;
+        seen.insert(battle()->cast().currentOpponentId());
         ASSERT_TRUE(runUntil([&] { return battle()->getOpponentState() == ZoneNode::kOpponentAlive; }, 3.0));
         battle()->fightCallBack(nullptr);
         ASSERT_TRUE(runUntil(
             [&] {
-                return battle()->getCurrentOpponentId() == bossId &&
+                return battle()->cast().currentOpponentId() == bossId &&
                        battle()->getOpponentState() == ZoneNode::kOpponentAlive;
             },
             3.0))
@@ -245,7 +245,7 @@ TEST_F(BattleTest, AWonBossMovesToTheNextZoneAndReportsTheCompletedZone) {
     EXPECT_EQ(settings()->getIntegerForKey("currentZoneId", -1), 2);
     EXPECT_EQ(settings()->getIntegerForKey("currentOpponentIndex", -1), 0);
     EXPECT_FALSE(battle()->isBossFightRunning());
-    EXPECT_FALSE(battle()->getLeaveButton()->isVisible());
+    EXPECT_FALSE(battle()->bossControls().leaveButton()->isVisible());
     EXPECT_FALSE(battle()->getFightButton()->isVisible());
     EXPECT_EQ(text(battle()->getHitPoints()), "26");
     EXPECT_NE(AchievementData::getCurrentStepValue(AchievementData::kZones, "0"), zonesBefore);
@@ -375,10 +375,10 @@ TEST_F(BattleTest, ABoostCountsTheTimeTheGameWasClosed) {
     relaunch();
     startBattle();
     // Started 500 seconds ago (the battle has been up for a moment since).
-    EXPECT_NEAR(battle()->getMagnetTime(), 400, 1);
-    const int before = battle()->getMagnetTime();
+    EXPECT_NEAR(battle()->boosts().magnet().time(), 400, 1);
+    const int before = battle()->boosts().magnet().time();
     advance(1.0);
-    EXPECT_EQ(battle()->getMagnetTime(), before - 1);
+    EXPECT_EQ(battle()->boosts().magnet().time(), before - 1);
 
     battle()->setMagnet();  // running: cannot be bought again
     EXPECT_EQ(settings()->getIntegerForKey("Magnet", 0), int(kStartTime) - 500);
@@ -398,7 +398,7 @@ TEST_F(BattleTest, ABoostStartedLongerAgoThanItLastsShowsNothing) {
 TEST_F(BattleTest, TheAutoTapperHitsEverySecondAndThenGoes) {
     startBattle();
     battle()->setAutoTapper();
-    EXPECT_EQ(battle()->getAutoTapperTime(), 30);
+    EXPECT_EQ(battle()->boosts().autoTapper().time(), 30);
     ASSERT_NE(battle()->getChildByName("autoTapper"), nullptr);
     // Five one-damage hits kill the first opponent without a single tap.
     advance(5.05);
@@ -408,15 +408,15 @@ TEST_F(BattleTest, TheAutoTapperHitsEverySecondAndThenGoes) {
     EXPECT_EQ(battle()->getChildByName("autoTapper"), nullptr);
     EXPECT_EQ(battle()->getChildByName("animTutorial"), nullptr);
     battle()->setAutoTapper();  // over: it can be bought again
-    EXPECT_EQ(battle()->getAutoTapperTime(), 30);
+    EXPECT_EQ(battle()->boosts().autoTapper().time(), 30);
 }
 
 // ---------------------------------------------------------------- stage display
 
 TEST_F(BattleTest, TheProgressBarMarksDoneAndCurrentOpponents) {
     restartAt(1, 3);
-    const auto& active = battle()->getActiveMarkers();
-    const auto& complete = battle()->getCompleteMarkers();
+    const auto& active = battle()->progressBar().activeMarkers();
+    const auto& complete = battle()->progressBar().completeMarkers();
     ASSERT_EQ(active.size(), 10u);
     ASSERT_EQ(complete.size(), 10u);
     for (int i = 0; i < 10; ++i) {
@@ -426,8 +426,8 @@ TEST_F(BattleTest, TheProgressBarMarksDoneAndCurrentOpponents) {
 
     restartAt(1, 9);
     battle()->leaveUsCallBack(nullptr);
-    const auto& farmedActive = battle()->getActiveMarkers();
-    const auto& farmedComplete = battle()->getCompleteMarkers();
+    const auto& farmedActive = battle()->progressBar().activeMarkers();
+    const auto& farmedComplete = battle()->progressBar().completeMarkers();
     EXPECT_TRUE(farmedComplete[8]->isVisible()) << "after a lost boss the farmed slot shows both";
     EXPECT_TRUE(farmedActive[8]->isVisible());
     EXPECT_FALSE(farmedComplete[9]->isVisible());
@@ -435,29 +435,54 @@ TEST_F(BattleTest, TheProgressBarMarksDoneAndCurrentOpponents) {
 
 TEST_F(BattleTest, StageTilesScrollOneStepAndOnlyTilesFullyOffScreenAreRecycled) {
     startBattle();
-    const auto& tiles = battle()->getStageTiles();
+    const auto& tiles = battle()->stage().tiles();
     ASSERT_EQ(tiles.size(), 3u);
     const engine::Vec2 first = tiles[0]->getPosition();
     const float step = tiles[1]->getPositionX() - first.x;
 
-    battle()->updateStageLocation();
-    battle()->updateStageLocation();  // ignored while the first runs
+    battle()->stage().updateStageLocation();
+    battle()->stage().updateStageLocation();  // ignored while the first runs
     advance(0.5);
-    EXPECT_FALSE(battle()->isStageMoving());
+    EXPECT_FALSE(battle()->stage().isMoving());
     EXPECT_FLOAT_EQ(tiles[0]->getPositionX(), first.x - step) << "its right edge touches the left edge: it stays";
 
-    battle()->updateStageLocation();
+    battle()->stage().updateStageLocation();
     advance(0.5);
     EXPECT_FLOAT_EQ(tiles[0]->getPositionX(), first.x + step) << "recycled to the top of the staircase";
-    EXPECT_EQ(battle()->getStageTiles().size(), 3u);
+    EXPECT_EQ(battle()->stage().tiles().size(), 3u);
+}
+
+// The tile that comes on screen during a step never stands higher than the
+// ground it replaces, so it never crosses the sky (which the raised market
+// leaves in sight), and the staircase ends each step as it would have.
+TEST_F(BattleTest, TheIncomingStageTileSlidesInLevelAndEndsWhereTheStepEnds) {
+    startBattle();
+    const auto& tiles = battle()->stage().tiles();
+    const float W = game()->windowSize.width;
+    const std::vector<engine::Vec2> before = {tiles[0]->getPosition(), tiles[1]->getPosition(),
+                                              tiles[2]->getPosition()};
+    const float ground = before[0].y;
+    battle()->stage().updateStageLocation();
+    for (int frame = 0; frame < 30; ++frame) {
+        advance(1.0 / 60);
+        for (engine::Sprite* tile : tiles) {
+            if (tile->getPositionX() - tile->getScale() * tile->getContentSize().width / 2 >= W) continue;
+            EXPECT_LE(tile->getPositionY(), ground + 0.5f)
+                << "a tile on screen rose above the ground at frame " << frame;
+        }
+    }
+    for (size_t i = 1; i < tiles.size(); ++i) {
+        EXPECT_FLOAT_EQ(tiles[i]->getPositionX(), before[i - 1].x);
+        EXPECT_FLOAT_EQ(tiles[i]->getPositionY(), before[i - 1].y);
+    }
 }
 
 TEST_F(BattleTest, AHitToZeroShowsZeroHitPointsAndAnEmptyBar) {
     raiseTapDamage("99");
     startBattle();
     tapAndLand();
-    EXPECT_EQ(battle()->getHitPointLabel()->getString(), "0 HP");
-    EXPECT_FLOAT_EQ(battle()->getHitPointBar()->getPercentage(), 0.0f);
+    EXPECT_EQ(battle()->hitPointBar().label()->getString(), "0 HP");
+    EXPECT_FLOAT_EQ(battle()->hitPointBar().bar()->getPercentage(), 0.0f);
 }
 
 TEST_F(BattleTest, TheCoinPlateShowsTheWallet) {
@@ -465,12 +490,12 @@ TEST_F(BattleTest, TheCoinPlateShowsTheWallet) {
     startBattle();
     tapAndLand();
     advance(0.3);
-    EXPECT_EQ(battle()->getCoinLabel()->getString(), CC::getAbbreviationForValue(num("5")));
+    EXPECT_EQ(battle()->coinPlate().label()->getString(), CC::getAbbreviationForValue(num("5")));
 }
 
 TEST_F(BattleTest, TheCoinBurstThrowsTenCoinsAndLeavesWhenTheLastHasLanded) {
     startBattle();
-    auto* burst = CollectResource::create(engine::Vec2(100, 100));
+    auto* burst = CollectResource::create(GameApp::sharedApplication()->screenContext(), engine::Vec2(100, 100));
     engine::RefPtr<CollectResource> keep(burst);
     battle()->addChild(burst, 100);
     advance(0.26);
@@ -493,7 +518,8 @@ TEST_F(BattleTest, AnimationCodesNameTheirAnimations) {
 
 TEST_F(BattleTest, AnAnimationPlayedOnceCallsItsListenerAtItsEnd) {
     startBattle();
-    SpineObject* hero = SpineObject::create(AssetPaths::Hero + "p1001a", 0.5f);
+    SpineObject* hero =
+        SpineObject::create(GameApp::sharedApplication()->screenContext(), AssetPaths::Hero + "p1001a", 0.5f);
     ASSERT_NE(hero, nullptr);
     battle()->addChild(hero);
     int ends = 0;

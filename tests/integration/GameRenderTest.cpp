@@ -231,28 +231,28 @@ INSTANTIATE_TEST_SUITE_P(PhoneSizes, BattleScreenRenderTest, phoneSizes(), windo
 TEST_P(BattleScreenRenderTest, TheBattleShowsEachElementOnScreenAndClearOfTheOthers) {
     restartWith([] {});
     ZoneNode* b = battle();
-    ASSERT_NE(b->getNextOpponent(), nullptr);
+    ASSERT_NE(b->cast().nextOpponent(), nullptr);
     expectInSight({{"hero", b->getHero()},
                    {"opponent", b->getOpponent()},
-                   {"waiting opponent", b->getNextOpponent()},
+                   {"waiting opponent", b->cast().nextOpponent()},
                    {"sound toggle", named("soundButton")},
                    {"coin plate", named("coinPlate")},
-                   {"hit-point bar", b->getHitPointBar()},
+                   {"hit-point bar", b->hitPointBar().bar()},
                    {"zone label", named("currentZone")},
                    {"next zone label", named("nextZone")},
                    {"mana bar", named("manaBar")},
                    {"prestige tab", named("tab205")},
                    {"store tab", named("tab207")}});
     // A right-aligned label's box is wider than its text.
-    expectShownInItsBox(b->getHitPointLabel(), "hit points", 0.01);
-    expectOnScreen(b->getHitPointLabel(), "hit points");
+    expectShownInItsBox(b->hitPointBar().label(), "hit points", 0.01);
+    expectOnScreen(b->hitPointBar().label(), "hit points");
     // The waiting opponent stands beside the current one, not over it.
-    expectApart(b->getNextOpponent(), "waiting opponent", b->getOpponent(), "opponent");
+    expectApart(b->cast().nextOpponent(), "waiting opponent", b->getOpponent(), "opponent");
     engine::Rect tabs = screenBox(market()->getTabButtons().front());
     for (auto* tab : market()->getTabButtons()) tabs = tabs.unionWithRect(screenBox(tab));
     const std::pair<const char*, engine::Rect> hud[] = {
         {"sound toggle", screenBox(named("soundButton"))}, {"zone label", screenBox(named("currentZone"))},
-        {"coin plate", screenBox(named("coinPlate"))},     {"hit-point bar", screenBox(b->getHitPointBar())},
+        {"coin plate", screenBox(named("coinPlate"))},     {"hit-point bar", screenBox(b->hitPointBar().bar())},
         {"mana bar", screenBox(named("manaBar"))},         {"tabs", tabs}};
     for (size_t i = 0; i < std::size(hud); ++i)
         for (size_t j = i + 1; j < std::size(hud); ++j)
@@ -314,10 +314,10 @@ TEST_P(BattleScreenRenderTest, TheRaisedMarketLeavesTheBossFightInSight) {
         ++shown;
         SCOPED_TRACE("tab " + std::to_string(id));
         engine::Node* close = named("btnMarketClose");
-        expectShownInItsBox(battle()->getHitPointLabel(), "hit points", 0.01);
-        expectShownInItsBox(battle()->getBossTimeLabel(), "boss countdown", 0.1);
-        expectInSight({{"hit-point bar", battle()->getHitPointBar()},
-                       {"leave button", battle()->getLeaveButton()},
+        expectShownInItsBox(battle()->hitPointBar().label(), "hit points", 0.01);
+        expectShownInItsBox(battle()->bossControls().timeLabel(), "boss countdown", 0.1);
+        expectInSight({{"hit-point bar", battle()->hitPointBar().bar()},
+                       {"leave button", battle()->bossControls().leaveButton()},
                        {"market close button", close}},
                       0.2);
         std::vector<std::pair<const char*, engine::Node*>> covers = {{"the market", named("marketBackground")},
@@ -328,9 +328,9 @@ TEST_P(BattleScreenRenderTest, TheRaisedMarketLeavesTheBossFightInSight) {
         }
         if (panel->getBackground()) covers.push_back({"panel background", panel->getBackground()});
         for (const auto& [what, cover] : covers) {
-            expectApart(cover, what, battle()->getHitPointBar(), "hit-point bar");
-            expectApart(cover, what, battle()->getBossTimeLabel(), "boss countdown");
-            expectApart(cover, what, battle()->getLeaveButton(), "leave button");
+            expectApart(cover, what, battle()->hitPointBar().bar(), "hit-point bar");
+            expectApart(cover, what, battle()->bossControls().timeLabel(), "boss countdown");
+            expectApart(cover, what, battle()->bossControls().leaveButton(), "leave button");
         }
         keepPictureOnFailure("boss-market-" + std::to_string(id));
     }
@@ -354,14 +354,34 @@ TEST_P(BattleScreenRenderTest, AfterALostBossTheFarmedSlotAndTheWaitingBossShow)
     ASSERT_EQ(battle()->getStateName(), "farming");
     ZoneNode* b = battle();
     // The farmed slot shows both markers: the current one over the complete one, which rims it.
-    expectShownInItsBox(b->getActiveMarkers()[8], "current-slot marker", 0.2);
-    expectShownInItsBox(b->getCompleteMarkers()[8], "complete marker of the farmed slot", 0.05);
+    expectShownInItsBox(b->progressBar().activeMarkers()[8], "current-slot marker", 0.2);
+    expectShownInItsBox(b->progressBar().completeMarkers()[8], "complete marker of the farmed slot", 0.05);
     // The boss waits on screen, clear of the fight button and the farmed opponent.
-    ASSERT_NE(b->getNextOpponent(), nullptr);
-    expectInSight({{"waiting boss", b->getNextOpponent()}, {"fight button", b->getFightButton()}});
-    expectApart(b->getNextOpponent(), "waiting boss", b->getFightButton(), "fight button");
-    expectApart(b->getNextOpponent(), "waiting boss", b->getOpponent(), "farmed opponent");
+    ASSERT_NE(b->cast().nextOpponent(), nullptr);
+    expectInSight({{"waiting boss", b->cast().nextOpponent()}, {"fight button", b->getFightButton()}});
+    expectApart(b->cast().nextOpponent(), "waiting boss", b->getFightButton(), "fight button");
+    expectApart(b->cast().nextOpponent(), "waiting boss", b->getOpponent(), "farmed opponent");
     keepPictureOnFailure("farming");
+}
+
+TEST_P(BattleScreenRenderTest, TheBossStandsClearOfTheHeroWhereItWalksIn) {
+    // The boss walks in from its waiting place after the opponent before it
+    // falls, and stands where it is fought without a jump at the end.
+    restartWith([] { DBZone::updateOpponentIndex(8); });
+    ZoneNode* b = battle();
+    ASSERT_TRUE(runUntil(
+        [&] {
+            b->tapOnBattle();
+            return b->isBossFightRunning() && b->getOpponentState() == ZoneNode::kOpponentAlive;
+        },
+        60.0));
+    const engine::Rect walkedIn = screenBox(b->getOpponent());
+    // The hero back in its idle pose (an attack's thrust reaches the opponent, as it should).
+    advance(3.0);
+    expectApart(b->getHero(), "hero", b->getOpponent(), "boss");
+    const engine::Rect standing = screenBox(b->getOpponent());
+    EXPECT_NEAR(walkedIn.getMidX(), standing.getMidX(), 1.0f) << "the boss moved after its walk";
+    keepPictureOnFailure("boss-and-hero");
 }
 
 TEST_P(BattleScreenRenderTest, FloatingDamageNumbersStayBelowTheCoinCount) {
@@ -372,7 +392,7 @@ TEST_P(BattleScreenRenderTest, FloatingDamageNumbersStayBelowTheCoinCount) {
         gamefixture::tapAt(engine::Vec2(float(windowWidth) / 2, float(windowHeight) / 2), 0);
         for (int frame = 0; frame < 60; ++frame) {
             advance(1.0 / 60);
-            for (engine::Label* number : battle()->getFloatingLabels()) {
+            for (engine::Label* number : battle()->floatingNumbers().labels()) {
                 if (!number->isVisible()) continue;
                 flew = true;
                 ASSERT_LE(number->getWorldBoundingBox().getMaxY(), coins.getMinY() + 0.5f)
@@ -671,12 +691,12 @@ TEST_P(BattleScreenRenderTest, TheVideoOffersShowClearOfTheBattlesTopBand) {
     ASSERT_NE(offer, nullptr) << "no double-coins offer after the first check";
     expectShownInItsBox(offer, "double-coins offer", 0.3);
     expectOnScreen(offer, "double-coins offer");
-    for (const auto& [what, node] :
-         std::initializer_list<std::pair<const char*, engine::Node*>>{{"hit-point bar", battle()->getHitPointBar()},
-                                                                      {"coin plate", named("coinPlate")},
-                                                                      {"fight button", battle()->getFightButton()},
-                                                                      {"waiting opponent", battle()->getNextOpponent()},
-                                                                      {"opponent", battle()->getOpponent()}})
+    for (const auto& [what, node] : std::initializer_list<std::pair<const char*, engine::Node*>>{
+             {"hit-point bar", battle()->hitPointBar().bar()},
+             {"coin plate", named("coinPlate")},
+             {"fight button", battle()->getFightButton()},
+             {"waiting opponent", battle()->cast().nextOpponent()},
+             {"opponent", battle()->getOpponent()}})
         expectApart(offer, "double-coins offer", node, what);
     // The coin offer wanders in from the left edge, over the stage.
     engine::Node* coin = named("btnAdsCoin");
@@ -693,7 +713,7 @@ TEST_P(BattleScreenRenderTest, TheVideoOffersShowClearOfTheBattlesTopBand) {
     for (int step = 0; step < 400 && !HasFailure(); ++step) {
         advance(0.5);
         expectApart(coin, "coin offer", named("coinPlate"), "coin plate");
-        expectApart(coin, "coin offer", battle()->getHitPointBar(), "hit-point bar");
+        expectApart(coin, "coin offer", battle()->hitPointBar().bar(), "hit-point bar");
     }
     keepPictureOnFailure("offers");
 }
@@ -757,7 +777,7 @@ TEST_P(TutorialRenderTest, TheGoalMessageAndHandStayClearOfTheCoinsAndTheHeroLis
         expectOnScreen(named("goalPointer"), "goal hand");
         expectShownInItsBox(named("goalPointer"), "goal hand", 0.05);
         render::expectNotDrawnOver(message, "goal message", screenBox(named("coinPlate")), "coin plate");
-        render::expectNotDrawnOver(message, "goal message", screenBox(battle()->getHitPointBar()), "hit-point bar");
+        render::expectNotDrawnOver(message, "goal message", screenBox(battle()->hitPointBar().bar()), "hit-point bar");
     };
     checkMessage("goal 1");
     for (int tap = 0; tap < 5; ++tap) {
@@ -781,6 +801,29 @@ TEST_P(TutorialRenderTest, TheGoalMessageAndHandStayClearOfTheCoinsAndTheHeroLis
     expectShownInItsBox(hand, "the list's hand", 0.05);
     expectOnScreen(hand, "the list's hand");
     keepPictureOnFailure("tutorial");
+}
+
+TEST_P(TutorialRenderTest, FloatingDamageNumbersStayBelowTheGoalsMessage) {
+    ASSERT_TRUE(runUntil([&] { return battle() && battle()->isGameStarted() && battle()->isTapReady(); }, 3.0));
+    advance(1);
+    auto* message = dynamic_cast<engine::Label*>(named("lblGoalMessage"));
+    ASSERT_NE(message, nullptr) << "a new player's first goal shows its message";
+    const engine::Rect box = message->getWorldBoundingBox();
+    const float textBottom = box.getMidY() - message->getStringNumLines() * message->getLineHeight() / 2;
+    bool flew = false;
+    for (int tap = 0; tap < 3; ++tap) {
+        tapCentre(battle()->getOpponent());
+        for (int frame = 0; frame < 60; ++frame) {
+            advance(1.0 / 60);
+            for (engine::Label* number : battle()->floatingNumbers().labels()) {
+                if (!number->isVisible()) continue;
+                flew = true;
+                ASSERT_LE(number->getWorldBoundingBox().getMaxY(), textBottom + 0.5f)
+                    << "a damage number at y " << number->getPositionY() << " passes over the goal's message";
+            }
+        }
+    }
+    EXPECT_TRUE(flew) << "no damage number rose";
 }
 
 // The goal message is part of the battle screen: an alert dims it with the
@@ -818,7 +861,8 @@ TEST_P(TutorialRenderTest, AlertsDimTheGoalMessageAndTheVideoOffersKeepOffIt) {
     advance(0.2);
 
     // A video is ready from the start; the offers' first check finds goal 1
-    // standing. They come, and keep off its message and the coin count.
+    // standing. They come, and keep off its text, the coin count and the
+    // waiting opponent's face (the double-coins badge stands above the text).
     host->setAdsAvailable(true);
     host->fireOnHostThread([](HostCallbacks& cb) { cb.onFireAdmobRewardedVideoAdLoaded(""); });
     advance(121);
@@ -830,9 +874,13 @@ TEST_P(TutorialRenderTest, AlertsDimTheGoalMessageAndTheVideoOffersKeepOffIt) {
     for (int step = 0; step < 200 && !HasFailure(); ++step) {
         for (const auto& [what, node] : std::initializer_list<std::pair<const char*, engine::Node*>>{
                  {"coin offer", coin}, {"double-coins offer", doubleCoins}}) {
-            expectApart(screenBox(node), what, whole, "goal message");
+            expectApart(screenBox(node), what, box, "goal message");
             expectApart(node, what, named("coinPlate"), "coin plate");
         }
+        expectApart(doubleCoins, "double-coins offer", battle()->cast().nextOpponent(), "waiting opponent");
+        expectOnScreen(doubleCoins, "double-coins offer");
+        EXPECT_LE(screenBox(doubleCoins).getMaxX(), float(windowWidth) - 4)
+            << "the double-coins offer touches the edge";
         advance(0.5);
     }
     keepPictureOnFailure("tutorial-offers");

@@ -344,6 +344,36 @@ TEST_F(RewardsTest, TheWanderingCoinDrawsItsXBeforeItsY) {
     EXPECT_EQ(checked, 3);
 }
 
+// The coin keeps its path across the fight, but a tap on the opponent under
+// it is a tap on the fight; the coin beside the opponent still opens its offer.
+TEST_F(RewardsTest, ATapOnTheOpponentUnderTheWanderingCoinHitsTheOpponent) {
+    videoReady();
+    advance(121);
+    AdsAnimation* offers = AdsAnimation::existingLayer();
+    ASSERT_TRUE(offers->isCoinOfferShown());
+    const engine::Rect opponent = battle()->cast().opponentBox();
+    ASSERT_GT(opponent.size.width, 0);
+    const engine::Vec2 aim(opponent.getMidX(), opponent.getMidY());
+    engine::Node* coin = offers->getCoinNode();
+    coin->stopAllActions();
+    coin->setPosition(aim);
+    const engine::Rect button = findVisible(runningScene(), "btnAdsCoin")->getWorldBoundingBox();
+    ASSERT_TRUE(button.containsPoint(aim)) << "the coin lies over the opponent's centre";
+
+    ASSERT_TRUE(battle()->isTapReady());
+    gamefixture::tapAt(aim);
+    advance(0.1);
+    EXPECT_TRUE(battle()->isAttackInProgress()) << "the tap did not reach the opponent";
+    EXPECT_EQ(findVisible(runningScene(), "AdsZonePanel"), nullptr);
+
+    // Off the opponent the coin takes the tap.
+    advance(2);
+    coin->setPosition(opponent.getMinX() - button.size.width, opponent.getMaxY() + button.size.height);
+    ASSERT_TRUE(tap("btnAdsCoin"));
+    advance(0.1);
+    EXPECT_NE(findVisible(runningScene(), "AdsZonePanel"), nullptr);
+}
+
 TEST_F(RewardsTest, TheDoubleCoinsOfferRunsTheBoostForFiveMinutes) {
     videoReady();
     advance(121);
@@ -351,9 +381,9 @@ TEST_F(RewardsTest, TheDoubleCoinsOfferRunsTheBoostForFiveMinutes) {
     ASSERT_TRUE(offers->isDoubleCoinsOfferShown());
     ASSERT_TRUE(tap("btnAdsDoubleCoins"));
     EXPECT_EQ(host->count("showRewardedAd"), 1);
-    EXPECT_FALSE(battle()->isDoubleCoinsRunning());
+    EXPECT_FALSE(battle()->boosts().doubleCoins().isRunning());
     closeVideo();
-    EXPECT_TRUE(battle()->isDoubleCoinsRunning());
+    EXPECT_TRUE(battle()->boosts().doubleCoins().isRunning());
     EXPECT_EQ(settings()->getInteger64ForKey(SettingsKeys::CoinsDoubleFor5Min), GameApp::getTime());
     EXPECT_FALSE(offers->isDoubleCoinsOfferShown());
     EXPECT_FALSE(offers->isCoinOfferShown());

@@ -69,7 +69,7 @@ TEST_F(SavedValuesTest, StampsPast2038SurviveARelaunch) {
     relaunch();
     startBattle();
     const int64_t now = GameApp::getTime();
-    EXPECT_NEAR(battle()->getMagnetTime(), 800, 1);
+    EXPECT_NEAR(battle()->boosts().magnet().time(), 800, 1);
     EXPECT_EQ(settings()->getInteger64ForKey("Magnet", 0), start);
     EXPECT_EQ(settings()->getInteger64ForKey("LastTimePlay", 0), now);
     EXPECT_EQ(settings()->getInteger64ForKey("ManaTime", 0), now);
@@ -92,9 +92,9 @@ TEST_F(SavedValuesTest, StampsAheadOfAClockSetBackCountFromNowOnce) {
     relaunch();
     startBattle();
     // No boost lasts longer than itself; nothing refills for time not proven.
-    EXPECT_NEAR(battle()->getMagnetTime(), 900, 1);
-    EXPECT_NEAR(battle()->getDoubleCoinsTime(), 300, 1);
-    EXPECT_LE(battle()->getAutoTapperTime(), 30);
+    EXPECT_NEAR(battle()->boosts().magnet().time(), 900, 1);
+    EXPECT_NEAR(battle()->boosts().doubleCoins().time(), 300, 1);
+    EXPECT_LE(battle()->boosts().autoTapper().time(), 30);
     EXPECT_EQ(ClickerMarket::getManaAmount(), mana);
     EXPECT_EQ(firstSkill()->timeStamp, now);
     EXPECT_EQ(firstSkill()->cooldownTimeStamp, now);
@@ -106,7 +106,7 @@ TEST_F(SavedValuesTest, StampsAheadOfAClockSetBackCountFromNowOnce) {
     relaunch();
     startBattle();
     EXPECT_FALSE(battle()->isMagnetRunning());
-    EXPECT_FALSE(battle()->isDoubleCoinsRunning());
+    EXPECT_FALSE(battle()->boosts().doubleCoins().isRunning());
 }
 
 // ---------------------------------------------------------------- hostile saves

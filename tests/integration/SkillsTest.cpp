@@ -195,7 +195,7 @@ TEST_F(SkillsTest, ASkillThatEndedWhileTheGameWasClosedAddsNothingToTheOfflineEa
     advance(0.5);
     OfflineEarning* panel = OfflineEarning::existingPanel();
     ASSERT_NE(panel, nullptr);
-    OfflineReplay::Input heroesOnly = OfflineReplay::fromBattle(*battle(), 3600);
+    OfflineReplay::Input heroesOnly = battle()->offlineReplayInput(3600);
     ASSERT_EQ(text(heroesOnly.dps), "100");
     EXPECT_EQ(text(panel->getTotal()), text(OfflineReplay::total(heroesOnly)));
     EXPECT_EQ(stored(4005, "time_stamp"), 0);

@@ -46,7 +46,7 @@ double contrast(double a, double b) { return (std::max(a, b) + 0.05) / (std::min
 std::set<const engine::Label*> decorativeTexts(ZoneNode* battle) {
     std::set<const engine::Label*> out;
     if (battle)
-        for (const engine::Label* number : battle->getFloatingLabels()) out.insert(number);
+        for (const engine::Label* number : battle->floatingNumbers().labels()) out.insert(number);
     return out;
 }
 
@@ -215,8 +215,8 @@ TEST_P(TextContrastRenderTest, TheBossCountdownReads) {
         DBZone::updateOpponentIndex(9);
     });
     ASSERT_TRUE(battle()->isBossFightRunning());
-    ASSERT_NE(battle()->getBossTimeLabel(), nullptr);
-    expectReadable("boss", {battle()->getBossTimeLabel()->getString()});
+    ASSERT_NE(battle()->bossControls().timeLabel(), nullptr);
+    expectReadable("boss", {battle()->bossControls().timeLabel()->getString()});
 }
 
 // Each tab's panel with its tab drawn as selected.
