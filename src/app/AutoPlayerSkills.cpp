@@ -12,6 +12,7 @@
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/ClickerMarket.h"
+#include "panels/SkillBar.h"
 #include "panels/SkillButton.h"
 #include "panels/SkillList.h"
 
@@ -127,7 +128,8 @@ void AutoPlayerSkills::fire(ZoneNode* battle, double now) {
     const bool fastKills = rate >= kFastKills;
     const int lastUsed = app->lastUsedSkillIndex;
     // A copy: firing may rebuild nothing, but the bar's list is the game's.
-    const std::vector<SkillButton*> buttons = app->skillButtons;
+    const SkillBar* bar = SkillBar::current();
+    const std::vector<SkillButton*> buttons = bar ? bar->buttons() : std::vector<SkillButton*>{};
     for (SkillButton* button : buttons) {
         if (!button || SkillButton::stateOf(button->getSkill()) != SkillButton::State::Idle) continue;
         const int id = button->getSkillId();

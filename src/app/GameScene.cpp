@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
+#include "battle/SpineObject.h"
 #include "battle/ZoneHud.h"
 #include "battle/ZoneNode.h"
-#include "data/CatalogueIds.h"
-#include "data/SkillData.h"
 #include "engine/Label.h"
 #include "engine/Scene.h"
 #include "game/GameApp.h"
@@ -14,12 +13,8 @@
 #include "panels/Goal.h"
 #include "panels/GoalTutorial.h"
 #include "panels/OfflineEarning.h"
-#include "panels/SkillButton.h"
 
 namespace {
-
-// The skills whose effect animation replays on every tap while they run.
-constexpr int kFirstTapSkill = skillEffect::kTapMultiple, kLastTapSkill = skillEffect::kGuardian;
 
 // The panels' answers to the battle, heard while the battle is in the scene.
 void answerBattle(GameApp* app, ZoneNode* battle) {
@@ -31,16 +26,7 @@ void answerBattle(GameApp* app, ZoneNode* battle) {
         }
         if (auto* market = ClickerMarket::sharedManager()) market->loadActiveSkillList();
     });
-    nav.heroAttacked.connect(battle, [app] {
-        for (SkillButton* button : app->skillButtons) {
-            SkillData* skill = button ? button->getSkill() : nullptr;
-            if (!skill || !skill->mySkill) continue;
-            const int id = skill->mySkill->skillId;
-            if (id < kFirstTapSkill || id > kLastTapSkill) continue;
-            if (skill->mySkill->timeStamp <= 0 || button->isAnimationOn()) continue;
-            button->loadSkillAnimation();
-        }
-    });
+    // A tap's attack: the market's skill bar replays its running tap skills (it listens itself).
     // The offline earnings panel stands before the fight of the game's battle node.
     OfflineEarning::earningCounted().connect(battle, [battle] {
         if (battle->isGameBattle()) battle->startLastTimePlay();
@@ -62,6 +48,20 @@ void answerBattle(GameApp* app, ZoneNode* battle) {
     nav.goalProgress.connect(battle, [](int kind, int amount) {
         if (Goal* goal = Goal::sharedManager()) goal->checkGoalCompletion(kind, amount);
     });
+    // The market and the hero list ask for the goal and lay their panels over its message and hand.
+    nav.currentGoal.connect(battle, [](int& current) {
+        if (Goal* goal = Goal::sharedManager()) current = goal->getCurrentGoal();
+    });
+    nav.goalMessageShown.connect(battle, [](bool shown) {
+        Goal* goal = Goal::sharedManager();
+        GoalTutorial* tutorial = goal ? goal->getTutorial() : nullptr;
+        if (tutorial && tutorial->getParent()) tutorial->setMessageShown(shown);
+    });
+    nav.goalHandShown.connect(battle, [](bool shown) {
+        Goal* goal = Goal::sharedManager();
+        GoalTutorial* tutorial = goal ? goal->getTutorial() : nullptr;
+        if (tutorial && tutorial->getPointer()) tutorial->getPointer()->setVisible(shown);
+    });
 }
 
 }  // namespace
@@ -74,8 +74,10 @@ engine::Scene* gamescene::create() {
     if (ZoneNode* battle = ZoneNode::create(app->screenContext())) {
         app->battleNode = battle;
         app->setBattleActions(battle);
-        battle->leaving.connect([app, battle] {
-            if (app->battleNode != battle) return;
+        // Looked up when the battle goes: the game object may have gone first.
+        battle->leaving.connect([battle] {
+            GameApp* app = GameApp::sharedApplication();
+            if (!app || app->battleNode != battle) return;
             app->battleNode = nullptr;
             app->setBattleActions(nullptr);
         });
@@ -85,7 +87,7 @@ engine::Scene* gamescene::create() {
 
     // Building the HUD shows the offline earnings, whose going starts the fight.
     const bool hudExisted = ZoneHud::hasInstance();
-    if (ZoneHud* hud = ZoneHud::sharedManager()) {
+    if (ZoneHud* hud = ZoneHud::sharedManager(app->screenContext())) {
         app->hudLayer = hud;
         // The HUD lives for the whole run; a later game scene takes it over.
         if (hud->getParent()) hud->removeFromParent();

@@ -14,30 +14,23 @@ void BossControls::loadFightLeaveUs() {
     if (fightMenu_) fightMenu_->removeFromParentAndCleanup(true);
     if (leaveMenu_) leaveMenu_->removeFromParentAndCleanup(true);
 
-    // Both stand at the top right, one at a time.
-    fightButton_ = ui::createButton(AssetPaths::TopBar + "btn-boss-fight.png");
-    fightButton_->setScale(view_.scale());
-    fightButton_->setCallback([this](engine::Ref* sender) {
-        if (onFight) onFight(sender);
-    });
-    fightButton_->setName("fightBoss");
-    fightMenu_ = engine::Menu::create(fightButton_, nullptr);
-    fightMenu_->setPosition(view_.W - view_.px(fightButton_->getContentSize().width) / 2 - view_.px(2.5f),
-                            view_.safeTop - view_.px(50));
-    fightButton_->setPosition(0, 0);
-    host->addChild(fightMenu_, 100);
-
-    leaveButton_ = ui::createButton(AssetPaths::TopBar + "btn-boss-leave-us.png");
-    leaveButton_->setScale(view_.scale());
-    leaveButton_->setCallback([this](engine::Ref* sender) {
-        if (onLeave) onLeave(sender);
-    });
-    leaveButton_->setName("leaveBoss");
-    leaveMenu_ = engine::Menu::create(leaveButton_, nullptr);
-    leaveMenu_->setPosition(view_.W - view_.px(leaveButton_->getContentSize().width) / 2 - view_.px(2.5f),
-                            view_.safeTop - view_.px(50));
-    leaveButton_->setPosition(0, 0);
-    host->addChild(leaveMenu_, 2);
+    // Both stand at the top right, one at a time; the fight button above the leave button.
+    auto place = [&](const char* image, const char* name, std::function<void(engine::Ref*)>& action,
+                     engine::MenuItem*& button, engine::Menu*& menu, int z) {
+        button = ui::createButton(AssetPaths::TopBar + image);
+        button->setScale(view_.scale());
+        button->setCallback([&action](engine::Ref* sender) {
+            if (action) action(sender);
+        });
+        button->setName(name);
+        menu = engine::Menu::create(button, nullptr);
+        menu->setPosition(view_.W - view_.px(button->getContentSize().width) / 2 - view_.px(2.5f),
+                          view_.safeTop - view_.px(50));
+        button->setPosition(0, 0);
+        host->addChild(menu, z);
+    };
+    place("btn-boss-fight.png", "fightBoss", onFight, fightButton_, fightMenu_, 100);
+    place("btn-boss-leave-us.png", "leaveBoss", onLeave, leaveButton_, leaveMenu_, 2);
 
     showButtons(false, false);
 }

@@ -21,14 +21,18 @@
 #include "panels/PanelIds.h"
 #include "panels/SkillButton.h"
 #include "panels/SkillList.h"
+#include "ui/ScreenContext.h"
 
 namespace {
 
 using OnHud = PanelRow::OnHud;
 
+// A panel is handed the screen context it lays out in; one that does not
+// take it yet finds the game object's itself.
 template <class Panel>
-StorePanel* make() {
-    return Panel::create();
+StorePanel* make(const ui::ScreenContext& ctx) {
+    if constexpr (requires { Panel::create(ctx); }) return Panel::create(ctx);
+    else return Panel::create();
 }
 
 // The tabs first, left to right as the market shows them.

@@ -7,13 +7,17 @@
 //   {PanelId::kAchievement, make<AchievementList>, nullptr, nullptr, OnHud::Over,
 //    "achievements", AchievementList::dumpSection},
 //
-// (an id in panels/PanelIds.h, a class with create() and dumpSection()).
+// (an id in panels/PanelIds.h, a class with create(const ui::ScreenContext&)
+// and dumpSection()).
 #include <span>
 #include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
 class StorePanel;
+namespace ui {
+struct ScreenContext;
+}
 
 struct PanelRow {
     // What ZoneHud::loadStorePanel(id) does with the id.
@@ -23,7 +27,7 @@ struct PanelRow {
         OpenTab,  // the market raises the id's tab and the panels over the market close
     };
     int id;
-    StorePanel* (*create)();
+    StorePanel* (*create)(const ui::ScreenContext&);
     const char* tabImage;  // the image stem of its tab on the market's bar; null: no tab
     const char* tabCaption;
     OnHud onHud;

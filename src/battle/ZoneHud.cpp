@@ -14,7 +14,6 @@
 #include "engine/Menu.h"
 #include "engine/Sprite.h"
 #include "engine/UserDefault.h"
-#include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/AlertView.h"
 #include "panels/AlertViewDelegate.h"
@@ -78,11 +77,13 @@ nlohmann::json ZoneHud::dumpSection() {
                           {"notice", notice ? notice->getString() : ""}};
 }
 
-ZoneHud* ZoneHud::sharedManager() {
+ZoneHud* ZoneHud::sharedManager() { return s_hud; }
+
+ZoneHud* ZoneHud::sharedManager(const ui::ScreenContext& ctx) {
     if (!s_hud) {
         auto* hud = new ZoneHud();
         s_hud = hud;  // set first: panels built during init may ask for the HUD
-        if (!hud->init()) {
+        if (!hud->init(ctx)) {
             s_hud = nullptr;
             hud->release();
             return nullptr;
@@ -106,27 +107,25 @@ void ZoneHud::destroyInstance() {
     StorePanel::panelRequested().disconnect(s_panelListener);
     s_panelListener = 0;
     AlertView::hostProvider = nullptr;
-    GameApp* app = GameApp::sharedApplication();
-    if (app && app->hudLayer == hud) app->hudLayer = nullptr;
     if (hud->getParent()) hud->removeFromParent();
     hud->release();
 }
 
-bool ZoneHud::init() {
-    if (!Node::init()) return false;
-    GameApp* app = GameApp::sharedApplication();
-    if (app) {
-        setContentSize(app->windowSize);
-        app->hudLayer = this;
-    }
+bool ZoneHud::init() { return init(ctx); }
 
-    Resources* wallet = Resources::sharedManager();
+bool ZoneHud::init(const ui::ScreenContext& context) {
+    if (!Node::init()) return false;
+    ctx = context;
+    setContentSize(ctx.frame.window);
+
+    Resources* wallet = ctx.wallet ? ctx.wallet : Resources::sharedManager();
     wallet->purchaseRefused.disconnect(s_refusalListener);
     s_refusalListener = wallet->purchaseRefused.connect(showCantPurchase);
     StorePanel::panelRequested().disconnect(s_panelListener);
     s_panelListener = StorePanel::panelRequested().connect([](int id) {
         if (s_hud) s_hud->loadStorePanel(id);
     });
+    listenToNavigator();
     SaveTransaction::restored().disconnect(s_restoredListener);
     s_restoredListener = SaveTransaction::restored().connect([](bool rowsRead) {
         s_rowsRead = s_rowsRead || rowsRead;
@@ -151,13 +150,26 @@ bool ZoneHud::init() {
     if (scoreBar->getParent()) scoreBar->removeFromParent();
     addChild(scoreBar);
 
-    if (ClickerMarket* market = ClickerMarket::sharedManager()) {
+    market = ClickerMarket::sharedManager(ctx);
+    if (market) {
         if (market->getParent()) market->removeFromParent();
-        addChild(market, 1);
+        addChild(market.get(), 1);
     }
     loadOfflineEarning(true);
     loadSound();
     return true;
+}
+
+void ZoneHud::listenToNavigator() {
+    if (!ctx.nav) return;
+    // Connected with the HUD as owner: a HUD that goes takes its answers along.
+    ctx.nav->openPanel.connect(this, [this](int id) { loadStorePanel(id); });
+    ctx.nav->closePanelsOverMarket.connect(this, [this] { closePanelsOverTheMarket(); });
+    ctx.nav->showOnHud.connect(this, [this](engine::Node* node, int z) {
+        if (!node) return;
+        if (node->getParent()) node->removeFromParent();
+        addChild(node, z);
+    });
 }
 
 void ZoneHud::loadOfflineEarning(bool startGame) {
@@ -177,20 +189,18 @@ void ZoneHud::loadOfflineEarning(bool startGame) {
 }
 
 void ZoneHud::loadSound() {
-    GameApp* app = GameApp::sharedApplication();
-    const float s = app ? app->scale : 1.0f;
-    engine::Rect safe = app ? app->safeArea : engine::Rect(0, 0, getContentSize().width, getContentSize().height);
+    const engine::Rect safe = ctx.frame.safeArea;
     const float safeTop = safe.origin.y + safe.size.height;
 
     soundButton = ui::createButton(AssetPaths::ClickerButton + kSoundOn);
-    soundButton->setScale(s);
+    soundButton->setScale(ctx.frame.scale);
     soundButton->setTag(0);
     soundButton->setName("soundButton");
     soundButton->setCallback([this](engine::Ref* sender) { soundCallBack(sender); });
     auto* menu = engine::Menu::create(soundButton, nullptr);
     menu->alignItemsHorizontallyWithPadding(0);
-    const engine::Size size = soundButton->getContentSize() * s;
-    menu->setPosition(2.5f * s + size.width / 2, safeTop - size.height / 2 - 2.5f * s);
+    const engine::Size size = ctx.px(soundButton->getContentSize());
+    menu->setPosition(px(2.5f) + size.width / 2, safeTop - size.height / 2 - px(2.5f));
     // Above the market and the panels it and the HUD open (z-order 1): their
     // full-screen touch guards must not take the HUD's own button. Alerts
     // (z-order 1000) still cover it.
@@ -226,12 +236,11 @@ void ZoneHud::loadStorePanel(int id) {
         case PanelRow::OnHud::Nothing:
             return;
         case PanelRow::OnHud::Over:
-            if (StorePanel* panel = row->create()) addChild(panel, 1);
+            if (StorePanel* panel = row->create(ctx)) addChild(panel, 1);
             return;
         case PanelRow::OnHud::OpenTab:
             // A tab of the market opens there, with the market's close.
-            if (ClickerMarket* market = ClickerMarket::sharedManager())
-                if (market->getSelectedTab() != id) market->setButton(id);
+            if (market && market->getSelectedTab() != id) market->setButton(id);
             closePanelsOverTheMarket();
             return;
     }
@@ -254,7 +263,7 @@ void ZoneHud::showSavedValues(bool rowsRead) {
     // (and a panel built again might try it again at once).
     if (!rowsRead) return;
     VorxScoreBar::sharedManager()->updateScoreBar();
-    if (ClickerMarket* market = ClickerMarket::sharedManager()) market->showSavedValues();
+    if (market) market->showSavedValues();
     SkillButton::showSavedStates();
     std::vector<engine::RefPtr<StorePanel>> panels;
     for (engine::Node* child : getChildren())
@@ -265,20 +274,18 @@ void ZoneHud::showSavedValues(bool rowsRead) {
 void ZoneHud::showSaveProblem(const std::string& reason) {
     if (engine::Node* old = getChildByName(kSaveNoticeName)) old->removeFromParentAndCleanup(true);
     if (reason.empty()) return;
-    GameApp* app = GameApp::sharedApplication();
-    const float s = app ? app->scale : 1.0f;
     const engine::Size win = getContentSize();
-    const engine::Rect safe = app ? app->safeArea : engine::Rect(0, 0, win.width, win.height);
+    const engine::Rect safe = ctx.frame.safeArea;
     // A band across the screen below the zone bar and the coin count, where
     // the player looks; it goes by itself, and at once when a save lands.
-    const float height = 130 * s;
+    const float height = px(130);
     auto* band = engine::LayerColor::create(engine::Color4B(120, 0, 0, 220), win.width, height);
     band->setName(kSaveNoticeName);
-    band->setPosition(0, safe.origin.y + safe.size.height - 330 * s - height / 2);
+    band->setPosition(0, safe.origin.y + safe.size.height - px(330) - height / 2);
     engine::Label* text =
-        ui::createLabel("The game could not save: " + reason + ".\nYour last change was undone.", 30 * s);
+        ui::createLabel("The game could not save: " + reason + ".\nYour last change was undone.", px(30));
     text->setName("lblSaveNotice");
-    text->setDimensions(win.width - 40 * s, height);
+    text->setDimensions(win.width - px(40), height);
     text->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     text->setTextColor(engine::Color4B::WHITE);
     text->setPosition(win.width / 2, height / 2);

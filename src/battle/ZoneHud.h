@@ -10,6 +10,9 @@
 #include "engine/MenuItem.h"
 #include "engine/Node.h"
 #include "panels/PanelIds.h"
+#include "ui/ScreenContext.h"
+
+class ClickerMarket;
 
 class ZoneHud : public engine::Node {
 public:
@@ -20,7 +23,10 @@ public:
     static constexpr int kStorePanel = PanelId::kStore;
     static constexpr int kAchievementPanel = PanelId::kAchievement;
 
-    // The one HUD, created on first use and kept for the whole run.
+    // The one HUD, made by the battle scene with its screen context and kept
+    // for the whole run; a later call hands back the same HUD.
+    static ZoneHud* sharedManager(const ui::ScreenContext& ctx);
+    // The HUD once made, else null (the top floor, tools and tests).
     static ZoneHud* sharedManager();
     static bool hasInstance();
     // Drops the HUD (a new game in the same process, tests).
@@ -52,8 +58,17 @@ public:
     engine::Label* getSaveNotice() const;
 
     engine::MenuItemSprite* getSoundButton() const { return soundButton; }
+    const ui::ScreenContext& context() const { return ctx; }
 
 protected:
     ZoneHud() = default;
+    bool init(const ui::ScreenContext& context);
+    // The navigator's requests, answered while this HUD lives.
+    void listenToNavigator();
+    float px(float design) const { return ctx.px(design); }
+
+    ui::ScreenContext ctx;
+    // The market the HUD carries (it lives for the run, as the HUD does).
+    engine::RefPtr<ClickerMarket> market;
     engine::MenuItemSprite* soundButton = nullptr;
 };

@@ -198,7 +198,6 @@ void GameApp::initVariable() {
     safeArea = director->getSafeAreaRect();
     screen_.frame = ui::Frame{windowSize, safeArea, scale};
 
-    skillButtons = {};
     data_.resetShared(stored::settingsInt(SettingsKeys::TotalHeroList, 0, 0, stored::kMaxCount));
 }
 

@@ -122,7 +122,6 @@ public:
     BigNumber& pendingPrestigeReward = data_.pendingPrestigeReward;
     std::vector<HeroData*>& heroList = data_.heroList;
     std::vector<SkillData*>& skillList = data_.skillList;
-    std::vector<SkillButton*> skillButtons;
     std::vector<ArtifactData*>& artifactList = data_.artifactList;
     std::vector<AchievementData*>& achievementList = data_.achievementList;
     // Why the catalogue copy cannot be played ("the table zone is empty");

@@ -59,7 +59,7 @@ void refreshSkillButtons() {
         Button::refreshAllTimes();
     } else {
         GameApp* app = GameApp::sharedApplication();
-        if (app && !app->skillButtons.empty())
+        if (app)
             if (ClickerMarket* market = ClickerMarket::sharedManager()) market->loadActiveSkillList();
     }
 }

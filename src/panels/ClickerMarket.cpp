@@ -18,9 +18,8 @@
 #include "engine/Menu.h"
 #include "engine/UserDefault.h"
 #include "game/GameApp.h"
-#include "panels/Goal.h"
 #include "panels/HeroList.h"
-#include "panels/SkillButton.h"
+#include "panels/SkillBar.h"
 #include "panels/StorePanel.h"
 
 using namespace engine;
@@ -32,12 +31,6 @@ constexpr int kSlideActionTag = 0x5d1de;
 
 const Color4B kCaptionColor = Color4B::WHITE;
 const Color4B kSelectedCaptionColor(255, 246, 160, 255);
-
-// The active tutorial goal, -1 when none.
-int currentGoal() {
-    Goal* goal = Goal::sharedManager();
-    return goal ? goal->getCurrentGoal() : -1;
-}
 
 void playClick() { AudioEngine::getInstance()->playEffect(AssetPaths::Sound + "click.mp3"); }
 
@@ -60,9 +53,11 @@ nlohmann::json ClickerMarket::dumpSection() {
     return j;
 }
 
-ClickerMarket* ClickerMarket::sharedManager() {
+ClickerMarket* ClickerMarket::sharedManager() { return s_market; }
+
+ClickerMarket* ClickerMarket::sharedManager(const ui::ScreenContext& ctx) {
     if (!s_market) {
-        s_market = create();
+        s_market = create(ctx);
         // The market lives for the whole run, whatever its parent does.
         if (s_market) s_market->retain();
     }
@@ -73,14 +68,13 @@ void ClickerMarket::destroyInstance() {
     if (!s_market) return;
     ClickerMarket* market = s_market;
     s_market = nullptr;
-    if (GameApp* app = GameApp::sharedApplication()) app->skillButtons.clear();
     market->removeFromParentAndCleanup(true);
     market->release();
 }
 
-ClickerMarket* ClickerMarket::create() {
+ClickerMarket* ClickerMarket::create(const ui::ScreenContext& ctx) {
     auto* market = new ClickerMarket();
-    if (market->init()) {
+    if (market->init(ctx)) {
         market->autorelease();
         return market;
     }
@@ -92,12 +86,18 @@ ClickerMarket::~ClickerMarket() {
     if (s_market == this) s_market = nullptr;
 }
 
-bool ClickerMarket::init() {
+bool ClickerMarket::init(const ui::ScreenContext& context) {
     if (!Node::init()) return false;
+    ctx = context;
     tabsEnabled = false;
     selectedTab = -2;
     openPanel = -2;
-    if (GameApp* app = GameApp::sharedApplication()) setContentSize(app->windowSize);
+    setContentSize(ctx.frame.window);
+    if (ctx.nav) {
+        ctx.nav->closeMarket.connect(this, [this] { crossCallBack(nullptr); });
+        ctx.nav->skillBarChanged.connect(this, [this] { loadActiveSkillList(); });
+        ctx.nav->manaChanged.connect(this, [this] { updateScoreBar(); });
+    }
 
     for (const PanelRow& row : PanelRegistry::rows()) {
         if (!row.tabImage) continue;
@@ -116,11 +116,13 @@ bool ClickerMarket::init() {
     return true;
 }
 
+Vec2 ClickerMarket::loweredPosition() const {
+    return Vec2(ctx.frame.window.width / 2, -StorePanel::panelHeight(ctx.frame) / 2 - px(50));
+}
+
 void ClickerMarket::loadNodePanel() {
-    GameApp* app = GameApp::sharedApplication();
-    const float s = app->scale;
-    const float W = app->windowSize.width;
-    const float panelHeight = StorePanel::panelHeight();
+    const float W = ctx.frame.window.width;
+    const float panelHeight = StorePanel::panelHeight(ctx.frame);
 
     panelNode = Node::create();
     panelNode->setName("marketPanel");
@@ -132,43 +134,41 @@ void ClickerMarket::loadNodePanel() {
     if (img.width > 0 && img.height > 0) panelBackground->setScale(W / img.width, panelHeight / img.height);
     panelBackground->setPosition(Vec2::ZERO);
     panelNode->addChild(panelBackground);
-    panelNode->setPosition(W / 2, -panelHeight / 2 - 50 * s);
+    panelNode->setPosition(loweredPosition());
 
     loadCrossButton();
 }
 
 void ClickerMarket::loadCrossButton() {
-    GameApp* app = GameApp::sharedApplication();
-    const float s = app->scale;
-    const float W = app->windowSize.width;
+    const float W = ctx.frame.window.width;
     MenuItemSprite* cross = StorePanel::createButton(AssetPaths::ScoreBarButton + "btn-clicker-cross.png");
-    cross->setScale(s);
+    cross->setScale(ctx.frame.scale);
     cross->setTag(0);
     cross->setName("btnMarketClose");
     cross->setCallback([this](Ref* sender) { crossCallBack(sender); });
     Menu* menu = Menu::create(cross, nullptr);
     menu->setName("menuMarketClose");
-    menu->setPosition(W / 2 - cross->getContentSize().width * s / 2 - 5 * s, StorePanel::panelHeight() / 2 + 25 * s);
+    menu->setPosition(W / 2 - ctx.px(cross->getContentSize()).width / 2 - px(5),
+                      StorePanel::panelHeight(ctx.frame) / 2 + px(25));
     panelNode->addChild(menu, 10);
 }
 
 void ClickerMarket::loadButtons() {
-    GameApp* app = GameApp::sharedApplication();
-    const float s = app->scale;
-    const float W = app->windowSize.width;
+    const float W = ctx.frame.window.width;
 
     std::vector<MenuItem*> items;
     tabBarSize = Size::ZERO;
     for (size_t i = 0; i < panelIds.size(); ++i) {
         MenuItemSprite* tab = StorePanel::createButton(normalImages[i], selectedImages[i]);
-        tab->setScale(s);
+        tab->setScale(ctx.frame.scale);
         tab->setTag(panelIds[i]);
         tab->setName("tab" + std::to_string(panelIds[i]));
         tab->setCallback([this](Ref* sender) { bttonCallBack(sender); });
         const Size size = tab->getContentSize();
-        if (i == 0) tabSize = Size(size.width * s, size.height * s);
-        tabBarSize.width += size.width * s;
-        tabBarSize.height = size.height * s;
+        const Size shown = ctx.px(size);
+        if (i == 0) tabSize = shown;
+        tabBarSize.width += shown.width;
+        tabBarSize.height = shown.height;
 
         // The caption, over the lower part of the tab, so the tab reads (and
         // can be found) by its name.
@@ -188,14 +188,14 @@ void ClickerMarket::loadButtons() {
         tabButtons.push_back(tab);
         items.push_back(tab);
     }
-    // 0.5 x scale apart, or less where five tabs fill the width already (at
+    // Half a unit apart, or less where five tabs fill the width already (at
     // 720 wide the gaps pushed the outer tabs a pixel past the edges).
     const float gaps = float(items.size() > 1 ? items.size() - 1 : 1);
-    tabGap = std::clamp((W - tabBarSize.width) / gaps, 0.0f, 0.5f * s);
+    tabGap = std::clamp((W - tabBarSize.width) / gaps, 0.0f, px(0.5f));
     Menu* menu = Menu::createWithArray(items);
     menu->setName("menuTabs");
     menu->alignItemsHorizontallyWithPadding(tabGap);
-    menu->setPosition(W / 2, app->safeArea.origin.y + tabBarSize.height / 2);
+    menu->setPosition(W / 2, ctx.frame.safeArea.origin.y + tabBarSize.height / 2);
     addChild(menu, 2);
 
     setButton(-1);
@@ -204,25 +204,23 @@ void ClickerMarket::loadButtons() {
 
 // A hidden alert marker whose top-right corner is at (right, safe bottom + top).
 Sprite* ClickerMarket::addMarker(const std::string& name, float right, float top) {
-    GameApp* app = GameApp::sharedApplication();
-    const float s = app->scale;
     Sprite* marker = Sprite::create(AssetPaths::ClickerStore + "alart-icon.png");
-    marker->setScale(s);
+    marker->setScale(ctx.frame.scale);
     marker->setName(name);
-    const float markerWidth = marker->getContentSize().width * s;
-    marker->setPosition(right - markerWidth / 2, app->safeArea.origin.y + top - markerWidth / 2);
+    const float markerWidth = ctx.px(marker->getContentSize()).width;
+    marker->setPosition(right - markerWidth / 2, ctx.frame.safeArea.origin.y + top - markerWidth / 2);
     marker->setVisible(false);
     addChild(marker, 2);
     return marker;
 }
 
 void ClickerMarket::loadHeroBuyAlert() {
-    const float W = GameApp::sharedApplication()->windowSize.width;
+    const float W = ctx.frame.window.width;
     heroMarker = addMarker("heroMarker", W / 2 + tabSize.height / 2, tabSize.height);
 }
 
 void ClickerMarket::loadSeeAllAlert() {
-    const float W = GameApp::sharedApplication()->windowSize.width;
+    const float W = ctx.frame.window.width;
     rewardMarker =
         addMarker("rewardMarker", W / 2 - 2 * (tabSize.width + tabGap) + tabBarSize.height / 2, tabBarSize.height);
 }
@@ -232,9 +230,9 @@ std::string ClickerMarket::getTabCaption(int id) {
     return row && row->tabImage ? row->tabCaption : "";
 }
 
-StorePanel* ClickerMarket::createTabPanel(int id) {
+StorePanel* ClickerMarket::createTabPanel(int id) const {
     const PanelRow* row = PanelRegistry::find(id);
-    return row && row->tabImage ? row->create() : nullptr;
+    return row && row->tabImage ? row->create(ctx) : nullptr;
 }
 
 // --- tabs and the sliding panel
@@ -301,10 +299,11 @@ void ClickerMarket::removeCurrentPanel() {
 }
 
 void ClickerMarket::loadSelectedPanel() {
-    GameApp* app = GameApp::sharedApplication();
     if (openPanel == -1) {
         tabsEnabled = false;
-        slidePanelTo(Vec2(app->windowSize.width / 2, app->safeArea.origin.y + StorePanel::panelHeight() / 2), false);
+        slidePanelTo(
+            Vec2(ctx.frame.window.width / 2, ctx.frame.safeArea.origin.y + StorePanel::panelHeight(ctx.frame) / 2),
+            false);
     } else {
         removeCurrentPanel();
     }
@@ -322,45 +321,32 @@ void ClickerMarket::setGoalMessageShown(bool shown) {
     // (a refused purchase's BUY brings the store up during the tutorial);
     // the hand stays on the hero tab.
     // The closing message after the last goal as well, for its five seconds.
-    Goal* goal = Goal::sharedManager();
-    GoalTutorial* tutorial = goal ? goal->getTutorial() : nullptr;
-    if (tutorial && tutorial->getParent()) tutorial->setMessageShown(shown);
+    if (ctx.nav) ctx.nav->goalMessageShown.emit(shown);
+}
+
+int ClickerMarket::currentGoal() const {
+    int current = -1;
+    if (ctx.nav) ctx.nav->currentGoal.emit(current);
+    return current;
 }
 
 void ClickerMarket::crossCallBack(Ref*) {
     // One close at a time; and with nothing open there is nothing to close.
     if (closing) return;
     if (openPanel == -1 && selectedTab == -1) return;
-    GameApp* app = GameApp::sharedApplication();
-    const float s = app->scale;
     closing = true;
     tabsEnabled = false;
-    slidePanelTo(Vec2(app->windowSize.width / 2, -StorePanel::panelHeight() / 2 - 50 * s), true);
+    slidePanelTo(loweredPosition(), true);
     playClick();
 }
 
 // --- battle bar
 
 void ClickerMarket::loadActiveSkillList() {
-    GameApp* app = GameApp::sharedApplication();
-    const float s = app->scale;
-    for (SkillButton* button : app->skillButtons)
-        if (button) button->removeFromParentAndCleanup(true);
+    if (battleBar) battleBar->removeButtons();
     if (battleBar && GameApp::isContainObject(this, battleBar)) battleBar->removeFromParentAndCleanup(true);
-    battleBar = Node::create();
-    battleBar->setName("battleBar");
-    addChild(battleBar, 0);
-    app->skillButtons.clear();
-
-    const std::vector<int> active = SkillData::getActiveSkillList();
-    for (size_t i = 0; i < active.size(); ++i) {
-        SkillButton* button = SkillButton::create(active[i]);
-        if (!button) continue;
-        button->setPosition(130 * float(i) * s, 0);
-        battleBar->addChild(button);
-        app->skillButtons.push_back(button);
-    }
-    battleBar->setPosition(app->windowSize.width / 2 - 650 * s / 2 + 128 * s / 2, app->safeArea.origin.y + 260 * s);
+    battleBar = SkillBar::create(ctx);
+    if (battleBar) addChild(battleBar, 0);
 }
 
 // --- mana
@@ -388,9 +374,7 @@ void ClickerMarket::storeMana(int amount) {
 }
 
 void ClickerMarket::loadScoreBar(float) {
-    GameApp* app = GameApp::sharedApplication();
-    const float s = app->scale;
-    const float W = app->windowSize.width;
+    const float W = ctx.frame.window.width;
     DBResourceInfo* row = Resources::sharedManager()->getResourceInfo(resource::kMana);
     const int amount = readMana(row->amount);
     const std::string base = AssetPaths::ResourceBar + "r-" + std::to_string(row->resourceId);
@@ -399,8 +383,8 @@ void ClickerMarket::loadScoreBar(float) {
     if (manaLabel) manaLabel->removeFromParentAndCleanup(true);
     manaBackground = Sprite::create(base + "-progress-bar-bg.png");
     manaBackground->setName("manaBar");
-    manaBackground->setScale(s);
-    manaBackground->setPosition(W / 2, app->safeArea.origin.y + 160 * s);
+    manaBackground->setScale(ctx.frame.scale);
+    manaBackground->setPosition(W / 2, ctx.frame.safeArea.origin.y + px(160));
     addChild(manaBackground, 0);
     const Size bg = manaBackground->getContentSize();
 
@@ -417,9 +401,9 @@ void ClickerMarket::loadScoreBar(float) {
     icon->setPosition(bg.width / 2 - 275, bg.height / 2);
     manaBackground->addChild(icon);
 
-    manaLabel = StorePanel::createLabel(row->amount + "/" + std::to_string(kManaCapacity), 20 * s);
+    manaLabel = StorePanel::createLabel(row->amount + "/" + std::to_string(kManaCapacity), px(20));
     manaLabel->setName("lblMana");
-    manaLabel->setDimensions(W, 30 * s);
+    manaLabel->setDimensions(W, px(30));
     manaLabel->setTextColor(Color4B::WHITE);
     StorePanel::outlineForReading(manaLabel);
     manaLabel->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);

@@ -16,7 +16,9 @@
 #include "engine/Sprite.h"
 #include "panels/AlertViewDelegate.h"
 #include "panels/PanelIds.h"
+#include "ui/ScreenContext.h"
 
+class SkillBar;
 class StorePanel;
 
 class ClickerMarket : public engine::Node, public AlertViewDelegate {
@@ -28,14 +30,18 @@ public:
                          kHeroList = PanelId::kHeroList, kArtifactList = PanelId::kArtifactList,
                          kInAppPurchase = PanelId::kStore;
 
-    // The single market, created on first use and kept for the run.
+    // The single market, made on first use with the screen context and kept
+    // for the run; a later call hands back the same market.
+    static ClickerMarket* sharedManager(const ui::ScreenContext& ctx);
+    // The market once made, else null (the top floor, tools and tests).
     static ClickerMarket* sharedManager();
     // Drops the instance (a new game in the same process, tests).
     static void destroyInstance();
-    static ClickerMarket* create();
+    static ClickerMarket* create(const ui::ScreenContext& ctx);
     // Its section of the script driver's dump.
     static nlohmann::json dumpSection();
-    bool init() override;
+    using engine::Node::init;
+    bool init(const ui::ScreenContext& ctx);
 
     void bttonCallBack(engine::Ref* sender);
     void setButton(int id);
@@ -61,14 +67,15 @@ public:
     bool isClosing() const { return closing; }
     StorePanel* getCurrentPanel() const { return currentPanel; }
     engine::Node* getPanelNode() const { return panelNode; }
-    engine::Node* getBattleBar() const { return battleBar; }
+    // The skill bar: the buttons of the skills on the battle bar.
+    SkillBar* getBattleBar() const { return battleBar; }
     engine::Sprite* getHeroMarker() const { return heroMarker; }
     engine::Sprite* getRewardMarker() const { return rewardMarker; }
     engine::Label* getManaLabel() const { return manaLabel; }
     engine::ProgressTimer* getManaFill() const { return manaFill; }
     const std::vector<engine::MenuItemSprite*>& getTabButtons() const { return tabButtons; }
     // The tab's panel for an id of a tab of the HUD's panel registry; null for any other id.
-    static StorePanel* createTabPanel(int id);
+    StorePanel* createTabPanel(int id) const;
     // The caption a tab carries ("HEROES" for 202...).
     static std::string getTabCaption(int id);
     // The stored mana as a plain integer (a damaged text reads as 0).
@@ -91,7 +98,13 @@ private:
     void removeCurrentPanel();
     // Shows or hides the standing goal's message (not its hand).
     void setGoalMessageShown(bool shown);
+    // The tutorial's current goal, -1 when none.
+    int currentGoal() const;
+    float px(float design) const { return ctx.px(design); }
+    // Where the sliding panel's centre stands lowered, out of sight.
+    engine::Vec2 loweredPosition() const;
 
+    ui::ScreenContext ctx;
     engine::Node* panelNode = nullptr;
     engine::RefPtr<StorePanel> currentPanel;
     engine::Sprite* panelBackground = nullptr;
@@ -106,7 +119,7 @@ private:
     std::vector<engine::MenuItemSprite*> tabButtons;
     int selectedTab = -2;
     int openPanel = -2;
-    engine::Node* battleBar = nullptr;
+    SkillBar* battleBar = nullptr;
     engine::Sprite* heroMarker = nullptr;
     engine::Sprite* rewardMarker = nullptr;
     engine::Label* manaLabel = nullptr;

@@ -23,7 +23,6 @@
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/ClickerMarket.h"
-#include "panels/Goal.h"
 #include "panels/PanelIds.h"
 #include "panels/ScrollableButton.h"
 
@@ -34,10 +33,15 @@ namespace {
 
 HeroList* s_heroList = nullptr;
 
-int currentGoal() {
-    Goal* goal = Goal::sharedManager();
-    return goal ? goal->getCurrentGoal() : -1;
-}
+// Row units from the window's right edge to the coin plate's and the amount
+// selector's right ends.
+constexpr float kHeaderEndInset = 28;
+// Row units from the panel's top down to the list's top and from the panel's
+// bottom up to the list's bottom: the list sits 30 units lower than the rows
+// of the first layout, which left that band empty above the tabs, so that the
+// amount selector has the room above it.
+constexpr float kListTopBelowPanelTop = 175;
+constexpr float kListBottomAbovePanelBottom = 145;
 
 std::string abbreviation(const BigNumber& value) { return CC::getAbbreviationForValue(value); }
 
@@ -53,7 +57,7 @@ unsigned s_purchaseGeneration = 0;
 // Changes whenever an owned artifact comes or levels up: the artifacts' price
 // discount is part of every hero price.
 long long artifactSignature() {
-    GameApp* app = GameApp::sharedApplication();
+    GameData* app = GameData::current();
     if (!app) return 0;
     long long signature = (long long)app->artifactList.size() << 32;
     for (const ArtifactData* artifact : app->artifactList)
@@ -75,7 +79,7 @@ const std::string& levelUpSelectedImage() {
 // What the script driver's dump shows of it (the HUD's panel registry hands it on).
 nlohmann::json HeroList::dumpSection() {
     nlohmann::json list = nlohmann::json::array();
-    GameApp* app = GameApp::sharedApplication();
+    GameData* app = GameData::current();
     if (!app) return list;
     for (const HeroData* hero : app->heroList) {
         if (!hero || !hero->myHero) continue;
@@ -86,9 +90,9 @@ nlohmann::json HeroList::dumpSection() {
     return list;
 }
 
-HeroList* HeroList::create() {
+HeroList* HeroList::create(const ui::ScreenContext& ctx) {
     auto* panel = new HeroList();
-    if (panel->init()) {
+    if (panel->init(ctx)) {
         panel->autorelease();
         return panel;
     }
@@ -102,8 +106,8 @@ HeroList::~HeroList() {
     if (s_heroList == this) s_heroList = nullptr;
 }
 
-bool HeroList::init() {
-    if (!StorePanel::init()) return false;
+bool HeroList::init(const ui::ScreenContext& context) {
+    if (!StorePanel::init(context)) return false;
     loadBackGroundClicker();
     colorBackground->setOpacity(0);
 
@@ -113,14 +117,13 @@ bool HeroList::init() {
     amount = 1;
     visibleRows = std::min<int>(1, int(heroRows.size()));
 
-    const float s = application->scale;
     loadTopBar(AssetPaths::HeroList + "bg-header-hero.png");
     const float barHeight = topBar->getContentSize().height * topBar->getScaleY();
-    topBar->setPosition(0, panelSize.height / 2 - 2 * s - barHeight / 2);
+    topBar->setPosition(0, panelSize.height / 2 - px(2) - barHeight / 2);
 
     Sprite* cell = Sprite::create(AssetPaths::ClickerStore + "bg-tableview-cell.png");
     const float cellWidth = cell->getContentSize().width;
-    cellScale = cellWidth > 0 ? (panelSize.width - 20 * s) / cellWidth : 1.0f;
+    cellScale = cellWidth > 0 ? (panelSize.width - px(20)) / cellWidth : 1.0f;
 
     loadCoinDisplay();
     loadAmountSelector();
@@ -132,7 +135,7 @@ bool HeroList::init() {
 }
 
 void HeroList::loadData() {
-    heroRows = application->heroList;
+    heroRows = ctx.data->heroList;
     priceCache.assign(heroRows.size(), PriceCache());
     schedule([this](float) { updateData(); }, 0.2f, "updateData");
 }
@@ -142,8 +145,10 @@ void HeroList::loadCoinDisplay() {
     scoreBar = Sprite::create(AssetPaths::ClickerStore + "bg-resource-cell.png");
     scoreBar->setName("heroListScoreBar");
     scoreBar->setScale(cs);
-    const float plateWidth = scoreBar->getContentSize().width * cs;
-    scoreBar->setPosition(panelSize.width / 2 - 10 * cs - plateWidth / 2, topBar->getPositionY());
+    const float plateWidth = cellUnits(scoreBar->getContentSize()).width;
+    // Inside the header's pointed end, which reaches the window's edge: 10
+    // units in, the plate touched the edge on a narrow screen.
+    scoreBar->setPosition(panelSize.width / 2 - cellUnits(kHeaderEndInset) - plateWidth / 2, topBar->getPositionY());
     addChild(scoreBar, 2);
 
     coinIcon = Sprite::create(AssetPaths::ResourceBar + "r-" + std::to_string(resource::kCoins) + ".png");
@@ -169,8 +174,13 @@ void HeroList::loadAmountSelector() {
     button->setScale(cs);
     button->setTag(0);
     button->setCallback([this](Ref* sender) { amountCallBack(sender); });
-    const Size size(button->getContentSize().width * cs, button->getContentSize().height * cs);
-    const Vec2 position(panelSize.width / 2 - size.width / 2 - 10 * cs, panelSize.height / 2 - size.height - 40 * cs);
+    const Size size = cellUnits(button->getContentSize());
+    // Right below the coin plate, in the band between the header's lower edge
+    // and the list's top, so that it covers neither.
+    const float headerBottom = topBar->getPositionY() - topBar->getContentSize().height * topBar->getScaleY() / 2;
+    const float listTop = panelSize.height / 2 - cellUnits(kListTopBelowPanelTop);
+    const Vec2 position(panelSize.width / 2 - size.width / 2 - cellUnits(kHeaderEndInset),
+                        (headerBottom + listTop) / 2);
     button->setPosition(position);
     Menu* menu = Menu::create(button, nullptr);
     menu->setPosition(Vec2::ZERO);
@@ -189,14 +199,14 @@ void HeroList::loadAmountSelector() {
 }
 
 void HeroList::loadTableView() {
-    const float cs = cellScale;
-    const Size size(panelSize.width, panelSize.height - 320 * cs);
+    const Size size(panelSize.width,
+                    panelSize.height - cellUnits(kListBottomAbovePanelBottom) - cellUnits(kListTopBelowPanelTop));
     table = TableView::create(this, size);
     table->setName("heroTable");
     table->setDirection(ScrollView::Direction::VERTICAL);
     table->setVerticalFillOrder(TableView::VerticalFillOrder::TOP_DOWN);
     table->setDelegate(this);
-    table->setPosition(-panelSize.width / 2, 175 * cs - panelSize.height / 2);
+    table->setPosition(-panelSize.width / 2, cellUnits(kListBottomAbovePanelBottom) - panelSize.height / 2);
     addChild(table, 15);
     table->reloadData();
 }
@@ -212,7 +222,7 @@ TableViewCell* HeroList::cellForDataIndex(int dataIndex) const {
     return table->cellAtIndex(rowForDataIndex(dataIndex));
 }
 
-Size HeroList::tableCellSizeForIndex(TableView*, long) { return Size(panelSize.width, 165 * cellScale); }
+Size HeroList::tableCellSizeForIndex(TableView*, long) { return Size(panelSize.width, cellUnits(165)); }
 
 long HeroList::numberOfCellsInTableView(TableView*) { return visibleRows; }
 
@@ -234,45 +244,46 @@ TableViewCell* HeroList::tableCellAtIndex(TableView* tableView, long idx) {
     cell->setName("heroRow" + std::to_string(hero->myHero->heroId));
 
     const float cs = cellScale;
-    const float rowWidth = panelSize.width, rowHeight = 165 * cs;
+    const float rowWidth = panelSize.width, rowHeight = cellUnits(165);
     const float mid = rowHeight / 2;
     cell->setContentSize(Size(rowWidth, rowHeight));  // what a row touch must hit
 
     Sprite* bg = Sprite::create(AssetPaths::ClickerStore + "bg-tableview-cell.png");
+    bg->setName("bgHeroRow");
     bg->setScale(cs);
     bg->setPosition(rowWidth / 2, mid);
     cell->addChild(bg);
-    const Size bgSize(bg->getContentSize().width * cs, bg->getContentSize().height * cs);
+    const Size bgSize = cellUnits(bg->getContentSize());
     const float left = rowWidth / 2 - bgSize.width / 2;
     const float right = rowWidth / 2 + bgSize.width / 2;
 
     Sprite* box = Sprite::create(AssetPaths::HeroList + "bg-hero-icon-box.png");
     box->setScale(cs);
-    box->setPosition(left + 20 * cs + box->getContentSize().width * cs / 2, mid);
+    box->setPosition(left + cellUnits(20) + cellUnits(box->getContentSize()).width / 2, mid);
     cell->addChild(box, 1);
     Sprite* portrait = Sprite::create(AssetPaths::Hero + "hero-" + std::to_string(hero->myHero->heroId) + ".png");
     portrait->setName("heroPortrait");
-    portrait->setScale(0.62f * cs);
+    portrait->setScale(cellUnits(0.62f));
     portrait->setPosition(box->getPosition());
     cell->addChild(portrait, 2);
 
     // Name and contribution share the row's box; their text starts 140 x cs in.
-    const float textX = left + 140 * cs + bgSize.width / 2;
+    const float textX = left + cellUnits(140) + bgSize.width / 2;
     const std::string heroName = hero->hero ? hero->hero->heroName : "";
-    Label* name = createLabel(heroName, 30 * cs);
+    Label* name = createLabel(heroName, cellUnits(30));
     name->setName("lblName");
     name->setTextColor(Color4B::BLACK);
     name->setDimensions(bgSize);
     name->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
-    name->setPosition(textX, mid + 35 * cs);
+    name->setPosition(textX, mid + cellUnits(35));
     cell->addChild(name, 2);
 
-    Label* dps = createLabel(contributionText(hero), 20 * cs);
+    Label* dps = createLabel(contributionText(hero), cellUnits(20));
     dps->setName("lblDPS");
     dps->setTextColor(Color4B::BLACK);
     dps->setDimensions(bgSize);
     dps->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
-    dps->setPosition(textX, mid - 5 * cs);
+    dps->setPosition(textX, mid - cellUnits(5));
     cell->addChild(dps, 2);
 
     ScrollableButton* button = createScrollableButton(levelUpImage());
@@ -282,25 +293,23 @@ TableViewCell* HeroList::tableCellAtIndex(TableView* tableView, long idx) {
     // left so the button shows at the cell scale like the rest of the row
     // (scaling the node by the cell scale as well drew it 1.6 times too big on
     // a 1080-wide screen).
-    const float uiScale = application->scale > 0 ? application->scale : 1.0f;
-    button->setScale(cs / uiScale);
-    const Size buttonSize(button->getContentSize().width * cs / uiScale,
-                          button->getContentSize().height * cs / uiScale);
-    const Vec2 buttonPos(right - 30 * cs - buttonSize.width / 2, mid);
+    button->setScale(ctx.frame.design(cellScale));
+    const Size buttonSize = ctx.frame.design(cellUnits(button->getContentSize()));
+    const Vec2 buttonPos(right - cellUnits(30) - buttonSize.width / 2, mid);
     button->setPosition(buttonPos);
-    fitNameBeforeButton(name, left + 140 * cs, buttonPos.x - buttonSize.width / 2 - 8 * cs, 16 * cs);
+    fitNameBeforeButton(name, left + cellUnits(140), buttonPos.x - buttonSize.width / 2 - cellUnits(8), cellUnits(16));
     button->setTag(d);
     button->setCallback([this](Ref* sender) { levelUpCallBack(sender); });
     cell->addChild(button, 3);
 
     // The caption rides on the button (scaled with it), so the button reads as what it buys.
     const Size buttonBox = button->getContentSize();
-    Label* caption = createLabel(getSelectedAmountString(), 25 * uiScale);
+    Label* caption = createLabel(getSelectedAmountString(), px(25));
     caption->setName("lblLevelUp");
     caption->setTextColor(Color4B::BLACK);
     caption->setDimensions(buttonBox);
     caption->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
-    caption->setPosition(buttonBox.width / 2, buttonBox.height / 2 + 25 * uiScale);
+    caption->setPosition(buttonBox.width / 2, buttonBox.height / 2 + px(25));
     button->addChild(caption, 4);
 
     Node* price = loadResourceNodeForScore(resource::kCoins, abbreviation(cachedUpdatePrice(d)));
@@ -312,7 +321,7 @@ TableViewCell* HeroList::tableCellAtIndex(TableView* tableView, long idx) {
     }
     cell->addChild(price, 4);
 
-    Label* lvl = createLabel("Lvl: ", 20 * cs);
+    Label* lvl = createLabel("Lvl: ", cellUnits(20));
     lvl->setName("lblLvl");
     lvl->setTextColor(Color4B::BLACK);
     lvl->setDimensions(bgSize);
@@ -320,15 +329,15 @@ TableViewCell* HeroList::tableCellAtIndex(TableView* tableView, long idx) {
     // Under the contribution, in the text column: with the button art at the
     // cell scale, 180 x cs right of the button's centre would put the level
     // number under the button itself.
-    lvl->setPosition(textX, mid - 30 * cs);
+    lvl->setPosition(textX, mid - cellUnits(30));
     cell->addChild(lvl, 2);
 
-    Label* level = createLabel(std::to_string(hero->myHero->myHeroLevel), 28 * cs);
+    Label* level = createLabel(std::to_string(hero->myHero->myHeroLevel), cellUnits(28));
     level->setName("lblLevel");
     level->setTextColor(Color4B::BLUE);
     level->setDimensions(bgSize);
     level->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
-    level->setPosition(lvl->getPositionX() + 40 * cs, lvl->getPositionY() + 2.5f * cs);
+    level->setPosition(lvl->getPositionX() + cellUnits(40), lvl->getPositionY() + cellUnits(2.5f));
     cell->addChild(level, 2);
 
     const bool affordable =
@@ -336,12 +345,11 @@ TableViewCell* HeroList::tableCellAtIndex(TableView* tableView, long idx) {
     refreshRowButton(cell, affordable);
 
     if (d == 0 && currentGoal() == 2) {
-        SpineObject* hand =
-            SpineObject::create(GameApp::sharedApplication()->screenContext(), AssetPaths::Goal + "tap", 0.2f);
+        SpineObject* hand = SpineObject::create(ctx, AssetPaths::Goal + "tap", 0.2f);
         if (hand) {
             hand->setName("animTutorial");
             hand->setScale(0.75f);
-            hand->setPosition(buttonPos.x + 70 * cs, buttonPos.y - 60 * cs);
+            hand->setPosition(buttonPos.x + cellUnits(70), buttonPos.y - cellUnits(60));
             hand->startAnimation("tutorial", true);
             cell->addChild(hand, 10);
             // The hand reaches down and right from its fingertip: at the
@@ -352,7 +360,7 @@ TableViewCell* HeroList::tableCellAtIndex(TableView* tableView, long idx) {
                 const Rect box = skeleton->getNodeToParentTransform()
                                      .then(hand->getNodeToParentTransform())
                                      .applyToRect(skeleton->getPoseBounds());
-                const float over = box.getMaxX() - (panelSize.width - 4 * cs);
+                const float over = box.getMaxX() - (panelSize.width - cellUnits(4));
                 if (over > 0) hand->setPositionX(hand->getPositionX() - over);
             }
         }
@@ -453,7 +461,7 @@ void HeroList::reloadRows() {
     dirty = true;
 }
 
-int HeroList::rowCountTarget() const { return std::min<int>(application->unlockedHeroCount, int(heroRows.size())); }
+int HeroList::rowCountTarget() const { return std::min<int>(ctx.data->unlockedHeroCount, int(heroRows.size())); }
 
 void HeroList::updateData() {
     const BigNumber coins = Resources::sharedManager()->amountOfResource(resource::kCoins);
@@ -476,12 +484,12 @@ void HeroList::updateData() {
     // rows above it cost: those sums are then worked out only for the rows on
     // screen, not for every row of a long list at each step of the selector.
     int affordable = 0;
-    const int hidden = std::max(application->unlockedHeroCount, 0);
+    const int hidden = std::max(ctx.data->unlockedHeroCount, 0);
     if (hidden < int(heroRows.size()) && !CC::isSmaller(coins, cachedUpdatePrice(hidden)))
         while (affordable < int(heroRows.size()) && !CC::isSmaller(coins, cachedUpdatePrice(affordable))) ++affordable;
     const int reach = std::max(affordable, 1);
-    if (application->unlockedHeroCount < reach) {
-        application->unlockedHeroCount = reach;
+    if (ctx.data->unlockedHeroCount < reach) {
+        ctx.data->unlockedHeroCount = reach;
         UserDefault::getInstance()->setIntegerForKey(SettingsKeys::TotalHeroList, reach);
         visibleRows = rowCountTarget();
         reloadRows();
@@ -530,7 +538,7 @@ void HeroList::updateCellData(int index) {
 // --- purchases
 
 bool HeroList::buyHeroLevels(int heroIndex, int levels) {
-    GameApp* app = GameApp::sharedApplication();
+    GameData* app = GameData::current();
     if (!app || levels <= 0 || heroIndex < 0 || heroIndex >= int(app->heroList.size())) return false;
     HeroData* hero = app->heroList[size_t(heroIndex)];
     if (!hero || !hero->myHero) return false;
@@ -589,7 +597,7 @@ void HeroList::levelUpdate(int index) {
     touchState = 1;
 
     // The hero's position in the game's list: the panel keeps its own copy.
-    GameApp* app = application;
+    GameData* app = ctx.data;
     HeroData* hero = heroRows[size_t(index)];
     const auto it = std::find(app->heroList.begin(), app->heroList.end(), hero);
     if (it == app->heroList.end()) return;
@@ -598,7 +606,7 @@ void HeroList::levelUpdate(int index) {
     SaveTransaction purchase;
     const bool bought = buyHeroLevels(int(it - app->heroList.begin()), amount);
     if (bought && tutorialStep)
-        if (Goal* g = Goal::sharedManager()) g->checkGoalCompletion(goal::kHeroTapDamage, 1);
+        if (ctx.nav) ctx.nav->goalProgress.emit(goal::kHeroTapDamage, 1);
     if (!bought) {
         // The goal is a level bought, not a press: without the coins it stays,
         // and the player, sent to this very button, is told why nothing came.
@@ -611,7 +619,7 @@ void HeroList::levelUpdate(int index) {
     updateCellData(index);
     touchState = 2;
     updateScoreBar();
-    if (tutorialStep) ClickerMarket::sharedManager()->crossCallBack(nullptr);
+    if (tutorialStep && ctx.nav) ctx.nav->closeMarket.emit();
 }
 
 void HeroList::amountCallBack(Ref*) {
@@ -651,11 +659,11 @@ void HeroList::loadHeroUpgradeList(int index) {
     if (currentGoal() != -1) return;
     if (index < 0 || index >= int(heroRows.size())) return;
     const int heroId = heroRows[size_t(index)]->myHero->heroId;
-    const std::vector<HeroData*>& list = application->heroList;
+    const std::vector<HeroData*>& list = ctx.data->heroList;
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i] && list[i]->myHero && list[i]->myHero->heroId == heroId) {
-            application->selectedHeroIndex = int(i);
-            panelRequested().emit(PanelId::kHeroUpgrade);
+            ctx.data->selectedHeroIndex = int(i);
+            if (ctx.nav) ctx.nav->openPanel.emit(PanelId::kHeroUpgrade);
             return;
         }
     }
@@ -666,13 +674,17 @@ void HeroList::removeFromParentAndCleanup(bool cleanup) {
     Node::removeFromParentAndCleanup(cleanup);
 }
 
+int HeroList::currentGoal() const {
+    int current = -1;
+    if (ctx.nav) ctx.nav->currentGoal.emit(current);
+    return current;
+}
+
 void HeroList::showGoalPointer(bool show) {
     // During goal 2 the list's first row carries the hand; the tutorial's own
     // comes back when the list goes without the goal done.
-    if (currentGoal() != goal::kHeroTapDamage) return;
-    Goal* g = Goal::sharedManager();
-    GoalTutorial* tutorial = g ? g->getTutorial() : nullptr;
-    if (tutorial && tutorial->getPointer()) tutorial->getPointer()->setVisible(show);
+    if (currentGoal() != goal::kHeroTapDamage || !ctx.nav) return;
+    ctx.nav->goalHandShown.emit(show);
     // Its message too: over the list it covered the header and the first row.
-    if (tutorial) tutorial->setMessageShown(show);
+    ctx.nav->goalMessageShown.emit(show);
 }

@@ -22,10 +22,11 @@ class ScrollableButton;
 
 class HeroList : public StorePanel, public engine::TableViewDataSource, public engine::TableViewDelegate {
 public:
-    static HeroList* create();
+    static HeroList* create(const ui::ScreenContext& ctx);
     // Its section of the script driver's dump.
     static nlohmann::json dumpSection();
-    bool init() override;
+    using StorePanel::init;
+    bool init(const ui::ScreenContext& ctx);
 
     void loadData();
     // The price of the next `amount` levels of the hero.
@@ -88,6 +89,8 @@ private:
         long long artifacts = 0;
         BigNumber price;
     };
+    // The tutorial's current goal, -1 when none.
+    int currentGoal() const;
     void loadCoinDisplay();
     void loadAmountSelector();
     void loadTableView();
@@ -104,6 +107,9 @@ private:
 
     std::vector<HeroData*> heroRows;
     float cellScale = 1;
+    // Row units (a cell is the design row fitted to the panel's width) to pixels.
+    float cellUnits(float units) const { return units * cellScale; }
+    engine::Size cellUnits(engine::Size units) const { return {units.width * cellScale, units.height * cellScale}; }
     engine::TableView* table = nullptr;
     int touchState = 0;
     engine::Node* amountNode = nullptr;

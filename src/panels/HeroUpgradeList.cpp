@@ -19,9 +19,19 @@
 using namespace engine;
 using CC = ClickerCalculation;
 
-HeroUpgradeList* HeroUpgradeList::create() {
+namespace {
+// "Unlock Lvl 100" fits on the icon in two lines at this size (design units).
+constexpr float kUnlockFont = 22;
+
+// The hero list's level-up faces: orange when the coins cover the price, grey when not.
+std::string buyImage(bool affordable) {
+    return AssetPaths::ClickerButton + (affordable ? "btn-level-up.png" : "btn-level-up-selected.png");
+}
+}  // namespace
+
+HeroUpgradeList* HeroUpgradeList::create(const ui::ScreenContext& ctx) {
     auto* panel = new HeroUpgradeList();
-    if (panel->init()) {
+    if (panel->init(ctx)) {
         panel->autorelease();
         return panel;
     }
@@ -29,16 +39,15 @@ HeroUpgradeList* HeroUpgradeList::create() {
     return nullptr;
 }
 
-bool HeroUpgradeList::init() {
-    if (!StorePanel::initWithSmallWindow()) return false;
-    const int index = application->selectedHeroIndex;
-    if (index < 0 || index >= int(application->heroList.size())) return false;
-    hero = application->heroList[size_t(index)];
+bool HeroUpgradeList::init(const ui::ScreenContext& context) {
+    if (!StorePanel::initWithSmallWindow(context)) return false;
+    const int index = ctx.data->selectedHeroIndex;
+    if (index < 0 || index >= int(ctx.data->heroList.size())) return false;
+    hero = ctx.data->heroList[size_t(index)];
     if (!hero || !hero->hero || !hero->myHero) return false;
 
-    const float s = application->scale;
-    const Size win = application->windowSize;
-    const Rect safe = application->safeArea;
+    const Size win = ctx.frame.window;
+    const Rect safe = ctx.frame.safeArea;
 
     loadSmallBackground(AssetPaths::HeroUpgradeList + "bg-hero-upgrade-list.png");
     const Size window(background->getContentSize().width * background->getScaleX(),
@@ -54,23 +63,46 @@ bool HeroUpgradeList::init() {
                      crossButton->getContentSize().height * crossButton->getScaleY());
     const float windowTop = background->getPositionY() + window.height / 2;
     const float boxTop = heroInfo->getPositionY() + heroInfo->getContentSize().height * heroInfo->getScaleY() / 2;
-    const Vec2 corner(background->getPositionX() + window.width / 2 - 5 * s - cross.width / 2,
-                      std::max(boxTop + cross.height / 2, windowTop - 5 * s - cross.height / 2));
+    const Vec2 corner(background->getPositionX() + window.width / 2 - px(5) - cross.width / 2,
+                      std::max(boxTop + cross.height / 2, windowTop - px(5) - cross.height / 2));
     if (Node* menu = crossButton->getParent()) crossButton->setPosition(corner - menu->getPosition());
 
     loadUpdateInfo();
+    // The BUY faces follow the coins, as the hero list's LVL UP buttons do.
+    Resources* wallet = ctx.wallet ? ctx.wallet : Resources::sharedManager();
+    wallet->resourceChanged.connect(this, [this](int id, const BigNumber&) {
+        if (id == resource::kCoins) refreshBuyButtons();
+    });
     return true;
 }
 
+bool HeroUpgradeList::isAffordable(const DBUpgrade& upgrade) const {
+    Resources* wallet = ctx.wallet ? ctx.wallet : Resources::sharedManager();
+    return !CC::isSmaller(wallet->amountOfResource(resource::kCoins), CC::getValueForText(upgrade.upgradePrice));
+}
+
+void HeroUpgradeList::refreshBuyButtons() {
+    if (!table) return;
+    for (long i = 0; i < table->numberOfCells(); ++i) {
+        TableViewCell* cell = table->cellAtIndex(i);
+        const DBUpgrade* upgrade = upgradeAt(i);
+        Node* buy = cell ? cell->getChildByName("nodeBuy") : nullptr;
+        auto* button = buy ? buy->getChildByName<ScrollableButton*>("btnBuy") : nullptr;
+        if (!button || !upgrade) continue;
+        const std::string image = buyImage(isAffordable(*upgrade));
+        if (button->getNormalPath() != image) button->setImage(image, 0);
+    }
+}
+
 void HeroUpgradeList::loadHeroInfo() {
-    const float s = application->scale;
-    const Size win = application->windowSize;
+    const float s = ctx.frame.scale;
+    const Size win = ctx.frame.window;
     const float windowHeight = background->getContentSize().height * background->getScaleY();
 
     heroInfo = Sprite::create(AssetPaths::HeroUpgradeList + "bg-hero-info.png");
     heroInfo->setName("heroInfo");
     heroInfo->setScale(s);
-    heroInfo->setPosition(win.width / 2, application->safeArea.origin.y + windowHeight - 165 * s);
+    heroInfo->setPosition(win.width / 2, ctx.frame.safeArea.origin.y + windowHeight - px(165));
     addChild(heroInfo, 2);
     const Size box = heroInfo->getContentSize();
 
@@ -98,27 +130,25 @@ void HeroUpgradeList::loadHeroInfo() {
 }
 
 void HeroUpgradeList::loadUpdateInfo() {
-    const float s = application->scale;
+    const float s = ctx.frame.scale;
     upgradeArea = Sprite::create(AssetPaths::HeroUpgradeList + "bg-all-hero-upgrade.png");
     upgradeArea->setName("upgradeArea");
     upgradeArea->setScale(s);
-    const float areaHeight = upgradeArea->getContentSize().height * s;
-    upgradeArea->setPosition(application->windowSize.width / 2,
-                             application->safeArea.origin.y + 10 * s + areaHeight / 2);
+    const float areaHeight = ctx.px(upgradeArea->getContentSize()).height;
+    upgradeArea->setPosition(ctx.frame.window.width / 2, ctx.frame.safeArea.origin.y + px(10) + areaHeight / 2);
     addChild(upgradeArea, 2);
     loadTableView();
 }
 
 void HeroUpgradeList::loadTableView() {
-    const float s = application->scale;
-    const Size area(upgradeArea->getContentSize().width * s, upgradeArea->getContentSize().height * s);
-    table = TableView::create(this, Size(area.width, area.height - 20 * s));
+    const Size area = ctx.px(upgradeArea->getContentSize());
+    table = TableView::create(this, Size(area.width, area.height - px(20)));
     table->setName("upgradeTable");
     table->setDirection(ScrollView::Direction::VERTICAL);
     table->setVerticalFillOrder(TableView::VerticalFillOrder::TOP_DOWN);
     table->setDelegate(this);
     table->setPosition(upgradeArea->getPositionX() - area.width / 2,
-                       upgradeArea->getPositionY() - area.height / 2 + 10 * s);
+                       upgradeArea->getPositionY() - area.height / 2 + px(10));
     addChild(table, 15);
     table->reloadData();
 }
@@ -131,8 +161,7 @@ const DBUpgrade* HeroUpgradeList::upgradeAt(long index) const {
 }
 
 Size HeroUpgradeList::tableCellSizeForIndex(TableView*, long) {
-    const float s = application->scale;
-    return Size(upgradeArea->getContentSize().width * s, 165 * s);
+    return Size(ctx.px(upgradeArea->getContentSize()).width, px(165));
 }
 
 long HeroUpgradeList::numberOfCellsInTableView(TableView*) {
@@ -164,7 +193,7 @@ TableViewCell* HeroUpgradeList::tableCellAtIndex(TableView* tableView, long idx)
     if (!upgrade) return cell;
     cell->setName("upgradeRow" + std::to_string(upgrade->upgradeId));
 
-    const float s = application->scale;
+    const float s = ctx.frame.scale;
     const Size row = tableCellSizeForIndex(tableView, idx);
     const float mid = row.height / 2;
     cell->setContentSize(row);
@@ -174,39 +203,42 @@ TableViewCell* HeroUpgradeList::tableCellAtIndex(TableView* tableView, long idx)
     bg->setScale(bgWidth > 0 ? row.width / bgWidth : 1.0f, s);
     bg->setPosition(row.width / 2, mid);
     cell->addChild(bg);
-    const Size bgSize(row.width, bg->getContentSize().height * s);
+    const Size bgSize(row.width, ctx.px(bg->getContentSize()).height);
 
     Sprite* icon = Sprite::create(AssetPaths::Upgrades + upgrade->upgradeIcon);
     icon->setScale(s);
-    icon->setPosition(80 * s, mid);
+    icon->setPosition(px(80), mid);
     cell->addChild(icon, 1);
 
     auto addText = [&](const std::string& name, const std::string& text, float y) {
-        Label* label = createLabel(text, name == "lblName" ? 30 * s : 20 * s);
+        Label* label = createLabel(text, name == "lblName" ? px(30) : px(20));
         label->setName(name);
         label->setTextColor(Color4B::WHITE);
         label->setDimensions(bgSize);
         label->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
-        label->setPosition(180 * s + bgSize.width / 2, y);
+        label->setPosition(px(180) + bgSize.width / 2, y);
         cell->addChild(label, 2);
     };
-    addText("lblName", upgrade->upgradeName, mid + 35 * s);
-    addText("lblDescription", getUpgradeDescription(*upgrade), mid - 5 * s);
+    addText("lblName", upgrade->upgradeName, mid + px(35));
+    addText("lblDescription", getUpgradeDescription(*upgrade), mid - px(5));
 
     switch (getUpgradeState(hero, *upgrade)) {
         case UpgradeState::Locked: {
-            LayerColor* shade = LayerColor::create(Color4B(0, 0, 0, 127), 130 * s, 130 * s);
+            // The shade covers the icon exactly: a fixed square stuck out of
+            // the row above and below it.
+            const Size iconBox = ctx.px(icon->getContentSize());
+            LayerColor* shade = LayerColor::create(Color4B(0, 0, 0, 127), iconBox.width, iconBox.height);
             shade->setName("nodeLocked");
             shade->setCascadeOpacityEnabled(false);  // the shade is half dark, its caption is not
-            shade->setPosition(icon->getPositionX() - 65 * s, mid - 65 * s);
+            shade->setPosition(icon->getPositionX() - iconBox.width / 2, mid - iconBox.height / 2);
             cell->addChild(shade, 3);
-            Label* unlock = createLabel("Unlock\nLvl " + std::to_string(upgrade->unlockLevel), 30 * s);
+            Label* unlock = createLabel("Unlock\nLvl " + std::to_string(upgrade->unlockLevel), px(kUnlockFont));
             unlock->setName("lblUnlockLevel");
             unlock->setTextColor(Color4B::WHITE);
             unlock->enableOutline(Color4B::BLACK, 2);  // readable over a bright icon
-            unlock->setDimensions(130 * s, 130 * s);
+            unlock->setDimensions(iconBox);
             unlock->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
-            unlock->setPosition(65 * s, 65 * s);
+            unlock->setPosition(iconBox.width / 2, iconBox.height / 2);
             shade->addChild(unlock);
             break;
         }
@@ -216,19 +248,19 @@ TableViewCell* HeroUpgradeList::tableCellAtIndex(TableView* tableView, long idx)
             Node* buy = Node::create();
             buy->setName("nodeBuy");
             cell->addChild(buy, 3);
-            ScrollableButton* button = createScrollableButton(AssetPaths::ClickerButton + "btn-level-up.png");
+            ScrollableButton* button = createScrollableButton(buyImage(isAffordable(*upgrade)));
             button->setName("btnBuy");
             const Size buttonSize = button->getContentSize();
             // Centred on the card: 25 x scale lower, the button (100 x scale
             // high on a 130 x scale card) hung below the card's bottom edge.
-            const Vec2 buttonPos(row.width - 10 * s - buttonSize.width / 2, mid);
+            const Vec2 buttonPos(row.width - px(10) - buttonSize.width / 2, mid);
             button->setPosition(buttonPos);
             // A long description wraps before the button instead of running under it.
             if (auto* description = cell->getChildByName<Label*>("lblDescription")) {
-                const float room = buttonPos.x - buttonSize.width / 2 - 8 * s - 180 * s;
-                if (room > 0 && createLabel(description->getString(), 20 * s)->getContentSize().width > room) {
+                const float room = buttonPos.x - buttonSize.width / 2 - px(8) - px(180);
+                if (room > 0 && createLabel(description->getString(), px(20))->getContentSize().width > room) {
                     description->setDimensions(room, bgSize.height);
-                    description->setPosition(180 * s + room / 2, mid - 5 * s);
+                    description->setPosition(px(180) + room / 2, mid - px(5));
                 }
             }
             button->setTag(int(idx));
@@ -236,30 +268,30 @@ TableViewCell* HeroUpgradeList::tableCellAtIndex(TableView* tableView, long idx)
             buy->addChild(button);
 
             // The caption rides on the button, so the button reads as "BUY".
-            Label* caption = createLabel("BUY", 25 * s);
+            Label* caption = createLabel("BUY", px(25));
             caption->setName("lblBuy");
             caption->setTextColor(Color4B::WHITE);
             outlineForReading(caption);
             caption->setDimensions(buttonSize);
             caption->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
-            caption->setPosition(buttonSize.width / 2, buttonSize.height / 2 + 25 * s);
+            caption->setPosition(buttonSize.width / 2, buttonSize.height / 2 + px(25));
             button->addChild(caption, 1);
 
             Sprite* coin = Sprite::create(AssetPaths::ResourceBar + "r-" + std::to_string(resource::kCoins) + ".png");
             coin->setName("btnScoreBarBack");
-            coin->setScale(0.6f * s);
-            coin->setPosition(buttonPos.x - 30 * s, buttonPos.y - 7.5f * s);
+            coin->setScale(px(0.6f));
+            coin->setPosition(buttonPos.x - px(30), buttonPos.y - px(7.5f));
             buy->addChild(coin, 1);
-            const Size coinSize(coin->getContentSize().width * 0.6f * s, coin->getContentSize().height * 0.6f * s);
+            const Size coinSize(coin->getContentSize().width * px(0.6f), coin->getContentSize().height * px(0.6f));
 
-            Label* price = createLabel(CC::getAbbreviationForValue(CC::getValueForText(upgrade->upgradePrice)), 24 * s);
+            Label* price = createLabel(CC::getAbbreviationForValue(CC::getValueForText(upgrade->upgradePrice)), px(24));
             price->setName("lblAmountResource");
             price->setTextColor(Color4B::WHITE);
             outlineForReading(price);
-            price->setDimensions(100 * s, coinSize.height);
+            price->setDimensions(px(100), coinSize.height);
             price->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
             price->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
-            price->setPosition(coin->getPositionX() + coinSize.width / 2 + 30 * s, coin->getPositionY() - 3.5f * s);
+            price->setPosition(coin->getPositionX() + coinSize.width / 2 + px(30), coin->getPositionY() - px(3.5f));
             buy->addChild(price, 1);
             break;
         }

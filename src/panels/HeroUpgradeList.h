@@ -16,8 +16,9 @@ class HeroData;
 class HeroUpgradeList : public StorePanel, public engine::TableViewDataSource, public engine::TableViewDelegate {
 public:
     // Nothing when the selected hero index names no hero.
-    static HeroUpgradeList* create();
-    bool init() override;
+    static HeroUpgradeList* create(const ui::ScreenContext& ctx);
+    using StorePanel::init;
+    bool init(const ui::ScreenContext& ctx);
 
     void loadHeroInfo();
     void loadUpdateInfo();
@@ -53,6 +54,9 @@ protected:
 
 private:
     const DBUpgrade* upgradeAt(long index) const;
+    bool isAffordable(const DBUpgrade& upgrade) const;
+    // Each BUY shows grey while the coins fall short of its price.
+    void refreshBuyButtons();
 
     HeroData* hero = nullptr;
     engine::Sprite* heroInfo = nullptr;

@@ -41,9 +41,9 @@ nlohmann::json InAppPurchase::dumpSection() {
     return j;
 }
 
-InAppPurchase* InAppPurchase::create() {
+InAppPurchase* InAppPurchase::create(const ui::ScreenContext& ctx) {
     auto* panel = new InAppPurchase();
-    if (panel->init()) {
+    if (panel->init(ctx)) {
         panel->autorelease();
         return panel;
     }
@@ -67,28 +67,32 @@ BigNumber InAppPurchase::coinsForOffer(int index) {
                               CC::getNewVector(std::to_string(minutes)));
 }
 
-bool InAppPurchase::init() {
-    if (!StorePanel::init()) return false;
+bool InAppPurchase::init(const ui::ScreenContext& context) {
+    if (!StorePanel::init(context)) return false;
     setName("InAppPurchase");
     loadBackGroundClicker();
     colorBackground->setOpacity(0);
-    const float s = ui::scale();
+    const float s = ctx.frame.scale;
 
     // Laid out around the centre of the market's panel slot.
     background = Sprite::create(AssetPaths::InAppPurchase + "bg-iap.png");
-    // As tall as the panel, which is shorter than 1015 x scale on a short screen.
+    // The panel's size, as the market's own background: at the UI scale alone
+    // it fell short of a wide window's edges and the market's frame showed
+    // around it as a second one.
     const Size art = background->getContentSize();
-    background->setScale(s, art.height > 0 ? panelSize.height / art.height : s);
+    background->setScale(art.width > 0 ? panelSize.width / art.width : s,
+                         art.height > 0 ? panelSize.height / art.height : s);
     background->setPosition(Vec2::ZERO);
     addChild(background);
+    // Across the window, as the other tabs' headers (StorePanel::loadTopBar).
     topBar = Sprite::create(AssetPaths::InAppPurchase + "bg-header-iap.png");
-    topBar->setScale(s);
-    topBar->setPosition(0, panelSize.height / 2 - 2 * s - topBar->getContentSize().height * s / 2);
+    topBar->setScale(topBar->getContentSize().width > 0 ? panelSize.width / topBar->getContentSize().width : s);
+    topBar->setPosition(0, panelSize.height / 2 - px(2) - ctx.px(topBar->getContentSize()).height / 2);
     addChild(topBar, 1);
 
     Sprite* cell = Sprite::create(AssetPaths::ClickerStore + "bg-tableview-cell.png");
     const float cellWidth = cell->getContentSize().width;
-    cellScale = cellWidth > 0 ? (panelSize.width - 20 * s) / cellWidth : 1.0f;
+    cellScale = cellWidth > 0 ? (panelSize.width - px(20)) / cellWidth : 1.0f;
 
     loadScoreBar();
     loadTableView();
@@ -99,14 +103,13 @@ bool InAppPurchase::init() {
 // --- the bucks and coins plate
 
 void InAppPurchase::loadScoreBar() {
-    const float c = cellScale;
     auto makeCell = [&](int resourceId, Sprite*& plate, Sprite*& icon, Label*& label, float side) {
         plate = Sprite::create(AssetPaths::ClickerStore + "bg-resource-cell.png");
-        plate->setScale(c);
-        const float width = plate->getContentSize().width * c;
+        plate->setScale(cellScale);
+        const Size shown = cellUnits(plate->getContentSize());
         // Just under the top bar, whose art carries the panel's title.
         const float barBottom = topBar->getPositionY() - topBar->getContentSize().height * topBar->getScaleY() / 2;
-        plate->setPosition(side * (5 * c + width / 2), barBottom - 4 * c - plate->getContentSize().height * c / 2);
+        plate->setPosition(side * (cellUnits(5) + shown.width / 2), barBottom - cellUnits(4) - shown.height / 2);
         plate->setName(resourceId == resource::kBucks ? "storeBucksPlate" : "storeCoinsPlate");
         addChild(plate, 2);
         icon = Sprite::create(AssetPaths::ResourceBar + "r-" + std::to_string(resourceId) + ".png");
@@ -148,12 +151,11 @@ void InAppPurchase::setScorePosition() {
 // --- the table
 
 void InAppPurchase::loadTableView() {
-    const float s = ui::scale();
     // From above the tabs up to just under the bucks and coins plates, whose
     // lower half the first row covered.
-    const float bottom = -panelSize.height / 2 + 140 * s;
-    float top = panelSize.height / 2 - 60 * s;
-    if (bucksCell) top = std::min(top, bucksCell->getBoundingBox().getMinY() - 4 * s);
+    const float bottom = -panelSize.height / 2 + px(140);
+    float top = panelSize.height / 2 - px(60);
+    if (bucksCell) top = std::min(top, bucksCell->getBoundingBox().getMinY() - px(4));
     table = TableView::create(this, Size(panelSize.width, std::max(0.0f, top - bottom)));
     table->setName("storeTable");
     table->setDirection(ScrollView::Direction::VERTICAL);
@@ -167,19 +169,17 @@ void InAppPurchase::loadTableView() {
 long InAppPurchase::numberOfCellsInTableView(TableView*) { return 2; }
 
 Size InAppPurchase::tableCellSizeForIndex(TableView*, long row) {
-    const float s = ui::scale();
-    if (row == 0) return Size(panelSize.width, 300 * s);
-    if (row == 1) return Size(panelSize.width, 600 * s);
-    return Size(panelSize.width, 250 * s);
+    if (row == 0) return Size(panelSize.width, px(300));
+    if (row == 1) return Size(panelSize.width, px(600));
+    return Size(panelSize.width, px(250));
 }
 
-Size InAppPurchase::cellSizeForTable(TableView*) { return Size(panelSize.width, 330 * ui::scale()); }
+Size InAppPurchase::cellSizeForTable(TableView*) { return Size(panelSize.width, px(330)); }
 
 TableViewCell* InAppPurchase::tableCellAtIndex(TableView* tableView, long row) {
     TableViewCell* cell = tableView->dequeueCell();
     if (!cell) cell = TableViewCell::create();
     cell->removeAllChildrenWithCleanup(true);
-    const float s = ui::scale();
     const float W = panelSize.width;
     const Size size = tableCellSizeForIndex(tableView, row);
     cell->setContentSize(size);
@@ -195,28 +195,28 @@ TableViewCell* InAppPurchase::tableCellAtIndex(TableView* tableView, long row) {
 
     if (row == 0) {
         cell->setName("storeExchangeRow");
-        const float y = size.height - 125 * s - 40 * s;
+        const float y = size.height - px(125) - px(40);
         for (int i = 0; i < kOfferCount; ++i) {
             ScrollableButton* button =
                 addButton(AssetPaths::InAppPurchase + "buy-coin-" + std::to_string(i + 1) + ".png", i,
-                          W / 2 + float(i - 1) * 200 * s, y, "btnBuyCoin" + std::to_string(i + 1));
+                          W / 2 + float(i - 1) * px(200), y, "btnBuyCoin" + std::to_string(i + 1));
             button->setCallback([this](Ref* sender) { buyCoinCallBack(sender); });
             createClickerButtonUpperText(button, std::to_string(getCoinsForIndex(i)) + "Hr wrap");
             // The price below: a bucks icon and the amount.
             const Size box = button->getContentSize();
             auto* icon = Sprite::create(AssetPaths::ResourceBar + "r-" + std::to_string(resource::kBucks) + ".png");
-            icon->setScale(0.6f * s);
+            icon->setScale(px(0.6f));
             icon->setName("btnScoreBarBack");
-            Label* price = createLabel(getBuyBucksForIndex(i), 24 * s);
+            Label* price = createLabel(getBuyBucksForIndex(i), px(24));
             price->setName("lblAmountResource");
             price->setTextColor(Color4B::WHITE);
             outlineForReading(price);
             price->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
-            const float iconWidth = icon->getContentSize().width * 0.6f * s;
-            const float pair = iconWidth + 4 * s + price->getContentSize().width;
-            const float py = box.height / 2 - box.height / 2 + 28 * s;
+            const float iconWidth = icon->getContentSize().width * px(0.6f);
+            const float pair = iconWidth + px(4) + price->getContentSize().width;
+            const float py = box.height / 2 - box.height / 2 + px(28);
             icon->setPosition(box.width / 2 - pair / 2 + iconWidth / 2, py);
-            price->setPosition(box.width / 2 - pair / 2 + iconWidth + 4 * s + price->getContentSize().width / 2, py);
+            price->setPosition(box.width / 2 - pair / 2 + iconWidth + px(4) + price->getContentSize().width / 2, py);
             button->addChild(icon, 3);
             button->addChild(price, 3);
         }
@@ -228,8 +228,8 @@ TableViewCell* InAppPurchase::tableCellAtIndex(TableView* tableView, long row) {
         header->setScale(hs);
         header->setPosition(W / 2, size.height - img.height * hs / 2);
         cell->addChild(header, 1);
-        ScrollableButton* button = addButton(AssetPaths::InAppPurchase + "iap-1.png", 0, W / 2 - 200 * s,
-                                             size.height - 125 * s - 100 * s, "btnWatchAdsBucks");
+        ScrollableButton* button = addButton(AssetPaths::InAppPurchase + "iap-1.png", 0, W / 2 - px(200),
+                                             size.height - px(125) - px(100), "btnWatchAdsBucks");
         button->setCallback([this](Ref* sender) { inAppCallBack(sender); });
         createClickerButtonUpperText(button, videoReward + " GEMS");
         createClickerButtonLowerText(button, "Watch Ads");
@@ -293,11 +293,10 @@ void InAppPurchase::inAppCallBack(Ref* sender) {
         ads->showVideoAds(this);
         return;
     }
-    GameApp* app = GameApp::sharedApplication();
-    if (!app || !app->hudLayer) return;
+    if (!ctx.nav) return;
     if (AdsWaitPanel* wait = AdsWaitPanel::create()) {
         waitPanel.reset(wait);
-        app->hudLayer->addChild(wait, 100);
+        ctx.nav->showOnHud.emit(wait, 100);
     }
 }
 

@@ -25,10 +25,11 @@ public:
     static constexpr int kRewardAlertTag = 1, kCompleteAlertTag = 2, kBuyAlertTag = 3;
     static constexpr int kOfferCount = 3;
 
-    static InAppPurchase* create();
+    static InAppPurchase* create(const ui::ScreenContext& ctx);
     // Its section of the script driver's dump.
     static nlohmann::json dumpSection();
-    bool init() override;
+    using StorePanel::init;
+    bool init(const ui::ScreenContext& ctx);
     const char* getKind() const override { return "InAppPurchase"; }
 
     void loadScoreBar();
@@ -73,6 +74,9 @@ protected:
 
     std::string videoReward = "10";
     float cellScale = 1;
+    // Row units (the design row fitted to the panel's width) to pixels.
+    float cellUnits(float units) const { return units * cellScale; }
+    engine::Size cellUnits(engine::Size units) const { return {units.width * cellScale, units.height * cellScale}; }
     BigNumber pendingCoins, pendingPrice;
     engine::Sprite* bucksCell = nullptr;
     engine::Sprite* coinsCell = nullptr;

@@ -4,21 +4,16 @@
 #include "engine/EventListenerTouchOneByOne.h"
 #include "engine/ScrollView.h"
 #include "engine/Touch.h"
-#include "game/GameApp.h"
 #include "panels/StorePanel.h"
 
 using namespace engine;
 
 ScrollableButton* ScrollableButton::s_heldButton = nullptr;
 
-static float uiScale() {
-    GameApp* app = GameApp::sharedApplication();
-    return app ? app->scale : 1.0f;
-}
-
-ScrollableButton* ScrollableButton::create(const std::string& normalPath, const std::string& pressedPath) {
+ScrollableButton* ScrollableButton::create(const std::string& normalPath, const std::string& pressedPath,
+                                           float uiScale) {
     auto* button = new ScrollableButton();
-    if (button->init(normalPath, pressedPath)) {
+    if (button->init(normalPath, pressedPath, uiScale)) {
         button->autorelease();
         return button;
     }
@@ -30,22 +25,22 @@ ScrollableButton::~ScrollableButton() {
     if (s_heldButton == this) s_heldButton = nullptr;
 }
 
-bool ScrollableButton::init(const std::string& normalPath, const std::string& pressedPath) {
+bool ScrollableButton::init(const std::string& normalPath, const std::string& pressedPath, float uiScale) {
     if (!Node::init()) return false;
+    _uiScale = uiScale;
     _normalPath = normalPath;
     _pressedPath = pressedPath;
     _sameImage = normalPath == pressedPath;
 
-    const float s = uiScale();
     _sprite = Sprite::create(normalPath);
     if (!_sprite) return false;
-    _sprite->setScale(s);
+    _sprite->setScale(_uiScale);
     addChild(_sprite);
     _normalColor = _sprite->getColor();
     _pressedColor = Color3B::GRAY;
     // The button's box is the scaled sprite and its position is the sprite's
     // centre, so the button is placed, measured and found where it shows.
-    const Size size(_sprite->getContentSize().width * s, _sprite->getContentSize().height * s);
+    const Size size(_sprite->getContentSize().width * _uiScale, _sprite->getContentSize().height * _uiScale);
     setContentSize(size);
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     _sprite->setPosition(size.width / 2, size.height / 2);
@@ -128,7 +123,7 @@ bool ScrollableButton::onTouchBegan(Touch* touch, Event*) {
 
 void ScrollableButton::onTouchMoved(Touch* touch, Event*) {
     const float distance = touch->getLocation().distance(touch->getPreviousLocation());
-    if (distance < uiScale()) return;
+    if (distance < _uiScale) return;
     if (!_dragged) showNormal();
     _dragged = true;
     releaseHold();

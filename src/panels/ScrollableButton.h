@@ -22,9 +22,10 @@ class ScrollableButton : public engine::Node {
 public:
     using Callback = std::function<void(engine::Ref* sender)>;
 
-    static ScrollableButton* create(const std::string& normalPath, const std::string& pressedPath);
+    // The images are drawn at the UI scale; the button's box is the scaled image.
+    static ScrollableButton* create(const std::string& normalPath, const std::string& pressedPath, float uiScale);
     using engine::Node::init;
-    bool init(const std::string& normalPath, const std::string& pressedPath);
+    bool init(const std::string& normalPath, const std::string& pressedPath, float uiScale);
 
     // state 0: the normal image, shown at once; state 1: the pressed image,
     // shown at the next press. Other states do nothing.
@@ -43,6 +44,9 @@ public:
     void setSameImage(bool same) { _sameImage = same; }
     bool isSameImage() const { return _sameImage; }
     bool isPressed() const { return _pressed; }
+    float getUiScale() const { return _uiScale; }
+    // Design units to pixels at the button's UI scale (its texts).
+    float px(float design) const { return design * _uiScale; }
     // True while some scrollable button holds a finger.
     static bool isAnyButtonHeld() { return s_heldButton != nullptr; }
 
@@ -67,6 +71,7 @@ private:
     std::string _normalPath;
     std::string _pressedPath;
     bool _sameImage = false;
+    float _uiScale = 1.0f;
     engine::Color3B _normalColor;
     engine::Color3B _pressedColor = engine::Color3B::GRAY;
     engine::Sprite* _sprite = nullptr;

@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include "battle/SpineObject.h"
-#include "battle/ZoneNode.h"
 #include "data/ArtifactData.h"
 #include "data/AssetPaths.h"
 #include "data/CatalogueIds.h"
@@ -21,6 +20,7 @@
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/ClickerMarket.h"
+#include "panels/SkillBar.h"
 #include "panels/StorePanel.h"
 
 using namespace engine;
@@ -99,11 +99,19 @@ std::string hudImage(int id, bool selected) {
 }
 
 SkillButton* liveButton(int index) {
-    GameApp* app = GameApp::sharedApplication();
-    if (!app) return nullptr;
-    for (SkillButton* b : app->skillButtons)
-        if (b && b->getIndex() == index) return b;
-    return nullptr;
+    SkillBar* bar = SkillBar::current();
+    return bar ? bar->buttonFor(index) : nullptr;
+}
+
+// The buttons of the bar that is up (none without a bar).
+std::vector<SkillButton*> barButtons() {
+    SkillBar* bar = SkillBar::current();
+    return bar ? bar->buttons() : std::vector<SkillButton*>{};
+}
+
+const std::vector<SkillData*>* skillList() {
+    GameData* data = GameData::current();
+    return data ? &data->skillList : nullptr;
 }
 
 }  // namespace
@@ -111,10 +119,10 @@ SkillButton* liveButton(int index) {
 // What the script driver's dump shows of it (the HUD's panel registry hands it on).
 nlohmann::json SkillButton::dumpSection() {
     nlohmann::json list = nlohmann::json::array();
-    GameApp* app = GameApp::sharedApplication();
-    if (!app) return list;
-    for (size_t i = 0; i < app->skillList.size(); ++i) {
-        const SkillData* skill = app->skillList[i];
+    const std::vector<SkillData*>* skills = skillList();
+    if (!skills) return list;
+    for (size_t i = 0; i < skills->size(); ++i) {
+        const SkillData* skill = (*skills)[i];
         if (!skill || !skill->mySkill) continue;
         SkillButton::State state = SkillButton::stateOf(skill);
         int left = SkillButton::remainingTimeOf(skill);
@@ -184,11 +192,11 @@ const char* SkillButton::stateName(State state) {
 }
 
 void SkillButton::endSkillsThatRanOut() {
-    GameApp* app = GameApp::sharedApplication();
-    if (!app) return;
+    const std::vector<SkillData*>* skills = skillList();
+    if (!skills) return;
     bool ended = false;
-    for (size_t i = 0; i < app->skillList.size(); ++i) {
-        SkillData* skill = app->skillList[i];
+    for (size_t i = 0; i < skills->size(); ++i) {
+        SkillData* skill = (*skills)[i];
         // Only skills on the bar count in the damage and the coins.
         if (!skill || !skill->mySkill || skill->mySkill->isActive != 1 || skill->mySkill->timeStamp == 0 ||
             remainingTimeOf(skill) >= 0)
@@ -215,18 +223,14 @@ void SkillButton::setCoolDownTimeValue() { coolDown = cooldownOf(skill); }
 
 void SkillButton::showSavedStates() {
     refreshAllTimes();
-    GameApp* app = GameApp::sharedApplication();
-    if (!app) return;
-    for (SkillButton* button : app->skillButtons)
+    for (SkillButton* button : barButtons())
         if (button && button->skill && button->skill->mySkill) button->setSkillButtonStatus();
 }
 
 void SkillButton::refreshAllTimes() {
     Resources::sharedManager()->setTapDamageValue();
     Resources::sharedManager()->setDpsValue(true);
-    GameApp* app = GameApp::sharedApplication();
-    if (!app) return;
-    for (SkillButton* button : app->skillButtons) {
+    for (SkillButton* button : barButtons()) {
         if (!button) continue;
         button->setCoolDownTimeValue();
         button->setSkillTotalTime();
@@ -241,9 +245,9 @@ void SkillButton::refreshAllTimes() {
 
 // ---------------------------------------------------------------- building
 
-SkillButton* SkillButton::create(int index) {
+SkillButton* SkillButton::create(const ui::ScreenContext& ctx, int index) {
     auto* button = new SkillButton();
-    if (button->init(index)) {
+    if (button->init(ctx, index)) {
         button->autorelease();
         return button;
     }
@@ -255,17 +259,16 @@ SkillButton::~SkillButton() {
     if (skillAnimation) skillAnimation->release();
     // A button that goes without the bar's rebuild leaves no stale entry; the
     // list keeps its length, as the bar's rebuild may be walking it.
-    if (GameApp* app = GameApp::sharedApplication())
-        std::replace(app->skillButtons.begin(), app->skillButtons.end(), this, static_cast<SkillButton*>(nullptr));
+    if (SkillBar* bar = SkillBar::current()) bar->forget(this);
 }
 
 int SkillButton::getSkillId() const { return skillIdOf(skill); }
 
-bool SkillButton::init(int skillIndex) {
+bool SkillButton::init(const ui::ScreenContext& context, int skillIndex) {
     if (!Node::init()) return false;
-    GameApp* app = GameApp::sharedApplication();
-    if (!app || skillIndex < 0 || skillIndex >= int(app->skillList.size())) return false;
-    SkillData* data = app->skillList[size_t(skillIndex)];
+    ctx = context;
+    if (!ctx.data || skillIndex < 0 || skillIndex >= int(ctx.data->skillList.size())) return false;
+    SkillData* data = ctx.data->skillList[size_t(skillIndex)];
     // A row whose skill left the catalogue in an update has no art, cost or times.
     if (!data || !data->mySkill || !data->skillInfo || data->skillInfo->skillId == 0) return false;
     index = skillIndex;
@@ -281,10 +284,9 @@ bool SkillButton::init(int skillIndex) {
 }
 
 void SkillButton::loadImage() {
-    const float s = GameApp::sharedApplication()->scale;
     const int id = getSkillId();
     button = StorePanel::createButton(hudImage(id, false));
-    button->setScale(s);
+    button->setScale(ctx.frame.scale);
     button->setTag(index);
     // Named by the skill, so a script can fire skill N with tap-node btnSkillN.
     button->setName("btnSkill" + std::to_string(id));
@@ -297,7 +299,7 @@ void SkillButton::loadImage() {
     rememberedColor = button->getColor();
 
     auto makeLabel = [&](const std::string& name) {
-        Label* label = StorePanel::createLabel("", kLabelFont * s);
+        Label* label = StorePanel::createLabel("", ctx.px(kLabelFont));
         label->setName(name);
         label->setTextColor(Color4B::WHITE);
         label->enableOutline(Color4B(20, 20, 40, 255), 2);
@@ -335,7 +337,7 @@ void SkillButton::skillCallBack(Ref*) {
     if (skill->mySkill->isEnable != 1) return;
     if (skill->mySkill->timeStamp != 0 || skill->mySkill->cooldownTimeStamp != 0) return;
     if (!fire()) return;
-    if (ClickerMarket* market = ClickerMarket::sharedManager()) market->updateScoreBar();
+    if (ctx.nav) ctx.nav->manaChanged.emit();
     setSkillButtonStatus();
 }
 
@@ -344,12 +346,12 @@ bool SkillButton::fire() {
     if (cost < 0) return false;
     const int mana = ClickerMarket::getManaAmount();
     if (mana < cost) return false;
-    GameApp* app = GameApp::sharedApplication();
+    GameData* data = ctx.data;
     DBResourceInfo* manaRow = Resources::sharedManager()->getResourceInfo(resource::kMana);
     DBMySKill& row = *skill->mySkill;
 
     // The rows go back by themselves when the change cannot land; this is not a row.
-    const int oldLastUsed = app->lastUsedSkillIndex;
+    const int oldLastUsed = data->lastUsedSkillIndex;
     SkillButton* cutButton = nullptr;
     int cutSeconds = 0;
 
@@ -357,8 +359,8 @@ bool SkillButton::fire() {
     manaRow->amount = std::to_string(mana - cost);
     manaRow->updateDatabase();
     if (getSkillId() == skillEffect::kCooldownCut) {
-        if (app->lastUsedSkillIndex != -1) {
-            cutButton = liveButton(app->lastUsedSkillIndex);
+        if (data->lastUsedSkillIndex != -1) {
+            cutButton = liveButton(data->lastUsedSkillIndex);
             const DBSkillLevel* level = skill->getLevelRow(skill->getMySkillLevel());
             // Only a cooldown still counting can be cut: a stamp taken below
             // zero on an idle skill would read as busy and keep it from firing.
@@ -370,9 +372,9 @@ bool SkillButton::fire() {
                 cutButton = nullptr;
             }
         }
-        app->lastUsedSkillIndex = -1;
+        data->lastUsedSkillIndex = -1;
     } else {
-        app->lastUsedSkillIndex = index;
+        data->lastUsedSkillIndex = index;
     }
     const int64_t t = now();
     // A skill with no running time goes straight to its cooldown: it is never
@@ -381,7 +383,7 @@ bool SkillButton::fire() {
     row.cooldownTimeStamp = t;
     row.updateDatabase();
     if (!change.commit()) {
-        app->lastUsedSkillIndex = oldLastUsed;
+        data->lastUsedSkillIndex = oldLastUsed;
         return false;
     }
     if (cutButton) {
@@ -501,7 +503,6 @@ void SkillButton::setCoolDownTime() {
 // ---------------------------------------------------------------- effects
 
 void SkillButton::startSkillEffect() {
-    GameApp* app = GameApp::sharedApplication();
     Resources* wallet = Resources::sharedManager();
     effectOn = true;
     switch (getSkillId()) {
@@ -519,7 +520,7 @@ void SkillButton::startSkillEffect() {
             break;
         case skillEffect::kDoubling:
             loadSkillAnimation();
-            app->skillDoubling = true;
+            ctx.data->skillDoubling = true;
             wallet->setTapDamageValue();
             wallet->setDpsValue(true);
             break;
@@ -534,7 +535,6 @@ void SkillButton::startSkillEffect() {
 }
 
 void SkillButton::endSkillEffect() {
-    GameApp* app = GameApp::sharedApplication();
     Resources* wallet = Resources::sharedManager();
     effectOn = false;
     removeSkillAnimation();
@@ -551,7 +551,7 @@ void SkillButton::endSkillEffect() {
             wallet->setDpsValue(true);
             break;
         case skillEffect::kDoubling:
-            app->skillDoubling = false;
+            ctx.data->skillDoubling = false;
             wallet->setTapDamageValue();
             wallet->setDpsValue(true);
             break;
@@ -562,29 +562,38 @@ void SkillButton::endSkillEffect() {
 
 // ---------------------------------------------------------------- sound and animation
 
+void SkillButton::showTapSkillAnimation() {
+    if (!skill || !skill->mySkill) return;
+    const int id = skill->mySkill->skillId;
+    if (id < skillEffect::kTapMultiple || id > skillEffect::kGuardian) return;
+    if (skill->mySkill->timeStamp <= 0 || isAnimationOn()) return;
+    loadSkillAnimation();
+}
+
 void SkillButton::loadSkillAnimation() {
     removeSkillAnimation();
     animationOn = true;
     const int id = getSkillId();
     playSound(soundOf(id));
     if (!hasAnimation(id)) return;
-    GameApp* app = GameApp::sharedApplication();
-    ZoneNode* battle = app ? app->battleNode : nullptr;
-    if (!battle) return;
-    SpineObject* animation = SpineObject::create(GameApp::sharedApplication()->screenContext(),
-                                                 AssetPaths::SkillAnimation + "p" + std::to_string(id) + "a", 0.2f);
+    ui::BattleActions* battle = ctx.battleActions();
+    Node* layer = battle ? battle->effectLayer() : nullptr;
+    if (!layer) return;
+    SpineObject* animation =
+        SpineObject::create(ctx, AssetPaths::SkillAnimation + "p" + std::to_string(id) + "a", 0.2f);
     if (!animation) return;
     animation->setName("skillAnimation" + std::to_string(id));
-    Node* at = playsAtHero(id) ? static_cast<Node*>(battle->getHero()) : static_cast<Node*>(battle->getOpponent());
-    Vec2 position(battle->getContentSize().width / 2, battle->getContentSize().height / 2);
+    Node* hero = battle->heroNode();
+    Node* at = playsAtHero(id) ? hero : battle->opponentNode();
+    Vec2 position(layer->getContentSize().width / 2, layer->getContentSize().height / 2);
     if (at && at->getParent())
-        position = battle->convertToNodeSpace(at->getParent()->convertToWorldSpace(at->getPosition()));
+        position = layer->convertToNodeSpace(at->getParent()->convertToWorldSpace(at->getPosition()));
     animation->setPosition(position);
-    battle->addChild(animation, 10);
+    layer->addChild(animation, 10);
     skillAnimation = animation;
     skillAnimation->retain();
-    if (playsAtHero(id) && battle->getHero()) {
-        battle->getHero()->setVisible(false);
+    if (playsAtHero(id) && hero) {
+        hero->setVisible(false);
         heroHidden = true;
     }
     const bool loop = id == skillEffect::kDpsPercent;
@@ -601,11 +610,11 @@ void SkillButton::removeSkillAnimation() {
     if (!skillAnimation) return;
     SpineObject* animation = skillAnimation;
     skillAnimation = nullptr;
-    GameApp* app = GameApp::sharedApplication();
-    ZoneNode* battle = app ? app->battleNode : nullptr;
+    ui::BattleActions* battle = ctx.battleActions();
+    Node* hero = battle ? battle->heroNode() : nullptr;
     animation->setCompleteListener(nullptr);
     if (animation->getParent()) animation->removeFromParentAndCleanup(true);
-    if (heroHidden && battle && battle->getHero()) battle->getHero()->setVisible(true);
+    if (heroHidden && hero) hero->setVisible(true);
     heroHidden = false;
     animation->release();
 }

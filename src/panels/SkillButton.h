@@ -16,6 +16,7 @@
 #include "engine/MenuItem.h"
 #include "engine/Node.h"
 #include "engine/Types.h"
+#include "ui/ScreenContext.h"
 
 class SkillData;
 class SpineObject;
@@ -24,13 +25,15 @@ class SkillButton : public engine::Node {
 public:
     enum class State { Idle, Running, Cooling };
 
-    // index: the skill's position in GameApp's skill list; nothing when there
-    // is no such skill or the catalogue no longer has it.
-    static SkillButton* create(int index);
+    // index: the skill's position in the game data's skill list; nothing when
+    // there is no such skill or the catalogue no longer has it.
+    static SkillButton* create(const ui::ScreenContext& ctx, int index);
     // Its section of the script driver's dump.
     static nlohmann::json dumpSection();
     using engine::Node::init;
-    bool init(int index);
+    bool init(const ui::ScreenContext& ctx, int index);
+    // A tap skill that runs shows its animation at the hero's strike.
+    void showTapSkillAnimation();
     const char* getKind() const override { return "SkillButton"; }
 
     // Running time and cooldown of one firing, after the duration (317) and
@@ -102,6 +105,7 @@ private:
 
     int index = -1;
     bool animationOn = false;
+    ui::ScreenContext ctx;
     SkillData* skill = nullptr;
     int totalTime = 0;
     int coolDown = 0;

@@ -18,6 +18,7 @@
 #include "panels/AlertView.h"
 #include "panels/ClickerMarket.h"
 #include "panels/ScrollableButton.h"
+#include "panels/SkillBar.h"
 #include "panels/SkillButton.h"
 #include "panels/SkillUpdatePanel.h"
 
@@ -27,10 +28,13 @@ namespace {
 
 SkillList* s_skillList = nullptr;
 
+// Design units between the list's bottom and the market's tabs.
+constexpr float kListGapAboveTabs = 8;
+
 void playSound(const char* file) { AudioEngine::getInstance()->playEffect(AssetPaths::Sound + file); }
 
 SkillData* skillOf(int index) {
-    GameApp* app = GameApp::sharedApplication();
+    GameData* app = GameData::current();
     if (!app || index < 0 || index >= int(app->skillList.size())) return nullptr;
     SkillData* skill = app->skillList[size_t(index)];
     return skill && skill->mySkill && skill->skillInfo ? skill : nullptr;
@@ -40,8 +44,9 @@ int progressPercent(const SkillData* skill) {
     return skill->isTopLevel() ? 100 : (std::max(skill->mySkill->myLevel, 0) % 10) * 10;
 }
 
+// The bar that is up is built again by its owner, the market.
 void rebuildBar() {
-    if (ClickerMarket* market = ClickerMarket::sharedManager()) market->loadActiveSkillList();
+    if (SkillBar* bar = SkillBar::current()) bar->askRebuild();
 }
 
 int tagOf(Ref* sender) {
@@ -51,9 +56,9 @@ int tagOf(Ref* sender) {
 
 }  // namespace
 
-SkillList* SkillList::create() {
+SkillList* SkillList::create(const ui::ScreenContext& ctx) {
     auto* panel = new SkillList();
-    if (panel->init()) {
+    if (panel->init(ctx)) {
         panel->autorelease();
         return panel;
     }
@@ -71,7 +76,7 @@ SkillData* SkillList::skillAt(int index) const { return skillOf(index); }
 
 std::vector<int> SkillList::listedSkills() {
     std::vector<int> listed;
-    GameApp* app = GameApp::sharedApplication();
+    GameData* app = GameData::current();
     if (!app) return listed;
     for (size_t i = 0; i < app->skillList.size(); ++i) {
         const SkillData* skill = skillOf(int(i));
@@ -81,20 +86,19 @@ std::vector<int> SkillList::listedSkills() {
     return listed;
 }
 
-bool SkillList::init() {
+bool SkillList::init(const ui::ScreenContext& context) {
     // The base swallows every touch that reaches the panel (setTouchEnable).
-    if (!StorePanel::init()) return false;
-    const float s = application->scale;
+    if (!StorePanel::init(context)) return false;
     colorBackground->setOpacity(0);
 
     loadTopBar(AssetPaths::SkillList + "bg-header-skill.png");
     const float barHeight = topBar->getContentSize().height * topBar->getScaleY();
     // The panel is laid out around its centre, as the market carries it.
-    topBar->setPosition(0, panelSize.height / 2 - 2 * s - barHeight / 2);
+    topBar->setPosition(0, panelSize.height / 2 - px(2) - barHeight / 2);
 
     Sprite* cell = Sprite::create(AssetPaths::ClickerStore + "bg-tableview-cell.png");
     const float cellWidth = cell->getContentSize().width;
-    elementScale = cellWidth > 0 ? (panelSize.width - 20 * s) / cellWidth : 1.0f;
+    elementScale = cellWidth > 0 ? (panelSize.width - px(20)) / cellWidth : 1.0f;
 
     rows = listedSkills();
     loadTableView();
@@ -110,12 +114,11 @@ void SkillList::setTouchEnable() {
 }
 
 void SkillList::loadTableView() {
-    const float s = application->scale;
     const float barHeight = topBar->getContentSize().height * topBar->getScaleY();
-    // Between the header and the market's tab bar: panel height less 200 x s
-    // would run the table under the one or the other.
-    const float bottom = 175 * s;
-    const float height = panelSize.height - bottom - barHeight - 10 * s;
+    // Between the header and the market's tab bar, down to just above the
+    // tabs: 175 units up it left an empty band above them.
+    const float bottom = px(kTabBarHeight + kListGapAboveTabs);
+    const float height = panelSize.height - bottom - barHeight - px(10);
     table = TableView::create(this, Size(panelSize.width, height));
     table->setName("skillTable");
     table->setDirection(ScrollView::Direction::VERTICAL);
@@ -126,7 +129,7 @@ void SkillList::loadTableView() {
     table->reloadData();
 }
 
-Size SkillList::tableCellSizeForIndex(TableView*, long) { return Size(panelSize.width, 170 * elementScale); }
+Size SkillList::tableCellSizeForIndex(TableView*, long) { return Size(panelSize.width, rowUnits(170)); }
 
 long SkillList::numberOfCellsInTableView(TableView*) { return long(rows.size()); }
 
@@ -148,8 +151,8 @@ TableViewCell* SkillList::tableCellAtIndex(TableView* tableView, long idx) {
     cell->setName("skillRow" + std::to_string(id));
 
     const float es = elementScale;
-    const float uiScale = application->scale > 0 ? application->scale : 1.0f;
-    const float rowWidth = panelSize.width, rowHeight = 170 * es;
+    const float uiScale = ctx.frame.scale > 0 ? ctx.frame.scale : 1.0f;
+    const float rowWidth = panelSize.width, rowHeight = rowUnits(170);
     const float mid = rowHeight / 2;
     cell->setContentSize(Size(rowWidth, rowHeight));
 
@@ -163,28 +166,28 @@ TableViewCell* SkillList::tableCellAtIndex(TableView* tableView, long idx) {
 
     Sprite* icon = Sprite::create(AssetPaths::SkillIcon + "skill-icon-" + std::to_string(id) + ".png");
     icon->setName("skillIcon");
-    icon->setScale(80 * es / 128);
-    icon->setPosition(left + 70 * es, mid);
+    icon->setScale(rowUnits(80) / 128);
+    icon->setPosition(left + rowUnits(70), mid);
     cell->addChild(icon, 1);
 
     // Text starts right of the icon and stops before the buttons.
-    const float textLeft = left + 125 * es;
-    const float textWidth = bgSize.width - 270 * es;
-    Label* name = createLabel(skill->skillInfo->skillName, 30 * es);
+    const float textLeft = left + rowUnits(125);
+    const float textWidth = bgSize.width - rowUnits(270);
+    Label* name = createLabel(skill->skillInfo->skillName, rowUnits(30));
     name->setName("lblName");
     name->setTextColor(Color4B::BLACK);
-    name->setDimensions(textWidth, 40 * es);
+    name->setDimensions(textWidth, rowUnits(40));
     name->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
     name->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
-    name->setPosition(textLeft, mid + 40 * es);
+    name->setPosition(textLeft, mid + rowUnits(40));
     cell->addChild(name, 2);
 
     if (skill->mySkill->isEnable != 1) {
         const std::unique_ptr<DBHero> hero = DBHero::getHeroInfo(skill->skillInfo->unlockHeroId);
-        Label* unlock = createLabel("Unlock " + (hero ? hero->heroName : std::string()), 25 * es);
+        Label* unlock = createLabel("Unlock " + (hero ? hero->heroName : std::string()), rowUnits(25));
         unlock->setName("lblUnlock");
         unlock->setTextColor(Color4B::BLUE);
-        unlock->setDimensions(textWidth, 40 * es);
+        unlock->setDimensions(textWidth, rowUnits(40));
         unlock->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
         unlock->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
         unlock->setPosition(textLeft, mid);
@@ -199,40 +202,41 @@ TableViewCell* SkillList::tableCellAtIndex(TableView* tableView, long idx) {
         // The sprite carries the UI scale already; the node adds the rest of the row's scale.
         button->setScale(es / uiScale);
         const float width = button->getContentSize().width * es / uiScale;
-        button->setPosition(right - width / 2 - 10 * es, y);
+        button->setPosition(right - width / 2 - rowUnits(10), y);
         button->setTag(index);
         button->setCallback([this, handler](Ref* sender) { (this->*handler)(sender); });
         cell->addChild(button, 3);
         return button;
     };
-    ScrollableButton* on = addButton("btn-skill-active.png", "btnActive", mid + 30 * es, &SkillList::activeCallBack);
+    ScrollableButton* on =
+        addButton("btn-skill-active.png", "btnActive", mid + rowUnits(30), &SkillList::activeCallBack);
     ScrollableButton* off =
-        addButton("btn-skill-inactive.png", "btnInActive", mid + 30 * es, &SkillList::inActiveCallBack);
+        addButton("btn-skill-inactive.png", "btnInActive", mid + rowUnits(30), &SkillList::inActiveCallBack);
     const bool onBar = skill->mySkill->isActive == 1;
     on->setVisible(!onBar);
     off->setVisible(onBar);
     ScrollableButton* upgrade =
-        addButton("bg-skill-level-update.png", "btnUpdateLevel", mid - 30 * es, &SkillList::levelUpdateCallBack);
+        addButton("bg-skill-level-update.png", "btnUpdateLevel", mid - rowUnits(30), &SkillList::levelUpdateCallBack);
     upgrade->setVisible(!skill->isTopLevel());
 
-    Label* lvl = createLabel("LVL: ", 20 * es);
+    Label* lvl = createLabel("LVL: ", rowUnits(20));
     lvl->setName("lblLevelName");
     lvl->setTextColor(Color4B::BLACK);
     lvl->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
     lvl->setPosition(textLeft, mid);
     cell->addChild(lvl, 2);
-    Label* level = createLabel(std::to_string(skill->getMySkillLevel()), 25 * es);
+    Label* level = createLabel(std::to_string(skill->getMySkillLevel()), rowUnits(25));
     level->setName("lblLevel");
     level->setTextColor(Color4B::BLUE);
     level->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
-    level->setPosition(textLeft + 50 * es, mid + 1 * es);
+    level->setPosition(textLeft + rowUnits(50), mid + rowUnits(1));
     cell->addChild(level, 2);
 
     Sprite* barBack = Sprite::create(AssetPaths::SkillList + "bg-skill-upgrade-progress.png");
     barBack->setName("skillProgressBack");
     barBack->setScale(es);
     const float barWidth = barBack->getContentSize().width * es;
-    barBack->setPosition(textLeft + barWidth / 2, mid - 40 * es);
+    barBack->setPosition(textLeft + barWidth / 2, mid - rowUnits(40));
     cell->addChild(barBack, 2);
     auto* bar = ProgressTimer::create(Sprite::create(AssetPaths::SkillList + "skill-upgrade-progress.png"));
     bar->setName("progressBarTimeSkill");
@@ -263,7 +267,7 @@ SkillList::BarAnswer SkillList::putOnBar(int index) {
 SkillList::BarAnswer SkillList::takeOffBar(int index) {
     SkillData* skill = skillOf(index);
     if (!skill) return BarAnswer::Refused;
-    GameApp* app = GameApp::sharedApplication();
+    GameData* app = GameData::current();
     if (app->lastUsedSkillIndex == index) app->lastUsedSkillIndex = -1;
     DBMySKill& row = *skill->mySkill;
     if (row.timeStamp != 0 || row.cooldownTimeStamp != 0) {
@@ -330,9 +334,9 @@ void SkillList::levelUpdateCallBack(Ref* sender) {
     const int index = tagOf(sender);
     if (!skillAt(index)) return;
     playSound("click.mp3");
-    SkillUpdatePanel* panel = SkillUpdatePanel::create(this, index);
+    SkillUpdatePanel* panel = SkillUpdatePanel::create(ctx, this, index);
     if (!panel) return;
-    if (application->hudLayer) static_cast<Node*>(application->hudLayer)->addChild(panel, 1);
+    if (ctx.nav) ctx.nav->showOnHud.emit(panel, 1);
 }
 
 void SkillList::levelUpdateFinal(int index) {

@@ -23,8 +23,9 @@ public:
     static constexpr int kMaxOnBar = 5;
     static constexpr int kDisableAlertTag = 1;
 
-    static SkillList* create();
-    bool init() override;
+    static SkillList* create(const ui::ScreenContext& ctx);
+    using StorePanel::init;
+    bool init(const ui::ScreenContext& ctx);
     void setTouchEnable();
     void loadTableView();
 
@@ -72,5 +73,7 @@ private:
 
     std::vector<int> rows;  // skill-list index of every row
     float elementScale = 1;
+    // Row units (a row is the design row fitted to the panel's width) to pixels.
+    float rowUnits(float units) const { return units * elementScale; }
     engine::TableView* table = nullptr;
 };

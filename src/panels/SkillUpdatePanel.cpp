@@ -16,7 +16,7 @@ using namespace engine;
 namespace {
 
 SkillData* skillOf(int index) {
-    GameApp* app = GameApp::sharedApplication();
+    GameData* app = GameData::current();
     if (!app || index < 0 || index >= int(app->skillList.size())) return nullptr;
     SkillData* skill = app->skillList[size_t(index)];
     return skill && skill->mySkill && skill->skillInfo ? skill : nullptr;
@@ -26,11 +26,21 @@ std::string priceText(const SkillData* skill) {
     return ClickerCalculation::getAbbreviationForValue(skill->getSkillCost());
 }
 
+// Ten upgrade steps make a level: "3 of 10 upgrades to Level 2".
+std::string stepsText(const SkillData& skill) {
+    return std::to_string(std::max(skill.mySkill->myLevel, 0) % 10) + " of 10 upgrades to Level " +
+           std::to_string(skill.getMySkillLevel() + 1);
+}
+
+const Color4B kHeadingColour(110, 62, 20, 255);  // the brown of the window's wood
+const Color4B kStepsColour(20, 40, 170, 255);    // the blue the lists give levels
+constexpr float kTextWidth = 460;                // design units, inside the window's frame
+
 }  // namespace
 
-SkillUpdatePanel* SkillUpdatePanel::create(SkillList* list, int index) {
+SkillUpdatePanel* SkillUpdatePanel::create(const ui::ScreenContext& ctx, SkillList* list, int index) {
     auto* panel = new SkillUpdatePanel();
-    if (panel->init(list, index)) {
+    if (panel->init(ctx, list, index)) {
         panel->autorelease();
         return panel;
     }
@@ -38,15 +48,14 @@ SkillUpdatePanel* SkillUpdatePanel::create(SkillList* list, int index) {
     return nullptr;
 }
 
-bool SkillUpdatePanel::init(SkillList*, int skillIndex) {
+bool SkillUpdatePanel::init(const ui::ScreenContext& context, SkillList*, int skillIndex) {
     const SkillData* skill = skillOf(skillIndex);
     if (!skill) return false;
     // A full-screen panel: it goes by its close button only.
-    if (!StorePanel::init()) return false;
+    if (!StorePanel::init(context)) return false;
     index = skillIndex;
     setName("skillUpdatePanel");
-    const float s = application->scale;
-    const Size win = application->windowSize;
+    const Size win = ctx.frame.window;
 
     loadSmallBackground(AssetPaths::SkillList + "bg-skill-update.png");
     background->setName("skillUpdateWindow");
@@ -57,16 +66,16 @@ bool SkillUpdatePanel::init(SkillList*, int skillIndex) {
     // On the window's top right corner, whatever the screen's width.
     const Size cross(crossButton->getContentSize().width * crossButton->getScaleX(),
                      crossButton->getContentSize().height * crossButton->getScaleY());
-    const Vec2 corner(win.width / 2 + window.width / 2 - cross.width / 2 - 5 * s,
-                      win.height / 2 + window.height / 2 - cross.height / 2 - 5 * s);
+    const Vec2 corner(win.width / 2 + window.width / 2 - cross.width / 2 - px(5),
+                      win.height / 2 + window.height / 2 - cross.height / 2 - px(5));
     if (Node* menu = crossButton->getParent()) crossButton->setPosition(corner - menu->getPosition());
 
-    title = createLabelWithBold(skill->skillInfo->skillName, 30 * s);
+    title = createLabelWithBold(skill->skillInfo->skillName, px(30));
     title->setName("lblSkillName");
     title->setTextColor(Color4B::BLACK);
-    title->setDimensions(window.width - 2 * cross.width - 20 * s, 50 * s);
+    title->setDimensions(window.width - 2 * cross.width - px(20), px(50));
     title->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
-    title->setPosition(win.width / 2, win.height / 2 + window.height / 2 - 35 * s);
+    title->setPosition(win.width / 2, win.height / 2 + window.height / 2 - px(35));
     addChild(title, 2);
 
     loadProgressBar();
@@ -77,20 +86,20 @@ bool SkillUpdatePanel::init(SkillList*, int skillIndex) {
 
 void SkillUpdatePanel::loadProgressBar() {
     const SkillData* skill = skillOf(index);
-    const float s = application->scale;
-    const Size win = application->windowSize;
+    const float s = ctx.frame.scale;
+    const Size win = ctx.frame.window;
     Sprite* icon =
         Sprite::create(AssetPaths::SkillIcon + "skill-icon-" + std::to_string(skill->mySkill->skillId) + ".png");
     icon->setName("skillIcon");
-    icon->setScale(1.2f * s);
-    icon->setPosition(win.width / 2, win.height / 2 + 160 * s);
+    icon->setScale(px(1.2f));
+    icon->setPosition(win.width / 2, win.height / 2 + px(160));
     addChild(icon, 2);
 
     Sprite* barBack = Sprite::create(AssetPaths::SkillList + "bg-skill-upgrade-progress-panel.png");
     barBack->setName("skillProgressPanel");
     barBack->setScale(s);
-    const float iconBottom = icon->getPositionY() - icon->getContentSize().height * 1.2f * s / 2;
-    barBack->setPosition(win.width / 2, iconBottom - 25 * s);
+    const float iconBottom = icon->getPositionY() - icon->getContentSize().height * px(1.2f) / 2;
+    barBack->setPosition(win.width / 2, iconBottom - px(25));
     addChild(barBack, 2);
     progressBar = ProgressTimer::create(Sprite::create(AssetPaths::SkillList + "skill-upgrade-progress-panel.png"));
     progressBar->setName("progressBarTimeSkill");
@@ -101,18 +110,18 @@ void SkillUpdatePanel::loadProgressBar() {
     barBack->addChild(progressBar);
     updateProgressBar();
 
-    levelLabel = createLabel("Level " + std::to_string(skill->getMySkillLevel()), 23 * s);
+    levelLabel = createLabel("Level " + std::to_string(skill->getMySkillLevel()), px(23));
     levelLabel->setName("lblSkillLevel");
     levelLabel->setTextColor(Color4B::BLACK);
     levelLabel->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
-    levelLabel->setPosition(win.width / 2, barBack->getPositionY() - 35 * s);
+    levelLabel->setPosition(win.width / 2, barBack->getPositionY() - px(35));
     addChild(levelLabel, 2);
 }
 
 void SkillUpdatePanel::loadSkillUpgrade() {
     const SkillData* skill = skillOf(index);
-    const float s = application->scale;
-    const Size win = application->windowSize;
+    const float s = ctx.frame.scale;
+    const Size win = ctx.frame.window;
     const float windowHeight = background->getContentSize().height * background->getScaleY();
 
     MenuItemSprite* button = createButton(AssetPaths::SkillList + "btn-upgrade.png");
@@ -120,8 +129,8 @@ void SkillUpdatePanel::loadSkillUpgrade() {
     button->setScale(s);
     button->setTag(0);
     button->setCallback([this](Ref* sender) { upgradeCallBack(sender); });
-    const float buttonHeight = button->getContentSize().height * s;
-    button->setPosition(win.width / 2, win.height / 2 - windowHeight / 2 + buttonHeight / 2 + 30 * s);
+    const float buttonHeight = ctx.px(button->getContentSize()).height;
+    button->setPosition(win.width / 2, win.height / 2 - windowHeight / 2 + buttonHeight / 2 + px(30));
     Menu* menu = Menu::create(button, nullptr);
     menu->setName("menuSkillUpgrade");
     menu->setPosition(Vec2::ZERO);
@@ -148,19 +157,36 @@ void SkillUpdatePanel::loadSkillUpgrade() {
 
 void SkillUpdatePanel::loadReward() {
     const SkillData* skill = skillOf(index);
-    const float s = application->scale;
-    const Size win = application->windowSize;
+    const Size win = ctx.frame.window;
     if (rewardNode) rewardNode->removeFromParentAndCleanup(true);
     rewardNode = Node::create();
     rewardNode->setName("nodeReward");
     addChild(rewardNode, 2);
-    Label* text = createLabel(skill->getStringDescription(), 16 * s);
+    // The band between the level and the upgrade button says what the
+    // upgrades lead to: a heading, the next level's effect, centred and
+    // large enough to read, and how far the steps have come.
+    Label* heading = createLabelWithBold(skill->isTopLevel() ? "TOP LEVEL" : "NEXT LEVEL", px(22));
+    heading->setName("lblRewardHeading");
+    heading->setTextColor(kHeadingColour);
+    heading->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
+    heading->setPosition(win.width / 2, win.height / 2 - px(20));
+    rewardNode->addChild(heading);
+
+    Label* text = createLabel(skill->getStringDescription(), px(22));
     text->setName("lblSkillDescription");
     text->setTextColor(Color4B::BLACK);
-    text->setDimensions(330 * s, 90 * s);
-    text->setAlignment(TextHAlignment::LEFT, TextVAlignment::CENTER);
-    text->setPosition(win.width / 2 + 35 * s, win.height / 2 - 85 * s);
+    text->setDimensions(px(kTextWidth), px(84));
+    text->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
+    text->setPosition(win.width / 2, win.height / 2 - px(78));
     rewardNode->addChild(text);
+
+    Label* steps = createLabel(stepsText(*skill), px(20));
+    steps->setName("lblSkillSteps");
+    steps->setTextColor(kStepsColour);
+    steps->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
+    steps->setPosition(win.width / 2, win.height / 2 - px(150));
+    steps->setVisible(!skill->isTopLevel());
+    rewardNode->addChild(steps);
 }
 
 void SkillUpdatePanel::updateProgressBar() {
@@ -204,6 +230,8 @@ void SkillUpdatePanel::showLevel(const SkillData& shown) {
         }
     }
     if (levelLabel) levelLabel->setString("Level " + std::to_string(skill->getMySkillLevel()));
+    if (auto* steps = rewardNode ? rewardNode->getChildByName<Label*>("lblSkillSteps") : nullptr)
+        steps->setString(stepsText(*skill));
     // At the top level the window offers no further step.
     if (upgradeButton) upgradeButton->setVisible(!skill->isTopLevel());
 }

@@ -11,9 +11,9 @@ class SkillList;
 
 class SkillUpdatePanel : public StorePanel {
 public:
-    static SkillUpdatePanel* create(SkillList* list, int index);
+    static SkillUpdatePanel* create(const ui::ScreenContext& ctx, SkillList* list, int index);
     using StorePanel::init;
-    bool init(SkillList* list, int index);
+    bool init(const ui::ScreenContext& ctx, SkillList* list, int index);
     const char* getKind() const override { return "SkillUpdatePanel"; }
 
     void loadProgressBar();

@@ -16,37 +16,34 @@ using namespace engine;
 
 namespace {
 
-float uiScale() {
-    GameApp* app = GameApp::sharedApplication();
-    return app ? app->scale : 1.0f;
-}
-
-Size windowSize() {
-    GameApp* app = GameApp::sharedApplication();
-    return app ? app->windowSize : Size(720, 1280);
-}
-
-Rect safeArea() {
-    GameApp* app = GameApp::sharedApplication();
-    return app ? app->safeArea : Rect(Vec2::ZERO, windowSize());
+// The context of the panels made before the game object hands contexts on
+// (tools and tests that build one panel alone get a 720 x 1280 frame).
+ui::ScreenContext fallbackContext() {
+    if (GameApp* app = GameApp::sharedApplication()) return app->screenContext();
+    ui::ScreenContext ctx;
+    ctx.frame.window = Size(720, 1280);
+    ctx.frame.safeArea = Rect(Vec2::ZERO, ctx.frame.window);
+    return ctx;
 }
 
 }  // namespace
 
-float StorePanel::panelHeight() {
-    const float s = uiScale();
+float StorePanel::panelHeight(const ui::Frame& frame) {
     // The band's lowest element is the hit-point bar with its label, down to
-    // 140 x scale below the top of the safe area; 2 x scale keep the panel
-    // off it. The close button, which stands up to 49 x scale above the
-    // panel's right end, then stays clear of the boss buttons (down to 85 x
-    // scale below the top) and beside the centred bar.
-    const float room = safeArea().size.height - 142 * s;
-    return std::max(0.0f, std::min(1015 * s, room));
+    // 140 units below the top of the safe area; 2 more keep the panel off it.
+    // The close button, which stands up to 49 units above the panel's right
+    // end, then stays clear of the boss buttons (down to 85 units below the
+    // top) and beside the centred bar. The panel fills that room at every
+    // size: held to 1015 units, it left a band of sky above it on a tall
+    // window, with its close button apart from it.
+    return std::max(0.0f, frame.safeArea.size.height - frame.px(142));
 }
 
-StorePanel* StorePanel::create() {
+float StorePanel::panelHeight() { return panelHeight(fallbackContext().frame); }
+
+StorePanel* StorePanel::create(const ui::ScreenContext& ctx) {
     auto* panel = new StorePanel();
-    if (panel->init()) {
+    if (panel->init(ctx)) {
         panel->autorelease();
         return panel;
     }
@@ -57,21 +54,31 @@ StorePanel* StorePanel::create() {
 StorePanel::~StorePanel() = default;
 
 bool StorePanel::init() {
-    if (!Node::init()) return false;
     application = GameApp::sharedApplication();
-    const Size win = windowSize();
+    return init(fallbackContext());
+}
+
+bool StorePanel::initWithSmallWindow() {
+    application = GameApp::sharedApplication();
+    return initWithSmallWindow(fallbackContext());
+}
+
+bool StorePanel::init(const ui::ScreenContext& context) {
+    if (!Node::init()) return false;
+    ctx = context;
+    const Size win = ctx.frame.window;
     setContentSize(win);
-    panelSize = Size(win.width, panelHeight());
+    panelSize = Size(win.width, panelHeight(ctx.frame));
     loadBackGroundColor();
     setTouchEnable();
     return true;
 }
 
-bool StorePanel::initWithSmallWindow() {
+bool StorePanel::initWithSmallWindow(const ui::ScreenContext& context) {
     if (!Node::init()) return false;
-    application = GameApp::sharedApplication();
+    ctx = context;
     smallWindow = true;
-    setContentSize(windowSize());
+    setContentSize(ctx.frame.window);
     loadBackGroundColor();
 
     auto* listener = EventListenerTouchOneByOne::create();
@@ -110,7 +117,7 @@ void StorePanel::setTouchEnable() {
 
 void StorePanel::loadBackGround(const std::string& path) {
     background = Sprite::create(path);
-    const Size win = windowSize();
+    const Size win = ctx.frame.window;
     const Size img = background->getContentSize();
     if (img.width > 0 && img.height > 0) background->setScale(win.width / img.width, win.height / img.height);
     background->setPosition(getContentSize().width / 2, getContentSize().height / 2);
@@ -119,17 +126,17 @@ void StorePanel::loadBackGround(const std::string& path) {
 
 void StorePanel::loadSmallBackground(const std::string& path) {
     background = Sprite::create(path);
-    background->setScale(uiScale());
-    const Size win = windowSize();
-    background->setPosition(win.width / 2, win.height / 2);
+    background->setScale(ctx.frame.scale);
+    background->setPosition(ctx.frame.centre());
     addChild(background);
 }
 
 void StorePanel::loadSmallBackgroundClicker(const std::string& path) {
     background = Sprite::create(path);
-    const Size win = windowSize();
+    const Size win = ctx.frame.window;
     const Size img = background->getContentSize();
-    if (img.width > 0 && img.height > 0) background->setScale(win.width / img.width, panelHeight() / img.height);
+    if (img.width > 0 && img.height > 0)
+        background->setScale(win.width / img.width, panelHeight(ctx.frame) / img.height);
     background->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
     background->setPosition(Vec2::ZERO);
     addChild(background);
@@ -140,20 +147,19 @@ void StorePanel::loadBackGroundClicker() {}
 void StorePanel::loadTopBar(const std::string& path) {
     topBar = Sprite::create(path);
     const Size img = topBar->getContentSize();
-    const float s = img.width > 0 ? windowSize().width / img.width : 1.0f;
-    topBar->setScale(s);
-    topBar->setPosition(getContentSize().width / 2, getContentSize().height - img.height * s / 2);
+    const float fit = img.width > 0 ? ctx.frame.window.width / img.width : 1.0f;
+    topBar->setScale(fit);
+    topBar->setPosition(getContentSize().width / 2, getContentSize().height - img.height * fit / 2);
     addChild(topBar, 1);
 }
 
 void StorePanel::loadCrossButton() {
-    const float s = uiScale();
     crossButton = createButton(AssetPaths::Store + "btn-cross.png");
-    crossButton->setScale(s);
+    crossButton->setScale(ctx.frame.scale);
     crossButton->setCallback([this](Ref* sender) { crossCallBack(sender); });
-    const Size item = crossButton->getContentSize();
-    crossButton->setPosition(safeArea().size.width / 2 - item.width * s / 2 - 5 * s,
-                             getContentSize().height / 2 - item.height * s / 2 - 5 * s);
+    const Size item = ctx.px(crossButton->getContentSize());
+    crossButton->setPosition(ctx.frame.safeArea.size.width / 2 - item.width / 2 - px(5),
+                             getContentSize().height / 2 - item.height / 2 - px(5));
     Menu* menu = Menu::create(crossButton, nullptr);
     menu->setName("menuCross");
     addChild(menu, 15);
@@ -163,11 +169,10 @@ void StorePanel::crossCallBack(Ref*) { removeFromParentAndCleanup(true); }
 
 void StorePanel::loadTitle(const std::string& text) {
     if (!title || title->getParent() != this) {
-        const float s = uiScale();
-        title = createLabel(text, 28 * s);
-        const float width = background ? background->getContentSize().width * background->getScaleX() - 200 * s
-                                       : getContentSize().width - 200 * s;
-        const Size box(width, 74 * s);
+        title = createLabel(text, px(28));
+        const float width = background ? background->getContentSize().width * background->getScaleX() - px(200)
+                                       : getContentSize().width - px(200);
+        const Size box(width, px(74));
         title->setDimensions(box);
         title->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
         title->setPosition(getContentSize().width / 2, getContentSize().height - box.height / 2);
@@ -197,13 +202,12 @@ MenuItemSprite* StorePanel::createButton(const std::string& path, const std::str
     return ui::createButton(path, selectedPath);
 }
 
-ScrollableButton* StorePanel::createScrollableButton(const std::string& path) {
-    return ScrollableButton::create(path, path);
+ScrollableButton* StorePanel::createScrollableButton(const std::string& path) const {
+    return ScrollableButton::create(path, path, ctx.frame.scale);
 }
 
 static Label* buttonText(ScrollableButton* button, const std::string& text) {
-    const float s = uiScale();
-    Label* label = StorePanel::createLabel(text, 25 * s);
+    Label* label = StorePanel::createLabel(text, button->px(25));
     label->setName("lbl");
     const Size size = button->getContentSize();
     label->setDimensions(size.width * button->getScaleX(), size.height * button->getScaleY());
@@ -221,7 +225,7 @@ Label* StorePanel::createClickerButtonLowerText(ScrollableButton* button, const 
     Label* label = buttonText(button, text);
     const Size box = button->getContentSize();
     const float h = box.height * button->getScaleY();
-    label->setPosition(box.width / 2, box.height / 2 + 45 * uiScale() - h / 2);
+    label->setPosition(box.width / 2, box.height / 2 + button->px(45) - h / 2);
     return label;
 }
 
@@ -229,7 +233,7 @@ Label* StorePanel::createClickerButtonUpperText(ScrollableButton* button, const 
     Label* label = buttonText(button, text);
     const Size box = button->getContentSize();
     const float h = box.height * button->getScaleY();
-    label->setPosition(box.width / 2, box.height / 2 + h / 2 - 25 * uiScale());
+    label->setPosition(box.width / 2, box.height / 2 + h / 2 - button->px(25));
     return label;
 }
 

@@ -15,13 +15,18 @@
 #include "engine/Node.h"
 #include "engine/Signal.h"
 #include "engine/Sprite.h"
+#include "ui/ScreenContext.h"
 
 class GameApp;
 class ScrollableButton;
 
 class StorePanel : public engine::Node {
 public:
-    static StorePanel* create();
+    static StorePanel* create(const ui::ScreenContext& ctx);
+    // A panel keeps the context it is made with and lays out in its frame.
+    bool init(const ui::ScreenContext& ctx);
+    bool initWithSmallWindow(const ui::ScreenContext& ctx);
+    // The same with the game object's context, for panels not yet handed one.
     bool init() override;
     bool initWithSmallWindow();
 
@@ -41,13 +46,17 @@ public:
     void loadTitle(const std::string& text);
 
     // The height of the market's sliding panel, which every tab panel fills:
-    // 1015 x scale, but never so tall that the raised panel or its close
-    // button covers the battle's top band (progress bar, boss buttons and
-    // countdown, hit-point bar) on a short screen.
+    // the safe area below the battle's top band (progress bar, boss buttons
+    // and countdown, hit-point bar), which neither the raised panel nor its
+    // close button covers.
+    static float panelHeight(const ui::Frame& frame);
     static float panelHeight();
+    // Design units of the market's tab bar, which covers the bottom of every
+    // tab panel.
+    static constexpr float kTabBarHeight = 100;
 
-    // A panel asks for another panel by id (panels/PanelIds.h);
-    // the HUD that shows panels listens.
+    // A panel asks for another panel by id (panels/PanelIds.h): the
+    // navigator's openPanel, which the HUD answers.
     static engine::Signal<int>& panelRequested();
 
     // --- factories (the toolkit of ui/, kept here under the panels' names)
@@ -58,10 +67,12 @@ public:
     // The selected image is the same file tinted grey.
     static engine::MenuItemSprite* createButton(const std::string& path);
     static engine::MenuItemSprite* createButton(const std::string& path, const std::string& selectedPath);
-    static ScrollableButton* createScrollableButton(const std::string& path);
-    // A white bold label named "lbl" on the button, 45 x scale above its bottom edge.
+    // Drawn at this panel's UI scale.
+    ScrollableButton* createScrollableButton(const std::string& path) const;
+    // A white bold label named "lbl" on the button, 45 design units above its
+    // bottom edge, at the button's UI scale.
     static engine::Label* createClickerButtonLowerText(ScrollableButton* button, const std::string& text);
-    // The same, 25 x scale below its top edge.
+    // The same, 25 design units below its top edge.
     static engine::Label* createClickerButtonUpperText(ScrollableButton* button, const std::string& text);
     // The world point lies strictly inside the sprite's own rectangle.
     static bool checkSpriteTouch(engine::Sprite* sprite, const engine::Vec2& worldPoint);
@@ -85,6 +96,7 @@ public:
     engine::MenuItem* getCrossButton() const { return crossButton; }
     engine::Label* getTitle() const { return title; }
     bool isSmallWindow() const { return smallWindow; }
+    const ui::ScreenContext& context() const { return ctx; }
 
 protected:
     StorePanel() = default;
@@ -92,8 +104,13 @@ protected:
     // The rectangle a small-window panel counts as its window, in its own space.
     engine::Rect windowRect() const;
 
-    engine::Size panelSize;
+    // Design units to pixels in this panel's frame.
+    float px(float design) const { return ctx.px(design); }
+
+    ui::ScreenContext ctx;
+    // Set by the context-less init() only, for the panels that still read it.
     GameApp* application = nullptr;
+    engine::Size panelSize;
     engine::LayerColor* colorBackground = nullptr;
     engine::Sprite* background = nullptr;
     engine::Sprite* topBar = nullptr;

@@ -67,6 +67,17 @@ struct Navigator {
     // Asks where the goal's message text stands, in world coordinates; the
     // goal's owner fills the box while its message shows (else it stays empty).
     engine::Signal<engine::Rect&> goalMessageArea;
+    // Lower the market's raised panel (a tutorial step that ends in it).
+    engine::Signal<> closeMarket;
+    // The skills on the battle bar changed: the skill bar is built again.
+    engine::Signal<> skillBarChanged;
+    // The stored mana changed outside the market: its bar shows it again.
+    engine::Signal<> manaChanged;
+    // Asks the tutorial's current goal; it stays -1 while no goal stands.
+    engine::Signal<int&> currentGoal;
+    // Shows or hides the standing goal's message (a panel lies over it) and its hand.
+    engine::Signal<bool> goalMessageShown;
+    engine::Signal<bool> goalHandShown;
 };
 
 // What a panel may ask of the battle without knowing its class. The battle

@@ -47,6 +47,8 @@
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/ClickerMarket.h"
+#include "panels/SkillBar.h"
+#include "panels/SkillButton.h"
 #include "panels/VorxScoreBar.h"
 #include "platform/FakeHost.h"
 #include "platform/PlatformHost.h"
@@ -125,6 +127,12 @@ inline std::string builtAsset() {
 
 }  // namespace gamefixture
 
+// The buttons of the market's skill bar (none before the bar is built).
+inline std::vector<SkillButton*> skillBarButtons() {
+    const SkillBar* bar = SkillBar::current();
+    return bar ? bar->buttons() : std::vector<SkillButton*>{};
+}
+
 class GameFixture : public ::testing::Test {
 protected:
     static constexpr double kStartTime = gamefixture::kStartTime;
@@ -178,6 +186,7 @@ protected:
     GameApp* game() const { return GameApp::sharedApplication(); }
     engine::Scene* runningScene() const { return engine::Director::getInstance()->getRunningScene(); }
     ZoneNode* battle() const { return game()->battleNode; }
+    static std::vector<SkillButton*> skillButtons() { return skillBarButtons(); }
     Resources* wallet() const { return Resources::sharedManager(); }
     engine::UserDefault* settings() const { return engine::UserDefault::getInstance(); }
 

@@ -619,14 +619,14 @@ TEST_P(BattleScreenRenderTest, TheSkillBarStaysOnScreenClearOfTheBoostsAndTheMan
     }
     ASSERT_EQ(onBar, 5) << "the bar holds five skills";
     advance(0.3);
-    ASSERT_EQ(game()->skillButtons.size(), 5u);
+    ASSERT_EQ(skillButtons().size(), 5u);
     // The first one runs, so its countdown shows too.
-    game()->skillButtons[0]->skillCallBack(nullptr);
+    skillButtons()[0]->skillCallBack(nullptr);
     advance(1.1);
     engine::Node* tapper = battle()->getChildByName("autoTapper");
     ASSERT_NE(tapper, nullptr);
     std::vector<std::pair<std::string, engine::Rect>> buttons;
-    for (SkillButton* skill : game()->skillButtons) {
+    for (SkillButton* skill : skillButtons()) {
         engine::Node* button = skill->getButton();  // the image; the button's menu spans the window
         const std::string what = "skill button " + std::to_string(skill->getSkillId());
         expectShownInItsBox(button, what, 0.2);

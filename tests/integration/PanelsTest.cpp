@@ -229,14 +229,14 @@ TEST_F(PanelsTest, HeroMarkerShowsWhenALevelIsAffordable) {
 TEST_F(PanelsTest, EmptyBattleBarIsRebuiltWithOnlyTheNewButtons) {
     startBattle();
     EXPECT_EQ(market()->getBattleBar()->getChildrenCount(), 0u);
-    EXPECT_TRUE(game()->skillButtons.empty());
+    EXPECT_TRUE(skillButtons().empty());
     ASSERT_FALSE(game()->skillList.empty()) << "the catalogue has skills";
     game()->skillList[0]->mySkill->isActive = 1;
     market()->loadActiveSkillList();
     market()->loadActiveSkillList();
-    ASSERT_EQ(game()->skillButtons.size(), 1u);
+    ASSERT_EQ(skillButtons().size(), 1u);
     EXPECT_EQ(market()->getBattleBar()->getChildrenCount(), 1u);
-    EXPECT_EQ(game()->skillButtons[0]->getParent(), market()->getBattleBar());
+    EXPECT_EQ(skillButtons()[0]->getParent(), market()->getBattleBar());
 }
 
 // ---------------------------------------------------------------- mana
@@ -841,7 +841,7 @@ TEST_F(PanelsTest, DuringGoalTwoOnlyTheHeroTabAndTheFirstRowsButtonWork) {
 
 TEST_F(PanelsTest, FullScreenPanelHoldsEveryTouchUntilItsCloseButton) {
     startBattle();
-    StorePanel* panel = StorePanel::create();
+    StorePanel* panel = StorePanel::create(game()->screenContext());
     ASSERT_NE(panel, nullptr);
     engine::RefPtr<StorePanel> keep(panel);
     panel->loadCrossButton();

@@ -60,7 +60,7 @@ AlertView* topAlert() {
 
 class PrestigeTest : public GameFixture {
 protected:
-    ClickerMarket* market() const { return ClickerMarket::sharedManager(); }
+    ClickerMarket* market() const { return ClickerMarket::sharedManager(game()->screenContext()); }
     engine::Node* scene() const { return runningScene(); }
     std::string amount(int id) { return text(wallet()->amountOfResource(id)); }
 

@@ -460,7 +460,7 @@ TEST_F(RewardsTest, TheCoinOfferPays6000CoinsOnceAndComesBackFiveSecondsLater) {
 class StoreTest : public RewardsTest {
 protected:
     InAppPurchase* openStore() {
-        ClickerMarket::sharedManager()->setButton(ClickerMarket::kInAppPurchase);
+        ClickerMarket::sharedManager(game()->screenContext())->setButton(ClickerMarket::kInAppPurchase);
         advance(0.5);
         return InAppPurchase::openPanel();
     }

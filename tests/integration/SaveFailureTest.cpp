@@ -391,7 +391,7 @@ protected:
     }
     // Every skill button points at a skill of the live list.
     void expectSkillButtonsOnLiveSkills() {
-        for (SkillButton* button : game()->skillButtons) {
+        for (SkillButton* button : skillButtons()) {
             ASSERT_NE(button, nullptr);
             const auto& list = game()->skillList;
             EXPECT_NE(std::find(list.begin(), list.end(), button->getSkill()), list.end());
@@ -452,8 +452,8 @@ const Change kChanges[] = {
          t.open(ClickerMarket::kHeroSoulPanel);
      },
      [](SaveFailureTest&) { HeroSoulPanel::performReset(HeroSoulPanel::currentPrestigePoints()); },
-     [](SaveFailureTest& t) {
-         for (SkillButton* button : t.game()->skillButtons) button->skillCallBack(nullptr);
+     [](SaveFailureTest&) {
+         for (SkillButton* button : skillBarButtons()) button->skillCallBack(nullptr);
      }},
     {"MerchantGoldBag", atZone12(ClickerMarket::kHeroSoulPanel),
      [](SaveFailureTest&) { HeroSoulPanel::buyDeal(HeroSoulPanel::kGoldBag); }, nullptr},
@@ -538,21 +538,21 @@ const Change kChanges[] = {
          t.playAtZone(12);
          t.onBar(skillEffect::kTapMultiple);
      },
-     [](SaveFailureTest& t) { t.game()->skillButtons.at(0)->skillCallBack(nullptr); }, nullptr},
+     [](SaveFailureTest&) { skillBarButtons().at(0)->skillCallBack(nullptr); }, nullptr},
     {"SkillPutOnTheBar",
      [](SaveFailureTest& t) {
          atZone12(ClickerMarket::kSkillList)(t);
          t.unlock(skillEffect::kTapMultiple);
      },
      [](SaveFailureTest& t) { SkillList::putOnBar(t.skillIndex(skillEffect::kTapMultiple)); },
-     [](SaveFailureTest& t) { EXPECT_TRUE(t.game()->skillButtons.empty()) << "a button for a skill not on the bar"; }},
+     [](SaveFailureTest&) { EXPECT_TRUE(skillBarButtons().empty()) << "a button for a skill not on the bar"; }},
     {"SkillTakenOffTheBar",
      [](SaveFailureTest& t) {
          atZone12(ClickerMarket::kSkillList)(t);
          t.onBar(skillEffect::kTapMultiple);
      },
      [](SaveFailureTest& t) { SkillList::takeOffBar(t.skillIndex(skillEffect::kTapMultiple)); },
-     [](SaveFailureTest& t) { EXPECT_EQ(t.game()->skillButtons.size(), 1u); }},
+     [](SaveFailureTest&) { EXPECT_EQ(skillBarButtons().size(), 1u); }},
     // A row written on its own, outside any change (a tap's progress towards its achievement).
     {"TapProgress", atZone12(),
      [](SaveFailureTest& t) {

@@ -63,7 +63,7 @@ protected:
         ASSERT_EQ(SkillList::putOnBar(indexOf(skillId)), SkillList::BarAnswer::Done);
     }
     SkillButton* button(int skillId) const {
-        for (SkillButton* b : game()->skillButtons)
+        for (SkillButton* b : skillButtons())
             if (b && b->getSkillId() == skillId) return b;
         return nullptr;
     }
@@ -319,9 +319,9 @@ TEST_F(SkillsTest, TheBarHoldsFiveSkillsAndARunningOrCoolingOneStaysOn) {
     sixth->mySkill->isEnable = 1;
     EXPECT_EQ(SkillList::putOnBar(indexOf(4006)), SkillList::BarAnswer::BarFull);
     EXPECT_EQ(sixth->mySkill->isActive, 0);
-    EXPECT_EQ(game()->skillButtons.size(), 5u);
-    for (size_t i = 0; i < game()->skillButtons.size(); ++i)
-        EXPECT_FLOAT_EQ(game()->skillButtons[i]->getPositionX(), 130 * float(i) * game()->scale);
+    EXPECT_EQ(skillButtons().size(), 5u);
+    for (size_t i = 0; i < skillButtons().size(); ++i)
+        EXPECT_FLOAT_EQ(skillButtons()[i]->getPositionX(), 130 * float(i) * game()->scale);
 
     button(4002)->skillCallBack(nullptr);
     play(25);  // past its 20 s: cooling
@@ -344,7 +344,7 @@ TEST_F(SkillsTest, TheBarHoldsFiveSkillsAndARunningOrCoolingOneStaysOn) {
     EXPECT_EQ(skill(4002)->mySkill->isActive, 0);
     EXPECT_EQ(button(4002), nullptr);
     EXPECT_EQ(SkillList::putOnBar(indexOf(4006)), SkillList::BarAnswer::Done);
-    EXPECT_EQ(game()->skillButtons.size(), 5u);
+    EXPECT_EQ(skillButtons().size(), 5u);
 }
 
 TEST_F(SkillsTest, TheTenthStepMovesTheLevelAndTheTopLevelBuysNothing) {
@@ -352,7 +352,7 @@ TEST_F(SkillsTest, TheTenthStepMovesTheLevelAndTheTopLevelBuysNothing) {
     onBar(4001);
     wallet()->addResource(resource::kBucks, CC::getNewVector("100000"));
     const int index = indexOf(4001);
-    SkillUpdatePanel* panel = SkillUpdatePanel::create(nullptr, index);
+    SkillUpdatePanel* panel = SkillUpdatePanel::create(game()->screenContext(), nullptr, index);
     ASSERT_NE(panel, nullptr);
     game()->hudLayer->addChild(panel, 1);
     for (int step = 1; step <= 9; ++step) panel->upgradeCallBack(nullptr);

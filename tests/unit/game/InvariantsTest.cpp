@@ -12,10 +12,11 @@
 #include "battle/PanelRegistry.h"
 #include "data/SaveTransaction.h"
 #include "engine/Assert.h"
+#include "ui/ScreenContext.h"
 
 namespace {
 
-StorePanel* noPanel() { return nullptr; }
+StorePanel* noPanel(const ui::ScreenContext&) { return nullptr; }
 nlohmann::json kDump() { return {}; }
 
 TEST(InvariantsDeathTest, AreCheckedInTheTestBuilds) {
