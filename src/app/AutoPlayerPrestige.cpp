@@ -11,6 +11,7 @@
 #include "data/Resources.h"
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
+#include "numbers/PortableMath.h"
 #include "panels/AchievementList.h"
 #include "panels/ArtifactList.h"
 #include "panels/HeroSoulPanel.h"
@@ -132,5 +133,5 @@ bool AutoPlayerPrestige::wantsReset(double now, int zone) const {
     Resources* wallet = Resources::sharedManager();
     const double lifetime = AutoPlayer::log10Of(wallet->amountOfResource(resource::kLifetimePrestige));
     const double gained = AutoPlayer::log10Of(HeroSoulPanel::currentPrestigePoints());
-    return lifetime < 0 || gained >= lifetime + std::log10(kWorthwhileGain);
+    return lifetime < 0 || gained >= lifetime + portable::log10(kWorthwhileGain);
 }

@@ -16,6 +16,7 @@
 #include "data/TextParse.h"
 #include "numbers/ClickerCalculation.h"
 #include "numbers/PlatformPowers.h"
+#include "numbers/PortableMath.h"
 
 namespace {
 
@@ -191,9 +192,9 @@ namespace {
 
 // A positive double as a whole number: its 16 leading digits and a power of ten.
 BigNumber wholeNumber(double value) {
-    const double log10Value = std::log10(std::max(value, 1.0));
+    const double log10Value = portable::log10(std::max(value, 1.0));
     const long long shift = std::max<long long>(static_cast<long long>(std::floor(log10Value)) - 15, 0);
-    const double leading = std::floor(std::pow(10.0, log10Value - static_cast<double>(shift)) + 0.5);
+    const double leading = std::floor(portable::exp10(log10Value - static_cast<double>(shift)) + 0.5);
     char digits[64];
     std::snprintf(digits, sizeof digits, "%.0f", leading);
     return CC::getNewVector(digits, std::to_string(shift));
@@ -219,7 +220,7 @@ constexpr double kPastTopShare = 0.1;
 double increments(double e) {
     const double x = std::min(e, kLastGrowingLevel);
     const auto antiderivative = [](double v) {
-        return 2.0 / 3.0 * std::pow(v, 1.5) - 2.0 / 5.0 * std::pow(v, 2.5) / kLastGrowingLevel;
+        return 2.0 / 3.0 * portable::pow(v, 1.5) - 2.0 / 5.0 * portable::pow(v, 2.5) / kLastGrowingLevel;
     };
     return 0.07 * kPastTopShare * (antiderivative(x) - antiderivative(500)) / std::sqrt(500.0);
 }
