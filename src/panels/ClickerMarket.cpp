@@ -35,15 +35,6 @@ const Color4B kSelectedCaptionColor(255, 246, 160, 255);
 
 void playClick() { AudioEngine::getInstance()->playEffect(AssetPaths::Sound + "click.mp3"); }
 
-// Reads a stored mana text. Damaged texts read as 0; a number too long for an
-// int is far above the capacity anyway.
-int readMana(const std::string& text) {
-    if (!textParse::isDigits(text)) return 0;
-    const std::string digits = textParse::trimLeadingZeros(text);
-    if (digits.size() > 6) return 1000000;
-    return std::stoi(digits);
-}
-
 }  // namespace
 
 // What the script driver's dump shows of it (the HUD's panel registry hands it on).
@@ -352,9 +343,7 @@ void ClickerMarket::loadActiveSkillList() {
 
 // --- mana
 
-int ClickerMarket::getManaAmount() {
-    return readMana(Resources::sharedManager()->getResourceInfo(resource::kMana)->amount);
-}
+int ClickerMarket::getManaAmount() { return Resources::sharedManager()->manaAmount(); }
 
 void ClickerMarket::storeMana(int amount) {
     DBResourceInfo* row = Resources::sharedManager()->getResourceInfo(resource::kMana);
@@ -377,7 +366,7 @@ void ClickerMarket::storeMana(int amount) {
 void ClickerMarket::loadScoreBar(float) {
     const float W = ctx.frame.window.width;
     DBResourceInfo* row = Resources::sharedManager()->getResourceInfo(resource::kMana);
-    const int amount = readMana(row->amount);
+    const int amount = Resources::sharedManager()->manaAmount();
     const std::string base = AssetPaths::ResourceBar + "r-" + std::to_string(row->resourceId);
 
     if (manaBackground) manaBackground->removeFromParentAndCleanup(true);
@@ -449,7 +438,7 @@ void ClickerMarket::updateScoreBar() {
     DBResourceInfo* row = Resources::sharedManager()->getResourceInfo(resource::kMana);
     const std::string text = row->amount + "/" + std::to_string(kManaCapacity);
     if (manaLabel->getString() != text) manaLabel->setString(text);
-    const int amount = readMana(row->amount);
+    const int amount = Resources::sharedManager()->manaAmount();
     if (amount != shownMana) {
         shownMana = amount;
         manaFill->setPercentage(float(amount) / kManaCapacity * 100.0f);
