@@ -13,10 +13,11 @@ level is the best buy there is (about sixteen times a later level per coin).
 
 The tapping hero carries the first minutes. Its first level costs 80 coins,
 which the first zone pays, so the tutorial's level-up comes at once, and its
-first two upgrades (levels 2 and 4, +100 % each) cost a fifth and a half of
-its price: a player who never watches a video beats the zone-2 boss (260 hit
-points in 30 s) within a minute or two of reaching it and hires the first
-DPS hero inside two minutes. Its DPS base cannot fall with the price: up to
+first three upgrades (levels 2, 4 and 6, +100 % each) cost a fifth, a half
+and a half of its price: a player who never watches a video beats the zone-2
+boss (260 hit points in 30 s) within a minute or two of reaching it, hires
+the first DPS hero inside two minutes and, tapping twice a second, is not
+held for minutes by the bosses of zones 5 and 6. Its DPS base cannot fall with the price: up to
 level 10 the tapping hero brings exactly its level, and level 11 brings the
 base times 1.07^10, so a base under 6 would take tap damage away at level 11.
 Its later upgrades cost one and a half times its price, so taps stay on a
@@ -26,14 +27,18 @@ buying keeps hiring and levelling the DPS heroes.
 DPS hero k brings 1.75^(k-1) DPS for 72 coins a DPS, the same damage per coin
 for every hero, so hiring the next hero keeps DPS in step with the zones (hit
 points 1.55 a zone). A DPS hero's upgrades (levels 5, 10, 20, 35, 60, 100)
-raise the whole DPS row (103) by 50 % for the first hero, 0.845 times that
-for each hero after it, never under 5 %, at ten times the level's price times
-their place: a player who levels every hero to its upgrades multiplies the
-row many times over, so the percentages are modest and the prices high
-enough that the regular opponents of zones 31 to 50 fall at the first DPS
-tick about half the time and the first run meets its wall in the 60s past
-the first hour, with or without videos (the video offers' doubled coins and
-6,000-coin sums count most in the first minutes).
+raise the whole DPS row (103) by 25, 25, 35, 65, 65 and 65 % for the first
+hero, 0.845 times that for each hero after it, never under 5 %, at thirteen
+times the level's price times their place: a player who levels every hero
+to its upgrades multiplies the row many times over, so the percentages are
+modest and the prices high. The small early upgrades keep a player who
+watches every video from zone 51 for the first half hour; the large ones
+from level 35 on make the regular opponents of zones 31 to 50 fall at the
+first DPS tick about half the time; the first run meets its wall in the 60s
+near the first hour, with or without videos (the video offers' doubled
+coins and 6,000-coin sums count most in the first minutes). With the same
+percentage at every level, either zone 51 came before half an hour (50 %)
+or the opponents of zones 31 to 50 never fell at the first tick (40 %).
 
 Past level 501 a level adds less damage per coin than the one before, and
 nothing from level 50,001 on (HeroData): the heroes' damage tops out within a
@@ -43,8 +48,13 @@ grow 1.145 times a zone from zone 141, so the points alone would hold every
 run near the one before; the damage and gold bonuses of the artifacts grow
 by ARTIFACT_BONUS_GROWTH a level (their other bonuses by a fixed step), up to
 level 60 and by a fixed step beyond, over 120 levels whose prices grow 1.6
-times a level, so each reset's points buy
-enough bonus for the next run to climb past the wall of the last.
+times a level. A bonus thus grows as the 0.47th power of the points spent
+on it (1.25 against 1.6 a level), and the damage of a run as the product of
+the lifetime points, the prestige-point bonus and the damage bonuses: close
+to the 1.145-a-zone growth of hit points, so each reset's points buy enough
+bonus for the next run to climb some 10 % past the wall of the last. At 1.3
+a level, runs ran away past zone 501, where hit points grow by a sum
+instead of a power; at 1.2 they gained 4-12 % a reset.
 
 Measured with the autoplay bot by bench/sweep.py (`scripts/sweep`): see its
 header for the targets and docs/sweep/index.html for the last report.
@@ -109,16 +119,16 @@ PRICE_PER_DPS = 72
 # The upgrades of a DPS hero: unlock level, the percentage the first DPS hero
 # gets, and the resource it raises (103 DPS, 102 tap damage). Later heroes get
 # the percentage times UPGRADE_FALL^(k-1), never under UPGRADE_FLOOR.
-UPGRADES = [(5, 50, 103), (10, 50, 103), (20, 50, 103), (35, 50, 103), (60, 50, 103), (100, 50, 103)]
+UPGRADES = [(5, 25, 103), (10, 25, 103), (20, 35, 103), (35, 65, 103), (60, 65, 103), (100, 65, 103)]
 UPGRADE_FALL = 0.845
 UPGRADE_FLOOR = 5
 # An upgrade costs this many times the level that unlocks it, times (1 + its
 # place); the tapping hero's by TAP_UPGRADE_PRICE instead.
-UPGRADE_PRICE = 10
+UPGRADE_PRICE = 13
 TAP_UPGRADE_PRICE = 1.5
 # The first upgrades of the tapping hero may cost less than TAP_UPGRADE_PRICE
 # (one factor per upgrade, in order; the rest at TAP_UPGRADE_PRICE).
-TAP_UPGRADE_PRICES = [0.2, 0.5]
+TAP_UPGRADE_PRICES = [0.2, 0.5, 0.5]
 UPGRADE_NAMES = ["Sharpened Steel", "Lucky Charm", "Veteran Training", "Heroic Resolve", "Ancient Relic",
                  "Legendary Might"]
 
@@ -279,7 +289,7 @@ ARTIFACT_LEVEL_GROWTH = 1.6
 ARTIFACT_BONUS_EFFECTS = {301, 302, 303, 305, 309, 311, 312, 315, 321, 322, 323, 324}
 # Past ARTIFACT_BONUS_TO they grow by the last level's step, so the levels up
 # there keep a use for the points of the longest games without running away.
-ARTIFACT_BONUS_GROWTH = 1.2
+ARTIFACT_BONUS_GROWTH = 1.25
 ARTIFACT_BONUS_FROM = 1
 ARTIFACT_BONUS_TO = 60
 

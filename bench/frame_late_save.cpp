@@ -9,6 +9,11 @@
 // actions, animations and drawing; the target for p95 is 8.3 ms, a 120 Hz
 // screen; CPU time, so that a busy machine's waits do not count),
 // allocs_per_frame (heap allocations; the target is under 20) and zone.
+//
+// TB_BENCH_WINDOW=software (or accelerated) draws the same frames in a real
+// window on the display instead, SDL's software (or GPU) renderer, and times
+// each frame on the wall clock with its presenting, which the display server's
+// work is part of: scripts/bench-window runs it under Xvfb.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -23,6 +28,7 @@
 #include "app/Simulation.h"
 #include "battle/ZoneNode.h"
 #include "engine/sdl/Screenshot.h"
+#include "engine/sdl/SdlGLView.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "game/GameApp.h"
 #include "panels/ClickerMarket.h"
@@ -55,6 +61,8 @@ LateSave playDay(const std::string& folder) {
 
 struct Opened {
     std::unique_ptr<engine::OffscreenCanvas> canvas;
+    engine::RefPtr<engine::SdlGLView> window;  // TB_BENCH_WINDOW: the frames go there instead
+    engine::Renderer* renderer = nullptr;
     int zone = 0;
     std::string error;
 };
@@ -86,8 +94,19 @@ Opened& openLateSave() {
     // Back at once: no time away, so no offline earnings panel.
     engine::Clock::getInstance()->useVirtualTime(save.endTime);
     engine::Random::getInstance()->seed(1);
-    engine::GLView* view = engine::GLView::create("tapbattle");
-    view->setFrameSize(720, 1280);
+    const char* windowKind = std::getenv("TB_BENCH_WINDOW");
+    engine::GLView* view = nullptr;
+    if (windowKind && *windowKind) {
+        engine::SdlWindowOptions options;
+        options.software = std::string(windowKind) != "accelerated";
+        options.fitToScreen = false;
+        opened.window = engine::SdlGLView::create(options, &opened.error);
+        if (!opened.window) return opened;
+        view = opened.window.get();
+    } else {
+        view = engine::GLView::create("tapbattle");
+        view->setFrameSize(720, 1280);
+    }
     engine::Director::getInstance()->setOpenGLView(view);
     benchgame::app = engine::Application::createRegistered();
     if (!benchgame::app || !benchgame::app->applicationDidFinishLaunching()) {
@@ -95,7 +114,12 @@ Opened& openLateSave() {
         return opened;
     }
     for (int i = 0; i < 120; ++i) benchgame::frame();
-    opened.canvas = engine::OffscreenCanvas::create(720, 1280, &opened.error);
+    if (opened.window) {
+        opened.renderer = opened.window->getRenderer();
+    } else {
+        opened.canvas = engine::OffscreenCanvas::create(720, 1280, &opened.error);
+        if (opened.canvas) opened.renderer = opened.canvas->renderer();
+    }
     GameApp* game = GameApp::sharedApplication();
     opened.zone = game && game->battleNode ? game->battleNode->getZoneId() : 0;
     return opened;
@@ -104,24 +128,32 @@ Opened& openLateSave() {
 // Frames with a market tab's panel up, each timed on its own.
 void framesWithPanel(benchmark::State& state, int tab) {
     Opened& opened = openLateSave();
-    if (!opened.canvas) return state.SkipWithError(opened.error.c_str());
+    if (!opened.renderer) return state.SkipWithError(opened.error.c_str());
     ClickerMarket* market = ClickerMarket::sharedManager();
     if (!market || int(market->getTabButtons().size()) <= tab) return state.SkipWithError("no market tab");
     market->bttonCallBack(market->getTabButtons()[size_t(tab)]);
     engine::Director* director = engine::Director::getInstance();
-    director->setRenderer(opened.canvas->renderer());
-    for (int i = 0; i < 60; ++i) benchgame::frame();  // the panel up, images and text loaded
-    const auto cpuMs = [] {
+    director->setRenderer(opened.renderer);
+    engine::SdlGLView* window = opened.window.get();
+    const auto drawn = [window] {
+        benchgame::frame();
+        if (window) {
+            window->pollEvents();
+            window->swapBuffers();
+        }
+    };
+    for (int i = 0; i < 60; ++i) drawn();  // the panel up, images and text loaded
+    const auto nowMs = [window] {
         timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        clock_gettime(window ? CLOCK_MONOTONIC : CLOCK_THREAD_CPUTIME_ID, &t);
         return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
     };
     std::vector<double> ms;
     const long long before = benchgame::allocations.load();
     for (auto _ : state) {
-        const double start = cpuMs();
-        benchgame::frame();
-        ms.push_back(cpuMs() - start);
+        const double start = nowMs();
+        drawn();
+        ms.push_back(nowMs() - start);
     }
     state.counters["allocs_per_frame"] = double(benchgame::allocations.load() - before) / double(state.iterations());
     director->setRenderer(nullptr);

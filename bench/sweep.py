@@ -49,6 +49,7 @@ run ends in stalls until its end). The wall is the first zone from which the
 median stall over five zones exceeds 5 minutes.
 
   python3 bench/sweep.py [--exe build/tapbattle] [--seeds 1-10] [--long-seeds LIST] [--taps 2,5]
+                         [--seeds-of SUITE=LIST ...]
                          [--suites LIST] [--jobs N] [--first-hours 4] [--days 7]
                          [--assets DIR] [--out DIR] [--keep DIR | --read DIR]
 
@@ -159,7 +160,7 @@ def suites(args):
     games = []
     for suite in args.suites:
         hours, flags, paces = plan[suite]
-        seeds = args.long_seeds if suite in LONG_SUITES and args.long_seeds else args.seeds
+        seeds = args.seeds_of.get(suite) or (args.long_seeds if suite in LONG_SUITES and args.long_seeds else args.seeds)
         for seed in seeds:
             for taps in paces:
                 games.append(Game(suite, seed, taps, hours, flags))
@@ -606,6 +607,8 @@ def main():
     ap.add_argument("--exe", default="build/tapbattle")
     ap.add_argument("--seeds", default="1-10", help="seeds, as 1-10 or 1,4,7")
     ap.add_argument("--long-seeds", default="", help="seeds of the seven-day suites (default: --seeds)")
+    ap.add_argument("--seeds-of", action="append", default=[], metavar="SUITE=LIST",
+                    help="other seeds for one suite, as noartifacts=1-4 (repeatable)")
     ap.add_argument("--taps", default="2,5", help="tapping paces, comma-separated")
     ap.add_argument("--suites", default=",".join(GROUPS), help="which suites to play (see the header)")
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 1, help="games played at once")
@@ -621,11 +624,12 @@ def main():
     try:
         args.seeds = seed_list(args.seeds)
         args.long_seeds = seed_list(args.long_seeds)
+        args.seeds_of = {suite.strip(): seed_list(seeds) for suite, seeds in (o.split("=", 1) for o in args.seeds_of)}
     except ValueError:
-        ap.error("--seeds: numbers like 1-10 or 1,4,7")
+        ap.error("--seeds, --long-seeds, --seeds-of: SUITE=seeds, seeds as numbers like 1-10 or 1,4,7")
     args.taps = [t.strip() for t in args.taps.split(",") if t.strip()]
     args.suites = [s.strip() for s in args.suites.split(",") if s.strip()]
-    bad = [s for s in args.suites if s not in GROUPS]
+    bad = [s for s in args.suites + list(args.seeds_of) if s not in GROUPS]
     if bad or not args.seeds or not args.taps or args.jobs < 1:
         ap.error("unknown suite %s" % ",".join(bad) if bad else "seeds, paces and jobs must not be empty")
     if "noartifacts" in args.suites and "long" not in args.suites:

@@ -4,7 +4,9 @@ tb_packages=(
   cmake g++ pkg-config            # the build
   libsqlite3-dev                  # the game database
   sqlite3                         # saved-game fixtures of the end-to-end scripts
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev   # window, text, sound, images
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev   # window, text, sound
+  libpng-dev                      # the game's images
+  libsdl2-image-dev               # the render checks read screenshots back
   libfreetype-dev                 # measuring text headless with the real font
   zlib1g-dev                      # writing PNG screenshots and generated art
   libmp3lame-dev                  # encoding the generated sounds as MP3

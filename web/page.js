@@ -273,14 +273,16 @@ class Canvas2D {
     if (this.frames++ === 0) this.firstFrameAt = performance.now();
   }
 
-  // The image tinted by a colour (multiplied in), kept for later frames.
-  tinted(id, image, r, g, b) {
-    const key = id + ':' + r + ':' + g + ':' + b;
+  // The image tinted by a colour (multiplied in), kept for later frames. The
+  // colours are multiplied on an opaque copy and the image's alpha put back
+  // after: a multiply over a half-transparent pixel would mix in the tint.
+  tinted(id, image, r, g, b, colours = this.opaque(id, image, false)) {
+    const key = colours.tbKey + id + ':' + r + ':' + g + ':' + b;
     let c = this.tints.get(key);
     if (c) return c;
     c = new OffscreenCanvas(image.width, image.height);
     const t = c.getContext('2d');
-    t.drawImage(image, 0, 0);
+    t.drawImage(colours, 0, 0);
     t.globalCompositeOperation = 'multiply';
     t.fillStyle = `rgb(${r},${g},${b})`;
     t.fillRect(0, 0, image.width, image.height);
@@ -288,6 +290,30 @@ class Canvas2D {
     t.drawImage(image, 0, 0);
     if (this.tints.size > 2000) this.tints.clear();
     this.tints.set(key, c);
+    return c;
+  }
+
+  // The image's colours with full alpha, inverted or not (the inverse is the
+  // dark colour's share of each pixel), made once an image.
+  opaque(id, image, inverse) {
+    const entry = this.files.get(id);
+    const name = inverse ? 'inverse' : 'opaque';
+    if (entry[name]) return entry[name];
+    const c = new OffscreenCanvas(image.width, image.height);
+    const t = c.getContext('2d');
+    t.drawImage(image, 0, 0);
+    const data = t.getImageData(0, 0, image.width, image.height);
+    const p = data.data;
+    const flip = inverse ? 255 : 0;
+    for (let i = 0; i < p.length; i += 4) {
+      p[i] ^= flip;
+      p[i + 1] ^= flip;
+      p[i + 2] ^= flip;
+      p[i + 3] = 255;
+    }
+    t.putImageData(data, 0, 0);
+    c.tbKey = name;
+    entry[name] = c;
     return c;
   }
 
@@ -339,13 +365,20 @@ class Canvas2D {
   // corners, clipped to the triangle. `v` holds x, y (canvas pixels), u, v
   // (image pixels), r, g, b, a per corner; `ix` three corners a triangle.
   // A triangle takes the colour of its first corner (the canvas cannot blend
-  // colours across a triangle).
-  triangles(id, v, ix, additive) {
+  // colours across a triangle). With a dark colour (the two-colour tint:
+  // colour = image x light + (1 - image) x dark) the triangle is drawn twice,
+  // as the window does: the inverted image tinted by the dark colour covers,
+  // then the image tinted by the light colour adds on top, both through the
+  // image's alpha.
+  triangles(id, v, ix, additive, dark) {
     const entry = this.files.get(id);
     if (!entry || !entry.image) return;
     const ctx = this.ctx;
     this.state = {};
     ctx.globalCompositeOperation = additive ? 'lighter' : 'source-over';
+    // A black dark colour adds nothing: the plain drawing is the same picture.
+    const darkTint = dark && (dark[0] || dark[1] || dark[2])
+      ? this.tinted(id, entry.image, dark[0], dark[1], dark[2], this.opaque(id, entry.image, true)) : null;
     for (let t = 0; t + 2 < ix.length; t += 3) {
       const [p, q, w] = [ix[t] * 8, ix[t + 1] * 8, ix[t + 2] * 8];
       const x0 = v[p], y0 = v[p + 1], x1 = v[q], y1 = v[q + 1], x2 = v[w], y2 = v[w + 1];
@@ -370,6 +403,10 @@ class Canvas2D {
       ctx.clip();
       ctx.setTransform(a, b, c, d, e, f);
       ctx.globalAlpha = alpha / 255;
+      if (darkTint) {
+        ctx.drawImage(darkTint, 0, 0);
+        ctx.globalCompositeOperation = 'lighter';
+      }
       const source = r === 255 && g === 255 && bl === 255 ? entry.image : this.tinted(id, entry.image, r, g, bl);
       ctx.drawImage(source, 0, 0);
       ctx.restore();

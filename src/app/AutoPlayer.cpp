@@ -15,6 +15,7 @@
 #include "engine/EventDispatcher.h"
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
+#include "numbers/PortableMath.h"
 #include "panels/AdsAnimation.h"
 #include "panels/ClickerMarket.h"
 #include "panels/Goal.h"
@@ -37,10 +38,10 @@ constexpr double kShopCheckEvery = 1.0;
 constexpr double kPanelTimeout = 3.0;
 // An affordable offer this close to the best one (a factor in damage per coin)
 // is bought instead of saving for the best.
-const double kLog10Tolerance = std::log10(4.0);
+const double kLog10Tolerance = portable::log10(4.0);
 // The boss is fought again once the damage should beat it with this margin,
 // and at the latest after this long of farming.
-const double kLog10BossMargin = std::log10(1.15);
+const double kLog10BossMargin = portable::log10(1.15);
 constexpr double kBossRetryAfter = 180.0;
 // Hits that land a second before any were measured.
 constexpr double kInitialHitRate = 2.0;
@@ -65,7 +66,7 @@ double log10Sum(double a, double b) {
     if (a < 0) return b;
     if (b < 0) return a;
     const double hi = std::max(a, b), lo = std::min(a, b);
-    return hi + std::log10(1 + std::pow(10.0, lo - hi));
+    return hi + portable::log10(1 + portable::exp10(lo - hi));
 }
 
 HeroUpgradeList* openUpgradeList() {
@@ -102,7 +103,7 @@ double AutoPlayer::log10Of(const BigNumber& v) {
         }
         exponent += e;
     }
-    return std::log10(lead) + exponent;
+    return portable::log10(lead) + exponent;
 }
 
 int AutoPlayer::heroesHired() {
@@ -219,7 +220,7 @@ AutoPlayer::Sample AutoPlayer::sampleNow(double now) const {
     s.points = log10Of(wallet->amountOfResource(resource::kPrestige));
     s.lifetime = log10Of(wallet->amountOfResource(resource::kLifetimePrestige));
     const double bucks = log10Of(wallet->amountOfResource(resource::kBucks));
-    s.bucks = bucks < 0 ? 0 : std::llround(std::pow(10.0, std::min(bucks, 15.0)));
+    s.bucks = bucks < 0 ? 0 : std::llround(portable::exp10(std::min(bucks, 15.0)));
     s.topLevel = heroMaxLevel();
     return s;
 }
@@ -235,7 +236,7 @@ int AutoPlayer::heroMaxLevel() {
 
 double AutoPlayer::log10TapRate() const {
     const double rate = hitRate > 0 ? hitRate : std::min(tapsPerSecond, kInitialHitRate);
-    return rate > 0 ? std::log10(rate) : -30;
+    return rate > 0 ? portable::log10(rate) : -30;
 }
 
 void AutoPlayer::fight(ZoneNode* battle, double now) {
@@ -314,10 +315,10 @@ bool AutoPlayer::readyForBoss(ZoneNode* battle, double now) const {
     if (battle->getStateName() != "farming") return false;
     const double dps = log10Of(Resources::sharedManager()->getDpsValue());
     const double tap = log10Of(Resources::sharedManager()->getTapDamageValue());
-    const double perSecond = log10Sum(dps < 0 ? -1 : dps + std::log10(2.0), tap < 0 ? -1 : tap + log10TapRate());
+    const double perSecond = log10Sum(dps < 0 ? -1 : dps + portable::log10(2.0), tap < 0 ? -1 : tap + log10TapRate());
     const int n = battle->getOpponentCount();
     const double bossHp = log10Of(DBZone::getZoneHp(battle->getZoneId(), n - 1, true));
-    const double seconds = std::log10(std::max(1, battle->getBossTime()));
+    const double seconds = portable::log10(std::max(1, battle->getBossTime()));
     return perSecond + seconds >= bossHp + kLog10BossMargin || now - lastBossLoss >= kBossRetryAfter;
 }
 
@@ -383,7 +384,7 @@ bool AutoPlayer::bestOffer(const HeroList* list, Offer& best, bool& anyAffordabl
     Resources* wallet = Resources::sharedManager();
     const BigNumber coins = wallet->amountOfResource(resource::kCoins);
     auto affordable = [&](const BigNumber& price) { return !CC::isSmaller(coins, price); };
-    const double log10Two = std::log10(2.0);
+    const double log10Two = portable::log10(2.0);
     const double log10Tap = log10TapRate();
 
     // The rows the panel shows: its own count when open, else the rows it
@@ -401,6 +402,7 @@ bool AutoPlayer::bestOffer(const HeroList* list, Offer& best, bool& anyAffordabl
 
     Offer top, topAffordable;
     std::vector<Offer> levelOffers;
+    levelOffers.reserve(size_t(rows));  // asked every frame: one allocation, not one per doubling
     auto consider = [&](const Offer& o) {
         if (!o.hasGain()) return;
         if (top.dataIndex < 0 || o.ratio() > top.ratio()) top = o;
@@ -465,7 +467,7 @@ bool AutoPlayer::bestOffer(const HeroList* list, Offer& best, bool& anyAffordabl
         Quote& q = quoteFor(o.dataIndex, hero);
         o.amount = 1;
         for (const auto& [amount, slot] : kBulk) {
-            if (log10Coins < o.log10Price + std::log10(double(amount))) continue;
+            if (log10Coins < o.log10Price + portable::log10(double(amount))) continue;
             if (affordable(priceOf(q, hero, slot))) {
                 // Price and gain of the whole step, at the same damage per coin.
                 const double ratio = o.ratio();

@@ -11,6 +11,7 @@
 #include "data/Resources.h"
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
+#include "numbers/PortableMath.h"
 #include "panels/AchievementList.h"
 #include "panels/ArtifactList.h"
 #include "panels/HeroSoulPanel.h"
@@ -19,13 +20,8 @@ using CC = ClickerCalculation;
 
 void AutoPlayerPrestige::step(double now, int zone, bool resetsAllowed) {
     if (zone != lastZone) {
-        if (zone < lastZone) {
-            previousBest = runBest;
-            runBest = 0;
-        }
         lastZone = zone;
         lastZoneAt = now;
-        runBest = std::max(runBest, zone);
     }
     if (now < nextLook) return;
     nextLook = now + kLookEvery;
@@ -105,7 +101,7 @@ void AutoPlayerPrestige::spendBucks() {
 void AutoPlayerPrestige::spendPoints() {
     GameApp* app = GameApp::sharedApplication();
     if (!app) return;
-    for (int guard = 0; guard < 200; ++guard) {
+    for (int guard = 0; guard < 5000; ++guard) {
         if (ArtifactList::canBuyArtifact(false)) {
             if (ArtifactList::buyRandomArtifact() == 0) return;
             ++artifacts;
@@ -133,9 +129,9 @@ bool AutoPlayerPrestige::wantsReset(double now, int zone) const {
     if (zone <= 50) return false;
     const double stalled = now - lastZoneAt;
     if (stalled < kWallSeconds) return false;
-    if (zone > previousBest || stalled >= kGiveUpSeconds) return true;
+    if (stalled >= kGiveUpSeconds) return true;
     Resources* wallet = Resources::sharedManager();
     const double lifetime = AutoPlayer::log10Of(wallet->amountOfResource(resource::kLifetimePrestige));
     const double gained = AutoPlayer::log10Of(HeroSoulPanel::currentPrestigePoints());
-    return lifetime < 0 || gained >= lifetime + std::log10(kWorthwhileGain);
+    return lifetime < 0 || gained >= lifetime + portable::log10(kWorthwhileGain);
 }

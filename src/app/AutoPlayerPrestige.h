@@ -7,12 +7,14 @@
 // and resets for prestige points when the run has hit a wall.
 //
 // The reset rule: a run is worth ending once a reset pays points (zone 51
-// on) and no new zone has come for `kWallSeconds` (the run has hit its wall),
-// when either the run has gone past the highest zone of the run before it or
-// the points a reset pays now raise the lifetime points (the damage
-// multiplier) by at least `kWorthwhileGain`: the next run then passes this
-// wall sooner than this one can climb past it. A run stuck for
-// `kGiveUpSeconds` ends for whatever it pays.
+// on) and no new zone has come for `kWallSeconds` (the run has hit its wall).
+// The first reset comes at the first wall. A later one waits until the points
+// it pays are worth the time a new run takes: at least `kWorthwhileGain`
+// times the lifetime points (the damage multiplier), so that the next run
+// climbs well past this wall instead of a few zones past the last; a run that
+// is only a little further than the one before keeps climbing, slowly, and
+// its points grow by 1.3 every five zones. A run stuck for `kGiveUpSeconds`
+// ends for whatever it pays.
 //
 // It acts through the same rules the prestige, artifact and achievement
 // panels' buttons call, and only while the market is down.
@@ -26,8 +28,8 @@ public:
     static constexpr double kStuckSeconds = 2 * 60;
     // Seconds between two looks at what the loop offers.
     static constexpr double kLookEvery = 5;
-    // A reset short of a new best pays when it adds this share to the lifetime points.
-    static constexpr double kWorthwhileGain = 0.5;
+    // A later reset pays when its points are this many times the lifetime points.
+    static constexpr double kWorthwhileGain = 10;
     static constexpr double kGiveUpSeconds = 45 * 60;
 
     // One reset: when, from which zone, and the prestige points (log10, -1
@@ -73,8 +75,6 @@ private:
     double nextLook = 0;
     int lastZone = 0;
     double lastZoneAt = 0;
-    int runBest = 0;       // highest zone of this run
-    int previousBest = 0;  // of the run before
     int resetCount = 0;
     int artifacts = 0;
     int levels = 0;

@@ -21,6 +21,15 @@ namespace {
 
 using engine::ScriptCommandResult;
 
+// RESOURCE AMOUNT: a resource id and an amount such as 1e6.
+bool readResourceAmount(const std::vector<std::string>& args, int& id, BigNumber& amount) {
+    std::string mantissa, exponent;
+    if (args.size() != 2 || !textParse::toInt(args[0], id) || !textParse::soundAmountText(args[1], mantissa, exponent))
+        return false;
+    amount = ClickerCalculation::getNewVector(mantissa, exponent);
+    return true;
+}
+
 const bool s_registered = [] {
     engine::ScriptHooks::addCommand("setting",
                                     "KEY INTEGER: store an integer setting (read by the game at its next start)",
@@ -35,10 +44,8 @@ const bool s_registered = [] {
         "grant", "RESOURCE AMOUNT: add an amount (such as 1e6) to the wallet, as a gift would",
         [](const std::vector<std::string>& args) -> ScriptCommandResult {
             int id = 0;
-            std::string mantissa, exponent;
-            if (args.size() != 2 || !textParse::toInt(args[0], id) ||
-                !textParse::soundAmountText(args[1], mantissa, exponent))
-                return {2, "usage: grant RESOURCE AMOUNT"};
+            BigNumber amount;
+            if (!readResourceAmount(args, id, amount)) return {2, "usage: grant RESOURCE AMOUNT"};
             // Mana is a plain count with a capacity of its own; the wallet's amounts are big numbers.
             if (id == resource::kMana) return {2, "grant: mana refills with time (use wall and restart)"};
             Resources* wallet = Resources::sharedManager();
@@ -46,7 +53,19 @@ const bool s_registered = [] {
             const bool known = std::any_of(wallet->rows.begin(), wallet->rows.end(),
                                            [id](const auto& row) { return row->resourceId == id; });
             if (!known) return {2, "grant: the wallet has no resource " + args[0]};
-            wallet->addResource(id, ClickerCalculation::getNewVector(mantissa, exponent));
+            wallet->addResource(id, amount);
+            return {0, ""};
+        });
+    // What a refused purchase brings up (the HUD's alert) over whichever screen
+    // is open, for the checks and the measures of a screen with an alert on it.
+    engine::ScriptHooks::addCommand(
+        "refuse", "RESOURCE AMOUNT: ask the wallet for an amount, as a purchase does (an alert if it lacks it)",
+        [](const std::vector<std::string>& args) -> ScriptCommandResult {
+            int id = 0;
+            BigNumber amount;
+            if (!readResourceAmount(args, id, amount)) return {2, "usage: refuse RESOURCE AMOUNT"};
+            if (Resources::sharedManager()->checkResourceAvailable(id, amount, true))
+                return {2, "refuse: the wallet has " + args[1] + " of resource " + args[0]};
             return {0, ""};
         });
     // A script that needs a saved game names it, so that it plays the same

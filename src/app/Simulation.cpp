@@ -24,6 +24,7 @@
 #include "engine/UserDefault.h"
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
+#include "numbers/PortableMath.h"
 #include "panels/ClickerMarket.h"
 #include "panels/VorxScoreBar.h"
 #include "platform/PlatformHost.h"
@@ -297,7 +298,7 @@ std::string Simulation::csvAmount(const BigNumber& v) {
                                                  : 1000;
     if (digits.size() + zeros <= 15) return digits + std::string(zeros, '0');
     double exponent = std::floor(l);
-    double mantissa = std::pow(10.0, l - exponent);
+    double mantissa = portable::exp10(l - exponent);
     if (mantissa >= 9.99995) mantissa /= 10, exponent += 1;
     char text[48];
     std::snprintf(text, sizeof text, "%.4fe%.0f", mantissa, exponent);

@@ -48,7 +48,7 @@ void ZoneProgressBar::loadTopInfo(const BattlePosition& position) {
     node_->addChild(badge);
     currentZoneLabel_ = ui::createLabel(std::to_string(position.zone->zoneId), view_.px(30));
     currentZoneLabel_->setColor(engine::Color3B::WHITE);
-    ui::outlineForReading(currentZoneLabel_);  // white on the gold medal
+    ui::outlineForReading(currentZoneLabel_, view_.ctx.frame);  // white on the gold medal
     currentZoneLabel_->setPosition(badgeX, y);
     currentZoneLabel_->setName("currentZone");
     node_->addChild(currentZoneLabel_, 1);
@@ -91,7 +91,7 @@ void ZoneProgressBar::loadTopInfo(const BattlePosition& position) {
     node_->addChild(nextBadge);
     nextZoneLabel_ = ui::createLabel(std::to_string(position.zone->zoneId + 1), view_.px(30));
     nextZoneLabel_->setColor(engine::Color3B::WHITE);
-    ui::outlineForReading(nextZoneLabel_);
+    ui::outlineForReading(nextZoneLabel_, view_.ctx.frame);
     nextZoneLabel_->setPosition(nextX, y);
     nextZoneLabel_->setName("nextZone");
     node_->addChild(nextZoneLabel_, 1);
@@ -131,7 +131,7 @@ void CoinPlate::loadScoreBar() {
     label_->setDimensions(200, icon.height);
     label_->setAlignment(engine::TextHAlignment::LEFT, engine::TextVAlignment::CENTER);
     label_->setColor(engine::Color3B::YELLOW);
-    ui::outlineForReading(label_);  // yellow on a sky that is pale in some zones
+    ui::outlineForReading(label_, view_.ctx.frame);  // yellow on a sky that is pale in some zones
     label_->setPosition(icon.width + 100, icon.height / 2);
     label_->setName("coins");
     plate_->addChild(label_, 10);
@@ -170,7 +170,7 @@ void HitPointBar::load(const BigNumber& hitPoints) {
 
     label_ = ui::createLabel(CC::getAbbreviationForValue(hitPoints) + " HP", view_.px(25));
     label_->setColor(engine::Color3B::WHITE);
-    ui::outlineForReading(label_);
+    ui::outlineForReading(label_, view_.ctx.frame);
     label_->setDimensions(view_.px(400), view_.px(40));
     label_->setAlignment(engine::TextHAlignment::RIGHT, engine::TextVAlignment::CENTER);
     label_->setPosition(0, 0);

@@ -43,10 +43,10 @@ constexpr int kBoostZ = 4;
 // A countdown stands under its icon, on the battle's backdrop rather than on
 // the icon's art (where it covered the "x2" and ran past the screen edge), so
 // it is white with a dark outline to read on any zone's background.
-engine::Label* createBoostLabel(const std::string& text) {
+engine::Label* createBoostLabel(const std::string& text, const ui::Frame& frame) {
     engine::Label* label = ui::createLabel(text, 24);
     label->setColor(engine::Color3B::WHITE);
-    ui::outlineForReading(label);
+    ui::outlineForReading(label, frame);
     label->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     return label;
 }
@@ -74,7 +74,7 @@ void BattleBoosts::loadAutoTapper() {
         autoTapper_.icon->setScale(view_.scale());
         autoTapper_.icon->setName("autoTapper");
         view_.host->addChild(autoTapper_.icon, kBoostZ);
-        autoTapper_.label = createBoostLabel(ui::convertTimeToString(autoTapper_.time()));
+        autoTapper_.label = createBoostLabel(ui::convertTimeToString(autoTapper_.time()), view_.ctx.frame);
         autoTapper_.icon->addChild(autoTapper_.label, 2);
 
         autoTapperAnimation_ = SpineObject::create(view_.ctx, AssetPaths::Goal + "tap", 0.2f);
@@ -154,7 +154,7 @@ void BattleBoosts::loadMagnet() {
         magnet_.icon->setScale(view_.scale());
         magnet_.icon->setName("magnet");
         view_.host->addChild(magnet_.icon, kBoostZ);
-        magnet_.label = createBoostLabel(ui::convertTimeToString(magnet_.time()));
+        magnet_.label = createBoostLabel(ui::convertTimeToString(magnet_.time()), view_.ctx.frame);
         magnet_.icon->addChild(magnet_.label, 2);
         boostIconCount_ += 1;
         setMarchcentDealsPosition();
@@ -199,7 +199,7 @@ void BattleBoosts::loadDoubleCoinsFor5Min() {
         doubleCoins_.icon->setName("doubleCoins");
         view_.host->addChild(doubleCoins_.icon, kBoostZ);
         const engine::Size badge = doubleCoins_.icon->getContentSize();
-        doubleCoins_.label = createBoostLabel(ui::convertTimeToString(doubleCoins_.time()));
+        doubleCoins_.label = createBoostLabel(ui::convertTimeToString(doubleCoins_.time()), view_.ctx.frame);
         doubleCoins_.icon->addChild(doubleCoins_.label, 2);
         doubleCoins_.icon->setPosition(view_.px(badge.width) / 2, view_.H / 2 + view_.px(300));
         placeBoostLabel(doubleCoins_);

@@ -49,7 +49,7 @@ void BossControls::startCountdown(int seconds) {
     host->addChild(timerNode_, 2);
     timeLabel_ = ui::createLabel(ui::convertTimeToString(time_), view_.px(40));
     timeLabel_->setColor(engine::Color3B::WHITE);
-    ui::outlineForReading(timeLabel_);  // white on the sky
+    ui::outlineForReading(timeLabel_, view_.ctx.frame);  // white on the sky
     timeLabel_->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
     timeLabel_->setPosition(0, view_.safeHeight / 2 - view_.px(80));
     timeLabel_->setName("bossTime");

@@ -5,8 +5,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <map>
 #include <tuple>
+#include <unordered_map>
 
 #include "data/ArtifactData.h"
 #include "data/GameData.h"
@@ -16,6 +16,7 @@
 #include "data/TextParse.h"
 #include "numbers/ClickerCalculation.h"
 #include "numbers/PlatformPowers.h"
+#include "numbers/PortableMath.h"
 
 namespace {
 
@@ -76,53 +77,75 @@ BigNumber HeroData::getDPS() const {
 }
 
 BigNumber HeroData::priceForLevel(const std::string& basePrice, int currentLevel, int k) {
-    std::string mantissa, exponent;
-    textParse::soundAmountText(basePrice, mantissa, exponent);
-    const BigNumber base = CC::getNewVector(mantissa, exponent);
+    // Everything below depends on the base price and the level alone: the
+    // parsed base, the price of each chunk length (0 to 500) and the running
+    // totals of full chunks are worked out once per base and kept, so a level
+    // costs one or two additions. The bot and a long game price millions of
+    // levels, each climbed again after every reset.
+    struct Base {
+        BigNumber base;
+        std::vector<BigNumber> chunks;      // chunks[p]: chunkPrice(base, p), empty until asked
+        std::vector<BigNumber> totals;      // totals[i]: the sum of i + 1 full chunks, added one by one
+        std::vector<BigNumber> fullPrices;  // fullPrices[m]: the price of m full chunks, empty until asked
+    };
+    static std::unordered_map<std::string, Base> known;
+    auto found = known.find(basePrice);
+    if (found == known.end()) {
+        if (known.size() >= 256) known.clear();
+        std::string mantissa, exponent;
+        textParse::soundAmountText(basePrice, mantissa, exponent);
+        found =
+            known.emplace(basePrice, Base{CC::getNewVector(mantissa, exponent), std::vector<BigNumber>(501), {}, {}})
+                .first;
+    }
+    Base& b = found->second;
+    const auto chunk = [&b](long long p) -> const BigNumber& {
+        BigNumber& price = b.chunks[static_cast<std::size_t>(p)];
+        if (price.empty()) price = chunkPrice(b.base, p);
+        return price;
+    };
     const long long n = static_cast<long long>(k) + currentLevel - 1;
-    const BigNumber zero = CC::getNewVector("0");
-    if (n <= 500) return CC::addition(zero, chunkPrice(base, std::max<long long>(n, 0)));
+    static const BigNumber zero = CC::getNewVector("0");
+    if (n <= 500) return CC::addition(zero, chunk(std::max<long long>(n, 0)));
 
     // Levels beyond 500 are priced in chunks of 500, each adding the same
     // part, and the last chunk the rest. While the running total stays within
     // the digits that addition keeps exactly, adding the part m times is
     // exactly m times it, which one exact product gives without m additions.
     const long long full = n / 500, rest = n % 500;
-    // The full chunk of a base is the same at every level: worked out once,
-    // and so are the running totals of the chunks added one by one, which
-    // every later level of the base repeats from the start.
-    struct Chunks {
-        BigNumber part;
-        std::vector<BigNumber> totals;  // totals[i]: the sum of i + 1 chunks
-    };
-    static std::map<BigNumber, Chunks> fullChunks;
-    auto known = fullChunks.find(base);
-    if (known == fullChunks.end()) {
-        if (fullChunks.size() > 256) fullChunks.clear();
-        BigNumber chunk = chunkPrice(base, 500);
-        BigNumber first = CC::addition(zero, chunk);
-        known = fullChunks.emplace(base, Chunks{std::move(chunk), {std::move(first)}}).first;
-    }
-    Chunks& chunks = known->second;
-    const BigNumber& part = chunks.part;
-    BigNumber total = chunks.totals.front();
-    const std::string count = std::to_string(full);
-    const bool exactForm = total.size() == 1 || (total.size() == 2 && total[1] == "0");
-    if (exactForm && total[0].size() + count.size() <= kExactSumDigits) {
-        if (full > 1) total = CC::multiplication(total, CC::getNewVector(count, "0"));
-    } else {
-        // Kept up to a bound on memory; past it the sum goes on from the last
-        // kept total.
-        constexpr std::size_t kKeptTotals = 20000;
-        std::vector<BigNumber>& totals = chunks.totals;
+    const BigNumber& part = chunk(500);
+    if (b.totals.empty()) b.totals.push_back(CC::addition(zero, part));
+    // Kept up to a bound on memory; past it the sum goes on from the last
+    // kept total.
+    constexpr std::size_t kKeptTotals = 20000;
+    const auto fullChunks = [&]() {
+        BigNumber total = b.totals.front();
+        const std::string count = std::to_string(full);
+        const bool exactForm = total.size() == 1 || (total.size() == 2 && total[1] == "0");
+        if (exactForm && total[0].size() + count.size() <= kExactSumDigits) {
+            if (full > 1) total = CC::multiplication(total, CC::getNewVector(count, "0"));
+            return total;
+        }
+        std::vector<BigNumber>& totals = b.totals;
         while (static_cast<long long>(totals.size()) < full && totals.size() < kKeptTotals)
             totals.push_back(CC::addition(totals.back(), part));
         const std::size_t from =
             static_cast<std::size_t>(std::min<long long>(full, static_cast<long long>(totals.size())));
         total = totals[from - 1];
         for (long long i = static_cast<long long>(from); i < full; ++i) total = CC::addition(total, part);
+        return total;
+    };
+    BigNumber total;
+    if (full < static_cast<long long>(kKeptTotals)) {
+        if (b.fullPrices.size() <= static_cast<std::size_t>(full))
+            b.fullPrices.resize(static_cast<std::size_t>(full) + 1);
+        BigNumber& kept = b.fullPrices[static_cast<std::size_t>(full)];
+        if (kept.empty()) kept = fullChunks();
+        total = kept;
+    } else {
+        total = fullChunks();
     }
-    if (rest > 0) total = CC::addition(total, chunkPrice(base, rest));
+    if (rest > 0) total = CC::addition(total, chunk(rest));
     return total;
 }
 
@@ -131,9 +154,37 @@ BigNumber HeroData::getBuyPriceForLevel(int k) const {
 }
 
 BigNumber HeroData::getBuyPriceForLevel(int k, const BigNumber& discount) const {
-    const BigNumber total = priceForLevel(hero->heroPrice, myHero->myHeroLevel, k);
-    BigNumber price = ArtifactData::applyDiscount(total, discount);
+    // Sums of the next levels ask for the same levels again after every
+    // purchase (the window moves by the levels bought): the discounted prices
+    // of a base are kept until the discount changes, each level in the slot
+    // of its number modulo the table's size, which holds any run of
+    // consecutive levels that a sum asks for.
+    constexpr std::size_t kSlots = 1024;
+    struct Prices {
+        BigNumber discount;
+        std::vector<std::pair<long long, BigNumber>> slots;  // (level, price); level -1: empty
+    };
+    static std::unordered_map<std::string, Prices> known;
+    const long long level = std::max<long long>(static_cast<long long>(k) + myHero->myHeroLevel - 1, 0);
+    auto base = known.find(hero->heroPrice);
+    if (base == known.end()) {
+        if (known.size() >= 256) known.clear();
+        base = known
+                   .emplace(hero->heroPrice,
+                            Prices{discount, std::vector<std::pair<long long, BigNumber>>(kSlots, {-1, {}})})
+                   .first;
+    }
+    Prices& prices = base->second;
+    if (prices.discount != discount) {
+        prices.discount = discount;
+        for (auto& slot : prices.slots) slot.first = -1;
+    }
+    auto& slot = prices.slots[static_cast<std::size_t>(level) % kSlots];
+    if (slot.first == level) return slot.second;
+    BigNumber price = ArtifactData::applyDiscount(priceForLevel(hero->heroPrice, myHero->myHeroLevel, k), discount);
     if (CC::isNumberZero(price)) price = CC::getNewVector("100");
+    slot.first = level;
+    slot.second = price;
     return price;
 }
 
@@ -141,9 +192,9 @@ namespace {
 
 // A positive double as a whole number: its 16 leading digits and a power of ten.
 BigNumber wholeNumber(double value) {
-    const double log10Value = std::log10(std::max(value, 1.0));
+    const double log10Value = portable::log10(std::max(value, 1.0));
     const long long shift = std::max<long long>(static_cast<long long>(std::floor(log10Value)) - 15, 0);
-    const double leading = std::floor(std::pow(10.0, log10Value - static_cast<double>(shift)) + 0.5);
+    const double leading = std::floor(portable::exp10(log10Value - static_cast<double>(shift)) + 0.5);
     char digits[64];
     std::snprintf(digits, sizeof digits, "%.0f", leading);
     return CC::getNewVector(digits, std::to_string(shift));
@@ -169,7 +220,7 @@ constexpr double kPastTopShare = 0.1;
 double increments(double e) {
     const double x = std::min(e, kLastGrowingLevel);
     const auto antiderivative = [](double v) {
-        return 2.0 / 3.0 * std::pow(v, 1.5) - 2.0 / 5.0 * std::pow(v, 2.5) / kLastGrowingLevel;
+        return 2.0 / 3.0 * portable::pow(v, 1.5) - 2.0 / 5.0 * portable::pow(v, 2.5) / kLastGrowingLevel;
     };
     return 0.07 * kPastTopShare * (antiderivative(x) - antiderivative(500)) / std::sqrt(500.0);
 }

@@ -194,6 +194,14 @@ DBResourceInfo* Resources::getResourceInfo(int id) {
     return looseRows_.back().get();
 }
 
+int Resources::manaAmount() {
+    const std::string& text = getResourceInfo(resource::kMana)->amount;
+    if (!textParse::isDigits(text)) return 0;
+    const std::string digits = textParse::trimLeadingZeros(text);
+    if (digits.size() > 6) return 1000000;
+    return std::stoi(digits);
+}
+
 BigNumber Resources::storedAmount(int id) {
     const DBResourceInfo* row = loadedRow(id);
     if (row == nullptr) return BigNumber();

@@ -34,6 +34,9 @@ public:
     // The loaded row with that id; otherwise a fresh row read from the
     // database (kept by the wallet, not among the rows).
     DBResourceInfo* getResourceInfo(int resourceId);
+    // The mana the skills spend, a whole number; a damaged text reads as 0,
+    // one of more than six digits as the 1,000,000 cap.
+    int manaAmount();
     // 102: current tap damage; 103: current DPS; other ids the stored amount;
     // zero for an id without a row.
     BigNumber amountOfResource(int resourceId);

@@ -19,8 +19,11 @@ namespace {
 struct Face {
     FT_Face face = nullptr;
     float sizeSet = -1;
-    // advances in 1/64 pixel by (size*64, codepoint)
-    std::unordered_map<uint64_t, long> advances;
+    // What a character adds to a line's width in 1/64 pixel, its kerning
+    // after the one before and its advance, by (size*64, previous codepoint
+    // or none, codepoint): labels are measured again whenever their text
+    // changes, and the same pairs come back.
+    std::unordered_map<uint64_t, long> steps;
 };
 
 struct Library {
@@ -83,28 +86,29 @@ struct Measurer {
         }
         FT_Face f = face->face;
         long total = 0;
-        FT_UInt prev = 0;
-        bool kern = FT_HAS_KERNING(f);
-        long extra = embolden ? std::lround(size * 64 / 24) : 0;
+        const bool kern = FT_HAS_KERNING(f);
+        const long extra = embolden ? std::lround(size * 64 / 24) : 0;
+        const uint64_t size64 = uint64_t(std::lround(size * 64));
+        constexpr uint64_t kNoPrevious = uint64_t(1) << 21;  // past every codepoint's 21 bits
+        uint64_t previous = kNoPrevious;
         for (size_t i = 0; i < text.size();) {
-            uint32_t cp = nextCodepoint(text, i);
-            FT_UInt glyph = FT_Get_Char_Index(f, cp);
-            if (kern && prev && glyph) {
-                FT_Vector delta;
-                if (FT_Get_Kerning(f, prev, glyph, FT_KERNING_DEFAULT, &delta) == 0) total += delta.x;
-            }
-            uint64_t key = (uint64_t(std::lround(size * 64)) << 32) | cp;
-            auto it = face->advances.find(key);
-            long adv;
-            if (it != face->advances.end()) {
-                adv = it->second;
-            } else {
+            const uint32_t cp = nextCodepoint(text, i);
+            const uint64_t key = size64 << 43 | previous << 21 | cp;
+            auto it = face->steps.find(key);
+            if (it == face->steps.end()) {
+                long step = 0;
+                const FT_UInt glyph = FT_Get_Char_Index(f, cp);
+                const FT_UInt prev = previous == kNoPrevious ? 0 : FT_Get_Char_Index(f, FT_ULong(previous));
+                if (kern && prev && glyph) {
+                    FT_Vector delta;
+                    if (FT_Get_Kerning(f, prev, glyph, FT_KERNING_DEFAULT, &delta) == 0) step += delta.x;
+                }
                 FT_Load_Glyph(f, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
-                adv = f->glyph->advance.x;
-                face->advances.emplace(key, adv);
+                step += f->glyph->advance.x;
+                it = face->steps.emplace(key, step).first;
             }
-            total += adv + extra;
-            prev = glyph;
+            total += it->second + extra;
+            previous = cp;
         }
         return total / 64.0f;
     }

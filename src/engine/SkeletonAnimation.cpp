@@ -70,6 +70,7 @@ void SkeletonAnimation::setToSetupPose() {
 
 bool SkeletonAnimation::setSkin(const std::string& name) {
     if (!_data) return false;
+    posePending();  // the new skin's attachments go where the pose has them
     if (!_pose->setSkin(name)) {
         reportOnce("skeleton " + _jsonFile + " has no skin \"" + name + "\"; keeping " + _pose->skinName());
         return false;
@@ -253,7 +254,7 @@ void SkeletonAnimation::update(float dt) {
 
 void SkeletonAnimation::applyPose() {
     if (!_data) return;
-    _pose->setToSetupPose();
+    _posedTracks.clear();
     // Tracks in order: a higher track overrides what it keys.
     for (auto& tp : _tracks) {
         if (!tp || !tp->current || !tp->animation) continue;
@@ -261,20 +262,35 @@ void SkeletonAnimation::applyPose() {
         const TrackEntry& e = *tp->current;
         float time = e.time;
         if (e.loop && a.duration > 0) time = std::fmod(time, a.duration);
-        _pose->apply(a, time);
+        _posedTracks.push_back({&a, time});
     }
+    _poseStale = true;
+}
+
+void SkeletonAnimation::posePending() const {
+    if (!_poseStale) return;
+    _poseStale = false;
+    _pose->setToSetupPose();
+    for (const PosedTrack& t : _posedTracks) _pose->apply(*t.animation, t.time);
     _pose->updateWorldTransform();
 }
 
 std::vector<SkeletonAnimation::PosedRegion> SkeletonAnimation::posedRegions() const {
-    return _data ? _pose->regions() : std::vector<PosedRegion>{};
+    if (!_data) return {};
+    posePending();
+    return _pose->regions();
 }
 
-Rect SkeletonAnimation::getPoseBounds() const { return _data ? _pose->bounds() : Rect::ZERO; }
+Rect SkeletonAnimation::getPoseBounds() const {
+    if (!_data) return Rect::ZERO;
+    posePending();
+    return _pose->bounds();
+}
 
 void SkeletonAnimation::draw(Renderer* renderer, const AffineTransform& toWorld, uint8_t opacity,
                              const Color3B& color) {
     if (!_data || opacity == 0) return;
+    posePending();
     _pose->draw(*renderer, toWorld, opacity, color, &_missing);
     for (; _missingReported < _missing.size(); ++_missingReported)
         reportOnce("atlas of " + _jsonFile + " has no region \"" + _missing[_missingReported] + "\"");

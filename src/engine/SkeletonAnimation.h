@@ -79,11 +79,21 @@ protected:
     SkeletonAnimation();
     ~SkeletonAnimation() override;
     struct Track;
+    // Takes the tracks' animations and times as they stand now; the bones
+    // follow when the pose is next looked at (drawn, measured or listed), so
+    // a game that draws nothing, as the headless one, never poses at all.
     void applyPose();
+    void posePending() const;
     void reportOnce(const std::string& message);
     std::shared_ptr<const SkeletonData> _data;
     std::vector<std::unique_ptr<Track>> _tracks;
     std::unique_ptr<SkeletonPose> _pose;
+    struct PosedTrack {
+        const AnimationData* animation;
+        float time;
+    };
+    mutable std::vector<PosedTrack> _posedTracks;  // what applyPose took, the buffer kept
+    mutable bool _poseStale = false;
     float _timeScale = 1;
     Listener _startListener, _endListener, _completeListener;
     EventListener _eventListener;

@@ -110,7 +110,6 @@ GameApp::GameApp(FirstScene firstScene) : firstScene_(std::move(firstScene)) {
 GameApp::~GameApp() {
     if (GameData::current() == &data_) GameData::setCurrent(nullptr);
     if (s_sharedApplication == this) {
-        ui::setScale(1.0f);
         s_sharedApplication = nullptr;
     }
 }
@@ -193,7 +192,6 @@ void GameApp::initVariable() {
     engine::Director* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
     scale = scaleForWindowSize(visible.width, visible.height);
-    ui::setScale(scale);
     windowSize = visible;
     safeArea = director->getSafeAreaRect();
     screen_.frame = ui::Frame{windowSize, safeArea, scale};

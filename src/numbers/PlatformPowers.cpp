@@ -1,5 +1,7 @@
 #include "numbers/PlatformPowers.h"
 
+#include "numbers/DoubleDouble.h"
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -1053,44 +1055,9 @@ double lookUp(const double (&table)[N], int index) {
     return table[static_cast<std::size_t>(std::clamp(index, 0, static_cast<int>(N) - 1))];
 }
 
-// --- double-double arithmetic: a value as the unevaluated sum hi + lo.
-// Products split through fma, which rounds once everywhere; plain sums never
-// meet a product, so no compiler can fuse them into one.
-struct DD {
-    double hi = 0, lo = 0;
-};
-
-DD quickTwoSum(double a, double b) {
-    const double s = a + b;
-    return {s, b - (s - a)};
-}
-
-DD twoSum(double a, double b) {
-    const double s = a + b;
-    const double bb = s - a;
-    return {s, (a - (s - bb)) + (b - bb)};
-}
-
-DD twoProduct(double a, double b) {
-    const double p = a * b;
-    return {p, std::fma(a, b, -p)};
-}
-
-DD multiply(const DD& a, const DD& b) {
-    DD p = twoProduct(a.hi, b.hi);
-    p.lo += std::fma(a.hi, b.lo, a.lo * b.hi);
-    return quickTwoSum(p.hi, p.lo);
-}
-
-DD divideByTen(const DD& a) {
-    const double q1 = a.hi / 10;
-    const DD p = twoProduct(q1, 10);
-    DD s = twoSum(a.hi, -p.hi);
-    s.lo -= p.lo;
-    s.lo += a.lo;
-    const double q2 = (s.hi + s.lo) / 10;
-    return quickTwoSum(q1, q2);
-}
+using dd::DD;
+using dd::divideByTen;
+using dd::multiply;
 
 // A mantissa in [1, 10) and a power of ten.
 struct Scaled {

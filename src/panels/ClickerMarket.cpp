@@ -21,6 +21,7 @@
 #include "panels/HeroList.h"
 #include "panels/SkillBar.h"
 #include "panels/StorePanel.h"
+#include "ui/Widgets.h"
 
 using namespace engine;
 
@@ -33,15 +34,6 @@ const Color4B kCaptionColor = Color4B::WHITE;
 const Color4B kSelectedCaptionColor(255, 246, 160, 255);
 
 void playClick() { AudioEngine::getInstance()->playEffect(AssetPaths::Sound + "click.mp3"); }
-
-// Reads a stored mana text. Damaged texts read as 0; a number too long for an
-// int is far above the capacity anyway.
-int readMana(const std::string& text) {
-    if (!textParse::isDigits(text)) return 0;
-    const std::string digits = textParse::trimLeadingZeros(text);
-    if (digits.size() > 6) return 1000000;
-    return std::stoi(digits);
-}
 
 }  // namespace
 
@@ -176,7 +168,7 @@ void ClickerMarket::loadButtons() {
         caption->setName("lblTab");
         caption->setTextColor(kCaptionColor);
         // Kept 2 x the UI scale wide on screen also where a long name is narrowed.
-        StorePanel::outlineForReading(caption);
+        ui::outlineForReading(caption, ctx.frame);
         caption->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
         caption->setPosition(size.width / 2, size.height * 0.27f);
         // A long name ("ARTIFACTS") is narrowed to the tab instead of running
@@ -351,9 +343,7 @@ void ClickerMarket::loadActiveSkillList() {
 
 // --- mana
 
-int ClickerMarket::getManaAmount() {
-    return readMana(Resources::sharedManager()->getResourceInfo(resource::kMana)->amount);
-}
+int ClickerMarket::getManaAmount() { return Resources::sharedManager()->manaAmount(); }
 
 void ClickerMarket::storeMana(int amount) {
     DBResourceInfo* row = Resources::sharedManager()->getResourceInfo(resource::kMana);
@@ -376,7 +366,7 @@ void ClickerMarket::storeMana(int amount) {
 void ClickerMarket::loadScoreBar(float) {
     const float W = ctx.frame.window.width;
     DBResourceInfo* row = Resources::sharedManager()->getResourceInfo(resource::kMana);
-    const int amount = readMana(row->amount);
+    const int amount = Resources::sharedManager()->manaAmount();
     const std::string base = AssetPaths::ResourceBar + "r-" + std::to_string(row->resourceId);
 
     if (manaBackground) manaBackground->removeFromParentAndCleanup(true);
@@ -405,7 +395,7 @@ void ClickerMarket::loadScoreBar(float) {
     manaLabel->setName("lblMana");
     manaLabel->setDimensions(W, px(30));
     manaLabel->setTextColor(Color4B::WHITE);
-    StorePanel::outlineForReading(manaLabel);
+    ui::outlineForReading(manaLabel, ctx.frame);
     manaLabel->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
     manaLabel->setPosition(manaBackground->getPosition());
     addChild(manaLabel);
@@ -448,7 +438,7 @@ void ClickerMarket::updateScoreBar() {
     DBResourceInfo* row = Resources::sharedManager()->getResourceInfo(resource::kMana);
     const std::string text = row->amount + "/" + std::to_string(kManaCapacity);
     if (manaLabel->getString() != text) manaLabel->setString(text);
-    const int amount = readMana(row->amount);
+    const int amount = Resources::sharedManager()->manaAmount();
     if (amount != shownMana) {
         shownMana = amount;
         manaFill->setPercentage(float(amount) / kManaCapacity * 100.0f);

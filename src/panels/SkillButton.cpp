@@ -19,7 +19,6 @@
 #include "engine/Sprite.h"
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
-#include "panels/ClickerMarket.h"
 #include "panels/SkillBar.h"
 #include "panels/StorePanel.h"
 
@@ -344,7 +343,7 @@ void SkillButton::skillCallBack(Ref*) {
 bool SkillButton::fire() {
     const int cost = manaCostOf(skill);
     if (cost < 0) return false;
-    const int mana = ClickerMarket::getManaAmount();
+    const int mana = ctx.wallet->manaAmount();
     if (mana < cost) return false;
     GameData* data = ctx.data;
     DBResourceInfo* manaRow = Resources::sharedManager()->getResourceInfo(resource::kMana);

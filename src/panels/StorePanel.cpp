@@ -7,26 +7,11 @@
 #include "engine/EventListenerTouchOneByOne.h"
 #include "engine/Menu.h"
 #include "engine/Touch.h"
-#include "game/GameApp.h"
 #include "panels/ScrollableButton.h"
 #include "ui/DurationText.h"
 #include "ui/Widgets.h"
 
 using namespace engine;
-
-namespace {
-
-// The context of the panels made before the game object hands contexts on
-// (tools and tests that build one panel alone get a 720 x 1280 frame).
-ui::ScreenContext fallbackContext() {
-    if (GameApp* app = GameApp::sharedApplication()) return app->screenContext();
-    ui::ScreenContext ctx;
-    ctx.frame.window = Size(720, 1280);
-    ctx.frame.safeArea = Rect(Vec2::ZERO, ctx.frame.window);
-    return ctx;
-}
-
-}  // namespace
 
 float StorePanel::panelHeight(const ui::Frame& frame) {
     // The band's lowest element is the hit-point bar with its label, down to
@@ -39,8 +24,6 @@ float StorePanel::panelHeight(const ui::Frame& frame) {
     return std::max(0.0f, frame.safeArea.size.height - frame.px(142));
 }
 
-float StorePanel::panelHeight() { return panelHeight(fallbackContext().frame); }
-
 StorePanel* StorePanel::create(const ui::ScreenContext& ctx) {
     auto* panel = new StorePanel();
     if (panel->init(ctx)) {
@@ -52,16 +35,6 @@ StorePanel* StorePanel::create(const ui::ScreenContext& ctx) {
 }
 
 StorePanel::~StorePanel() = default;
-
-bool StorePanel::init() {
-    application = GameApp::sharedApplication();
-    return init(fallbackContext());
-}
-
-bool StorePanel::initWithSmallWindow() {
-    application = GameApp::sharedApplication();
-    return initWithSmallWindow(fallbackContext());
-}
 
 bool StorePanel::init(const ui::ScreenContext& context) {
     if (!Node::init()) return false;
@@ -190,7 +163,7 @@ engine::Signal<int>& StorePanel::panelRequested() {
 
 Label* StorePanel::createLabel(const std::string& text, float size) { return ui::createLabel(text, size); }
 
-void StorePanel::outlineForReading(Label* label) { ui::outlineForReading(label); }
+void StorePanel::outlineForReading(Label* label) const { ui::outlineForReading(label, ctx.frame); }
 
 Label* StorePanel::createLabelWithBold(const std::string& text, float size) {
     return ui::createLabelWithBold(text, size);
@@ -213,8 +186,11 @@ static Label* buttonText(ScrollableButton* button, const std::string& text) {
     label->setDimensions(size.width * button->getScaleX(), size.height * button->getScaleY());
     label->setTextColor(Color4B::WHITE);
     label->enableBold();
-    // White on the cards' bright art: the ring carries it.
-    ui::outlineForReading(label);
+    // White on the cards' bright art: the ring carries it, 2 x the button's
+    // own UI scale wide.
+    ui::Frame frame;
+    frame.scale = button->px(1);
+    ui::outlineForReading(label, frame);
     label->setAlignment(TextHAlignment::CENTER, TextVAlignment::CENTER);
     button->addChild(label);
     return label;
@@ -241,12 +217,12 @@ bool StorePanel::checkSpriteTouch(Sprite* sprite, const Vec2& worldPoint) {
     return ui::checkSpriteTouch(sprite, worldPoint);
 }
 
-Node* StorePanel::loadResourceNodeForScore(int resourceId, const std::string& text) {
-    return ui::loadResourceNodeForScore(resourceId, text);
+Node* StorePanel::loadResourceNodeForScore(int resourceId, const std::string& text) const {
+    return ui::loadResourceNodeForScore(ctx.frame, resourceId, text);
 }
 
-void StorePanel::updateResourceNodeForScore(Node* node, const std::string& text) {
-    ui::updateResourceNodeForScore(node, text);
+void StorePanel::updateResourceNodeForScore(Node* node, const std::string& text) const {
+    ui::updateResourceNodeForScore(ctx.frame, node, text);
 }
 
 // --- duration texts

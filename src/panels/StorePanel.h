@@ -17,7 +17,6 @@
 #include "engine/Sprite.h"
 #include "ui/ScreenContext.h"
 
-class GameApp;
 class ScrollableButton;
 
 class StorePanel : public engine::Node {
@@ -26,9 +25,7 @@ public:
     // A panel keeps the context it is made with and lays out in its frame.
     bool init(const ui::ScreenContext& ctx);
     bool initWithSmallWindow(const ui::ScreenContext& ctx);
-    // The same with the game object's context, for panels not yet handed one.
-    bool init() override;
-    bool initWithSmallWindow();
+    using engine::Node::init;
 
     // --- set-up
     void loadBackGroundColor();
@@ -50,7 +47,6 @@ public:
     // and countdown, hit-point bar), which neither the raised panel nor its
     // close button covers.
     static float panelHeight(const ui::Frame& frame);
-    static float panelHeight();
     // Design units of the market's tab bar, which covers the bottom of every
     // tab panel.
     static constexpr float kTabBarHeight = 100;
@@ -62,7 +58,7 @@ public:
     // --- factories (the toolkit of ui/, kept here under the panels' names)
     static engine::Label* createLabel(const std::string& text, float size);
     // A ring that keeps the text readable on the art behind it (ui::outlineForReading).
-    static void outlineForReading(engine::Label* label);
+    void outlineForReading(engine::Label* label) const;
     static engine::Label* createLabelWithBold(const std::string& text, float size);
     // The selected image is the same file tinted grey.
     static engine::MenuItemSprite* createButton(const std::string& path);
@@ -77,9 +73,9 @@ public:
     // The world point lies strictly inside the sprite's own rectangle.
     static bool checkSpriteTouch(engine::Sprite* sprite, const engine::Vec2& worldPoint);
     // Icon "r-<id>.png" and the amount label "lblAmountResource"; tagged with the resource id.
-    static engine::Node* loadResourceNodeForScore(int resourceId, const std::string& text);
+    engine::Node* loadResourceNodeForScore(int resourceId, const std::string& text) const;
     // A new amount for such a node, the icon and amount centred again as a pair.
-    static void updateResourceNodeForScore(engine::Node* node, const std::string& text);
+    void updateResourceNodeForScore(engine::Node* node, const std::string& text) const;
 
     // --- duration texts
     // "1d 2h 3m 4s" -> 93784; tokens with another unit letter add nothing.
@@ -108,8 +104,6 @@ protected:
     float px(float design) const { return ctx.px(design); }
 
     ui::ScreenContext ctx;
-    // Set by the context-less init() only, for the panels that still read it.
-    GameApp* application = nullptr;
     engine::Size panelSize;
     engine::LayerColor* colorBackground = nullptr;
     engine::Sprite* background = nullptr;

@@ -8,13 +8,6 @@ using namespace engine;
 
 namespace ui {
 
-namespace {
-float s_scale = 1.0f;
-}  // namespace
-
-float scale() { return s_scale; }
-void setScale(float s) { s_scale = s; }
-
 Label* createLabel(const std::string& text, float size) {
     return Label::createWithTTF(text, AssetPaths::Fonts + "arial.ttf", size);
 }
@@ -24,17 +17,6 @@ Label* createLabelWithBold(const std::string& text, float size) {
     label->enableBold();
     return label;
 }
-
-namespace {
-// The frame of the callers that were not handed one.
-Frame globalFrame() {
-    Frame frame;
-    frame.scale = s_scale;
-    return frame;
-}
-}  // namespace
-
-void outlineForReading(Label* label) { outlineForReading(label, globalFrame()); }
 
 void outlineForReading(Label* label, const Frame& frame) {
     if (!label) return;
@@ -62,10 +44,6 @@ bool checkSpriteTouch(Sprite* sprite, const Vec2& worldPoint) {
     const Vec2 p = sprite->convertToNodeSpace(worldPoint);
     const Size size = sprite->getContentSize();
     return p.x > 0 && p.y > 0 && p.x < size.width && p.y < size.height;
-}
-
-Node* loadResourceNodeForScore(int resourceId, const std::string& text) {
-    return loadResourceNodeForScore(globalFrame(), resourceId, text);
 }
 
 namespace {
@@ -101,10 +79,6 @@ Node* loadResourceNodeForScore(const Frame& frame, int resourceId, const std::st
     node->addChild(amount, 1);
     placeResourcePair(frame, node, icon, amount, w);
     return node;
-}
-
-void updateResourceNodeForScore(Node* node, const std::string& text) {
-    updateResourceNodeForScore(globalFrame(), node, text);
 }
 
 void updateResourceNodeForScore(const Frame& frame, Node* node, const std::string& text) {

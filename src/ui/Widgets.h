@@ -14,17 +14,11 @@
 
 namespace ui {
 
-// The process-wide UI scale that screens not yet handed a frame still read; 1
-// until set. The overloads below that take the frame do not read it.
-float scale();
-void setScale(float s);
-
 engine::Label* createLabel(const std::string& text, float size);
 engine::Label* createLabelWithBold(const std::string& text, float size);
 // A ring round the glyphs, 2 x the UI scale wide on screen at whatever scale
 // the label is drawn, so the text reads on any art behind it: dark round a
 // light fill, light round a dark one (the fill as it is set when this is called).
-void outlineForReading(engine::Label* label);
 void outlineForReading(engine::Label* label, const Frame& frame);
 // The selected image is the same file tinted grey.
 engine::MenuItemSprite* createButton(const std::string& path);
@@ -32,10 +26,8 @@ engine::MenuItemSprite* createButton(const std::string& path, const std::string&
 // The world point lies strictly inside the sprite's own rectangle.
 bool checkSpriteTouch(engine::Sprite* sprite, const engine::Vec2& worldPoint);
 // Icon "r-<id>.png" and the amount label "lblAmountResource"; tagged with the resource id.
-engine::Node* loadResourceNodeForScore(int resourceId, const std::string& text);
 engine::Node* loadResourceNodeForScore(const Frame& frame, int resourceId, const std::string& text);
 // A new amount for such a node, the icon and amount centred again as a pair.
-void updateResourceNodeForScore(engine::Node* node, const std::string& text);
 void updateResourceNodeForScore(const Frame& frame, engine::Node* node, const std::string& text);
 
 }  // namespace ui

@@ -11,10 +11,12 @@ EM_JS(void, tb_canvas_begin, (int width, int height, int r, int g, int b),
 EM_JS(void, tb_canvas_end, (), { Module.tbCanvas.end(); });
 EM_JS(void, tb_canvas_file, (int id, const char* path, int premultiplied),
       { Module.tbCanvas.file(id, UTF8ToString(path), premultiplied != 0); });
+// dark: the two-colour tint's dark colour as 0xRRGGBB, or -1 for none.
 EM_JS(void, tb_canvas_triangles,
-      (int id, const float* corners, int cornerCount, const int* indices, int indexCount, int additive), {
+      (int id, const float* corners, int cornerCount, const int* indices, int indexCount, int additive, int dark), {
           Module.tbCanvas.triangles(id, HEAPF32.subarray(corners >> 2, (corners >> 2) + cornerCount * 8),
-                                    HEAP32.subarray(indices >> 2, (indices >> 2) + indexCount), additive != 0);
+                                    HEAP32.subarray(indices >> 2, (indices >> 2) + indexCount), additive != 0,
+                                    dark < 0 ? null : [ (dark >> 16) & 255, (dark >> 8) & 255, dark & 255 ]);
       });
 EM_JS(void, tb_canvas_image,
       (int id, double sx, double sy, double sw, double sh, double w, double h, double a, double b, double c, double d,
@@ -140,9 +142,9 @@ void CanvasRenderer::drawTriangles(const engine::TrianglesCommand& t) {
         if (inside(a) && inside(b) && inside(c)) indices_.insert(indices_.end(), {a, b, c});
     }
     if (indices_.empty()) return;
-    // The canvas has no two-colour tint: such parts are drawn with their light colour.
+    const int dark = t.twoColour ? (t.dark.r << 16) | (t.dark.g << 8) | t.dark.b : -1;
     tb_canvas_triangles(fileId(t.texture, t.premultiplied), corners_.data(), int(t.vertexCount), indices_.data(),
-                        int(indices_.size()), t.additive ? 1 : 0);
+                        int(indices_.size()), t.additive ? 1 : 0, dark);
 }
 
 void CanvasRenderer::pushClip(const engine::Rect& w) {

@@ -30,6 +30,7 @@
 #include "panels/HeroUpgradeList.h"
 #include "panels/ScrollableButton.h"
 #include "panels/SkillButton.h"
+#include "ui/Widgets.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST_F(PanelsTest, MarketStartsDownWithEveryTabUnselectedAndMarkersHidden) {
     EXPECT_EQ(market()->getSelectedTab(), -1);
     EXPECT_EQ(market()->getOpenPanel(), -1);
     EXPECT_TRUE(market()->areTabsEnabled());
-    EXPECT_LT(market()->getPanelNode()->getPositionY() + StorePanel::panelHeight() / 2, 0)
+    EXPECT_LT(market()->getPanelNode()->getPositionY() + StorePanel::panelHeight(game()->screenContext().frame) / 2, 0)
         << "the panel is below the screen";
     EXPECT_FALSE(market()->getHeroMarker()->isVisible());
     EXPECT_FALSE(market()->getRewardMarker()->isVisible());
@@ -147,7 +148,7 @@ TEST_F(PanelsTest, HeroTabRaisesTheHeroListAndTappingItAgainClosesIt) {
     advance(0.3);
     EXPECT_TRUE(market()->areTabsEnabled());
     EXPECT_FLOAT_EQ(market()->getPanelNode()->getPositionY(),
-                    game()->safeArea.origin.y + StorePanel::panelHeight() / 2);
+                    game()->safeArea.origin.y + StorePanel::panelHeight(game()->screenContext().frame) / 2);
     EXPECT_EQ(effectCount(AssetPaths::Sound + "click.mp3"), 1);
 
     tapTab(ClickerMarket::kHeroList);
@@ -865,7 +866,7 @@ TEST_F(PanelsTest, FullScreenPanelHoldsEveryTouchUntilItsCloseButton) {
 
 TEST_F(PanelsTest, ResourceWidgetShowsTheResourcesIconAndAmount) {
     startBattle();
-    engine::Node* widget = StorePanel::loadResourceNodeForScore(resource::kBucks, "12.34K");
+    engine::Node* widget = ui::loadResourceNodeForScore(game()->screenContext().frame, resource::kBucks, "12.34K");
     EXPECT_EQ(widget->getTag(), resource::kBucks);
     auto* amount = widget->getChildByName<engine::Label*>("lblAmountResource");
     ASSERT_NE(amount, nullptr);
@@ -883,8 +884,9 @@ TEST_F(PanelsTest, ResourceWidgetAmountStartsRightOfItsIconAndThePairIsCentred) 
     for (const std::string text : {"5", "12.34K", "999.99AA"}) {
         // Built with the amount, and built small then given the amount (a list's prices change in place).
         for (const bool updated : {false, true}) {
-            engine::Node* widget = StorePanel::loadResourceNodeForScore(resource::kCoins, updated ? "1" : text);
-            if (updated) StorePanel::updateResourceNodeForScore(widget, text);
+            engine::Node* widget =
+                ui::loadResourceNodeForScore(game()->screenContext().frame, resource::kCoins, updated ? "1" : text);
+            if (updated) ui::updateResourceNodeForScore(game()->screenContext().frame, widget, text);
             auto* amount = widget->getChildByName<engine::Label*>("lblAmountResource");
             engine::Sprite* icon = nullptr;
             for (engine::Node* child : widget->getChildren())

@@ -51,7 +51,7 @@ bool resolveColor(const json& j, DrawContext& ctx, Color& out) {
 // Fills and outlines one shape given in pixel space.
 void paintShape(Canvas& cv, const json& L, DrawContext& ctx, const Canvas::Sdf& sdf, float x0, float y0, float x1,
                 float y1) {
-    Color fill, fill2, stroke;
+    Color fill, stroke;
     if (L.contains("fill") && resolveColor(L["fill"], ctx, fill)) {
         Paint p{fill, fill, L.value("radial", false)};
         if (L.contains("fill2")) resolveColor(L["fill2"], ctx, p.bottom);

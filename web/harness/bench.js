@@ -50,10 +50,14 @@ function frames(count) {
   return times;
 }
 
-// Two screens: the hero list raised over the battle (rows of every hero), and
+// Three screens: the hero list raised over the battle (rows of every hero);
+// the same with a refused purchase's alert over it, the target's case; and
 // the store's coin offer asking for confirmation (an alert over the market).
+const heroList = ['setting GoalTutorialIndex 2', 'restart', 'advance 2', 'grant 1 1e9', 'advance 0.5', 'tap-text HEROES',
+  'advance 1'];
 const screens = {
-  heroes: ['setting GoalTutorialIndex 2', 'restart', 'advance 2', 'grant 1 1e9', 'advance 0.5', 'tap-text HEROES', 'advance 1'],
+  heroes: heroList,
+  heroesAlert: [...heroList, 'refuse 1 1e30', 'advance 0.5'],
   alert: ['setting GoalTutorialIndex 2', 'restart', 'advance 2', 'grant 2 500', 'advance 0.5', 'tap-text STORE',
     'advance 1', 'tap-node btnBuyCoin2', 'advance 0.5'],
 };
@@ -105,23 +109,28 @@ async function main() {
   const js = fs.statSync(path.join(site, 'tapbattle.js')).size;
   const first = await firstFrame(url);
   const heroes = await frameCost(url, 'heroes');
+  const heroesAlert = await frameCost(url, 'heroesAlert');
   const alert = await frameCost(url, 'alert');
   const { costs, sizes } = await saveCost(url);
   server.close();
   fs.rmSync(scratch, { recursive: true, force: true });
   const r = {
     first_frame_ms: { median: quantile(first, 0.5), max: Math.max(...first) },
-    frame_ms_hero_list: heroes, frame_ms_store_alert: alert,
+    frame_ms_hero_list: heroes, frame_ms_hero_list_alert: heroesAlert, frame_ms_store_alert: alert,
     wasm_bytes: wasm.length, wasm_gzip_bytes: zlib.gzipSync(wasm, { level: 9 }).length, js_bytes: js, assets_bytes: data,
     save_copy_ms: { commits: costs.length, median: quantile(costs, 0.5), p95: quantile(costs, 0.95), max: Math.max(...costs) },
     save_files_bytes: sizes,
   };
   console.log(`page to first frame: ${r.first_frame_ms.median.toFixed(0)} ms (median of ${first.length}, max ${r.first_frame_ms.max.toFixed(0)})`);
   console.log(`frame, hero list raised: ${heroes.median.toFixed(2)} ms median, ${heroes.p95.toFixed(2)} ms p95`);
+  console.log(`frame, hero list raised and an alert up (${heroesAlert.alert_up ? 'alert shown' : 'NO ALERT'}): ` +
+    `${heroesAlert.median.toFixed(2)} ms median, ${heroesAlert.p95.toFixed(2)} ms p95 (target: under 8 ms)`);
   console.log(`frame, store and its alert up (${alert.alert_up ? 'alert shown' : 'NO ALERT'}): ${alert.median.toFixed(2)} ms median, ${alert.p95.toFixed(2)} ms p95`);
   console.log(`wasm: ${(r.wasm_bytes / 1e6).toFixed(2)} MB (${(r.wasm_gzip_bytes / 1e6).toFixed(2)} MB compressed), assets ${(data / 1e6).toFixed(1)} MB`);
   console.log(`save copy per commit: ${r.save_copy_ms.median.toFixed(2)} ms median, ${r.save_copy_ms.p95.toFixed(2)} ms p95 over ${costs.length} commits (database ${sizes.db} B, log ${sizes.wal} B)`);
   console.log(JSON.stringify(r));
+  // A measure of the wrong screen would pass for the target's.
+  if (!heroesAlert.alert_up || !alert.alert_up) process.exit(1);
 }
 
 main().catch((e) => {

@@ -1,11 +1,10 @@
 // One seed, one game: the 8-hour sim of the native build and of the browser
-// build (its sim under node) must end with the same summary, the wall time
-// apart. Until the game computes its powers, logarithms and random draws with
-// its own code, the C libraries (glibc natively, musl in WebAssembly) round
-// differently and the runs part early: that is reported as a known
-// difference with the first value that differs (TB_WEB_SIM_STRICT=1 makes it
-// fail), never skipped.
+// build (its sim under node) end with the same summary, the wall time apart;
+// so does the native build of the other compiler when scripts/web made one
+// (TB_CLANG_BUILD). Where runs part, the failure names the first value that
+// differs: the times each zone was reached show best where they part.
 'use strict';
+const fs = require('fs');
 const path = require('path');
 const { execFile } = require('child_process');
 
@@ -24,12 +23,13 @@ function summary(command, args, env) {
   });
 }
 
-function firstDifference(a, b, where = '') {
+function firstDifference(a, b, names, where = '') {
   if (typeof a !== 'object' || a === null || typeof b !== 'object' || b === null)
-    return JSON.stringify(a) === JSON.stringify(b) ? null : `${where || 'summary'}: native ${JSON.stringify(a)}, browser ${JSON.stringify(b)}`;
+    return JSON.stringify(a) === JSON.stringify(b) ? null
+      : `${where || 'summary'}: ${names[0]} ${JSON.stringify(a)}, ${names[1]} ${JSON.stringify(b)}`;
   const keys = [...new Set([...Object.keys(a), ...Object.keys(b)])];
   for (const k of keys) {
-    const d = firstDifference(a[k], b[k], where ? `${where}.${k}` : k);
+    const d = firstDifference(a[k], b[k], names, where ? `${where}.${k}` : k);
     if (d) return d;
   }
   return null;
@@ -39,18 +39,23 @@ function register(test, { webBuild, nativeBuild }) {
   test('determinism.sim-summary', async () => {
     const assets = path.join(nativeBuild, 'assets');
     const args = ['sim', '--hours', hours, '--seed', '1', '--json'];
-    const [native, web] = await Promise.all([
-      summary(path.join(nativeBuild, 'tapbattle'), args, { TB_ASSETS: assets }),
-      summary('node', ['--no-experimental-fetch', path.join(webBuild, 'tapbattle_node.js'), ...args], { TB_ASSETS: assets }),
-    ]);
-    // Where the runs part shows best in the time each zone was reached.
-    const d = firstDifference(native.zone_reached_at, web.zone_reached_at, 'zone_reached_at') ||
-      firstDifference(native, web);
-    if (!d) return `the ${hours}-hour summaries are equal (zone ${native.zone})`;
-    const note = `known difference: the ${hours}-hour summaries differ (zone ${native.zone} native, ${web.zone} in the ` +
-      `browser build); first: ${d.slice(0, 300)}`;
-    if (process.env.TB_WEB_SIM_STRICT === '1') throw new Error(note);
-    return note;
+    const runs = [
+      ['native', summary(path.join(nativeBuild, 'tapbattle'), args, { TB_ASSETS: assets })],
+      ['browser', summary('node', ['--no-experimental-fetch', path.join(webBuild, 'tapbattle_node.js'), ...args], { TB_ASSETS: assets })],
+    ];
+    const clang = process.env.TB_CLANG_BUILD && path.join(process.env.TB_CLANG_BUILD, 'tapbattle');
+    if (clang && fs.existsSync(clang)) runs.push(['clang', summary(clang, args, { TB_ASSETS: assets })]);
+    const results = await Promise.all(runs.map((r) => r[1]));
+    const [native] = results;
+    for (let i = 1; i < runs.length; i++) {
+      const names = [runs[0][0], runs[i][0]];
+      const d = firstDifference(native.zone_reached_at, results[i].zone_reached_at, names, 'zone_reached_at') ||
+        firstDifference(native, results[i], names);
+      if (d) throw new Error(`the ${hours}-hour summaries of the ${names.join(' and ')} builds differ (zone ` +
+        `${native.zone} and ${results[i].zone}); first: ${d.slice(0, 300)}`);
+    }
+    return `the ${hours}-hour summaries of the ${runs.map((r) => r[0]).join(', ')} builds are equal ` +
+      `(zone ${native.zone}, ${Object.keys(native.zone_reached_at).length} zones reached)`;
   });
 }
 

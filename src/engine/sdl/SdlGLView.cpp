@@ -65,7 +65,16 @@ SdlGLView* SdlGLView::create(const SdlWindowOptions& options, std::string* error
         QuietStderr quiet;  // Mesa and EGL report every driver they try
         if (!options.software)
             sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-        if (!sdl) sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        if (!sdl) {
+            // The software renderer draws into the window's surface, which
+            // SDL would otherwise show through an OpenGL texture: on a display
+            // without a GPU that is a second software rasteriser per frame
+            // (about a third of the frame), where the display server's shared
+            // memory shows it as it is. SDL_FRAMEBUFFER_ACCELERATION in the
+            // environment still decides.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            sdl = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+        }
     }
     if (!sdl) {
         SdlGLView* none = fail("cannot make a renderer for the window");

@@ -1,8 +1,8 @@
 #include "engine/sdl/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,10 +16,6 @@ bool ensureSdlTextAndImages() {
         bool good = true;
         if (TTF_WasInit() == 0 && TTF_Init() != 0) {
             std::fprintf(stderr, "tapbattle: cannot start SDL_ttf: %s\n", TTF_GetError());
-            good = false;
-        }
-        if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) {
-            std::fprintf(stderr, "tapbattle: cannot start SDL_image for PNG: %s\n", IMG_GetError());
             good = false;
         }
         return good;
@@ -275,11 +271,42 @@ std::string_view pathOf(std::string_view key) {
 // An image of 32-bit pixels (alpha in the top byte) loaded from a file, its
 // colours divided by alpha when the file holds them premultiplied, so that
 // plain alpha blending draws it right.
+// The game's images are PNG files alone: libpng reads them straight into a
+// surface, where an image library for every format would load a dozen
+// decoders' libraries at every start. Null, with SDL's error set to libpng's
+// reason, when the file is missing or not a PNG it can read.
+SDL_Surface* readPng(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+        SDL_SetError("%s", image.message);
+        png_image_free(&image);
+        return nullptr;
+    }
+    image.format = PNG_FORMAT_BGRA;  // the bytes of SDL's BGRA32
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, int(image.width), int(image.height), 32, SDL_PIXELFORMAT_BGRA32);
+    if (!surface) {
+        png_image_free(&image);
+        return nullptr;
+    }
+    // Frees what it allocated whether it succeeds or not.
+    if (!png_image_finish_read(&image, nullptr, surface->pixels, surface->pitch, nullptr)) {
+        SDL_SetError("%s", image.message);
+        SDL_FreeSurface(surface);
+        return nullptr;
+    }
+    return surface;
+}
+
 SDL_Surface* loadArgb(std::string_view path, bool premultiplied) {
-    SDL_Surface* loaded = path.empty() ? nullptr : IMG_Load(std::string(path).c_str());
+    SDL_Surface* loaded = path.empty() ? nullptr : readPng(std::string(path));
     if (!loaded) return nullptr;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(loaded);
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(loaded);
+    }
     if (!rgba || !premultiplied) return rgba;
     SDL_LockSurface(rgba);
     for (int y = 0; y < rgba->h; ++y) {
@@ -328,7 +355,7 @@ SdlRenderer::Image& SdlRenderer::image(std::string_view path, bool premultiplied
     if (!img.texture && std::find(_reported.begin(), _reported.end(), key) == _reported.end()) {
         _reported.push_back(key);
         std::fprintf(stderr, "tapbattle: cannot draw image '%s': %s\n", std::string(path).c_str(),
-                     path.empty() ? "no file" : IMG_GetError());
+                     path.empty() ? "no file" : SDL_GetError());
     }
     return _images.emplace(std::move(key), img).first->second;
 }

@@ -1,8 +1,11 @@
 // Textured triangles through the SDL software renderer, read back as pixels:
-// where they land, two-colour tint, and images stored premultiplied.
+// where they land, two-colour tint, images stored premultiplied, and image
+// files in every PNG colour type.
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -95,4 +98,32 @@ TEST_F(SdlTriangles, PremultipliedImagesAreBlendedOnce) {
     t.premultiplied = true;
     expectColour(at(draw(path, t), 1, 4), 128, 0, 0, "premultiplied");
     expectColour(at(draw(path, {}), 1, 4), 64, 0, 0, "straight");
+}
+
+// Files the game's own writer never makes (grey, grey and alpha, a palette
+// with transparency) read as the same colours; a file that is no PNG draws nothing.
+TEST_F(SdlTriangles, EveryPngColourTypeReadsAsItsColours) {
+    const auto write = [this](const char* name, png_uint_32 format, const std::vector<uint8_t>& pixels,
+                              const std::vector<uint8_t>& colormap = {}) {
+        png_image png{};
+        png.version = PNG_IMAGE_VERSION;
+        png.width = png.height = 4;
+        png.format = format;
+        png.colormap_entries = png_uint_32(colormap.size() / 4);
+        const std::string path = dir + "/" + name;
+        EXPECT_TRUE(png_image_write_to_file(&png, path.c_str(), 0, pixels.data(), 0,
+                                            colormap.empty() ? nullptr : colormap.data()))
+            << png.message;
+        return path;
+    };
+    expectColour(at(draw(write("grey.png", PNG_FORMAT_GRAY, std::vector<uint8_t>(16, 90)), {}), 1, 4), 90, 90, 90,
+                 "grey");
+    std::vector<uint8_t> ga;
+    for (int i = 0; i < 16; ++i) ga.insert(ga.end(), {200, 128});
+    expectColour(at(draw(write("ga.png", PNG_FORMAT_GA, ga), {}), 1, 4), 100, 100, 100, "grey, half covering");
+    const std::string palette =
+        write("palette.png", PNG_FORMAT_RGBA_COLORMAP, std::vector<uint8_t>(16, 1), {0, 0, 0, 0, 40, 160, 220, 255});
+    expectColour(at(draw(palette, {}), 1, 4), 40, 160, 220, "palette");
+    std::ofstream(dir + "/junk.png") << "not a picture";
+    expectColour(at(draw(dir + "/junk.png", {}), 1, 4), 0, 0, 0, "no PNG: nothing drawn");
 }

@@ -131,6 +131,29 @@ TEST_F(SkeletonTest, ListenerMaySetTheNextAnimation) {
     EXPECT_EQ(s->getCurrent(0)->animationName, "idle");
 }
 
+TEST_F(SkeletonTest, PoseStaysTheFramesWhenAListenerSwitchesAnimation) {
+    // The frame's pose is the one drawn and listed, even when a listener of
+    // that frame starts another animation: the new one shows from the next frame.
+    auto* s = SkeletonAnimation::create(dataDir + "/hero.json", dataDir + "/hero.atlas", 1);
+    scene->addChild(s);
+    bool switched = false;
+    s->setCompleteListener([&](TrackEntry* e) {
+        if (e->animationName == "attack") switched = s->setAnimation(0, "idle", true) != nullptr;
+    });
+    s->setAnimation(0, "attack", false);
+    while (!switched && s->getCurrent(0)->time < 2) frames(1);
+    ASSERT_TRUE(switched);
+    auto regions = s->posedRegions();
+    ASSERT_EQ(regions.size(), 2u);
+    EXPECT_EQ(regions[1].attachment, "arm-up") << "the attack's end, as that frame left it";
+    RecordingRenderer rec;
+    director()->drawScene(&rec);
+    frames(1);
+    regions = s->posedRegions();
+    ASSERT_EQ(regions.size(), 2u);
+    EXPECT_EQ(regions[1].attachment, "arm") << "the idle animation from the next frame on";
+}
+
 TEST_F(SkeletonTest, PoseIsDrawnFromTheAtlasPage) {
     auto* s = SkeletonAnimation::create(dataDir + "/hero.json", dataDir + "/hero.atlas", 2);
     s->setPosition(300, 100);

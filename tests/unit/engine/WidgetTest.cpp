@@ -5,6 +5,7 @@
 
 #include "EngineFixture.h"
 #include "engine/EventDispatcher.h"
+#include "engine/FontMetrics.h"
 #include "engine/Label.h"
 #include "engine/Png.h"
 #include "engine/ProgressTimer.h"
@@ -156,6 +157,27 @@ TEST_F(EngineTest, LabelsAreMeasuredWithTheFont) {
     testing::internal::GetCapturedStderr();
     EXPECT_FALSE(nofont->hasFont());
     EXPECT_GT(nofont->getContentSize().width, 0);
+}
+
+// A character's share of a width depends on the one before it (kerning) and
+// on the size: the same texts measured again, in another order and at
+// another size in between, keep their widths.
+TEST_F(EngineTest, TextWidthsHoldWhateverWasMeasuredBefore) {
+    const std::vector<std::string> texts = {"AV", "A", "V", "VAV", "To", "T.", "AVA"};
+    const auto widths = [&](bool reversed) {
+        std::vector<float> out(texts.size() * 2);
+        for (size_t n = 0; n < texts.size(); ++n) {
+            const size_t i = reversed ? texts.size() - 1 - n : n;
+            out[i] = layoutText(kTestFont, 20, texts[i], 0, false).maxWidth;
+            out[texts.size() + i] = layoutText(kTestFont, 41, texts[i], 0, false).maxWidth;
+        }
+        return out;
+    };
+    const std::vector<float> first = widths(false);
+    EXPECT_EQ(widths(true), first);
+    EXPECT_EQ(widths(false), first);
+    EXPECT_LT(first[0], first[1] + first[2]) << "the font kerns A and V";
+    EXPECT_NEAR(first[texts.size()], first[0] * 41 / 20, 1) << "AV at 41 against 20";
 }
 
 TEST_F(EngineTest, DrawingEmitsQuadsTextAndRectsInWorldSpace) {

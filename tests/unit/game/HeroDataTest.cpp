@@ -206,6 +206,23 @@ TEST_F(HeroDataTest, PricesAfterTheArtifactDiscount) {
     }
 }
 
+TEST_F(HeroDataTest, KeptLevelPricesMatchTheFormulaInAnyOrder) {
+    useSmallCatalogue();
+    // Prices are kept by base price and level: the same level reached from
+    // another current level, or asked again after the level moved back (a
+    // reset), gives what the formula gives, on both sides of 500.
+    HeroData* h = hero(2);
+    const int levels[] = {0, 1, 499, 500, 501, 999, 1000, 2500, 501, 0};
+    for (int level : levels)
+        for (int k : {1, 7, 1}) {
+            SCOPED_TRACE(std::to_string(level) + " +" + std::to_string(k));
+            h->myHero->myHeroLevel = level;
+            hero(3)->myHero->myHeroLevel = level;
+            EXPECT_EQ(full(h->getBuyPriceForLevel(k)), full(HeroData::priceForLevel(h->hero->heroPrice, level, k)));
+            EXPECT_NE(full(h->getBuyPriceForLevel(k)), full(hero(3)->getBuyPriceForLevel(k)));
+        }
+}
+
 TEST_F(HeroDataTest, UpgradesBought) {
     useSmallCatalogue();
     HeroData* second = hero(2);
