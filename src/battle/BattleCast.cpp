@@ -14,6 +14,9 @@
 namespace {
 // The room between the hero's pose and a wide opponent's, in design units.
 constexpr float kHeroGap = 8;
+// The design width of the narrowest window the battle is laid out for (a
+// phone of 9:16 or taller); wider windows have more design units across.
+constexpr float kNarrowestDesignWidth = 640;
 }  // namespace
 
 void BattleCast::loadHero() {
@@ -153,8 +156,13 @@ void BattleCast::loadNextOpponent() {
     const float currentRight =
         opponentContainer_ ? opponentContainer_->getPositionX() + localBox(opponent_).getMaxX() : W / 2;
     // The margins leave room for the idle loop, which sways past its first pose.
+    // The shrink is measured in the narrowest column the game lays out for,
+    // centred on the window: a wider window (more design units across) leaves
+    // more room, and the waiting opponent would be drawn larger there than on
+    // the others.
     const float edge = W - view_.px(16);
-    const float room = edge - (currentRight + view_.px(12));
+    const float columnEdge = std::min(W, W / 2 + view_.px(kNarrowestDesignWidth / 2)) - view_.px(16);
+    const float room = columnEdge - (currentRight + view_.px(12));
     const float fit = box.size.width > room && box.size.width > 0 ? std::max(0.4f, room / box.size.width) : 1.0f;
     nextOpponentContainer_->setScale(fit);
     const engine::Vec2 place(edge - box.getMaxX() * fit, ground);

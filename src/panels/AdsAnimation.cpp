@@ -182,7 +182,9 @@ void AdsAnimation::loadCoinsNode() {
     button->setTag(0);
     button->setName("btnAdsCoin");
     button->setCallback([this](Ref* sender) { coinsCallback(sender); });
-    if (SpineObject* shine = SpineObject::create(ctx, AssetPaths::Ads + "adcoin", 0.2f)) {
+    // The shine hangs on the button, which is already scaled by s; the
+    // skeleton applies the UI scale itself, so it is loaded at 0.2 / s.
+    if (SpineObject* shine = SpineObject::create(ctx, AssetPaths::Ads + "adcoin", 0.2f / s)) {
         shine->setPosition(button->getContentSize().width / 2, 0);
         shine->startAnimation(10);
         button->addChild(shine, 1);

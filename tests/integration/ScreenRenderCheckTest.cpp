@@ -138,11 +138,8 @@ const std::vector<KnownFailure> kKnownProportions = {
      "the market's contents are drawn at the window's width over 640 (1.69), not at the UI scale 1.5"},
     {"achievements", "1080x1920", "achievementList",
      "the achievements window's contents are drawn at 1.69, not at the UI scale 1.5"},
-    {"", "480x800 1080x1920", "btnAdsCoin figure", "the wandering coin is scaled by the UI scale twice"},
     {"video", "1080x1920", "VideoOverlay/",
      "the video's title and countdown are drawn at 1.69, not at the UI scale 1.5"},
-    {"", "1080x1920", "nextOpponent figure",
-     "the waiting opponent is drawn about 15 % larger than at the other sizes once the video offers are up"},
 };
 
 }  // namespace
@@ -226,6 +223,9 @@ const Meant kMeantOverlaps[] = {
     {"Marker image alart-icon.png", "menuTabs/tab20", "a tab's \"!\" badge sits on its corner"},
     {"/lblSkillTime", "/menuSkill/btnSkill", "a running skill's countdown is written on its button"},
     {"btnAdsCoin figure", "btnAdsCoin image", "the wandering coin's figure spins on its own button"},
+    // The coin keeps its wandering path; a tap inside the opponent's box still
+    // reaches the opponent under it, so crossing the fight costs no taps.
+    {"btnAdsCoin", " figure", "the wandering coin crosses the hero and the opponents on its path"},
 };
 // Elements meant to reach a side of the window.
 const Meant kMeantAtTheSides[] = {
@@ -409,7 +409,6 @@ const std::vector<KnownFailure> kKnownOverlaps = {
     {"store", "720x1280 1080x1920", "hero figure over opponent figure", "the hero and the opponent overlap"},
     {"tutorial-heroes", "", "goalPointer figure over", "the goal-2 hand covers the HEROES caption and the mana bar"},
     {"boss", "", "image bg-level-progress", "the zone's progress dots are drawn over the boss countdown"},
-    {"", "", "btnAdsCoin* over * figure", "the wandering coin crosses the hero and the opponents"},
     {"boss", "", "doubleCoins image bg-ads-coins-double.png at the side",
      "the x2 coins countdown badge touches the window's right side"},
     {"achievements", "", "over achievementList/achievementTable/achievementRow*/menuRewardCollect",
