@@ -154,7 +154,7 @@ bool GameApp::applicationDidFinishLaunching() {
     GameData::setCurrent(&data_);
     if (!PlatformHost::isInstalled())
         DesktopHost::installForGame(engine::FileUtils::getInstance()->getWritablePath(),
-                                    AssetPaths::Fonts + "arial.ttf");
+                                    AssetPaths::Fonts + "arial.ttf", [this] { return scale; });
 
     initVariable();
     loadAllData();

@@ -83,8 +83,10 @@ public:
     // The host of the game itself, installed as the current host: the host
     // file of dataDir, virtual time when the engine's clock is virtual (moved
     // by the frames), the inbox watched, and videos shown as an overlay in the
-    // running scene whose texts use fontFile.
-    static std::shared_ptr<DesktopHost> installForGame(const std::string& dataDir, const std::string& fontFile);
+    // running scene whose texts use fontFile, laid out at the UI scale the
+    // game reports when the video starts.
+    static std::shared_ptr<DesktopHost> installForGame(const std::string& dataDir, const std::string& fontFile,
+                                                       std::function<float()> uiScale);
     // Adjusts the options of every later installForGame (the browser's page
     // runs the host without a thread and sends analytics to its console).
     static void setGameOptionsHook(std::function<void(DesktopHostOptions&)> hook);

@@ -25,7 +25,8 @@ void DesktopHost::setGameOptionsHook(std::function<void(DesktopHostOptions&)> ho
     gameOptionsHook() = std::move(hook);
 }
 
-std::shared_ptr<DesktopHost> DesktopHost::installForGame(const std::string& dataDir, const std::string& fontFile) {
+std::shared_ptr<DesktopHost> DesktopHost::installForGame(const std::string& dataDir, const std::string& fontFile,
+                                                         std::function<float()> uiScale) {
     DesktopHostOptions options;
     options.dataDir = dataDir;
     std::string error;
@@ -38,8 +39,9 @@ std::shared_ptr<DesktopHost> DesktopHost::installForGame(const std::string& data
     if (gameOptionsHook()) gameOptionsHook()(options);
     auto host = std::make_shared<DesktopHost>(options);
 
-    host->setVideoPresenter([fontFile, headless](double seconds, std::function<void()> close) {
-        if (!VideoOverlay::show(seconds, headless, fontFile, close)) close();  // no scene: nothing to watch
+    host->setVideoPresenter([fontFile, headless, uiScale](double seconds, std::function<void()> close) {
+        const float scale = uiScale ? uiScale() : 1.0f;
+        if (!VideoOverlay::show(seconds, headless, fontFile, scale, close)) close();  // no scene: nothing to watch
     });
     if (headless || options.threadless) {
         // The host's clock moves with the frames; each frame waits for the

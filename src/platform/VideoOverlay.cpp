@@ -12,13 +12,13 @@
 
 using namespace engine;
 
-VideoOverlay* VideoOverlay::show(double seconds, bool closesByItself, const std::string& fontFile,
+VideoOverlay* VideoOverlay::show(double seconds, bool closesByItself, const std::string& fontFile, float uiScale,
                                  std::function<void()> onClose) {
     Scene* scene = Director::getInstance()->getRunningScene();
     if (scene == nullptr) return nullptr;
     auto* overlay = new VideoOverlay();
     overlay->autorelease();
-    overlay->init(seconds, closesByItself, fontFile, std::move(onClose));
+    overlay->init(seconds, closesByItself, fontFile, uiScale, std::move(onClose));
     scene->addChild(overlay, ZOrder);
     return overlay;
 }
@@ -28,7 +28,7 @@ VideoOverlay* VideoOverlay::shown() {
     return scene ? dynamic_cast<VideoOverlay*>(scene->getChildByName(Name)) : nullptr;
 }
 
-bool VideoOverlay::init(double seconds, bool closesByItself, const std::string& fontFile,
+bool VideoOverlay::init(double seconds, bool closesByItself, const std::string& fontFile, float uiScale,
                         std::function<void()> onClose) {
     const Size window = Director::getInstance()->getWinSize();
     initWithColor(Color4B(0, 0, 0, 255), window.width, window.height);
@@ -36,7 +36,10 @@ bool VideoOverlay::init(double seconds, bool closesByItself, const std::string& 
     onClose_ = std::move(onClose);
     closesByItself_ = closesByItself;
     secondsLeft_ = std::max(0, int(std::ceil(seconds)));
-    const float unit = std::min(window.width, window.height) / 720.0f;
+    // The sizes below are pixels of the 720-wide window, whose UI scale is
+    // 1.125: at the UI scale the overlay keeps the same design size at every
+    // window (a window's shorter side over 720 made it larger on wide ones).
+    const float unit = uiScale / 1.125f;
 
     auto* title = Label::createWithTTF("Rewarded video", fontFile, 44 * unit);
     title->setName("VideoTitle");

@@ -19,8 +19,9 @@ public:
     static constexpr const char* Name = "VideoOverlay";
     static constexpr int ZOrder = 100000;  // above every panel and alert
 
-    // Adds the overlay to the running scene; nullptr without a scene.
-    static VideoOverlay* show(double seconds, bool closesByItself, const std::string& fontFile,
+    // Adds the overlay to the running scene, its texts at the game's UI
+    // scale; nullptr without a scene.
+    static VideoOverlay* show(double seconds, bool closesByItself, const std::string& fontFile, float uiScale,
                               std::function<void()> onClose);
     // The overlay in the running scene, if any.
     static VideoOverlay* shown();
@@ -33,7 +34,8 @@ public:
 private:
     VideoOverlay() = default;
     using engine::LayerColor::init;
-    bool init(double seconds, bool closesByItself, const std::string& fontFile, std::function<void()> onClose);
+    bool init(double seconds, bool closesByItself, const std::string& fontFile, float uiScale,
+              std::function<void()> onClose);
     void tick(float);
     void notifyClosed();
 

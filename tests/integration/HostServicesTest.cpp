@@ -225,7 +225,7 @@ TEST_F(DesktopHostVideo, TheOverlayCoversTheGameWithItsCountdownThenItsCloseButt
 TEST_F(DesktopHostVideo, InTheWindowThePlayerClosesTheVideoWithItsButtonAfterTheCountdown) {
     advance(1);  // the battle scene is up
     int closes = 0;
-    VideoOverlay* overlay = VideoOverlay::show(2, false, "fonts/arial.ttf", [&] { ++closes; });
+    VideoOverlay* overlay = VideoOverlay::show(2, false, "fonts/arial.ttf", 1.125f, [&] { ++closes; });
     ASSERT_NE(overlay, nullptr);
     advance(1);
     EXPECT_EQ(render::findVisible(runningScene(), "VideoCloseButton"), nullptr);

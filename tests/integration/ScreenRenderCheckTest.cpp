@@ -138,8 +138,6 @@ const std::vector<KnownFailure> kKnownProportions = {
      "the market's contents are drawn at the window's width over 640 (1.69), not at the UI scale 1.5"},
     {"achievements", "1080x1920", "achievementList",
      "the achievements window's contents are drawn at 1.69, not at the UI scale 1.5"},
-    {"video", "1080x1920", "VideoOverlay/",
-     "the video's title and countdown are drawn at 1.69, not at the UI scale 1.5"},
 };
 
 }  // namespace
