@@ -40,6 +40,11 @@ int readSeconds(const BigNumber& value, int fallback) {
 // rebuilds it, must not end up under the tiles.
 constexpr int kBoostZ = 4;
 
+// The left column of boost icons stands this far (design units) off the
+// window's side, as the video offer's badge does at the right: flush, the
+// double-coins badge touched the edge.
+constexpr float kSideMargin = 8;
+
 // A countdown stands under its icon, on the battle's backdrop rather than on
 // the icon's art (where it covered the "x2" and ran past the screen edge), so
 // it is white with a dark outline to read on any zone's background.
@@ -201,7 +206,7 @@ void BattleBoosts::loadDoubleCoinsFor5Min() {
         const engine::Size badge = doubleCoins_.icon->getContentSize();
         doubleCoins_.label = createBoostLabel(ui::convertTimeToString(doubleCoins_.time()), view_.ctx.frame);
         doubleCoins_.icon->addChild(doubleCoins_.label, 2);
-        doubleCoins_.icon->setPosition(view_.px(badge.width) / 2, view_.H / 2 + view_.px(300));
+        doubleCoins_.icon->setPosition(view_.px(badge.width / 2 + kSideMargin), view_.H / 2 + view_.px(300));
         placeBoostLabel(doubleCoins_);
     } else {
         showBoostTime(doubleCoins_);
@@ -246,7 +251,8 @@ void BattleBoosts::setMarchcentDealsPosition() {
     // The magnet stands under the double-coins badge with room for the
     // badge's countdown between them (the badge reaches down to H/2 + 258 s).
     if (magnet_.icon && magnet_.icon->getParent() == view_.host) {
-        magnet_.icon->setPosition(view_.px(magnet_.icon->getContentSize().width) / 2, view_.H / 2 + view_.px(190));
+        magnet_.icon->setPosition(view_.px(magnet_.icon->getContentSize().width / 2 + kSideMargin),
+                                  view_.H / 2 + view_.px(190));
         placeBoostLabel(magnet_);
     }
 }

@@ -27,7 +27,9 @@ void BattleCast::loadHero() {
         hero_->setName("hero");
         hero_->setPosition(view_.W / 2 - view_.px(160), view_.H / 2 - view_.px(60));
         heroContainer_->addChild(hero_, 2);
-        heroRight_ = localBox(hero_).getMaxX();
+        // As far as it reaches while it waits for a tap (its idles sway);
+        // an attack reaches into the opponent, as a strike does.
+        heroRight_ = reachBox(hero_, {"idle1", "idle2", "idle3", "idle4", "standing"}).getMaxX();
         SpineObject* self = hero_;
         hero_->setCompleteListener([this, self](engine::TrackEntry*) {
             if (onAnimationComplete) onAnimationComplete(self);
@@ -115,7 +117,8 @@ void BattleCast::loadOpponent() {
 engine::Vec2 BattleCast::fightingPlace(SpineObject* character) const {
     // Half the container's size (the window's) is the usual place's origin.
     engine::Vec2 place(view_.W / 2 - view_.px(20), view_.H / 2 + view_.px(30));
-    const engine::Rect box = localBox(character);
+    // As far left as it leans while it fights: its flinches lean towards the hero.
+    const engine::Rect box = reachBox(character, {"hit", "hit2", "idle"});
     if (heroRight_ > 0 && box.size.width > 0)
         place.x = std::max(place.x, heroRight_ + view_.px(kHeroGap) - box.getMinX());
     return place;
@@ -182,6 +185,11 @@ engine::Rect BattleCast::localBox(SpineObject* character) {
         .applyToRect(skeleton->getPoseBounds());
 }
 
+engine::Rect BattleCast::reachBox(SpineObject* character, std::initializer_list<const char*> animations) {
+    if (!character) return engine::Rect();
+    return character->getNodeToParentTransform().applyToRect(character->boundsOver(animations));
+}
+
 engine::Rect BattleCast::opponentBox() const {
     if (!opponentContainer_ || !opponent_) return engine::Rect();
     return opponentContainer_->getNodeToWorldTransform().applyToRect(localBox(opponent_));
@@ -211,6 +219,12 @@ void BattleCast::nextFighterAnimation(bool run) {
                                      nextOpponent_ = nullptr;
                                      loadOpponent();
                                      loadNextOpponent();
+                                     // The hero has run up to the opponent now standing
+                                     // before it: running on, its stride crossed it.
+                                     if (heroState_ == kHeroRunning) {
+                                         heroState_ = kHeroIdle;
+                                         startHeroAnimation();
+                                     }
                                  }),
                                  nullptr));
 }

@@ -4,6 +4,7 @@
 // the state each one's animation shows. What an ended animation means for the
 // fight is the fight flow's, told through onAnimationComplete.
 #include <functional>
+#include <initializer_list>
 
 #include "battle/BattlePosition.h"
 #include "battle/BattleStage.h"
@@ -61,6 +62,8 @@ public:
 private:
     // A character's pose box in its container's coordinates.
     static engine::Rect localBox(SpineObject* character);
+    // The box it fits in over the poses of the named animations, in its container's coordinates.
+    static engine::Rect reachBox(SpineObject* character, std::initializer_list<const char*> animations);
     // Where the container of the opponent fought stands for this character: its
     // usual place, moved right as far as a wide one (a boss) needs to stand
     // clear of the hero.
@@ -71,7 +74,7 @@ private:
     const BattleStage& stage_;
     engine::Node* heroContainer_ = nullptr;
     SpineObject* hero_ = nullptr;
-    float heroRight_ = 0;  // the hero's first pose's right edge; 0 unmeasured
+    float heroRight_ = 0;  // the right edge of the hero's idle poses; 0 unmeasured
     engine::Node* opponentContainer_ = nullptr;
     SpineObject* opponent_ = nullptr;
     engine::Node* nextOpponentContainer_ = nullptr;

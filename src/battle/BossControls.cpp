@@ -47,11 +47,14 @@ void BossControls::startCountdown(int seconds) {
     timerNode_ = engine::Node::create();
     timerNode_->setPosition(view_.W / 2, view_.H / 2);
     host->addChild(timerNode_, 2);
-    timeLabel_ = ui::createLabel(ui::convertTimeToString(time_), view_.px(40));
+    // Between the zone's progress dots (down to 63 design units below the
+    // safe top) and the hit point bar (from 105 below it): at 40 units the
+    // countdown ran into the dots.
+    timeLabel_ = ui::createLabel(ui::convertTimeToString(time_), view_.px(32));
     timeLabel_->setColor(engine::Color3B::WHITE);
     ui::outlineForReading(timeLabel_, view_.ctx.frame);  // white on the sky
     timeLabel_->setAlignment(engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER);
-    timeLabel_->setPosition(0, view_.safeHeight / 2 - view_.px(80));
+    timeLabel_->setPosition(0, view_.safeHeight / 2 - view_.px(84));
     timeLabel_->setName("bossTime");
     timerNode_->addChild(timeLabel_);
     showButtons(false, true);

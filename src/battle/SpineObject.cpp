@@ -1,6 +1,13 @@
 #include "battle/SpineObject.h"
 
+#include <map>
+
 #include "engine/Actions.h"
+
+namespace {
+// Poses sampled over each animation's length.
+constexpr int kBoundsSamples = 12;
+}  // namespace
 
 SpineObject* SpineObject::create(const ui::ScreenContext& ctx, const std::string& path, float scale) {
     auto* object = new SpineObject();
@@ -14,7 +21,9 @@ SpineObject* SpineObject::create(const ui::ScreenContext& ctx, const std::string
 
 bool SpineObject::init(const ui::ScreenContext& ctx, const std::string& path, float scale) {
     if (!Node::init()) return false;
-    skeleton = engine::SkeletonAnimation::create(path + ".json", path + ".atlas", ctx.px(scale));
+    path_ = path;
+    skeletonScale_ = ctx.px(scale);
+    skeleton = engine::SkeletonAnimation::create(path + ".json", path + ".atlas", skeletonScale_);
     if (!skeleton) return false;
     addChild(skeleton);
     currentColor = skeleton->getColor();
@@ -39,6 +48,34 @@ void SpineObject::startAnimation(const std::string& name) { startAnimation(0, na
 void SpineObject::startAnimation(const std::string& name, bool loop) { startAnimation(0, name, loop); }
 void SpineObject::startAnimation(int track, const std::string& name, bool loop) {
     if (skeleton) skeleton->setAnimation(track, name, loop);
+}
+
+engine::Rect SpineObject::boundsOver(std::initializer_list<const char*> animations) const {
+    if (!skeleton) return engine::Rect();
+    std::string key = path_ + "@" + std::to_string(skeletonScale_);
+    for (const char* name : animations) key += std::string(" ") + name;
+    static std::map<std::string, engine::Rect> measured;  // skeleton files do not change while the game runs
+    auto it = measured.find(key);
+    if (it == measured.end()) {
+        engine::Rect box;
+        bool any = false;
+        engine::SkeletonAnimation* probe =
+            engine::SkeletonAnimation::create(path_ + ".json", path_ + ".atlas", skeletonScale_);
+        for (const char* name : animations) {
+            if (!probe || !probe->hasAnimation(name)) continue;
+            probe->setAnimation(0, name, false);
+            const float step = probe->getAnimationDuration(name) / kBoundsSamples;
+            for (int i = 0; i <= kBoundsSamples; ++i) {
+                const engine::Rect pose = probe->getPoseBounds();
+                box = any ? box.unionWithRect(pose) : pose;
+                any = true;
+                probe->update(step);
+            }
+        }
+        if (!any) return skeleton->getNodeToParentTransform().applyToRect(skeleton->getPoseBounds());
+        it = measured.emplace(key, box).first;
+    }
+    return skeleton->getNodeToParentTransform().applyToRect(it->second);
 }
 
 void SpineObject::setCompleteListener(const engine::SkeletonAnimation::Listener& listener) {

@@ -2,6 +2,7 @@
 // A skeletal-animation character as a plain node: the skeleton is loaded from
 // a path without extension (path + ".json", path + ".atlas") at the frame's
 // UI scale times the given scale, and animations start by name or by a small code.
+#include <initializer_list>
 #include <string>
 
 #include "engine/Node.h"
@@ -29,6 +30,12 @@ public:
     // Called with the track entry each time an animation ends.
     void setCompleteListener(const engine::SkeletonAnimation::Listener& listener);
     engine::SkeletonAnimation* getSkeleton() const { return skeleton; }
+    // The box every pose of the named animations fits in, in this node's
+    // space: where a character may reach while it plays them, whatever it
+    // plays now. Measured once per skeleton and scale on a copy that is never
+    // shown, so nothing playing here moves or hears of it. Without any of the
+    // animations: the current pose's box.
+    engine::Rect boundsOver(std::initializer_list<const char*> animations) const;
 
     // Leaves the parent 0.02 seconds from now.
     void removeSpineObject();
@@ -41,6 +48,8 @@ protected:
     SpineObject() = default;
 
     engine::SkeletonAnimation* skeleton = nullptr;  // a child
+    std::string path_;                              // without extension
+    float skeletonScale_ = 1;                       // in pixels per skeleton unit
     engine::Color3B currentColor;
     engine::Color3B initialColor;
 };

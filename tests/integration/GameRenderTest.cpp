@@ -384,6 +384,27 @@ TEST_P(BattleScreenRenderTest, TheBossStandsClearOfTheHeroWhereItWalksIn) {
     keepPictureOnFailure("boss-and-hero");
 }
 
+TEST_P(BattleScreenRenderTest, TheNextOpponentStandsClearOfTheHeroFromTheFrameItArrives) {
+    // The hero runs up while the next opponent walks in, and the new opponent
+    // flinches as it appears: neither may carry one into the other. Only an
+    // attack reaches the opponent.
+    restartWith([] {});
+    ZoneNode* b = battle();
+    const int first = b->getOpponentIndex();
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (b->getOpponentIndex() == first) b->tapOnBattle();
+            return b->getOpponentIndex() != first && b->getOpponentState() == ZoneNode::kOpponentAlive;
+        },
+        30.0));
+    for (int frame = 0; frame < 90 && !HasFailure(); ++frame) {
+        if (b->cast().heroState() != BattleCast::kHeroAttacking)
+            expectApart(b->getHero(), "hero", b->getOpponent(), "opponent");
+        advance(1.0 / 60);
+    }
+    keepPictureOnFailure("next-opponent-arrives");
+}
+
 TEST_P(BattleScreenRenderTest, FloatingDamageNumbersStayBelowTheCoinCount) {
     restartWith([] {});
     const engine::Rect coins = screenBox(named("coinPlate"));
