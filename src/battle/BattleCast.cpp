@@ -117,8 +117,10 @@ void BattleCast::loadOpponent() {
 engine::Vec2 BattleCast::fightingPlace(SpineObject* character) const {
     // Half the container's size (the window's) is the usual place's origin.
     engine::Vec2 place(view_.W / 2 - view_.px(20), view_.H / 2 + view_.px(30));
-    // As far left as it leans while it fights: its flinches lean towards the hero.
-    const engine::Rect box = reachBox(character, {"hit", "hit2", "idle"});
+    // As far left as it leans while it stands in the fight: its flinch under
+    // the heroes' damage leans towards the hero. The flinch at a tap answers
+    // the hero's strike, which reaches into it anyway.
+    const engine::Rect box = reachBox(character, {"hit", "idle"});
     if (heroRight_ > 0 && box.size.width > 0)
         place.x = std::max(place.x, heroRight_ + view_.px(kHeroGap) - box.getMinX());
     return place;
@@ -224,6 +226,8 @@ void BattleCast::nextFighterAnimation(bool run) {
                                      if (heroState_ == kHeroRunning) {
                                          heroState_ = kHeroIdle;
                                          startHeroAnimation();
+                                         // In its idle pose in this very frame.
+                                         if (hero_ && hero_->getSkeleton()) hero_->getSkeleton()->update(0);
                                      }
                                  }),
                                  nullptr));
