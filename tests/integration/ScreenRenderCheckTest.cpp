@@ -134,8 +134,14 @@ bool agree(double a, double b) {
 
 // Known on today's screens; each entry names the fault the player sees.
 const std::vector<KnownFailure> kKnownProportions = {
-    {"", "1080x1920", "marketPanel",
-     "the market's contents are drawn at the window's width over 640 (1.69), not at the UI scale 1.5"},
+    {"", "1080x1920", "marketPanel/bucksPlate",
+     "the prestige tab's contents are drawn at the window's width over 640 (1.69), not at the UI scale 1.5"},
+    {"", "1080x1920", "marketPanel/imgMerchantHeader",
+     "the prestige tab's contents are drawn at the window's width over 640 (1.69), not at the UI scale 1.5"},
+    {"", "1080x1920", "marketPanel/imgResetCell",
+     "the prestige tab's contents are drawn at the window's width over 640 (1.69), not at the UI scale 1.5"},
+    {"", "1080x1920", "marketPanel/nodeQuest",
+     "the prestige tab's contents are drawn at the window's width over 640 (1.69), not at the UI scale 1.5"},
     {"achievements", "1080x1920", "achievementList",
      "the achievements window's contents are drawn at 1.69, not at the UI scale 1.5"},
     {"", "480x800 1080x1920", "btnAdsCoin figure", "the wandering coin is scaled by the UI scale twice"},
@@ -402,9 +408,6 @@ void findOverlaps(const std::string& screenName, const Phone& phone, const std::
 }
 
 const std::vector<KnownFailure> kKnownOverlaps = {
-    {"store", "1080x1920",
-     "btnMarketClose image btn-clicker-cross.png over marketPanel/InAppPurchase image bg-header-iap.png",
-     "the market's close button runs into the top of the STORE header, which now spans the window"},
     {"prestige-tab", "", "hero figure over opponent figure", "the hero and the opponent overlap"},
     {"store", "720x1280 1080x1920", "hero figure over opponent figure", "the hero and the opponent overlap"},
     {"tutorial-heroes", "", "goalPointer figure over", "the goal-2 hand covers the HEROES caption and the mana bar"},
@@ -421,8 +424,6 @@ const std::vector<KnownFailure> kKnownOverlaps = {
 // ---------------------------------------------------------------- contrast
 
 const std::vector<KnownFailure> kKnownContrast = {
-    {"skill-upgrade", "", "btnSkillUpgrade/lblAmountResource",
-     "the white gem price on the skill upgrade's light green button (3.3:1)"},
     {"artifact-update", "", "btnArtifactUpgrade/lbl \"UPGRADE\"",
      "the white UPGRADE on the artifact upgrade's light green button (2.5:1)"},
     {"artifact-update", "", "btnArtifactUpgrade/lblAmountResource",
