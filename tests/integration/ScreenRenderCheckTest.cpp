@@ -418,7 +418,6 @@ const std::vector<KnownFailure> kKnownOverlaps = {
     {"achievements", "", "over achievementList/achievementTable/achievementRow*/menuRewardCollect",
      "the collect button has a gem and \"5\" on its top edge"},
     {"", "", "slotRow0/nodeSlotPrice", "the \"+\" slot's price hangs below the row"},
-    {"hero-upgrades", "", "/nodeLocked colour off ", "the dark shades of locked rows stick out of their rows"},
 };
 
 // ---------------------------------------------------------------- contrast
