@@ -142,8 +142,6 @@ const std::vector<KnownFailure> kKnownProportions = {
      "the prestige tab's contents are drawn at the window's width over 640 (1.69), not at the UI scale 1.5"},
     {"", "1080x1920", "marketPanel/nodeQuest",
      "the prestige tab's contents are drawn at the window's width over 640 (1.69), not at the UI scale 1.5"},
-    {"achievements", "1080x1920", "achievementList",
-     "the achievements window's contents are drawn at 1.69, not at the UI scale 1.5"},
     {"", "480x800 1080x1920", "btnAdsCoin figure", "the wandering coin is scaled by the UI scale twice"},
     {"video", "1080x1920", "VideoOverlay/",
      "the video's title and countdown are drawn at 1.69, not at the UI scale 1.5"},
@@ -232,6 +230,7 @@ const Meant kMeantOverlaps[] = {
     {"Marker image alart-icon.png", "menuTabs/tab20", "a tab's \"!\" badge sits on its corner"},
     {"/lblSkillTime", "/menuSkill/btnSkill", "a running skill's countdown is written on its button"},
     {"btnAdsCoin figure", "btnAdsCoin image", "the wandering coin's figure spins on its own button"},
+    {"goalPointer figure", "menuTabs/tab202 image btn-hero.png", "the tutorial's hand taps on the tab it points to"},
 };
 // Elements meant to reach a side of the window.
 const Meant kMeantAtTheSides[] = {
@@ -410,25 +409,15 @@ void findOverlaps(const std::string& screenName, const Phone& phone, const std::
 const std::vector<KnownFailure> kKnownOverlaps = {
     {"prestige-tab", "", "hero figure over opponent figure", "the hero and the opponent overlap"},
     {"store", "720x1280 1080x1920", "hero figure over opponent figure", "the hero and the opponent overlap"},
-    {"tutorial-heroes", "", "goalPointer figure over", "the goal-2 hand covers the HEROES caption and the mana bar"},
     {"boss", "", "image bg-level-progress", "the zone's progress dots are drawn over the boss countdown"},
     {"", "", "btnAdsCoin* over * figure", "the wandering coin crosses the hero and the opponents"},
     {"boss", "", "doubleCoins image bg-ads-coins-double.png at the side",
      "the x2 coins countdown badge touches the window's right side"},
-    {"achievements", "", "over achievementList/achievementTable/achievementRow*/menuRewardCollect",
-     "the collect button has a gem and \"5\" on its top edge"},
-    {"", "", "slotRow0/nodeSlotPrice", "the \"+\" slot's price hangs below the row"},
 };
 
 // ---------------------------------------------------------------- contrast
 
 const std::vector<KnownFailure> kKnownContrast = {
-    {"artifact-update", "", "btnArtifactUpgrade/lbl \"UPGRADE\"",
-     "the white UPGRADE on the artifact upgrade's light green button (2.5:1)"},
-    {"artifact-update", "", "btnArtifactUpgrade/lblAmountResource",
-     "the white price on the artifact upgrade's light green button (3.8:1)"},
-    {"", "", "btnUpdateSlot*/lblAmountResource", "the white price on an artifact slot's light purple (2.9:1)"},
-    {"", "", "btnUpdateSlot*/lblArtifactLevel", "the white level on an artifact slot's light purple (1.8:1)"},
 };
 
 // Every text the player sees on the screen, measured on one frame drawn with
