@@ -134,14 +134,6 @@ bool agree(double a, double b) {
 
 // Known on today's screens; each entry names the fault the player sees.
 const std::vector<KnownFailure> kKnownProportions = {
-    {"", "1080x1920", "marketPanel/bucksPlate",
-     "the prestige tab's contents are drawn at the window's width over 640 (1.69), not at the UI scale 1.5"},
-    {"", "1080x1920", "marketPanel/imgMerchantHeader",
-     "the prestige tab's contents are drawn at the window's width over 640 (1.69), not at the UI scale 1.5"},
-    {"", "1080x1920", "marketPanel/imgResetCell",
-     "the prestige tab's contents are drawn at the window's width over 640 (1.69), not at the UI scale 1.5"},
-    {"", "1080x1920", "marketPanel/nodeQuest",
-     "the prestige tab's contents are drawn at the window's width over 640 (1.69), not at the UI scale 1.5"},
     {"", "480x800 1080x1920", "btnAdsCoin figure", "the wandering coin is scaled by the UI scale twice"},
     {"video", "1080x1920", "VideoOverlay/",
      "the video's title and countdown are drawn at 1.69, not at the UI scale 1.5"},
@@ -417,8 +409,7 @@ const std::vector<KnownFailure> kKnownOverlaps = {
 
 // ---------------------------------------------------------------- contrast
 
-const std::vector<KnownFailure> kKnownContrast = {
-};
+const std::vector<KnownFailure> kKnownContrast = {};
 
 // Every text the player sees on the screen, measured on one frame drawn with
 // all of them and one drawn without any (so a text's background is what lies
