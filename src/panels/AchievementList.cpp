@@ -1,5 +1,6 @@
 #include "panels/AchievementList.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "data/AchievementData.h"
@@ -102,8 +103,13 @@ bool AchievementList::init(const ui::ScreenContext& context) {
     topBar = Sprite::create(AssetPaths::AchievementList + "bg-header-achievement.png");
     topBar->setName("imgAchievementHeader");
     const Size bar = topBar->getContentSize();
-    const float headerLeft = safe.origin.x + ctx.px(kSoundCornerWidth);
-    const float headerWidth = safe.origin.x + safe.size.width - headerLeft;
+    // It ends where the game's design column ends, so on a wide window it
+    // keeps the UI scale and lines up with the rows' right side.
+    const float column = 640;
+    const float headerRight = std::min(safe.origin.x + safe.size.width, safe.getMidX() + ctx.px(column / 2));
+    const float headerLeft =
+        std::max(safe.origin.x + ctx.px(kSoundCornerWidth), headerRight - ctx.px(column - kSoundCornerWidth));
+    const float headerWidth = headerRight - headerLeft;
     topBar->setScale(bar.width > 0 ? headerWidth / bar.width : s);
     const float barHeight = bar.height * topBar->getScaleY();
     topBar->setPosition(headerLeft + headerWidth / 2, safe.origin.y + safe.size.height - barHeight / 2);
@@ -113,13 +119,12 @@ bool AchievementList::init(const ui::ScreenContext& context) {
     crossButton->setName("btnCross");
     const Size cross(crossButton->getContentSize().width * crossButton->getScaleX(),
                      crossButton->getContentSize().height * crossButton->getScaleY());
-    const Vec2 corner(safe.origin.x + safe.size.width - ctx.px(5) - cross.width / 2,
-                      safe.origin.y + safe.size.height - barHeight / 2);
+    const Vec2 corner(headerRight - ctx.px(5) - cross.width / 2, safe.origin.y + safe.size.height - barHeight / 2);
     if (Node* menu = crossButton->getParent()) crossButton->setPosition(corner - menu->getPosition());
 
-    Sprite* cell = Sprite::create(AssetPaths::AchievementList + "bg-quest-cell.png");
-    const float cellWidth = cell->getContentSize().width;
-    cellScale = cellWidth > 0 ? (safe.size.width - ctx.px(20)) / cellWidth : s;
+    // The rows keep the UI scale, centred: scaled to the window's width they
+    // came out larger on a tall phone than the rest of the game.
+    cellScale = s;
     loadTableView();
     return true;
 }
@@ -232,25 +237,31 @@ TableViewCell* AchievementList::tableCellAtIndex(TableView* tableView, long idx)
     cell->addChild(complete, 1);
 
     // On the button: what it does over the reward it pays, both inside it
-    // (the reward alone sat on its top edge and said nothing).
+    // (the reward alone sat on its top edge and said nothing). They belong to
+    // the button, so they show, hide and move with it.
+    // They are the button's own children, laid out in its design units; the
+    // texts are made at their size on screen and undo the button's scale.
+    const Vec2 mid(collect->getContentSize().width / 2, collect->getContentSize().height / 2);
     Label* caption = createLabelWithBold("COLLECT", 22 * c);
     caption->setName("lblCollect");
     caption->setTextColor(Color4B::WHITE);
     ui::outlineForReading(caption, ctx.frame);
-    caption->setPosition(place.x, place.y + 14 * c);
-    cell->addChild(caption, 2);
+    caption->setScale(1 / c);
+    caption->setPosition(mid + Vec2(0, 14));
+    collect->addChild(caption, 2);
     Sprite* bucks = Sprite::create(AssetPaths::ResourceBar + "r-" + std::to_string(resource::kBucks) + ".png");
     bucks->setName("btnScoreBarBack");
-    bucks->setScale(c / 2);
-    bucks->setPosition(place.x - 16 * c, place.y - 14 * c);
-    cell->addChild(bucks, 2);
+    bucks->setScale(0.5f);
+    bucks->setPosition(mid + Vec2(-16, -14));
+    collect->addChild(bucks, 2);
     Label* amount = createLabel("0", 22 * c);
     amount->setName("lblAmountResource");
     amount->setTextColor(Color4B::WHITE);
     ui::outlineForReading(amount, ctx.frame);
+    amount->setScale(1 / c);
     amount->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
-    amount->setPosition(bucks->getPositionX() + bucks->getContentSize().width * c / 4 + 5 * c, bucks->getPositionY());
-    cell->addChild(amount, 2);
+    amount->setPosition(bucks->getPositionX() + bucks->getContentSize().width / 4 + 5, bucks->getPositionY());
+    collect->addChild(amount, 2);
 
     loadCellInfo(cell, static_cast<int>(idx));
     return cell;
@@ -307,14 +318,11 @@ void AchievementList::loadCellInfo(TableViewCell* cell, int index) {
         break;
     }
     Node* menu = cell->getChildByName("menuRewardCollect");
-    Node* caption = cell->getChildByName("lblCollect");
-    Node* bucks = cell->getChildByName("btnScoreBarBack");
-    auto* amount = dynamic_cast<Label*>(cell->getChildByName("lblAmountResource"));
+    Node* collect = menu ? menu->getChildByName("btnRewardCollect") : nullptr;
+    auto* amount = collect ? dynamic_cast<Label*>(collect->getChildByName("lblAmountResource")) : nullptr;
     Node* complete = cell->getChildByName("lblComplete");
     const bool show = waiting >= 0;
     if (menu) menu->setVisible(show);
-    if (caption) caption->setVisible(show);
-    if (bucks) bucks->setVisible(show);
     if (amount) {
         amount->setVisible(show);
         if (show) amount->setString(size_t(waiting) < a->rewards.size() ? a->rewards[size_t(waiting)] : "0");

@@ -367,12 +367,15 @@ TableViewCell* ArtifactList::tableCellAtIndex(TableView* tableView, long idx) {
         Label* price = createLabel("", ctx.px(24));
         price->setName("lblAmountResource");
         price->setTextColor(Color4B::WHITE);
+        // White alone cannot be read on the slot's light purple.
+        ui::outlineForReading(price, ctx.frame);
         price->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
         price->setPosition(box.width / 2 - ctx.px(12), ctx.px(28));
         button->addChild(price, 2);
         Label* level = createLabel("", ctx.px(24));
         level->setName("lblArtifactLevel");
         level->setTextColor(Color4B::WHITE);
+        ui::outlineForReading(level, ctx.frame);
         level->setPosition(box.width / 2, box.height - ctx.px(20));
         button->addChild(level, 2);
         Label* max = createLabel("MAX", ctx.px(24));
@@ -399,9 +402,14 @@ TableViewCell* ArtifactList::tableCellAtIndex(TableView* tableView, long idx) {
     buySlot->setPosition(place(slots));
     buySlot->setCallback([this](Ref* sender) { buySlotCallBack(sender); });
     cell->addChild(buySlot, 1);
+    // The price is part of the button, on its lower part like the filled
+    // slots' prices: laid beside it on the row it was a widget of its own
+    // drawn across the button.
     Node* price = loadResourceNodeForBuySlot(resource::kBucks, abbreviation(ArtifactData::getSlotBuyPrice()));
-    price->setPosition(place(slots) - Vec2(0, ctx.px(55)));
-    cell->addChild(price, 2);
+    const Size plusBox = buySlot->getContentSize();
+    price->setPosition(plusBox.width / 2, plusBox.height / 2 - ctx.px(55) / buySlot->getScaleY());
+    price->setScale(1 / buySlot->getScaleY());  // the text keeps the size it was made at
+    buySlot->addChild(price, 2);
     return cell;
 }
 

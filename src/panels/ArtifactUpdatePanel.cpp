@@ -13,6 +13,7 @@
 #include "engine/Sprite.h"
 #include "numbers/ClickerCalculation.h"
 #include "panels/ArtifactIcon.h"
+#include "ui/Widgets.h"
 
 using namespace engine;
 using CC = ClickerCalculation;
@@ -238,6 +239,8 @@ void ArtifactUpdatePanel::loadArtifactUpgrade() {
     Label* caption = createLabelWithBold(top ? "MAX" : "UPGRADE", 24);
     caption->setName("lbl");
     caption->setTextColor(Color4B::WHITE);
+    // White alone is too faint on the light green button.
+    ui::outlineForReading(caption, ctx.frame);
     caption->setPosition(box.width / 2, box.height - 24);
     button->addChild(caption, 1);
     if (!top) {
@@ -248,6 +251,7 @@ void ArtifactUpdatePanel::loadArtifactUpgrade() {
         priceLabel = createLabel(CC::getAbbreviationForValue(price), 30);
         priceLabel->setName("lblAmountResource");
         priceLabel->setTextColor(Color4B::WHITE);
+        ui::outlineForReading(priceLabel, ctx.frame);
         priceLabel->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
         const float iconWidth = icon->getContentSize().width * 0.7f;
         const float total = iconWidth + 6 + priceLabel->getContentSize().width;

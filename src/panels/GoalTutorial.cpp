@@ -59,8 +59,10 @@ Vec2 GoalTutorial::getGoalPosition(const ui::Frame& frame, int goalId) {
             // On the hero tab's icon, in the middle of the tab bar at the
             // bottom of the safe area: the hand, turned to point down and at
             // under half size (see setAnimation), taps between the tab's caption
-            // below and the mana bar above without covering either.
-            return Vec2(W / 2 + frame.px(25), frame.safeArea.origin.y + frame.px(70));
+            // below and the mana bar above without covering either. 15 x s right
+            // of the centre keeps its box on the hero tab: further right, its
+            // edge ran onto the next tab at every size.
+            return Vec2(W / 2 + frame.px(15), frame.safeArea.origin.y + frame.px(70));
         default:
             return Vec2(2 * W, 2 * H);
     }

@@ -121,9 +121,8 @@ bool HeroList::init(const ui::ScreenContext& context) {
     const float barHeight = topBar->getContentSize().height * topBar->getScaleY();
     topBar->setPosition(0, panelSize.height / 2 - px(2) - barHeight / 2);
 
-    Sprite* cell = Sprite::create(AssetPaths::ClickerStore + "bg-tableview-cell.png");
-    const float cellWidth = cell->getContentSize().width;
-    cellScale = cellWidth > 0 ? (panelSize.width - px(20)) / cellWidth : 1.0f;
+    // The rows at the UI scale like every other screen, centred in a wider window.
+    cellScale = ctx.frame.scale;
 
     loadCoinDisplay();
     loadAmountSelector();

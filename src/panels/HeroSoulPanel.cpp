@@ -261,8 +261,9 @@ void HeroSoulPanel::loadQuest() {
 
     Sprite* bg = Sprite::create(AssetPaths::HeroSoulPanel + "bg-current-quest.png");
     bg->setName("imgCurrentQuest");
-    const float width = bg->getContentSize().width;
-    elementScale = width > 0 ? (panelSize.width - ctx.px(20)) / width : s;
+    // The cards at the UI scale like every other screen, centred in a wider
+    // window (fitted to the width they were 1.69 at 1080 wide, not 1.5).
+    elementScale = s;
     const float e = elementScale;
     const float barBottom = topBar->getPositionY() - topBar->getContentSize().height * topBar->getScaleY() / 2;
     const Size box = bg->getContentSize();

@@ -10,7 +10,6 @@
 #include "data/SaveTransaction.h"
 #include "data/TextParse.h"
 #include "engine/AudioEngine.h"
-#include "engine/LayerColor.h"
 #include "engine/Menu.h"
 #include "game/GameApp.h"
 #include "numbers/ClickerCalculation.h"
@@ -224,14 +223,22 @@ TableViewCell* HeroUpgradeList::tableCellAtIndex(TableView* tableView, long idx)
 
     switch (getUpgradeState(hero, *upgrade)) {
         case UpgradeState::Locked: {
-            // The shade covers the icon exactly: a fixed square stuck out of
-            // the row above and below it.
+            // The lock covers the icon's box; its shade is the icon's own
+            // picture darkened, so it follows the icon's rounded outline
+            // (a dark square showed at the transparent corners).
             const Size iconBox = ctx.px(icon->getContentSize());
-            LayerColor* shade = LayerColor::create(Color4B(0, 0, 0, 127), iconBox.width, iconBox.height);
+            Node* shade = Node::create();
             shade->setName("nodeLocked");
-            shade->setCascadeOpacityEnabled(false);  // the shade is half dark, its caption is not
+            shade->setContentSize(iconBox);
             shade->setPosition(icon->getPositionX() - iconBox.width / 2, mid - iconBox.height / 2);
             cell->addChild(shade, 3);
+            Sprite* dark = Sprite::create(AssetPaths::Upgrades + upgrade->upgradeIcon);
+            dark->setName("imgLockShade");
+            dark->setScale(s);
+            dark->setColor(Color3B::BLACK);
+            dark->setOpacity(127);  // half dark, its caption beside it is not
+            dark->setPosition(iconBox.width / 2, iconBox.height / 2);
+            shade->addChild(dark);
             Label* unlock = createLabel("Unlock\nLvl " + std::to_string(upgrade->unlockLevel), px(kUnlockFont));
             unlock->setName("lblUnlockLevel");
             unlock->setTextColor(Color4B::WHITE);

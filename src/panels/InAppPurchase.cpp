@@ -86,13 +86,12 @@ bool InAppPurchase::init(const ui::ScreenContext& context) {
     addChild(background);
     // Across the window, as the other tabs' headers (StorePanel::loadTopBar).
     topBar = Sprite::create(AssetPaths::InAppPurchase + "bg-header-iap.png");
-    topBar->setScale(topBar->getContentSize().width > 0 ? panelSize.width / topBar->getContentSize().width : s);
+    topBar->setScale(topBar->getContentSize().width > 0 ? panelSize.width / topBar->getContentSize().width : s, s);
     topBar->setPosition(0, panelSize.height / 2 - px(2) - ctx.px(topBar->getContentSize()).height / 2);
     addChild(topBar, 1);
 
-    Sprite* cell = Sprite::create(AssetPaths::ClickerStore + "bg-tableview-cell.png");
-    const float cellWidth = cell->getContentSize().width;
-    cellScale = cellWidth > 0 ? (panelSize.width - px(20)) / cellWidth : 1.0f;
+    // The rows at the UI scale like every other screen, centred in a wider window.
+    cellScale = ctx.frame.scale;
 
     loadScoreBar();
     loadTableView();
@@ -224,9 +223,10 @@ TableViewCell* InAppPurchase::tableCellAtIndex(TableView* tableView, long row) {
         cell->setName("storeVideoRow");
         auto* header = Sprite::create(AssetPaths::InAppPurchase + "bg-inapp-header.png");
         const Size img = header->getContentSize();
-        const float hs = img.width > 0 ? W / img.width : 1.0f;
-        header->setScale(hs);
-        header->setPosition(W / 2, size.height - img.height * hs / 2);
+        // Across the row, at the UI scale in height like the rest of the row.
+        const float s = ctx.frame.scale;
+        header->setScale(img.width > 0 ? W / img.width : s, s);
+        header->setPosition(W / 2, size.height - img.height * s / 2);
         cell->addChild(header, 1);
         ScrollableButton* button = addButton(AssetPaths::InAppPurchase + "iap-1.png", 0, W / 2 - px(200),
                                              size.height - px(125) - px(100), "btnWatchAdsBucks");

@@ -96,9 +96,8 @@ bool SkillList::init(const ui::ScreenContext& context) {
     // The panel is laid out around its centre, as the market carries it.
     topBar->setPosition(0, panelSize.height / 2 - px(2) - barHeight / 2);
 
-    Sprite* cell = Sprite::create(AssetPaths::ClickerStore + "bg-tableview-cell.png");
-    const float cellWidth = cell->getContentSize().width;
-    elementScale = cellWidth > 0 ? (panelSize.width - px(20)) / cellWidth : 1.0f;
+    // The rows at the UI scale like every other screen, centred in a wider window.
+    elementScale = ctx.frame.scale;
 
     rows = listedSkills();
     loadTableView();

@@ -146,6 +146,8 @@ void SkillUpdatePanel::loadSkillUpgrade() {
     priceLabel = createLabel(priceText(skill), 30);
     priceLabel->setName("lblAmountResource");
     priceLabel->setTextColor(Color4B::WHITE);
+    // White on the button's light green: the dark ring carries it.
+    outlineForReading(priceLabel);
     priceLabel->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
     button->addChild(priceLabel, 1);
     const float iconWidth = bucks->getContentSize().width * 0.7f;

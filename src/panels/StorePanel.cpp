@@ -120,9 +120,11 @@ void StorePanel::loadBackGroundClicker() {}
 void StorePanel::loadTopBar(const std::string& path) {
     topBar = Sprite::create(path);
     const Size img = topBar->getContentSize();
-    const float fit = img.width > 0 ? ctx.frame.window.width / img.width : 1.0f;
-    topBar->setScale(fit);
-    topBar->setPosition(getContentSize().width / 2, getContentSize().height - img.height * fit / 2);
+    // Across the window, at the UI scale in height: a wider window stretches
+    // the band, not the header's height and title.
+    const float s = ctx.frame.scale;
+    topBar->setScale(img.width > 0 ? ctx.frame.window.width / img.width : s, s);
+    topBar->setPosition(getContentSize().width / 2, getContentSize().height - img.height * s / 2);
     addChild(topBar, 1);
 }
 

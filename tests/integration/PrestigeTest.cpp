@@ -584,7 +584,8 @@ TEST_F(PrestigeTest, AchievementRewardsAreCollectedOneStepAtATime) {
     list->getTable()->reloadData();
     engine::TableViewCell* cell = list->getTable()->cellAtIndex(row);
     ASSERT_NE(cell, nullptr);
-    auto* shownReward = dynamic_cast<engine::Label*>(cell->getChildByName("lblAmountResource"));
+    auto* shownReward = dynamic_cast<engine::Label*>(find(cell, "lblAmountResource"));
+    ASSERT_NE(shownReward, nullptr);
     EXPECT_EQ(shownReward->getString(), taps->rewards[0]);
 
     engine::RefPtr<engine::Node> sender(engine::Node::create());

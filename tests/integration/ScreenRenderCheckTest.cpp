@@ -133,12 +133,7 @@ bool agree(double a, double b) {
 }
 
 // Known on today's screens; each entry names the fault the player sees.
-const std::vector<KnownFailure> kKnownProportions = {
-    {"", "1080x1920", "marketPanel",
-     "the market's contents are drawn at the window's width over 640 (1.69), not at the UI scale 1.5"},
-    {"achievements", "1080x1920", "achievementList",
-     "the achievements window's contents are drawn at 1.69, not at the UI scale 1.5"},
-};
+const std::vector<KnownFailure> kKnownProportions = {};
 
 }  // namespace
 
@@ -224,6 +219,7 @@ const Meant kMeantOverlaps[] = {
     // The coin keeps its wandering path; a tap inside the opponent's box still
     // reaches the opponent under it, so crossing the fight costs no taps.
     {"btnAdsCoin", " figure", "the wandering coin crosses the hero and the opponents on its path"},
+    {"goalPointer figure", "menuTabs/tab202 image btn-hero.png", "the tutorial's hand taps on the tab it points to"},
 };
 // Elements meant to reach a side of the window.
 const Meant kMeantAtTheSides[] = {
@@ -399,29 +395,11 @@ void findOverlaps(const std::string& screenName, const Phone& phone, const std::
     }
 }
 
-const std::vector<KnownFailure> kKnownOverlaps = {
-    {"store", "1080x1920",
-     "btnMarketClose image btn-clicker-cross.png over marketPanel/InAppPurchase image bg-header-iap.png",
-     "the market's close button runs into the top of the STORE header, which now spans the window"},
-    {"tutorial-heroes", "", "goalPointer figure over", "the goal-2 hand covers the HEROES caption and the mana bar"},
-    {"achievements", "", "over achievementList/achievementTable/achievementRow*/menuRewardCollect",
-     "the collect button has a gem and \"5\" on its top edge"},
-    {"", "", "slotRow0/nodeSlotPrice", "the \"+\" slot's price hangs below the row"},
-    {"hero-upgrades", "", "/nodeLocked colour off ", "the dark shades of locked rows stick out of their rows"},
-};
+const std::vector<KnownFailure> kKnownOverlaps = {};
 
 // ---------------------------------------------------------------- contrast
 
-const std::vector<KnownFailure> kKnownContrast = {
-    {"skill-upgrade", "", "btnSkillUpgrade/lblAmountResource",
-     "the white gem price on the skill upgrade's light green button (3.3:1)"},
-    {"artifact-update", "", "btnArtifactUpgrade/lbl \"UPGRADE\"",
-     "the white UPGRADE on the artifact upgrade's light green button (2.5:1)"},
-    {"artifact-update", "", "btnArtifactUpgrade/lblAmountResource",
-     "the white price on the artifact upgrade's light green button (3.8:1)"},
-    {"", "", "btnUpdateSlot*/lblAmountResource", "the white price on an artifact slot's light purple (2.9:1)"},
-    {"", "", "btnUpdateSlot*/lblArtifactLevel", "the white level on an artifact slot's light purple (1.8:1)"},
-};
+const std::vector<KnownFailure> kKnownContrast = {};
 
 // Every text the player sees on the screen, measured on one frame drawn with
 // all of them and one drawn without any (so a text's background is what lies

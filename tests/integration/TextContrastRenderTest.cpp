@@ -26,6 +26,7 @@
 #include "panels/AdsWaitPanel.h"
 #include "panels/AdsZonePanel.h"
 #include "panels/AlertView.h"
+#include "panels/HeroUpgradeList.h"
 #include "ui/Widgets.h"
 
 namespace {
@@ -175,7 +176,12 @@ TEST_P(TextContrastRenderTest, EveryWindowAndAlertReads) {
     tapNamed("btnLevelUp", "heroRow1001");
     tapNamed("btnLevelUp", "heroRow1001");
     tapNamed("heroPortrait", "heroRow1001");
-    expectReadable("hero-upgrades", {"BUY"});
+    // The window dims the hero list, whose first row shows above it on a tall window.
+    HeroUpgradeList* upgrades = nullptr;
+    for (engine::Node* child : game()->hudLayer->getChildren())
+        if (auto* panel = dynamic_cast<HeroUpgradeList*>(child)) upgrades = panel;
+    ASSERT_NE(upgrades, nullptr) << "the hero's upgrade window did not open";
+    expectReadable("hero-upgrades", {"BUY"}, upgrades);
     // A touch outside the window (above it) closes it.
     gamefixture::tapAt(engine::Vec2(float(windowWidth) / 2, float(windowHeight) - 20), 0);
     advance(0.5);
