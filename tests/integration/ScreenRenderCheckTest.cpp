@@ -63,6 +63,9 @@ const Filler kFillers[] = {
     {"image bg-header-", true, false, "the tabs' headers span the window"},
     {"image bg-inapp-header.png", true, false, "the store's section headers span the market"},
     {"image bg-hero-upgrade-list.png", true, false, "the hero upgrade window spans the window's width"},
+    {"btnAdsCoin figure", true, false,
+     "the wandering coin's shine turns: its drawn width is the turn's phase, and the turn starts when the host's "
+     "video has loaded, which the three tours need not share (its height is checked)"},
 };
 
 const Filler kDimmer = {"colour", true, true, "a dimmer or a window's backdrop covers the whole window"};
