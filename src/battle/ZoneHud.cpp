@@ -259,7 +259,7 @@ void ZoneHud::closePanelsOverTheMarket() {
 }
 
 void ZoneHud::showSavedValues(bool rowsRead) {
-    if (Goal* goal = Goal::sharedManager()) goal->finAllGoal();
+    if (goal_ && goal_->getParent() == this) goal_->finAllGoal();
     // A change of settings alone moved nothing the panels show from the rows
     // (and a panel built again might try it again at once).
     if (!rowsRead) return;
@@ -302,6 +302,7 @@ engine::Label* ZoneHud::getSaveNotice() const {
 }
 
 void ZoneHud::startGoal() {
-    if (Goal::sharedManager() && Goal::sharedManager()->getParent() == this) return;
-    if (auto* goal = Goal::create(ctx)) addChild(goal);
+    if (goal_ && goal_->getParent() == this) return;
+    goal_ = Goal::create(ctx);
+    if (goal_) addChild(goal_.get());
 }

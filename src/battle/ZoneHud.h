@@ -13,6 +13,7 @@
 #include "ui/ScreenContext.h"
 
 class ClickerMarket;
+class Goal;
 
 class ZoneHud : public engine::Node {
 public:
@@ -70,5 +71,7 @@ protected:
     ui::ScreenContext ctx;
     // The market the HUD carries (it lives for the run, as the HUD does).
     engine::RefPtr<ClickerMarket> market;
+    // The tutorial's goal the HUD made; it stands while it is on the HUD.
+    engine::RefPtr<Goal> goal_;
     engine::MenuItemSprite* soundButton = nullptr;
 };
