@@ -74,14 +74,7 @@ void BattleBoosts::loadAutoTapper() {
     autoTapper_.load(remainingBoostTime(autoTapper_.kind().settingsKey, autoTapperDuration()));
     if (!autoTapper_.isShown()) return;
 
-    if (!autoTapper_.icon || autoTapper_.icon->getParent() != view_.host) {
-        autoTapper_.icon = engine::Sprite::create(AssetPaths::HeroSoulPanel + "auto-tapper.png");
-        autoTapper_.icon->setScale(view_.scale());
-        autoTapper_.icon->setName("autoTapper");
-        view_.host->addChild(autoTapper_.icon, kBoostZ);
-        autoTapper_.label = createBoostLabel(ui::convertTimeToString(autoTapper_.time()), view_.ctx.frame);
-        autoTapper_.icon->addChild(autoTapper_.label, 2);
-
+    if (showIcon(autoTapper_, AssetPaths::HeroSoulPanel + "auto-tapper.png", "autoTapper")) {
         autoTapperAnimation_ = SpineObject::create(view_.ctx, AssetPaths::Goal + "tap", 0.2f);
         if (autoTapperAnimation_) {
             autoTapperAnimation_->setName("animTutorial");
@@ -127,18 +120,32 @@ void BattleBoosts::placeBoostLabel(Boost& boost) {
     boost.label->setPosition(x, -text.height / 2);
 }
 
+bool BattleBoosts::showIcon(Boost& boost, const std::string& image, const char* name) {
+    if (boost.icon && boost.icon->getParent() == view_.host) return false;
+    boost.icon = engine::Sprite::create(image);
+    boost.icon->setScale(view_.scale());
+    boost.icon->setName(name);
+    view_.host->addChild(boost.icon, kBoostZ);
+    boost.label = createBoostLabel(ui::convertTimeToString(boost.time()), view_.ctx.frame);
+    boost.icon->addChild(boost.label, 2);
+    return true;
+}
+
+bool BattleBoosts::removeIcon(Boost& boost) {
+    if (!boost.icon) return false;
+    boost.icon->removeFromParentAndCleanup(true);
+    boost.icon = nullptr;
+    boost.label = nullptr;
+    return true;
+}
+
 void BattleBoosts::removeAutoTapperIcon() {
     view_.host->unschedule(autoTapper_.kind().tickKey);
     if (autoTapperAnimation_) {
         autoTapperAnimation_->removeFromParentAndCleanup(true);
         autoTapperAnimation_ = nullptr;
     }
-    if (autoTapper_.icon) {
-        autoTapper_.icon->removeFromParentAndCleanup(true);
-        autoTapper_.icon = nullptr;
-        autoTapper_.label = nullptr;
-        boostIconCount_ -= 1;
-    }
+    if (removeIcon(autoTapper_)) boostIconCount_ -= 1;
     setMarchcentDealsPosition();
 }
 
@@ -154,13 +161,7 @@ void BattleBoosts::loadMagnet() {
     magnet_.load(remainingBoostTime(magnet_.kind().settingsKey, kMagnetSeconds));
     if (!magnet_.isShown()) return;
 
-    if (!magnet_.icon || magnet_.icon->getParent() != view_.host) {
-        magnet_.icon = engine::Sprite::create(AssetPaths::HeroSoulPanel + "magnet-activated.png");
-        magnet_.icon->setScale(view_.scale());
-        magnet_.icon->setName("magnet");
-        view_.host->addChild(magnet_.icon, kBoostZ);
-        magnet_.label = createBoostLabel(ui::convertTimeToString(magnet_.time()), view_.ctx.frame);
-        magnet_.icon->addChild(magnet_.label, 2);
+    if (showIcon(magnet_, AssetPaths::HeroSoulPanel + "magnet-activated.png", "magnet")) {
         boostIconCount_ += 1;
         setMarchcentDealsPosition();
     }
@@ -177,12 +178,7 @@ void BattleBoosts::magnetSchudule(float) {
 
 void BattleBoosts::removeMagnetIcon() {
     view_.host->unschedule(magnet_.kind().tickKey);
-    if (magnet_.icon) {
-        magnet_.icon->removeFromParentAndCleanup(true);
-        magnet_.icon = nullptr;
-        magnet_.label = nullptr;
-        boostIconCount_ -= 1;
-    }
+    if (removeIcon(magnet_)) boostIconCount_ -= 1;
     setMarchcentDealsPosition();
 }
 
@@ -198,14 +194,8 @@ void BattleBoosts::loadDoubleCoinsFor5Min() {
     doubleCoins_.load(remainingBoostTime(doubleCoins_.kind().settingsKey, kDoubleCoinsSeconds));
     if (!doubleCoins_.isShown()) return;
 
-    if (!doubleCoins_.icon || doubleCoins_.icon->getParent() != view_.host) {
-        doubleCoins_.icon = engine::Sprite::create(AssetPaths::ClickerAds + "bg-ads-coins-double.png");
-        doubleCoins_.icon->setScale(view_.scale());
-        doubleCoins_.icon->setName("doubleCoins");
-        view_.host->addChild(doubleCoins_.icon, kBoostZ);
+    if (showIcon(doubleCoins_, AssetPaths::ClickerAds + "bg-ads-coins-double.png", "doubleCoins")) {
         const engine::Size badge = doubleCoins_.icon->getContentSize();
-        doubleCoins_.label = createBoostLabel(ui::convertTimeToString(doubleCoins_.time()), view_.ctx.frame);
-        doubleCoins_.icon->addChild(doubleCoins_.label, 2);
         doubleCoins_.icon->setPosition(view_.px(badge.width / 2 + kSideMargin), view_.H / 2 + view_.px(300));
         placeBoostLabel(doubleCoins_);
     } else {
@@ -222,11 +212,7 @@ void BattleBoosts::doubleCoinsFor5MinSchudule(float) {
 
 void BattleBoosts::removeDoubleCoinsBadge() {
     view_.host->unschedule(doubleCoins_.kind().tickKey);
-    if (doubleCoins_.icon) {
-        doubleCoins_.icon->removeFromParentAndCleanup(true);
-        doubleCoins_.icon = nullptr;
-        doubleCoins_.label = nullptr;
-    }
+    removeIcon(doubleCoins_);
 }
 
 void BattleBoosts::setDoubleCoinsFor5Min() { loadDoubleCoinsFor5Min(); }

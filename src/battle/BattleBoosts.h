@@ -3,6 +3,7 @@
 // one Boost (its time rules) with the icons the battle shows it by. The auto
 // tapper's taps are the fight flow's, told through onAutoTap.
 #include <functional>
+#include <string>
 
 #include "battle/BattleView.h"
 #include "battle/Boost.h"
@@ -41,6 +42,11 @@ private:
     // The countdown label of a shown boost, set to its time when that changed.
     void showBoostTime(Boost& boost);
     void placeBoostLabel(Boost& boost);
+    // The boost's icon with its countdown on the battle node, unless it is
+    // there already; true when it was made now.
+    bool showIcon(Boost& boost, const std::string& image, const char* name);
+    // The icon and its countdown gone; true when there was one.
+    bool removeIcon(Boost& boost);
     int remainingBoostTime(const char* key, int duration) const;
 
     const BattleView& view_;
