@@ -184,14 +184,6 @@ protected:
     engine::UserDefault* settings() const { return engine::UserDefault::getInstance(); }
     engine::Node* named(const std::string& name) { return render::findVisible(runningScene(), name); }
 
-    // Starts again as after a kill, with `prepare` done to the save first.
-    void restartWith(const std::function<void()>& prepare) {
-        prepare();
-        relaunch();
-        ASSERT_TRUE(runUntil([&] { return battle() && battle()->isGameStarted() && battle()->isTapReady(); }, 3.0))
-            << "the fight did not start";
-        advance(0.5);
-    }
     void tapCentre(engine::Node* node) {
         ASSERT_NE(node, nullptr);
         const engine::Rect box = screenBox(node);

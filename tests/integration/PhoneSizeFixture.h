@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "GameFixture.h"
+#include "battle/ZoneNode.h"
 #include "panels/ClickerMarket.h"
 
 struct Window {
@@ -28,4 +30,12 @@ protected:
     }
     ZoneNode* battle() const { return game()->battleNode; }
     ClickerMarket* market() const { return ClickerMarket::sharedManager(); }
+    // Starts again as after a kill, with `prepare` done to the save first.
+    void restartWith(const std::function<void()>& prepare) {
+        prepare();
+        relaunch();
+        ASSERT_TRUE(runUntil([&] { return battle() && battle()->isGameStarted() && battle()->isTapReady(); }, 3.0))
+            << "the fight did not start";
+        advance(0.5);
+    }
 };

@@ -57,13 +57,6 @@ void collectLabels(engine::Node* node, const std::set<const engine::Label*>& ski
 
 class TextContrastRenderTest : public PhoneSizeFixture {
 protected:
-    void restartWith(const std::function<void()>& prepare) {
-        prepare();
-        relaunch();
-        ASSERT_TRUE(runUntil([&] { return battle() && battle()->isGameStarted() && battle()->isTapReady(); }, 3.0))
-            << "the fight did not start";
-        advance(0.5);
-    }
     void openTab(int id) {
         for (auto* item : market()->getTabButtons())
             if (item->getTag() == id) {
