@@ -58,7 +58,6 @@ void showCantPurchase(int, const BigNumber&) {
 // Set while a HUD exists (the refusals), and from the first HUD on (the
 // score bar follows every saved wallet row).
 engine::SignalKey s_refusalListener = 0;
-engine::SignalKey s_panelListener = 0;
 engine::SignalKey s_scoreBarListener = 0;
 engine::SignalKey s_restoredListener = 0;
 bool s_rowsRead = false;  // a change put back since the HUD last showed the saved values wrote rows
@@ -105,8 +104,6 @@ void ZoneHud::destroyInstance() {
     s_restoredListener = 0;
     SaveTransaction::problem().disconnect(s_problemListener);
     s_problemListener = 0;
-    StorePanel::panelRequested().disconnect(s_panelListener);
-    s_panelListener = 0;
     AlertView::hostProvider = nullptr;
     if (hud->getParent()) hud->removeFromParent();
     hud->release();
@@ -122,10 +119,6 @@ bool ZoneHud::init(const ui::ScreenContext& context) {
     Resources* wallet = ctx.wallet ? ctx.wallet : Resources::sharedManager();
     wallet->purchaseRefused.disconnect(s_refusalListener);
     s_refusalListener = wallet->purchaseRefused.connect(showCantPurchase);
-    StorePanel::panelRequested().disconnect(s_panelListener);
-    s_panelListener = StorePanel::panelRequested().connect([](int id) {
-        if (s_hud) s_hud->loadStorePanel(id);
-    });
     listenToNavigator();
     SaveTransaction::restored().disconnect(s_restoredListener);
     s_restoredListener = SaveTransaction::restored().connect([](bool rowsRead) {

@@ -613,7 +613,7 @@ void HeroSoulPanel::resetFinal() {
 
 void HeroSoulPanel::seeAllCallBack(Ref*) {
     AudioEngine::getInstance()->playEffect(AssetPaths::Sound + "click.mp3");
-    StorePanel::panelRequested().emit(PanelId::kAchievement);
+    if (ctx.nav) ctx.nav->openPanel.emit(PanelId::kAchievement);
 }
 
 void HeroSoulPanel::alertViewCallBack(int tag, int buttonIndex) {

@@ -1,5 +1,5 @@
 #pragma once
-// The ids of the panels the HUD opens (StorePanel::panelRequested,
+// The ids of the panels the HUD opens (the navigator's openPanel,
 // ZoneHud::loadStorePanel) and of the market's tabs: one definition, read by
 // the HUD's panel registry and by every screen that asks for a panel.
 namespace PanelId {

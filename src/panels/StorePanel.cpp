@@ -156,11 +156,6 @@ void StorePanel::loadTitle(const std::string& text) {
     title->setString(text);
 }
 
-engine::Signal<int>& StorePanel::panelRequested() {
-    static engine::Signal<int> signal;
-    return signal;
-}
-
 // --- factories
 
 Label* StorePanel::createLabel(const std::string& text, float size) { return ui::createLabel(text, size); }

@@ -51,10 +51,6 @@ public:
     // tab panel.
     static constexpr float kTabBarHeight = 100;
 
-    // A panel asks for another panel by id (panels/PanelIds.h): the
-    // navigator's openPanel, which the HUD answers.
-    static engine::Signal<int>& panelRequested();
-
     // --- factories (the toolkit of ui/, kept here under the panels' names)
     static engine::Label* createLabel(const std::string& text, float size);
     // A ring that keeps the text readable on the art behind it (ui::outlineForReading).

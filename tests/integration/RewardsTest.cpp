@@ -540,7 +540,7 @@ TEST_F(StoreTest, EachWatchedVideoGivesTenBucksAndAClosedStoreGetsNothing) {
 
 TEST_F(StoreTest, TheWalletsBuyButtonOpensTheStoreTab) {
     advance(0.5);
-    StorePanel::panelRequested().emit(207);
+    game()->navigator().openPanel.emit(207);
     advance(0.5);
     EXPECT_NE(InAppPurchase::openPanel(), nullptr);
     EXPECT_EQ(ClickerMarket::sharedManager()->getOpenPanel(), 207);
